@@ -1,0 +1,7 @@
+#include "MessageTarget.h"
+
+namespace Platform {
+
+IMessageTarget::~IMessageTarget() = default;
+
+}  // namespace Platform

@@ -1,0 +1,52 @@
+#include "Notifier.h"
+
+#include <atomic>
+#include <cstdio>
+
+#include "CodePage.h"
+
+namespace {
+
+std::atomic<Platform::INotifier*> g_notifier{nullptr};
+
+}  // namespace
+
+namespace Platform {
+
+INotifier::~INotifier() = default;
+
+void SetNotifier(INotifier* notifier) {
+    g_notifier.store(notifier);
+}
+
+INotifier* GetNotifier() {
+    return g_notifier.load();
+}
+
+int DefaultAnswer(UINT type) {
+    static const int kButtons[6][3] = {
+        {IDOK, IDOK, IDOK},      {IDOK, IDCANCEL, IDCANCEL}, {IDABORT, IDRETRY, IDIGNORE},
+        {IDYES, IDNO, IDCANCEL}, {IDYES, IDNO, IDNO},        {IDRETRY, IDCANCEL, IDCANCEL},
+    };
+    UINT set = type & MB_TYPEMASK;
+    UINT def = (type & MB_DEFMASK) >> 8;
+    if (set > 5)
+        set = 0;
+    if (def > 2)
+        def = 0;
+    return kButtons[set][def];
+}
+
+}  // namespace Platform
+
+int QorMessageBox(const CString& text, const CString& caption, UINT type) {
+    if (Platform::INotifier* n = Platform::GetNotifier())
+        return n->MessageBox(text, caption, type);
+    std::fprintf(stderr, "%s: %s\n", CodePage::Cp1251ToUtf8(caption.str()).c_str(),
+                 CodePage::Cp1251ToUtf8(text.str()).c_str());
+    return Platform::DefaultAnswer(type);
+}
+
+int AfxMessageBox(const CString& text, UINT type, UINT /*helpId*/) {
+    return QorMessageBox(text, "Quillet", type);
+}
