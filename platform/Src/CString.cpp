@@ -359,12 +359,14 @@ namespace {
 // Formats into a fresh string: an argument may point into the text being replaced.
 std::string FormatToString(const char* format, va_list args) {
     std::string out;
-    if (!format) return out;
+    if (!format)
+        return out;
     va_list copy;
     va_copy(copy, args);
     int needed = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
-    if (needed <= 0) return out;
+    if (needed <= 0)
+        return out;
     out.resize(static_cast<size_t>(needed) + 1);
     std::vsnprintf(out.data(), out.size(), format, args);
     out.resize(static_cast<size_t>(needed));
@@ -373,7 +375,9 @@ std::string FormatToString(const char* format, va_list args) {
 
 }  // namespace
 
-void CString::FormatV(const char* format, va_list args) { m_s = FormatToString(format, args); }
+void CString::FormatV(const char* format, va_list args) {
+    m_s = FormatToString(format, args);
+}
 
 void CString::AppendFormatV(const char* format, va_list args) {
     m_s += FormatToString(format, args);
