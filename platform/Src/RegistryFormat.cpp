@@ -10,6 +10,7 @@ namespace QorPlatform::Internal::RegistryFormat {
 namespace {
 
 constexpr std::string_view kHeader = "REGEDIT4";
+constexpr size_t kMaxDepth = 512;
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
@@ -125,6 +126,9 @@ private:
         }
         if (FoldRegistryName(parts[0]) != FoldRegistryName(m_rootName))
             return Fail(number, "раздел другого корня реестра");
+        // Windows allows 512 levels; a deeper path can only come from a damaged file.
+        if (parts.size() > kMaxDepth + 1)
+            return Fail(number, "слишком глубокая вложенность разделов");
         m_current = &m_root;
         for (size_t i = 1; i < parts.size(); ++i) {
             if (parts[i].empty())

@@ -379,7 +379,14 @@ TEST_F(RegistryTest, MalformedFileIsReportedAndNeverOverwritten) {
          "нет знака '=' после имени значения"},
         {"REGEDIT4\n[HKEY_CURRENT_USER\\A]\nmusor\n", 3, "неверная строка"},
     };
-    for (const Case& c : cases) {
+    std::string deep = "REGEDIT4\r\n[HKEY_CURRENT_USER";
+    for (int i = 0; i < 513; ++i)
+        deep += "\\k";
+    deep += "]\r\n";
+    const Case tooDeep = {deep.c_str(), 2, "слишком глубокая вложенность разделов"};
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back(tooDeep);
+    for (const Case& c : all) {
         WriteFile(FilePath(), c.text);
         CString expected;
         expected.Format("Ошибка в файле реестра '%s', строка %d: %s.", FilePath().c_str(), c.line,
