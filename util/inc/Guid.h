@@ -38,3 +38,5 @@ struct QOR_UTIL_API Guid {
 
     unsigned char data[16] = {};
 };
+
+static_assert(sizeof(Guid) == 16, "Guid is the 16 bytes of a UUID and nothing else");
