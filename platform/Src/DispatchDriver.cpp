@@ -73,8 +73,12 @@ Variant COleDispatchDriver::InvokeHelper(const char* name, DISPID dispid, WORD f
     HRESULT hr = m_lpDispatch->Invoke(name ? name : "", dispid, flags, args,
                                       resultType == VT_EMPTY ? nullptr : &result, &exception);
     if (FAILED(hr)) {
+        // The object's own code; a bare wCode stands for an "IDispatch error #n" code.
         if (hr == DISP_E_EXCEPTION && exception.scode != 0)
             hr = exception.scode;
+        else if (hr == DISP_E_EXCEPTION && exception.wCode != 0)
+            hr = static_cast<HRESULT>(0x80040200u +
+                                      (exception.wCode < 0xFE00 ? exception.wCode : 0xFDFFu));
         throw _com_error(hr, exception.Description, exception.Source);
     }
     if (resultType == VT_EMPTY)

@@ -65,9 +65,7 @@ CString ModuleFolder(const void* address) {
 CString LoadedModuleFilePath(const CString& moduleName) {
     if (!DynamicLibrary::IsBareName(moduleName))
         return CString();
-    CString fileName = moduleName.Left(3) == "lib" && moduleName.Right(3) == ".so"
-                           ? moduleName
-                           : DynamicLibrary::FileNameOf(moduleName);
+    CString fileName = DynamicLibrary::FileNameOf(moduleName);
     void* handle = dlopen(CodePage::Cp1251ToUtf8(fileName.str()).c_str(), RTLD_LAZY | RTLD_NOLOAD);
     if (!handle)
         return CString();

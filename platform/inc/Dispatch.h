@@ -29,7 +29,8 @@ struct EXCEPINFO {
     WORD wCode = 0;
     CString Source;
     CString Description;
-    /// The object's own failure code; 0 when it gave only wCode.
+    /// The object's own failure code; 0 when it gave only wCode (which then stands for the
+    /// code 0x80040200 + wCode).
     SCODE scode = 0;
 };
 

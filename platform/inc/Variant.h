@@ -87,6 +87,7 @@ public:
     /// VT_ERROR with DISP_E_PARAMNOTFOUND: an optional argument left out.
     static Variant Missing();
     static Variant FromError(SCODE code);
+    /// VT_BOOL. BOOL is an int, so Variant(TRUE) would be VT_I4.
     static Variant FromBool(BOOL value);
     static Variant FromDate(DATE value);
     static Variant FromCurrency(CY value);
@@ -145,7 +146,8 @@ public:
 
     /// Converts `from` to `type` (the rules of VariantChangeType for the kinds above: numbers
     /// round half to even and overflow gives DISP_E_OVERFLOW; text parses as a number; true is
-    /// -1; empty gives zero, "" or a null object; null converts only to null). A by-reference
+    /// -1; empty gives zero, "" or a null object; null converts only to null; dates do not
+    /// convert to or from text; objects convert only to objects). A by-reference
     /// value converts what it points at. S_OK, or the failure code with `*to` untouched.
     static HRESULT Convert(const Variant& from, VARTYPE type, Variant* to);
     /// Converts the value in place; on failure it stays as it was.

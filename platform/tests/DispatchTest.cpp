@@ -96,6 +96,12 @@ TEST(COleDispatchDriver, FailuresRaiseComError) {
     object->Fails("Save", DISPATCH_METHOD, E_ACCESSDENIED, "Пакет открыт другим оператором");
     object->On("Count", DISPATCH_PROPERTYGET,
                [](const std::vector<Variant>&, Variant*, EXCEPINFO*) { return DISP_E_BADINDEX; });
+    object->On("Close", DISPATCH_METHOD,
+               [](const std::vector<Variant>&, Variant*, EXCEPINFO* exception) {
+                   exception->wCode = 5;
+                   exception->Description = "Документ занят";
+                   return DISP_E_EXCEPTION;
+               });
     COleDispatchDriver driver(object);
 
     struct {
@@ -105,6 +111,7 @@ TEST(COleDispatchDriver, FailuresRaiseComError) {
         const char* description;
     } cases[] = {
         {"Save", DISPATCH_METHOD, E_ACCESSDENIED, "Пакет открыт другим оператором"},
+        {"Close", DISPATCH_METHOD, static_cast<HRESULT>(0x80040205), "Документ занят"},
         {"Count", DISPATCH_PROPERTYGET, DISP_E_BADINDEX, ""},
         {"Count", DISPATCH_METHOD, DISP_E_MEMBERNOTFOUND, ""},
         {"NoSuchMember", DISPATCH_METHOD, DISP_E_MEMBERNOTFOUND, ""},
