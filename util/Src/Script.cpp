@@ -111,17 +111,22 @@ bool Script::LoadXML() {
         _lastError = "не указан файл";
         return false;
     }
-    pugi::xml_parse_result result = _doc.load_file(Internal::SystemDiskPath(_filename).c_str(),
-                                                   pugi::parse_default, pugi::encoding_auto);
+    // A failed parse leaves a partial tree; it must never replace the list, or a later save
+    // would write it over the file.
+    pugi::xml_document loaded;
+    pugi::xml_parse_result result = loaded.load_file(Internal::SystemDiskPath(_filename).c_str(),
+                                                     pugi::parse_default, pugi::encoding_auto);
     if (!result) {
         _lastError = result.description();
         return false;
     }
+    _doc = std::move(loaded);
     return true;
 }
 
 bool Script::Save() {
-    if (_filename.empty())
+    // A document without a root is a file that never loaded: writing it would empty the file.
+    if (_filename.empty() || !_doc.document_element())
         return false;
     std::ostringstream out;
     out << kDeclaration;
@@ -132,15 +137,6 @@ bool Script::Save() {
 bool Script::SaveAs(const char* filename) {
     SetFilename(filename);
     return Save();
-}
-
-pugi::xml_node Script::_Root(bool create) {
-    pugi::xml_node root = _doc.child("Scripts");
-    // A document built for a file that was never loaded has no root yet; any other root is
-    // not a patch list and is left alone.
-    if (!root && create && !_doc.document_element())
-        root = _doc.append_child("Scripts");
-    return root;
 }
 
 std::string Script::GetType() const {
@@ -156,7 +152,7 @@ int Script::IsOnce() const {
 }
 
 void Script::SetType(const char* dbtype, int single, int once) {
-    pugi::xml_node root = _Root(true);
+    pugi::xml_node root = _doc.child("Scripts");
     if (!root)
         return;
     SetAttribute(root, "dbtype", Text(dbtype).c_str());
@@ -183,7 +179,7 @@ std::string Script::GetMaxVer() const {
 
 bool Script::AddScript(const char* version, const char* sql, const char* comment,
                        const char* guid) {
-    pugi::xml_node root = _Root(true);
+    pugi::xml_node root = _doc.child("Scripts");
     if (!root) {
         _lastError = "отсутствует элемент Scripts";
         return false;

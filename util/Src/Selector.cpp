@@ -19,6 +19,8 @@ bool Selector::Open(std::string filename) {
     _selection = pugi::xpath_node_set();
     _result = _doc.load_file(Internal::SystemDiskPath(_fileName).c_str(), pugi::parse_default,
                              pugi::encoding_auto);
+    if (!_result)
+        _doc.reset();  // nothing of a half-read file is offered
     return static_cast<bool>(_result);
 }
 

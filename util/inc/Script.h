@@ -22,9 +22,11 @@ public:
     ~Script();
 
     void SetFilename(const char* filename);
-    /// Reads the file; false with the parser's description (or "не указан файл").
+    /// Reads the file; false with the parser's description (or "не указан файл"), and then the
+    /// list in memory stays as it was.
     bool LoadXML();
-    /// Writes the document to the file, one tab per level; the old file survives a failure.
+    /// Writes the document to the file, one tab per level; the old file survives a failure. A
+    /// document that never loaded is not written.
     bool Save();
     bool SaveAs(const char* filename);
 
@@ -41,7 +43,7 @@ public:
     std::string GetMaxVer() const;
 
     /// Appends a patch whose version must be above the last one; CR LF line ends of the SQL are
-    /// stored as LF. Renumbers and re-checksums the list.
+    /// stored as LF. Renumbers and re-checksums the list. Needs a loaded or new list.
     bool AddScript(const char* version, const char* sql, const char* comment, const char* guid);
     /// Removes the first patch of that version, if any; the others keep their ids.
     void DeleteRec(const char* version);
@@ -65,8 +67,6 @@ public:
     std::string GetLastError() const;
 
 private:
-    pugi::xml_node _Root(bool create);
-
     pugi::xml_document _doc;
     int32_t _modified = 0;
     std::string _filename;

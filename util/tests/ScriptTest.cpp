@@ -204,16 +204,35 @@ TEST_F(ScriptTest, SetTypeCreatesMissingAttributes) {
     EXPECT_EQ(script.IsOnce(), 1);
 }
 
-TEST_F(ScriptTest, UnloadedDocumentGetsItsRootButForeignRootIsRefused) {
-    Script fresh(File("never-loaded.xml").c_str());
-    ASSERT_TRUE(fresh.AddScript("1.0.0.1", "SELECT 1", nullptr, nullptr));
-    EXPECT_EQ(fresh.NoOfRecs(), 1);
+TEST_F(ScriptTest, PatchesNeedAPatchList) {
+    Script unloaded(File("never-loaded.xml").c_str());
+    EXPECT_FALSE(unloaded.AddScript("1.0.0.1", "SELECT 1", nullptr, nullptr));
+    EXPECT_EQ(unloaded.GetLastError(), "отсутствует элемент Scripts");
+    EXPECT_FALSE(unloaded.Save());
+    EXPECT_FALSE(fs::exists(File("never-loaded.xml")));
 
     std::ofstream(File("other.xml")) << "<Other/>";
     Script foreign(File("other.xml").c_str());
     ASSERT_TRUE(foreign.LoadXML());
     EXPECT_FALSE(foreign.AddScript("1.0.0.1", "SELECT 1", nullptr, nullptr));
     EXPECT_EQ(foreign.GetLastError(), "отсутствует элемент Scripts");
+}
+
+TEST_F(ScriptTest, FailedLoadCannotOverwriteTheFile) {
+    const std::string broken = "<Scripts dbtype=\"mssql\"><Script id=\"1\" version=\"1.0.0.1\">";
+    std::ofstream(File("broken.xml")) << broken;
+    Script fresh(File("broken.xml").c_str());
+    EXPECT_FALSE(fresh.LoadXML());
+    EXPECT_FALSE(fresh.AddScript("1.0.0.2", "SELECT 2", nullptr, nullptr));
+    EXPECT_FALSE(fresh.Save());
+    EXPECT_EQ(ReadAll(File("broken.xml")), broken);
+
+    // A list already in memory stays as it was when a reload fails.
+    Script loaded = Loaded("ordered");
+    loaded.SetFilename(File("broken.xml").c_str());
+    EXPECT_FALSE(loaded.LoadXML());
+    EXPECT_EQ(loaded.NoOfRecs(), 3);
+    EXPECT_TRUE(loaded.Check());
 }
 
 TEST_F(ScriptTest, LoadErrors) {
