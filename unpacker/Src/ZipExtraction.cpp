@@ -162,6 +162,12 @@ bool PlanArchive(zip_t* archive, const Limits& limits, std::vector<PlannedEntry>
             !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE) ||
             !(st.valid & ZIP_STAT_COMP_SIZE))
             return false;
+        // An unknown method is a damaged entry (and libzip leaks when asked to open one).
+        if (!(st.valid & ZIP_STAT_COMP_METHOD) || !(st.valid & ZIP_STAT_ENCRYPTION_METHOD) ||
+            !zip_compression_method_supported(st.comp_method, 0) ||
+            (st.encryption_method != ZIP_EM_NONE &&
+             !zip_encryption_method_supported(st.encryption_method, 0)))
+            return false;
         PlannedEntry entry;
         entry.index = static_cast<uint64_t>(i);
         if (!SplitEntryName(st.name, entry.parts, entry.directory))

@@ -169,14 +169,38 @@ TEST_F(UnzipTest, WrongOrMissingPasswordFailsAndKeepsNoFile) {
 
 TEST_F(UnzipTest, CorruptEntryFailsAndKeepsNoFile) {
     const std::string data(4000, 'x');
-    MakeZip(m_zip, {{"data.txt", data, ZIP_CM_STORE}});
-    std::string bytes = ReadBytes(m_zip);
-    const size_t at = bytes.find(data);
-    ASSERT_NE(at, std::string::npos);
-    bytes[at + 2000] = 'y';
-    WriteBytes(m_zip, bytes);
-    EXPECT_EQ(Unzip(), 0);
-    EXPECT_TRUE(Listing(m_out).empty());
+    const struct {
+        const char* what;
+        void (*damage)(std::string& bytes, size_t dataAt);
+    } cases[] = {
+        {"changed data byte", [](std::string& bytes, size_t at) { bytes[at + 2000] = 'y'; }},
+        {"unknown method",
+         [](std::string& bytes, size_t) {
+             bytes[8] = 99;  // local header
+             bytes[bytes.find("PK\x01\x02") + 10] = 99;
+         }},
+        {"unknown encryption",
+         [](std::string& bytes, size_t) {
+             const size_t central = bytes.find("PK\x01\x02");
+             bytes[6] |= 1;  // encrypted, strong encryption
+             bytes[6] |= 0x40;
+             bytes[central + 8] |= 1;
+             bytes[central + 8] |= 0x40;
+         }},
+    };
+    for (const auto& c : cases) {
+        MakeZip(m_zip, {{"data.txt", data, ZIP_CM_STORE}});
+        std::string bytes = ReadBytes(m_zip);
+        const size_t at = bytes.find(data);
+        ASSERT_NE(at, std::string::npos);
+        c.damage(bytes, at);
+        WriteBytes(m_zip, bytes);
+        fs::remove_all(m_out);
+        fs::create_directories(m_out);
+        EXPECT_EQ(Unzip(), 0) << c.what;
+        EXPECT_EQ(Unzip("secret"), 0) << c.what;
+        EXPECT_TRUE(Listing(m_out).empty()) << c.what;
+    }
 }
 
 TEST_F(UnzipTest, HostileArchivesWriteNothingOutsideTheTarget) {
