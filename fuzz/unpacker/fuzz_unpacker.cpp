@@ -1,8 +1,7 @@
 // Reads arbitrary bytes as a zip archive and unpacks it, with and without a password, into a
 // folder inside a private sandbox. Whatever the bytes, nothing may appear in the sandbox beside
 // the archive and the target folder, and nothing inside the target may be a link.
-// Seeds in corpus/ and the dictionary zip.dict get the fuzzer past libzip's header checks,
-// which it cannot see into.
+// The archives in seeds/ get the fuzzer past libzip's header checks, which it cannot see into.
 #include <unistd.h>
 
 #include <cstdint>
