@@ -119,6 +119,8 @@ void CArchive::Abort() {
 
 void CArchive::Put(const void* data, size_t count) {
     const char* p = static_cast<const char*>(data);
+    if (count == 0)
+        return;
     if (count > m_buffer.size() - m_writeEnd) {
         Flush();
         if (count >= m_buffer.size()) {

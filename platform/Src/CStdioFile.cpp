@@ -129,7 +129,8 @@ UINT CStdioFile::Read(void* buffer, UINT count) {
     }
     FlushWrite();
     size_t buffered = std::min<size_t>(count, m_readEnd - m_readPos);
-    std::memcpy(out, m_buffer.data() + m_readPos, buffered);
+    if (buffered)
+        std::memcpy(out, m_buffer.data() + m_readPos, buffered);
     m_readPos += buffered;
     n = static_cast<UINT>(buffered);
     if (n < count) {

@@ -51,7 +51,7 @@ public:
         archive = 0x20,
     };
     enum SeekPosition : UINT { begin = 0x0, current = 0x1, end = 0x2 };
-    static const int hFileNull = -1;
+    static constexpr int hFileNull = -1;
 
     CFile();
     /// Opens the file; throws CFileException when it cannot.
