@@ -11,7 +11,7 @@
 #include "CFileException.h"
 #include "CodePage.h"
 
-namespace Platform::Internal {
+namespace {
 
 // Linux says ENOENT both for a missing file and for a missing folder on its way; the framework
 // told them apart (file not found / path not found), and so do its callers' messages.
@@ -25,12 +25,6 @@ int OpenErrorCause(int e, const std::string& diskPath) {
     }
     return CFileException::ErrnoToException(e);
 }
-
-}  // namespace Platform::Internal
-
-using Platform::Internal::OpenErrorCause;
-
-namespace {
 
 [[noreturn]] void ThrowForPath(int e, const std::string& diskPath, const CString& name) {
     throw new CFileException(OpenErrorCause(e, diskPath), e, name);
