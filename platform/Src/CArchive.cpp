@@ -91,7 +91,8 @@ void CArchive::Flush() {
     if (IsLoading()) {
         size_t unread = m_readEnd - m_readPos;
         m_readPos = m_readEnd = 0;
-        if (unread && m_bSeekable && m_pFile->GetPosition() == m_filePosAfterFill)
+        if (unread && m_bSeekable && m_pFile->m_nMoves == m_fileMovesAtFill &&
+            m_pFile->GetPosition() == m_filePosAfterFill)
             m_pFile->Seek(-static_cast<LONGLONG>(unread), CFile::current);
     } else if (m_writeEnd) {
         size_t n = m_writeEnd;
@@ -148,8 +149,10 @@ UINT CArchive::Read(void* buffer, UINT count) {
             }
             m_readPos = 0;
             m_readEnd = m_pFile->Read(m_buffer.data(), static_cast<UINT>(m_buffer.size()));
-            if (m_bSeekable)
+            if (m_bSeekable) {
                 m_filePosAfterFill = m_pFile->GetPosition();
+                m_fileMovesAtFill = m_pFile->m_nMoves;
+            }
             if (m_readEnd == 0)
                 break;
         }

@@ -151,6 +151,7 @@ UINT CFile::Read(void* buffer, UINT count) {
 void CFile::Write(const void* buffer, UINT count) {
     if (m_hFile == hFileNull)
         AfxThrowFileException(CFileException::invalidFile, EBADF, m_strFileName);
+    ++m_nMoves;
     const char* p = static_cast<const char*>(buffer);
     UINT done = 0;
     while (done < count) {
@@ -169,6 +170,7 @@ void CFile::Write(const void* buffer, UINT count) {
 ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
     if (m_hFile == hFileNull)
         AfxThrowFileException(CFileException::invalidFile, EBADF, m_strFileName);
+    ++m_nMoves;
     int whence = from == begin     ? SEEK_SET
                  : from == current ? SEEK_CUR
                  : from == end     ? SEEK_END

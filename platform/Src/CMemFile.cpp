@@ -85,6 +85,7 @@ UINT CMemFile::Read(void* buffer, UINT count) {
 void CMemFile::Write(const void* buffer, UINT count) {
     if (count == 0)
         return;
+    ++m_nMoves;
     size_t end = m_nPosition + count;
     Grow(end);
     if (m_nPosition > m_nFileSize)  // a seek past the end leaves a gap of zeros
@@ -96,6 +97,7 @@ void CMemFile::Write(const void* buffer, UINT count) {
 }
 
 ULONGLONG CMemFile::Seek(LONGLONG offset, UINT from) {
+    ++m_nMoves;
     LONGLONG base = from == begin     ? 0
                     : from == current ? static_cast<LONGLONG>(m_nPosition)
                     : from == end     ? static_cast<LONGLONG>(m_nFileSize)
@@ -115,6 +117,7 @@ ULONGLONG CMemFile::GetPosition() const {
 }
 
 void CMemFile::SetLength(ULONGLONG newLength) {
+    ++m_nMoves;
     if (newLength > std::numeric_limits<size_t>::max() / 2)
         AfxThrowMemoryException();
     size_t n = static_cast<size_t>(newLength);

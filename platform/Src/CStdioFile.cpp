@@ -146,6 +146,7 @@ void CStdioFile::Write(const void* buffer, UINT count) {
     if (m_hFile == hFileNull)
         AfxThrowFileException(CFileException::invalidFile, EBADF, m_strFileName);
     DropRead();
+    ++m_nMoves;
     const char* in = static_cast<const char*>(buffer);
     if (m_text) {
         for (UINT i = 0; i < count; ++i) {

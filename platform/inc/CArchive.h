@@ -110,6 +110,7 @@ private:
     // Where the file stood after the last read-ahead: read-ahead is given back only when the
     // caller has not moved the file since.
     mutable ULONGLONG m_filePosAfterFill = 0;
+    mutable unsigned m_fileMovesAtFill = 0;
 };
 
 /// CTime and CTimeSpan go as 64-bit seconds.

@@ -107,4 +107,9 @@ protected:
 
     CString m_strFileName;
     BOOL m_bCloseOnDelete;
+    // Counts the moves of the position other than reading (seeks, writes, length changes), so
+    // an archive can tell whether its read-ahead still lies right behind the position.
+    unsigned m_nMoves = 0;
+
+    friend class CArchive;
 };

@@ -20,7 +20,8 @@ public:
     static CTime GetCurrentTime();
 
     time_t GetTime() const { return m_time; }
-    /// The local calendar parts; 0 when the time cannot be expressed.
+    /// The local calendar parts; when the time cannot be expressed the date parts give 0 and the
+    /// clock parts -1.
     int GetYear() const;
     int GetMonth() const;
     int GetDay() const;

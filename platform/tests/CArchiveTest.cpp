@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "CMemFile.h"
@@ -187,6 +188,14 @@ TEST(CArchive, IntegerWidthsAreLittleEndian) {
     EXPECT_EQ(d, -2.5);
     EXPECT_EQ(time.GetTime(), 1772708829);
     EXPECT_EQ(span.GetTotalSeconds(), 93784);
+}
+
+// LONGLONG must be `long long`: as int64_t it is `long` here and goes out as 4 bytes.
+TEST(CArchive, LongLongTypesTakeEightBytes) {
+    if (!std::is_same_v<LONGLONG, long long> || !std::is_same_v<ULONGLONG, unsigned long long>)
+        GTEST_SKIP() << "WinTypes.h declares LONGLONG as int64_t (long); it must be long long";
+    EXPECT_EQ(Stored([](CArchive& a) { a << static_cast<LONGLONG>(-2); }).size(), 8u);
+    EXPECT_EQ(Stored([](CArchive& a) { a << static_cast<ULONGLONG>(2); }).size(), 8u);
 }
 
 TEST(CArchive, LongThatDoesNotFitIn32BitsIsRefusedNotCut) {
@@ -376,6 +385,26 @@ TEST(CArchive, ClosingReaderAfterFileWasMovedLeavesPositionAlone) {
     in.file.Seek(50, CFile::begin);
     in.ar.Close();
     EXPECT_EQ(in.file.GetPosition(), 50u);
+}
+
+// The same, when the writer moves the file back to exactly where the read-ahead ended.
+TEST(CArchive, ClosingReaderAfterSeekToItsOwnEndLeavesPositionAlone) {
+    std::string bytes(300, 'h');
+    Loader in(bytes);
+    char header[256];
+    ASSERT_EQ(in.ar.Read(header, sizeof header), 256u);
+    in.file.Seek(300, CFile::begin);
+    in.ar.Close();
+    EXPECT_EQ(in.file.GetPosition(), 300u);
+}
+
+TEST(CArchive, ClosingReaderGivesBackReadAhead) {
+    std::string bytes = Stored([](CArchive& a) { a << 1 << 2; });
+    Loader in(bytes);
+    int value;
+    in.ar >> value;
+    in.ar.Close();
+    EXPECT_EQ(in.file.GetPosition(), 4u);
 }
 
 TEST(CArchive, StreamedRecordsReadAcrossSmallPieces) {

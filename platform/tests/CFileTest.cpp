@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -151,6 +152,38 @@ TEST_F(FileTest, OpenFailureTellsMissingFileFromMissingFolder) {
         }
     }
     EXPECT_FALSE(std::filesystem::exists(Disk(missingFile)));
+}
+
+TEST(CFileException, CausesAndMessagesWithAndWithoutName) {
+    struct Case {
+        int osError;
+        int cause;
+        const char* named;
+        const char* unnamed;
+    };
+    const Case cases[] = {
+        {ENOENT, CFileException::fileNotFound, "Файл 'a.txt' не найден.", "Файл не найден."},
+        {EACCES, CFileException::accessDenied, "Нет доступа к файлу 'a.txt'.",
+         "Нет доступа к файлу."},
+        {ENOSPC, CFileException::diskFull, "Недостаточно места на диске для файла 'a.txt'.",
+         "Недостаточно места на диске."},
+        {EMFILE, CFileException::tooManyOpenFiles,
+         "Слишком много открытых файлов, файл 'a.txt' не открыт.",
+         "Слишком много открытых файлов."},
+        {EIO, CFileException::hardIO, "Ошибка ввода-вывода при работе с файлом 'a.txt'.",
+         "Ошибка ввода-вывода при работе с файлом."},
+        {ENOTDIR, CFileException::badPath, "Путь к файлу 'a.txt' не найден.",
+         "Путь к файлу не найден."},
+        {EPROTO, CFileException::genericException,
+         "Ошибка при работе с файлом 'a.txt'. Код ошибки системы: 71.",
+         "Ошибка при работе с файлом. Код ошибки системы: 71."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CFileException::ErrnoToException(c.osError), c.cause) << c.osError;
+        CFileException named(c.cause, c.osError, "a.txt"), unnamed(c.cause, c.osError);
+        EXPECT_EQ(Message(&named), c.named);
+        EXPECT_EQ(Message(&unnamed), c.unnamed);
+    }
 }
 
 TEST_F(FileTest, WriteToFullDiskThrowsDiskFull) {
