@@ -42,6 +42,7 @@ CArchive::CArchive(CFile* file, UINT mode, int bufferSize, void* /*buffer*/)
         // A socket file cannot tell its length or position; such input is read without either.
         try {
             m_filePosAfterFill = file->GetPosition();
+            m_fileMovesAtFill = file->m_nMoves;
             file->GetLength();
             m_bSeekable = true;
         } catch (CException* e) {

@@ -407,7 +407,7 @@ TEST(CArchive, ClosingReaderGivesBackReadAhead) {
     EXPECT_EQ(in.file.GetPosition(), 4u);
 }
 
-TEST(CArchive, StreamedRecordsReadAcrossSmallPieces) {
+TEST(CArchive, StreamedRecordsReadAcrossShortReads) {
     CString longText('Щ', 70000);
     std::string bytes = Stored([&](CArchive& a) { a << 42 << longText << CString("хвост"); });
     TrickleFile stream(bytes);
