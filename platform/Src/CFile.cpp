@@ -67,6 +67,10 @@ std::string CFile::DiskPath(const CString& path) {
 }
 
 void CFile::ThrowErrno(int errnoValue) const {
+    // An open descriptor refuses the direction it was not opened for with EBADF; the framework
+    // called that access denied, not an invalid file.
+    if (errnoValue == EBADF && m_hFile != hFileNull)
+        throw new CFileException(CFileException::accessDenied, errnoValue, m_strFileName);
     CFileException::ThrowErrno(errnoValue, m_strFileName);
 }
 

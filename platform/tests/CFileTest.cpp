@@ -202,6 +202,20 @@ TEST_F(FileTest, WriteToFullDiskThrowsDiskFull) {
     }
 }
 
+TEST_F(FileTest, WritingAFileOpenedForReadingIsAccessDenied) {
+    CString path = Path("ro.txt");
+    Put(path, "keep");
+    CFile file(path, CFile::modeRead);
+    try {
+        file.Write("x", 1);
+        FAIL();
+    } catch (CException* e) {
+        EXPECT_EQ(dynamic_cast<CFileException*>(e)->m_cause, CFileException::accessDenied);
+        e->Delete();
+    }
+    EXPECT_EQ(Bytes(path), "keep");
+}
+
 TEST_F(FileTest, SeekBeforeStartThrowsBadSeek) {
     CFile file(Path("a"), CFile::modeCreate | CFile::modeReadWrite);
     try {
