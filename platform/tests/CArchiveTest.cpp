@@ -192,8 +192,8 @@ TEST(CArchive, IntegerWidthsAreLittleEndian) {
 
 // LONGLONG must be `long long`: as int64_t it is `long` here and goes out as 4 bytes.
 TEST(CArchive, LongLongTypesTakeEightBytes) {
-    if (!std::is_same_v<LONGLONG, long long> || !std::is_same_v<ULONGLONG, unsigned long long>)
-        GTEST_SKIP() << "WinTypes.h declares LONGLONG as int64_t (long); it must be long long";
+    static_assert(std::is_same_v<LONGLONG, long long>);
+    static_assert(std::is_same_v<ULONGLONG, unsigned long long>);
     EXPECT_EQ(Stored([](CArchive& a) { a << static_cast<LONGLONG>(-2); }).size(), 8u);
     EXPECT_EQ(Stored([](CArchive& a) { a << static_cast<ULONGLONG>(2); }).size(), 8u);
 }
