@@ -26,8 +26,7 @@ TEST(CBase64, RfcVectors) {
                  {"foob", "Zm9vYg=="},
                  {"fooba", "Zm9vYmE="},
                  {"foobar", "Zm9vYmFy"},
-                 {"\xFF\xFE\x00", std::string("//4A")}};
-    cases[6].data = std::string("\xFF\xFE\x00", 3);
+                 {std::string("\xFF\xFE\x00", 3), "//4A"}};
     for (auto& c : cases) {
         std::vector<unsigned char> out(16, kUntouched);
         int count = -1;
