@@ -38,7 +38,7 @@ void TransformToAlphabet(CString alphabet, CString& text) {
     text = kept;
 }
 
-int IsStringInAlphabet(CString specification, CString text) {
+int IsStringInAlphabet(CString elements, CString text) {
     CharacterSet collected;
     for (char c : text.str()) {
         const bool asciiAlnum =
@@ -46,8 +46,8 @@ int IsStringInAlphabet(CString specification, CString text) {
         if (!asciiAlnum)
             collected[static_cast<unsigned char>(CodePage::ToLower(c))] = true;
     }
-    specification.MakeLower();
-    const std::string& spec = specification.str();
+    elements.MakeLower();
+    const std::string& spec = elements.str();
     static const std::string cyrillic = "абвгдежзийклмнопрстуфхцчшщъыьэюяё";
     const size_t n = spec.size();
     for (size_t i = 0; i < n;) {

@@ -33,11 +33,11 @@ QOR_UTIL_API int IsNumberRange(CString text);
 /// for itself, any other "-" outside a range makes the alphabet invalid (0). An empty text
 /// passes; an empty alphabet fails a non-empty text.
 QOR_UTIL_API int IsFromAlphabet(CString alphabet, CString text);
-/// Note the inverted result: 0 when every element of the specification is among the text's
+/// Note the inverted result: 0 when every one of the elements is among the text's
 /// characters that are not ASCII letters or digits, 1 as soon as one is missing. Elements are
 /// single characters, ranges "x-y" (present when x is), and the group "а?яё" (present when any
 /// Cyrillic letter is); "," is skipped.
-QOR_UTIL_API int IsStringInAlphabet(CString specification, CString text);
+QOR_UTIL_API int IsStringInAlphabet(CString elements, CString text);
 /// Whether the text begins with the prefix, case ignored.
 QOR_UTIL_API int IsTextLike(const CString& prefix, const CString& text);
 /// Case-sensitive match in the manner of SQL LIKE: "_" any one character, "%" any run of
