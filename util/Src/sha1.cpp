@@ -11,6 +11,8 @@
 #include <new>
 #include <vector>
 
+#include "CException.h"
+#include "CFile.h"
 #include "DigestFile.h"
 
 static_assert(sizeof(SHA_CTX) <= sizeof(sha1_context::state), "SHA-1 state does not fit");
@@ -63,6 +65,32 @@ int sha1_file(const char* path, unsigned char output[20]) {
     }
     sha1_finish(&ctx, output);
     OPENSSL_cleanse(&ctx, sizeof(ctx));
+    return 0;
+}
+
+// A read error would leave as the file layer's exception; it is reported as sha1_file does.
+int sha1_cfile(CFile* file, CString* text) {
+    if (!file || !text)
+        return -118;
+    std::vector<unsigned char> chunk(1 << 20);
+    sha1_context ctx;
+    sha1_starts(&ctx);
+    try {
+        for (;;) {
+            const UINT got = file->Read(chunk.data(), static_cast<UINT>(chunk.size()));
+            if (got > 0)
+                SHA1_Update(State(&ctx), chunk.data(), got);
+            if (got < chunk.size())
+                break;
+        }
+    } catch (CException* e) {
+        e->Delete();
+        OPENSSL_cleanse(&ctx, sizeof(ctx));
+        return -118;
+    }
+    unsigned char digest[20];
+    sha1_finish(&ctx, digest);
+    sha2str(digest, text);
     return 0;
 }
 

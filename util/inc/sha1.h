@@ -4,6 +4,8 @@
 #include "CString.h"
 #include "QorUtilExport.h"
 
+class CFile;
+
 /// State of one SHA-1 computation and the padded HMAC keys. A plain value: it may live on the
 /// stack and be copied to fork a computation.
 struct sha1_context {
@@ -24,6 +26,9 @@ QOR_UTIL_API void sha1_process(sha1_context* ctx, const unsigned char block[64])
 QOR_UTIL_API void sha1(const unsigned char* input, int length, unsigned char output[20]);
 /// Digest of a file (path in code page 1251); 0, or -118 when it cannot be opened or read.
 QOR_UTIL_API int sha1_file(const char* path, unsigned char output[20]);
+/// Digest of an open file from its current position to its end, appended to `text` as 40
+/// upper-case hex digits; 0, or -118 with nothing appended when the file cannot be read.
+QOR_UTIL_API int sha1_cfile(CFile* file, CString* text);
 
 /// A key longer than 64 bytes is replaced by its SHA-1.
 QOR_UTIL_API void sha1_hmac_starts(sha1_context* ctx, const unsigned char* key, int key_length);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CFile.h"
 #include "CodePage.h"
 
 namespace {
@@ -153,4 +154,37 @@ TEST(Sha1, FileDigestAndMissingFile) {
     EXPECT_EQ(Hex(fromFile), Hex(fromBytes));
     std::remove(path.c_str());
     EXPECT_EQ(sha1_file(path1251.c_str(), fromFile), -118);
+}
+
+TEST(Sha1, OpenFileFromItsPosition) {
+    const std::string path1251 = ::testing::TempDir() + "sha1 открытый.bin";
+    std::string data(3 * 1024 * 1024 + 5, '\0');
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>(i % 251);
+    FILE* f = std::fopen(CodePage::Cp1251ToUtf8(path1251).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(data.data(), 1, data.size(), f);
+    std::fclose(f);
+
+    CFile file;
+    ASSERT_TRUE(file.Open(path1251.c_str(), CFile::modeRead | CFile::shareDenyNone));
+    file.Seek(10, CFile::begin);
+    CString text("Crc=");
+    EXPECT_EQ(sha1_cfile(&file, &text), 0);
+    unsigned char digest[20];
+    sha1(reinterpret_cast<const unsigned char*>(data.data()) + 10,
+         static_cast<int>(data.size() - 10), digest);
+    EXPECT_EQ(text, "Crc=" + Hex(digest));
+    file.Close();
+    std::remove(CodePage::Cp1251ToUtf8(path1251).c_str());
+}
+
+// A read error left as the file layer's exception, which no caller of the digests expects; it is
+// now reported like sha1_file does.
+TEST(Sha1, CfileReadErrorReportedInsteadOfThrown) {
+    CFile closed;
+    CString text("kept");
+    EXPECT_EQ(sha1_cfile(&closed, &text), -118);
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(sha1_cfile(nullptr, &text), -118);
 }
