@@ -20,6 +20,5 @@ bool COrfoChange::operator<(const COrfoChange& other) const {
 
 bool COrfoChange::operator==(const COrfoChange& other) const {
     return Weight == other.Weight && Fragment == other.Fragment &&
-           Replacement == other.Replacement && Position == other.Position &&
-           Offset == other.Offset;
+           Replacement == other.Replacement && Position == other.Position && Offset == other.Offset;
 }

@@ -16,26 +16,26 @@ struct WordCase {
 
 TEST(COrfoCheck, WordTable) {
     const WordCase cases[] = {
-        {"молоко", "малако", 3, 1},      // two unshared о->а against a budget of 3
-        {"дерево", "тирифа", 3, 0},      // five errors against 3
-        {"касса", "каса", 3, 1},         // one doubled letter
-        {"касса", "кассса", 3, 0},       // three errors against 2
-        {"лестница", "лесница", 3, 1},   // one missing letter costs 2
-        {"ёлка", "ЕЛКА", 3, 1},          // case and ё do not count
-        {"йод", "иод", 3, 1},            // й reads as и
-        {"подъезд", "подъезд", 3, 1},    // same word
-        {"подъезд", "подьезд", 3, 1},    // ъ reads as ь
-        {"кот", "кто", 3, 0},            // skeletons differ in two places
-        {"корова", "карова", 3, 1},      // one unshared vowel
-        {"корова", "кирова", 3, 1},      // a wrong letter in the skeleton
-        {"корова", "каров", 3, 1},       // a missing letter and a vowel: 2 + 1 within 3
-        {"вода", "вота", 0, 1},          // tolerance 0 still allows one error
-        {"вода", "фота", 0, 0},          // but not two
-        {"MILK", "milk", 3, 1},          // Latin capitals fold too
-        {"", "", 3, 1},                  // empty against empty
-        {"", "а", 3, 0},                 // an extra letter costs 2 against a budget of 1
-        {"кошка", "кошко", 3, 1},        // the answer's о->а is one error
-        {"кошка", "кашкэ", 3, 0},        // a wrong letter (2) and an unshared vowel against 2
+        {"молоко", "малако", 3, 1},     // two unshared о->а against a budget of 3
+        {"дерево", "тирифа", 3, 0},     // five errors against 3
+        {"касса", "каса", 3, 1},        // one doubled letter
+        {"касса", "кассса", 3, 0},      // three errors against 2
+        {"лестница", "лесница", 3, 1},  // one missing letter costs 2
+        {"ёлка", "ЕЛКА", 3, 1},         // case and ё do not count
+        {"йод", "иод", 3, 1},           // й reads as и
+        {"подъезд", "подъезд", 3, 1},   // same word
+        {"подъезд", "подьезд", 3, 1},   // ъ reads as ь
+        {"кот", "кто", 3, 0},           // skeletons differ in two places
+        {"корова", "карова", 3, 1},     // one unshared vowel
+        {"корова", "кирова", 3, 1},     // a wrong letter in the skeleton
+        {"корова", "каров", 3, 1},      // a missing letter and a vowel: 2 + 1 within 3
+        {"вода", "вота", 0, 1},         // tolerance 0 still allows one error
+        {"вода", "фота", 0, 0},         // but not two
+        {"MILK", "milk", 3, 1},         // Latin capitals fold too
+        {"", "", 3, 1},                 // empty against empty
+        {"", "а", 3, 0},                // an extra letter costs 2 against a budget of 1
+        {"кошка", "кошко", 3, 1},       // the answer's о->а is one error
+        {"кошка", "кашкэ", 3, 0},       // a wrong letter (2) and an unshared vowel against 2
     };
     for (const WordCase& c : cases) {
         COrfoCheck check;
