@@ -210,6 +210,158 @@ TEST_F(PluginChecks, SubjectChecks) {
     Run(cases);
 }
 
+TEST_F(PluginChecks, PositionalChecks) {
+    const CheckCase cases[] = {
+        {"ProbeB", "CheckInplaceSymbol", 3, 0, "", "АБВ", "АБВ", 1, 3},
+        {"ProbeB", "CheckInplaceSymbol", 3, 0, "", "АБВ", "АБ", 1, 2},
+        {"ProbeB", "CheckInplaceSymbol", 3, 0, "", "АБВ", "АБВГ", 1, 2},
+        {"ProbeB", "CheckInplaceSymbol", 3, 0, "", "АБВ", "ВБА", 1, 1},
+        {"ProbeB", "CheckInplaceList", 3, 0, "", "1,2,3", "1,2,3,4", 1, 3},
+        {"ProbeB", "CheckInplaceList", 3, 0, "", "1,2,3", "1,3", 1, 1},
+        {"ProbeB", "CheckInplaceSymbolEx", 3, 0, "", "1,2,3", "1 2 3", 1, 3},
+        {"ProbeB", "CheckInplaceSymbolEx", 3, 0, "", "1,2,3", "1234", 1, 0},
+        {"ProbeB", "CheckInplaceSymbolEx", 3, 0, "", "1,2,3", "132,", 1, 1},
+        {"ProbeB", "CheckInplaceListEx", 3, 0, "", "А,Б,В", "А,БВ", 1, 3},
+        {"ProbeB", "CheckInplaceListEx", 3, 0, "", "А,Б,В", "АВ", 1, 1},
+        {"ProbeB", "CheckSymbolSequence", 3, 0, "", "АБВ", "АБГД", 1, 2},
+        {"ProbeB", "CheckListSequence", 3, 0, "", "а,б,в", "а,в", 1, 1},
+        {"ProbeB", "CheckInplaceSymbolWithLength", 2, 3, "", "АБВГ", "АБВД", 1, 1},
+        {"ProbeB", "CheckInplaceSymbolWithLength", 2, 3, "", "АБВГ", "АДЕЖ", 1, 0},
+        {"ProbeB", "CheckInplaceSymbolWithLength", 2, 3, "", "АБВГ", "АБВГ", 1, 2},
+        {"ProbeB", "CheckInplaceSymbolWithLength", 5, 3, "", "АБВГ", "АДЕЖ", 1, 3},  // e = 3
+        {"ProbeB", "CheckInplaceSymbolWithLength", 5, 3, "", "АБВ", "ГДЕ", 1, 2},    // e = lk first
+        {"ProbeB", "CheckInplaceSymbolWithLength", 5, 3, "", "АБВГ", "Б", 1, 1},     // e > 3
+        {"ProbeB", "CheckInplaceSymbolWithLength", 2, 7, "", "АБВГ", "АБВГ", 1, 0},
+        {"ProbeB", "CheckInplaceSymbolWithLength", 3, 0, "", "АБВГ", "АБ", 1, 1},
+        {"ProbeB", "CheckInplaceSymbolWithLength", 3, 100, "", "АБВ", "АБВГ", 1, 0},
+        {"ProbeB", "CheckInplaceSymbolWithLength", 3, 100, "", "АБВ", "АБ", 1, 2},
+        {"ProbeB", "CheckNumberInplace", 2, 0, "", "12 345", "12345", 1, 2},
+        {"ProbeB", "CheckNumberInplace", 2, 0, "", "12 345", "12346", 1, 1},
+        {"ProbeB", "CheckNumberInplace", 2, 0, "", "12 345", "123456", 1, 1},
+        {"ProbeB", "CheckNumberInplace", 2, 0, "", "12 345", "99999", 1, 0},
+        {"ProbeB", "CheckNumberInplace", 2, 0, "", "12 345", "1234", 1, 1},
+        {"ProbeB", "CheckNumberInplace", 3, 0, "", "12 345", "12999", 1, 1},
+        {"ProbeB", "CheckSequence", 3, 0, "", "314", "3141", 1, 3},
+        {"ProbeB", "CheckSequence", 3, 0, "", "314", "31", 0, 3},
+        {"ProbeB", "CheckSequence", 3, 1, "", "314", "314", 1, 3},
+        {"ProbeB", "CheckSequence", 3, 1, "", "314", "315", 1, 2},
+        {"ProbeB", "CheckSequence", 3, 1, "", "314", "3145", 1, 1},
+        {"ProbeB", "CheckSequence", 3, 1, "", "314", "999", 1, 0},
+        {"ProbeB", "CheckSequence", 3, 1, "", "314", "3", 1, 0},  // padded with '*': 2 > 1
+        {"ProbeB", "CheckOrderedSequenceNoExtra", 3, 0, "", "АБВ", "АБ", 0, 0},
+        {"ProbeB", "CheckOrderedSequenceNoExtra", 3, 0, "", "АБВ", "АБВГ", 1, 2},
+        {"ProbeB", "CheckOrderedSequenceNoExtra", 3, 0, "", "АБВ", "ВБА", 1, 1},
+        {"ProbeB", "CheckUnorderedSequenceNoExtra", 3, 0, "", "1-2-3", "3,2,1", 1, 3},
+        {"ProbeB", "CheckUnorderedSequenceNoExtra", 3, 0, "", "1-2-3", "1,2,3,4", 0, 0},
+        {"ProbeB", "CheckUnorderedSequenceNoExtra", 3, 0, "", "1-2-3", "1,1", 1, 2},
+        {"ProbeB", "CheckUnorderedSequenceNoExtra", 3, 0, "", "1-2-3", "4", 1, 0},
+        {"ProbeB", "CheckNumberEqualOrLess", 3, 0, "1>1;2>2-3", "12345", "12355", 1, 2},
+        {"ProbeB", "CheckNumberEqualOrLess", 3, 0, "1>1;2>2-3", "12345", "123", 1, 1},
+        {"ProbeB", "CheckNumberEqualOrLess", 3, 0, "1>1;2>2-3", "12345", "1", 0, 0},
+        {"ProbeB", "CheckNumberEqualOrLess", 3, 0, "1>1;2>2-3", "12345", "123456", 1, 0},
+        {"ProbeB", "CheckNumberEqualOrLess", 3, 0, "1>1;2>2-3", "12345", "12345", 1, 3},
+        {"ProbeB", "CheckNumberEqualOrLess", 3, 0, "", "12345", "12355", 0, 2},
+        {"ProbeB", "CheckNumberEqualOrLess", 3, 0, "1>1;", "12345", "12", 0, 0},     // rule closed
+        {"ProbeB", "CheckNumberEqualOrLess", 3, 0, "=1>2", "12345", "12300", 1, 3},  // '1' dropped
+        {"ProbeB", "CheckNumberEqualOrLess", 3, 0, "5>1", "12345", "12340", 1, 0},
+    };
+    Run(cases);
+}
+
+TEST_F(PluginChecks, RepeatedSymbolAndPairChecks) {
+    const CheckCase cases[] = {
+        {"ProbeB", "CheckSymbolsRepeated", 2, 0, "", "123", "3211", 1, 2},
+        {"ProbeB", "CheckSymbolsRepeated", 2, 0, "", "123", "123", 1, 2},
+        {"ProbeB", "CheckSymbolsRepeated", 2, 0, "", "123", "124", 1, 1},
+        {"ProbeB", "CheckSymbolsRepeated", 2, 1, "", "123", "124", 1, 1},
+        {"ProbeB", "CheckSymbolsRepeated", 2, 100, "", "123", "124", 1, 1},
+        {"ProbeB", "CheckSymbolsRepeated", 2, 0, "", "123", "12", 1, 0},
+        {"ProbeB", "CheckSymbolsRepeated", 2, 1, "", "123", "12", 1, 1},
+        {"ProbeB", "CheckSymbolsRepeated", 2, 100, "", "123", "12", 1, 1},
+        {"ProbeB", "CheckSymbolsRepeated", 2, 0, "", "123", "1234", 1, 0},
+        {"ProbeB", "CheckSymbolsRepeated", 2, 1, "", "123", "1234", 1, 1},
+        {"ProbeB", "CheckSymbolsRepeated", 2, 100, "", "123", "1234", 1, 0},
+        {"ProbeB", "CheckSymbolsRepeated", 2, 0, "", "123", "45", 1, 0},
+        {"ProbeB", "CheckSymbolsRepeated", 2, 1, "", "123", "45", 1, 0},
+        {"ProbeB", "CheckSymbolsRepeated", 2, 100, "", "123", "45", 1, 0},
+        {"ProbeB", "CheckSequencePairsCombinations", 2, 0, "", "АБВГ", "БАГВ", 1, 2},
+        {"ProbeB", "CheckSequencePairsCombinations", 2, 0, "", "АБВГ", "АБГД", 1, 1},
+        {"ProbeB", "CheckSequencePairsCombinations", 2, 0, "", "АБВГ", "АВБГ", 1, 0},
+        {"ProbeB", "CheckSequencePairsCombinations", 2, 0, "", "АБВГ", "АБВ", 1, 1},
+        {"ProbeB", "CheckSequencePairsCombinations", 2, 0, "", "АБВГ", "АБ", 1, 0},
+        {"ProbeB", "CheckSequencePairsCombinations", 2, 0, "", "АБВГ", "АБВГД", 1, 1},
+        {"ProbeB", "CheckSequencePairsCombinations", 2, 0, "", "АБВ", "БАВ", 0, 0},
+        {"ProbeB", "CheckSequencePairsCombinations", 2, 0, "", "АБВГ#БАВГ", "БАВГ", 1, 2},
+        {"ProbeB", "CheckSequencePairsCombinations", 2, 0, "", "#АБВГ", "ВГАБ", 0,
+         0},  // a leading '#' stays: odd
+    };
+    Run(cases);
+}
+
+// Key lines 1 (4, 7) and 2 (1, empty), as the task check passes structured answers.
+constexpr const char* kJsonKey =
+    R"([{"line":"1","answers":["4","7"]},{"line":"2","answers":["1",""]}])";
+
+TEST_F(PluginChecks, MatrixEqualityAndParsing) {
+    const char* reordered = R"([{"line":"2","answers":["1",""]},{"line":"1","answers":["4","7"]}])";
+    const char* differing = R"([{"line":"1","answers":["4","8"]},{"line":"2","answers":["1",""]}])";
+    const char* allEmpty = R"([{"line":"1","answers":["",""]}])";
+    const char* bracketKey =
+        R"([{"line":"1","answers":["1","2"]},{"line":"2","answers":["3","4"]}])";
+    for (int32_t mode : {0, 1, 2, 3, 4, 9}) {
+        const CheckCase cases[] = {
+            {"ProbeB", "CheckMatrix", 2, mode, "", kJsonKey, kJsonKey, 1, 2},
+            {"ProbeB", "CheckMatrix", 2, mode, "", kJsonKey, reordered, 1, 2},
+            {"ProbeB", "CheckMatrix", 2, mode, "", bracketKey, "[1;2][3;4]", 1, 2},
+            {"ProbeB", "CheckMatrix", 2, mode, "", "[1;2][3;4]", "{1#2}(3;4)", 1, 2},
+            {"ProbeB", "CheckMatrix", 2, mode, "", kJsonKey, "", 0, 0},
+            {"ProbeB", "CheckMatrix", 2, mode, "", "нет чисел", "[1;2]", 0, 0},
+            // Not an array of objects with a "line" string and an "answers" array of strings.
+            {"ProbeB", "CheckMatrix", 2, mode, "", kJsonKey, R"({"line":"1","answers":["4"]})", 0,
+             0},
+            {"ProbeB", "CheckMatrix", 2, mode, "", kJsonKey, R"([{"line":1,"answers":["4"]}])", 0,
+             0},
+            {"ProbeB", "CheckMatrix", 2, mode, "", kJsonKey, R"([{"line":"1","answers":[4]}])", 0,
+             0},
+            {"ProbeB", "CheckMatrix", 2, mode, "", kJsonKey, R"([{"line":"1","answers":["4")", 0,
+             0},
+            {"ProbeB", "CheckMatrix", 2, mode, "", kJsonKey, R"([{"line":"1"}])", 0, 0},
+        };
+        Run(cases);
+    }
+    const CheckCase notEqual[] = {
+        {"ProbeB", "CheckMatrix", 2, 3, "", kJsonKey, differing, 0, 0},
+        {"ProbeB", "CheckMatrix", 2, 4, "", kJsonKey, differing, 0, 0},
+        {"ProbeB", "CheckMatrix", 2, 3, "", kJsonKey, allEmpty, 0, 0},
+        {"ProbeB", "CheckMatrix", 2, 9, "", kJsonKey, differing, 0, 2},  // unknown mode
+    };
+    Run(notEqual);
+}
+
+// Worked through the row-matching rules by hand: the pair codes, row codes and counters each
+// mode reads.
+TEST_F(PluginChecks, MatrixRowMatchingModes) {
+    const CheckCase cases[] = {
+        // One cell wrong in line 2. Strict: codes 0 then 8 (C[0] = 1, C[6] = 1), E = -1.
+        {"ProbeB", "CheckMatrix", 2, 0, "1", "[1;2][3;4]", "[1;2][3;5]", 1, 1},
+        {"ProbeB", "CheckMatrix", 2, 0, "", "[1;2][3;4]", "[1;2][3;5]", 0, 0},   // limit 0
+        {"ProbeB", "CheckMatrix", 2, 1, "1", "[1;2][3;4]", "[1;2][3;5]", 0, 0},  // V = {8}
+        // Loose: codes 0 then 2 (C[0] = 1, C[3] = 1), E = 1 raised to 2.
+        {"ProbeB", "CheckMatrix", 2, 2, "1", "[1;2][3;4]", "[1;2][3;5]", 1, 1},
+        {"ProbeB", "CheckMatrix", 2, 2, "2", "[1;2][3;4]", "[1;2][3;5]", 1, 1},
+        // Lines swapped: both rows match shifted, C[4] = 2, S2 = 2, Q = 1.
+        {"ProbeB", "CheckMatrix", 3, 0, "2", "[1;2][3;4]", "[3;4][1;2]", 1, 1},
+        {"ProbeB", "CheckMatrix", 3, 0, "1", "[1;2][3;4]", "[3;4][1;2]", 0, 0},
+        {"ProbeB", "CheckMatrix", 3, 1, "2", "[1;2][3;4]", "[3;4][1;2]", 1, 2},
+        // A surplus answer row: code 8 in phase 3, C[6] = 1 = number of key rows.
+        {"ProbeB", "CheckMatrix", 2, 0, "1", "[1;2]", "[1;2][5;6]", 0, 0},
+        {"ProbeB", "CheckMatrix", 2, 2, "1", "[1;2]", "[1;2][5;6]", 1, 0},
+        // An empty answer row leaves the strict matching: C[5] = 1, Z = 1, E = 1.
+        {"ProbeB", "CheckMatrix", 2, 0, "1", "[1;2][3;4]", "[1;2][;]", 1, 1},
+    };
+    Run(cases);
+}
+
 TEST_F(PluginChecks, CheckLibraryAcceptsNullTextParameter) {
     check_function_t f = Function("ProbeB", "CheckLibrary");
     ASSERT_NE(f, nullptr);
