@@ -14,11 +14,26 @@ struct SkeletonRule {
 };
 
 // Applied in this order, each to the result of the rows before it: iotated vowels, vowels,
-// voiced consonants.
+// voiced consonants. Written as 1251 bytes so every compiler produces the same table.
 const SkeletonRule kSkeletonRules[] = {
-    {"иа", "я", 0}, {"ие", "э", 1}, {"ио", "е", 2}, {"иу", "ю", 3}, {"э", "е", 6},  {"о", "а", 7},
-    {"я", "а", 8},  {"е", "и", 9},  {"ы", "и", 10}, {"ю", "у", 11}, {"д", "т", 15}, {"ж", "ш", 16},
-    {"з", "с", 17}, {"б", "п", 18}, {"в", "ф", 19}, {"г", "к", 20}, {"х", "к", 21}, {"ч", "щ", 22},
+    {"\xE8\xE0", "\xFF", 0},  // иа -> я
+    {"\xE8\xE5", "\xFD", 1},  // ие -> э
+    {"\xE8\xEE", "\xE5", 2},  // ио -> е
+    {"\xE8\xF3", "\xFE", 3},  // иу -> ю
+    {"\xFD", "\xE5", 6},      // э -> е
+    {"\xEE", "\xE0", 7},      // о -> а
+    {"\xFF", "\xE0", 8},      // я -> а
+    {"\xE5", "\xE8", 9},      // е -> и
+    {"\xFB", "\xE8", 10},     // ы -> и
+    {"\xFE", "\xF3", 11},     // ю -> у
+    {"\xE4", "\xF2", 15},     // д -> т
+    {"\xE6", "\xF8", 16},     // ж -> ш
+    {"\xE7", "\xF1", 17},     // з -> с
+    {"\xE1", "\xEF", 18},     // б -> п
+    {"\xE2", "\xF4", 19},     // в -> ф
+    {"\xE3", "\xEA", 20},     // г -> к
+    {"\xF5", "\xEA", 21},     // х -> к
+    {"\xF7", "\xF9", 22},     // ч -> щ
 };
 
 constexpr int kDoublingWeight = 40;
@@ -109,9 +124,9 @@ int COrfoCheck::Check(const CString& key, const CString& answer, int tolerance) 
 }
 
 int COrfoCheck::CatchExceptions(CString& word) {
-    word.Replace('ё', 'е');
-    word.Replace('й', 'и');
-    word.Replace('ъ', 'ь');
+    word.Replace('\xB8', '\xE5');  // ё -> е
+    word.Replace('\xE9', '\xE8');  // й -> и
+    word.Replace('\xFA', '\xFC');  // ъ -> ь
     return 1;
 }
 
