@@ -1,11 +1,10 @@
 #include "Script.h"
 
-#include <zlib.h>
-
 #include <ctime>
 #include <sstream>
 #include <utility>
 
+#include "CSimpleCRC.h"
 #include "DBVersion.h"
 #include "SafeSave.h"
 #include "UtilSystemInternal.h"
@@ -24,11 +23,8 @@ std::string Text(const char* text) {
 
 // CRC-32 of the version text followed by the SQL text, as the `crc` attribute stores it.
 unsigned int PatchCrc(const std::string& version, const std::string& sql) {
-    uLong crc = crc32(0L, Z_NULL, 0);
-    crc = crc32(crc, reinterpret_cast<const Bytef*>(version.data()),
-                static_cast<uInt>(version.size()));
-    crc = crc32(crc, reinterpret_cast<const Bytef*>(sql.data()), static_cast<uInt>(sql.size()));
-    return static_cast<unsigned int>(crc);
+    const std::string bytes = version + sql;
+    return CSimpleCRC::GetCrc32(bytes.data(), static_cast<unsigned>(bytes.size()));
 }
 
 // The SQL of a patch. A CDATA section cannot hold "]]>", so the writer splits such SQL into
