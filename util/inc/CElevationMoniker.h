@@ -6,10 +6,6 @@
 #include "Registry.h"
 #include "WinTypes.h"
 
-typedef void* PSECURITY_DESCRIPTOR;
-typedef GUID CLSID;
-typedef GUID IID;
-
 /// Operations for an automation server that must be reachable from a session without
 /// administrator rights. This system has no such server and no security descriptors, so every
 /// operation reports failure and hands out nothing.

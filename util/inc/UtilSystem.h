@@ -8,21 +8,6 @@
 #include "Registry.h"
 #include "WinTypes.h"
 
-typedef uint64_t DWORDLONG;
-
-/// The system's memory status, in bytes (the load in per cent).
-struct MEMORYSTATUSEX {
-    DWORD dwLength;
-    DWORD dwMemoryLoad;
-    DWORDLONG ullTotalPhys;
-    DWORDLONG ullAvailPhys;
-    DWORDLONG ullTotalPageFile;
-    DWORDLONG ullAvailPageFile;
-    DWORDLONG ullTotalVirtual;
-    DWORDLONG ullAvailVirtual;
-    DWORDLONG ullAvailExtendedVirtual;
-};
-
 namespace UTIL {
 
 /// Puts the text on the clipboard (an empty text changes nothing); failures are shown in a
