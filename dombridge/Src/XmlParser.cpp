@@ -1,5 +1,7 @@
 // Loading: libxml2's parser with the DOM's treatment of white space and of the XML declaration.
+#include <libxml/entities.h>
 #include <libxml/parser.h>
+#include <libxml/SAX2.h>
 #include <libxml/xmlerror.h>
 
 #include <climits>
@@ -79,6 +81,16 @@ bool FindDeclaration(const char* data, size_t size, std::string& declaration) {
     return true;
 }
 
+// Entities whose text would be read from elsewhere are never declared, so no outside file or
+// address is opened; a reference to one fails the load as an undeclared entity. Entities with
+// their text in the document are replaced as the DOM replaces them.
+void DeclareInternalEntity(void* context, const xmlChar* name, int type, const xmlChar* publicId,
+                           const xmlChar* systemId, xmlChar* content) {
+    if (type == XML_EXTERNAL_GENERAL_PARSED_ENTITY || type == XML_EXTERNAL_PARAMETER_ENTITY)
+        return;
+    xmlSAX2EntityDecl(context, name, type, publicId, systemId, content);
+}
+
 }  // namespace
 
 CString ParseErrorText(const ParseError& error) {
@@ -106,9 +118,10 @@ xmlDocPtr ParseDocument(const char* data, size_t size, bool utf8Text, bool keepB
         error.reason = "Out of memory";
         return nullptr;
     }
-    // No network, no external subsets or entities, no substitution: outside files must not be
-    // able to pull in other files.
-    int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    // No network and no external subsets or entities: outside files must not be able to pull in
+    // other files. libxml2's own limits stop entities that expand without end.
+    ctxt->sax->entityDecl = DeclareInternalEntity;
+    int options = XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     if (utf8Text)
         options |= XML_PARSE_IGNORE_ENC;
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt, data, static_cast<int>(size), nullptr,

@@ -186,16 +186,43 @@ TEST(CWrBaseMSXMLDocument, LoadFailuresNameTheCauseAndKeepTheDocument) {
                                                "CWrBaseMSXML::SaveXmlContentToString")});
 }
 
-// Outside files must not reach other files through entities or a document type.
-TEST_F(XmlFileTest, ExternalEntitiesAreNotRead) {
+// Outside files must not reach other files through entities or a document type; entities with
+// their text in the document are replaced.
+TEST_F(XmlFileTest, OnlyEntitiesDeclaredWithTheirTextAreReplaced) {
     WriteBytes(Path("secret.txt"), "SECRET");
-    const std::string text =
-        "<!DOCTYPE a [<!ENTITY e SYSTEM \"file://" + Path("secret.txt") + "\">]><a>&e;</a>";
-    WriteBytes(Path("in.xml"), text);
+    const std::string url = "file://" + Path("secret.txt");
+    const std::string hostile[] = {
+        "<!DOCTYPE a [<!ENTITY e SYSTEM \"" + url + "\">]><a>&e;</a>",
+        "<!DOCTYPE a [<!ENTITY e SYSTEM \"" + url + "\">]><a b='&e;'/>",
+        "<!DOCTYPE a [<!ENTITY % p SYSTEM \"" + url + "\"> %p;]><a/>",
+        "<!DOCTYPE a SYSTEM \"" + url + "\"><a/>",
+    };
+    for (const std::string& text : hostile) {
+        WriteBytes(Path("in.xml"), text);
+        CWrBaseMSXML xml;
+        xml.CreateDocument();
+        try {
+            xml.LoadFromPureFile(Path("in.xml").c_str());
+        } catch (const _wr_xml_error&) {
+        }
+        EXPECT_EQ(xml.SaveXmlContentToString(nullptr).Find("SECRET"), -1) << text;
+    }
+
     CWrBaseMSXML xml;
     xml.CreateDocument();
-    xml.LoadFromPureFile(Path("in.xml").c_str());
-    EXPECT_EQ(Xml(xml).Find("SECRET"), -1);
+    xml.LoadFromString("<!DOCTYPE a [<!ENTITY f \"внутри\">]><a>x&f;y<b v='&f;'/></a>");
+    xml.DoIndents();
+    IXMLDOMElement* root = nullptr;
+    xml.GetRoot(&root);
+    CString text;
+    EXPECT_TRUE(xml.GetTextValue(root, text));
+    EXPECT_EQ(text, "xвнутриy");
+    IXMLDOMNode* b = nullptr;
+    CWrBaseMSXML::GetPathedNode(root, "b[@v='внутри']", &b);
+    EXPECT_NE(b, nullptr);
+    if (b)
+        b->Release();
+    root->Release();
 }
 
 TEST_F(XmlFileTest, ZippedSaveHoldsOneEntryNamedAfterTheFile) {
