@@ -7,12 +7,9 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "CodePage.h"
 #include "DomInternal.h"
@@ -143,21 +140,15 @@ void CWrBaseMSXML::Load(const char* path) {
         Raise("Ошибка загрузки xml.", kPointer, function);
     auto props = NodeAccess::Holder(m_pDocument)->Props();
     ParseError error;
-    std::ifstream file(DiskPath(path), std::ios::binary);
-    if (!file) {
-        error.code = static_cast<int>(FailureOfErrno(errno ? errno : ENOENT));
-        error.reason = CodePage::Cp1251ToUtf8(DescribeFailure(error.code).str());
-    } else {
-        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (file.bad()) {
-            error.code = static_cast<int>(kFail);
-            error.reason = CodePage::Cp1251ToUtf8(DescribeFailure(kFail).str());
-        } else if (auto holder = NewHolder(
-                       ParseDocument(bytes.data(), bytes.size(), false, false, error), props)) {
-            props->lastParseError.Empty();
-            NodeAccess::Reset(m_pDocument, std::move(holder));
-            return;
-        }
+    std::string bytes;
+    if (int failure = ReadWholeFile(DiskPath(path), bytes)) {
+        error.code = static_cast<int>(FailureOfErrno(failure));
+        error.reason = CodePage::Cp1251ToUtf8(DescribeFailure(FailureOfErrno(failure)).str());
+    } else if (auto holder = NewHolder(
+                   ParseDocument(bytes.data(), bytes.size(), false, false, error), props)) {
+        props->lastParseError.Empty();
+        NodeAccess::Reset(m_pDocument, std::move(holder));
+        return;
     }
     props->lastParseError = ParseErrorText(error);
     CString text;

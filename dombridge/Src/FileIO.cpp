@@ -1,4 +1,4 @@
-// Saving a file so that a failure at any point leaves the old one as it was.
+// Whole files in and out; a save that fails at any point leaves the old file as it was.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +53,29 @@ int WriteFileAtomically(const std::string& diskPath, const std::string& bytes) {
         close(dir);
     }
     return 0;
+}
+
+int ReadWholeFile(const std::string& diskPath, std::string& bytes) {
+    int fd = open(diskPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat info;
+    int error = fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+    bytes.clear();
+    if (!error && S_ISREG(info.st_mode))
+        bytes.reserve(static_cast<size_t>(info.st_size));
+    char buffer[65536];
+    while (!error) {
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno != EINTR)
+            error = errno;
+        else if (got == 0)
+            break;
+        else if (got > 0)
+            bytes.append(buffer, static_cast<size_t>(got));
+    }
+    close(fd);
+    return error;
 }
 
 }  // namespace DomBridge::Internal
