@@ -133,8 +133,6 @@ constexpr uint64_t kMaxZippedXmlSize = 64ull * 1024 * 1024;
 
 /// Reads a whole file; 0 or an errno value.
 int ReadWholeFile(const std::string& diskPath, std::string& bytes);
-/// Replaces the file with the bytes through a temporary file beside it; 0 or an errno value.
-int WriteFileAtomically(const std::string& diskPath, const std::string& bytes);
 
 /// The prefixes and URIs of a selection-namespaces text ("xmlns:a='uri' ..."); false when it is
 /// malformed.

@@ -13,6 +13,7 @@
 
 #include "CodePage.h"
 #include "DomInternal.h"
+#include "SafeSave.h"
 
 using namespace DomBridge::Internal;
 
@@ -219,7 +220,6 @@ void CWrBaseMSXML::SaveToFile(const char* path, bool zip) {
         Raise(failure, kPointer, function);
     }
     xmlDocPtr doc = NodeAccess::Holder(m_pDocument)->Doc();
-    const std::string diskPath = DiskPath(path);
     std::string bytes;
     if (zip) {
         // The text the document gives as a string, in code page 1251; characters the code page
@@ -232,8 +232,10 @@ void CWrBaseMSXML::SaveToFile(const char* path, bool zip) {
                        bytes)) {
         Raise(failure, kFail, function);
     }
-    if (int error = WriteFileAtomically(diskPath, bytes))
-        Raise(failure, FailureOfErrno(error), function);
+    // The old file stays as it was unless the new one is complete.
+    CString reason;
+    if (!Platform::SaveFileAtomically(path, bytes, &reason))
+        Raise(failure, reason, function);
 }
 
 CString CWrBaseMSXML::SaveXmlContentToString(IXMLDOMNode* node) {

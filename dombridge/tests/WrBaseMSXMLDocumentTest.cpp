@@ -335,10 +335,14 @@ TEST_F(XmlFileTest, FailedSaveLeavesNoPartialFile) {
     xml.CreateRoot("batch");
     for (bool zip : {false, true}) {
         const std::string missing = Path("no-such-folder/pkg.xml");
-        EXPECT_EQ(RaisedBy([&] { xml.SaveToFile(missing.c_str(), zip); }),
-                  std::vector<std::string>{Message("Ошибка сохранения в файл: \"" + missing + "\".",
-                                                   "Не удается найти указанный файл.",
-                                                   "CWrBaseMSXML::SaveToFile")});
+        auto messages = RaisedBy([&] { xml.SaveToFile(missing.c_str(), zip); });
+        ASSERT_EQ(messages.size(), 1u);
+        const std::string own = "Ошибка сохранения в файл: \"" + missing + "\". ";
+        const std::string where =
+            "(функция: \"CWrBaseMSXML::SaveToFile\", файл: \"WrBaseMSXML.h\")";
+        EXPECT_EQ(messages[0].rfind(own, 0), 0u) << messages[0];
+        EXPECT_GT(messages[0].size(), own.size() + where.size());  // the cause is named
+        EXPECT_EQ(messages[0].substr(messages[0].size() - where.size()), where);
         EXPECT_FALSE(fs::exists(missing));
 
         // A folder in the target's place cannot be replaced by a file.
