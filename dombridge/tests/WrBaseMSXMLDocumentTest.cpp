@@ -78,11 +78,12 @@ CString Xml(CWrBaseMSXML& xml) {
 
 }  // namespace
 
-class GoldenXml : public XmlFileTest, public ::testing::WithParamInterface<std::string> {};
+class DomBridgeGoldenXml : public DomBridgeFiles,
+                           public ::testing::WithParamInterface<std::string> {};
 
 // Loading a file and saving it plain gives the expected bytes, and the saved file loads back to
 // the same document.
-TEST_P(GoldenXml, LoadAndSavePlainGivesExpectedBytes) {
+TEST_P(DomBridgeGoldenXml, LoadAndSavePlainGivesExpectedBytes) {
     const fs::path folder = kData / "xml" / GetParam();
     CWrBaseMSXML xml;
     xml.CreateDocument();
@@ -97,11 +98,13 @@ TEST_P(GoldenXml, LoadAndSavePlainGivesExpectedBytes) {
     EXPECT_EQ(Xml(again), Xml(xml));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GoldenXml, ::testing::ValuesIn(CaseNames("xml")), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, DomBridgeGoldenXml, ::testing::ValuesIn(CaseNames("xml")),
+                         CaseName);
 
-class GoldenIndent : public XmlFileTest, public ::testing::WithParamInterface<std::string> {};
+class DomBridgeGoldenIndent : public DomBridgeFiles,
+                              public ::testing::WithParamInterface<std::string> {};
 
-TEST_P(GoldenIndent, DoIndentsKeepsTheDeclaration) {
+TEST_P(DomBridgeGoldenIndent, DoIndentsKeepsTheDeclaration) {
     const fs::path folder = kData / "indent" / GetParam();
     CWrBaseMSXML xml;
     xml.CreateDocument();
@@ -116,16 +119,17 @@ TEST_P(GoldenIndent, DoIndentsKeepsTheDeclaration) {
     EXPECT_EQ(ReadBytes(out), ReadBytes((folder / "expected.xml").string()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GoldenIndent, ::testing::ValuesIn(CaseNames("indent")), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, DomBridgeGoldenIndent, ::testing::ValuesIn(CaseNames("indent")),
+                         CaseName);
 
-TEST(CWrBaseMSXMLDocument, DoIndentsWithoutElementChangesNothing) {
+TEST(DomBridgeDocument, DoIndentsWithoutElementChangesNothing) {
     CWrBaseMSXML xml;
     xml.CreateDocument();
     EXPECT_TRUE(xml.DoIndents());
     EXPECT_EQ(Xml(xml), "");
 }
 
-TEST(CWrBaseMSXMLDocument, CopiesShareOneDocument) {
+TEST(DomBridgeDocument, CopiesShareOneDocument) {
     CWrBaseMSXML first;
     EXPECT_EQ(first.GetDocument(), nullptr);
     first.CreateDocument();
@@ -139,7 +143,7 @@ TEST(CWrBaseMSXMLDocument, CopiesShareOneDocument) {
     EXPECT_EQ(Xml(assigned), "<batch/>\r\n");
 }
 
-TEST(CWrBaseMSXMLDocument, LoadFromStringIgnoresTheDeclaredEncoding) {
+TEST(DomBridgeDocument, LoadFromStringIgnoresTheDeclaredEncoding) {
     CWrBaseMSXML xml;
     xml.CreateDocument();
     xml.LoadFromString("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>Привет</a>");
@@ -153,7 +157,7 @@ TEST(CWrBaseMSXMLDocument, LoadFromStringIgnoresTheDeclaredEncoding) {
     EXPECT_EQ(Xml(xml), "");
 }
 
-TEST(CWrBaseMSXMLDocument, LoadFailuresNameTheCauseAndKeepTheDocument) {
+TEST(DomBridgeDocument, LoadFailuresNameTheCauseAndKeepTheDocument) {
     CWrBaseMSXML xml;
     xml.CreateDocument();
     xml.LoadFromString("<kept/>");
@@ -188,7 +192,7 @@ TEST(CWrBaseMSXMLDocument, LoadFailuresNameTheCauseAndKeepTheDocument) {
 
 // Outside files must not reach other files through entities or a document type; entities with
 // their text in the document are replaced.
-TEST_F(XmlFileTest, OnlyEntitiesDeclaredWithTheirTextAreReplaced) {
+TEST_F(DomBridgeFiles, OnlyEntitiesDeclaredWithTheirTextAreReplaced) {
     WriteBytes(Path("secret.txt"), "SECRET");
     const std::string url = "file://" + Path("secret.txt");
     const std::string hostile[] = {
@@ -225,7 +229,7 @@ TEST_F(XmlFileTest, OnlyEntitiesDeclaredWithTheirTextAreReplaced) {
     root->Release();
 }
 
-TEST_F(XmlFileTest, ZippedSaveHoldsOneEntryNamedAfterTheFile) {
+TEST_F(DomBridgeFiles, ZippedSaveHoldsOneEntryNamedAfterTheFile) {
     CWrBaseMSXML xml;
     xml.CreateDocument();
     xml.AddProcessingInstruction();
@@ -253,7 +257,7 @@ TEST_F(XmlFileTest, ZippedSaveHoldsOneEntryNamedAfterTheFile) {
     EXPECT_EQ(Xml(loaded), Xml(xml));
 }
 
-TEST_F(XmlFileTest, ZippedLoadReadsTheFirstEntryAsCodePage1251) {
+TEST_F(DomBridgeFiles, ZippedLoadReadsTheFirstEntryAsCodePage1251) {
     // The first entry counts whatever its name; its bytes are 1251 whatever it declares.
     MakeZip(Path("a.zip"), {{"z-first.txt", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>Да</a>"},
                             {"pkg.xml", "<b/>"}});
@@ -272,7 +276,7 @@ TEST_F(XmlFileTest, ZippedLoadReadsTheFirstEntryAsCodePage1251) {
     EXPECT_EQ(Xml(xml), "<stored/>\r\n");
 }
 
-TEST_F(XmlFileTest, ZippedLoadRefusesWhatItCannotTrust) {
+TEST_F(DomBridgeFiles, DamagedOrOversizedZipFailsTheLoad) {
     const std::string notFound = "Не удается найти указанный файл.";
     auto failure = [&](const std::string& path, const std::string& description) {
         return std::vector<std::string>{Message("Ошибка чтения данных из файла: \"" + path + "\".",
@@ -329,7 +333,7 @@ TEST_F(XmlFileTest, ZippedLoadRefusesWhatItCannotTrust) {
 }
 
 // A failed save leaves the old target as it was and no temporary file beside it.
-TEST_F(XmlFileTest, FailedSaveLeavesNoPartialFile) {
+TEST_F(DomBridgeFiles, FailedSaveLeavesNoPartialFile) {
     CWrBaseMSXML xml;
     xml.CreateDocument();
     xml.CreateRoot("batch");
@@ -356,7 +360,7 @@ TEST_F(XmlFileTest, FailedSaveLeavesNoPartialFile) {
     }
 }
 
-TEST_F(XmlFileTest, SaveReplacesAFileAndKeepsItsMode) {
+TEST_F(DomBridgeFiles, SaveReplacesAFileAndKeepsItsMode) {
     const std::string path = Path("pkg.xml");
     WriteBytes(path, "old");
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -369,7 +373,7 @@ TEST_F(XmlFileTest, SaveReplacesAFileAndKeepsItsMode) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-TEST(CWrBaseMSXMLDocument, TransformReplacesTheDocumentAndKeepsItsDeclaration) {
+TEST(DomBridgeDocument, TransformReplacesTheDocumentAndKeepsItsDeclaration) {
     CWrBaseMSXML xml;
     xml.CreateDocument();
     xml.LoadFromString(
@@ -390,7 +394,7 @@ TEST(CWrBaseMSXMLDocument, TransformReplacesTheDocumentAndKeepsItsDeclaration) {
               "<list><item>Иванов </item><item>Петров </item></list>\r\n");
 }
 
-TEST_F(XmlFileTest, TransformFailuresAppendTheTransformText) {
+TEST_F(DomBridgeFiles, TransformFailuresAppendTheTransformText) {
     CWrBaseMSXML xml;
     xml.CreateDocument();
     xml.LoadFromString("<a/>");
@@ -420,7 +424,7 @@ TEST_F(XmlFileTest, TransformFailuresAppendTheTransformText) {
     root->Release();
 }
 
-TEST(CWrBaseMSXMLDocument, SelectionProperties) {
+TEST(DomBridgeDocument, SelectionProperties) {
     CWrBaseMSXML xml;
     EXPECT_EQ(RaisedBy([&] { xml.SetSelectionLanguage("XPath"); }),
               std::vector<std::string>{Message("SelectionLanguage", "Недопустимый указатель",

@@ -22,7 +22,7 @@ struct Held {
     T* operator->() const { return p; }
 };
 
-class XmlNodes : public ::testing::Test {
+class DomBridgeNodes : public ::testing::Test {
 protected:
     void SetUp() override {
         xml.CreateDocument();
@@ -41,7 +41,7 @@ CString NameOf(IXMLDOMNode* node) {
 
 }  // namespace
 
-TEST_F(XmlNodes, TextValuesJoinInOneTextNode) {
+TEST_F(DomBridgeNodes, TextValuesJoinInOneTextNode) {
     Held<IXMLDOMElement> sheet;
     xml.AddElement(root, "sheet", &sheet);
     xml.SetTextValue(sheet, "Иван");
@@ -64,7 +64,7 @@ TEST_F(XmlNodes, TextValuesJoinInOneTextNode) {
     EXPECT_EQ(again.SaveXmlContentToString(nullptr), Text());
 }
 
-TEST_F(XmlNodes, NumbersAreWrittenAndReadAsTheCLibraryDoes) {
+TEST_F(DomBridgeNodes, NumbersAreWrittenAndReadAsTheCLibraryDoes) {
     Held<IXMLDOMElement> e;
     xml.AddElement(root, "e", &e);
     xml.SetAttributeValue(e, "d", 1.5);
@@ -125,7 +125,7 @@ TEST_F(XmlNodes, NumbersAreWrittenAndReadAsTheCLibraryDoes) {
     EXPECT_EQ(none, "default");
 }
 
-TEST_F(XmlNodes, DeclarationStandsWhereItWasAdded) {
+TEST_F(DomBridgeNodes, DeclarationStandsWhereItWasAdded) {
     xml.AddProcessingInstruction();
     Held<IXMLDOMComment> comment;
     xml.AddComment(root, "комментарий", &comment);
@@ -148,7 +148,7 @@ TEST_F(XmlNodes, DeclarationStandsWhereItWasAdded) {
     EXPECT_EQ(type, NODE_PROCESSING_INSTRUCTION);
 }
 
-TEST_F(XmlNodes, AddElementUnderNullParentGivesTwoMessagesInnermostFirst) {
+TEST_F(DomBridgeNodes, AddElementUnderNullParentGivesTwoMessagesInnermostFirst) {
     EXPECT_EQ(RaisedBy([&] { xml.AddElement(nullptr, "лист"); }),
               (std::vector<std::string>{
                   Message("Ошибка добавления вершины в дерево.", "Параметр задан неверно.",
@@ -171,7 +171,7 @@ TEST_F(XmlNodes, AddElementUnderNullParentGivesTwoMessagesInnermostFirst) {
     EXPECT_EQ(Text(), "<batch/>\r\n");
 }
 
-TEST_F(XmlNodes, WalkingAndTypedInterfaces) {
+TEST_F(DomBridgeNodes, WalkingAndTypedInterfaces) {
     xml.LoadFromString("<r a=\"1\"><x/>text<![CDATA[c]]><!--m--><y><x/></y></r>");
     Held<IXMLDOMElement> r;
     xml.GetRoot(&r);
@@ -242,7 +242,7 @@ TEST_F(XmlNodes, WalkingAndTypedInterfaces) {
 
 // Values from outside go into selections as literals or variables: quotes, Cyrillic and text
 // that looks like XPath select only what they spell.
-TEST_F(XmlNodes, SelectionWithQuotedAndCyrillicValues) {
+TEST_F(DomBridgeNodes, SelectionWithQuotedAndCyrillicValues) {
     xml.LoadFromString(
         "<r><p name=\"О'Брайен &quot;Кузя&quot;\">1</p><p name=\"Иванов\">2</p>"
         "<p name=\"x' or '1'='1\">3</p><p name=\"'\">4</p></r>");
@@ -281,7 +281,7 @@ TEST_F(XmlNodes, SelectionWithQuotedAndCyrillicValues) {
 }
 
 // Handles keep their nodes alive: after a removal or a reload they are still safe to use.
-TEST_F(XmlNodes, HandlesOutliveRemovalAndReload) {
+TEST_F(DomBridgeNodes, HandlesOutliveRemovalAndReload) {
     Held<IXMLDOMElement> a, b, c;
     xml.AddElement(root, "a", &a);
     xml.AddElement(root, "b", &b);

@@ -12,7 +12,7 @@
 
 #include "WrBaseMSXML.h"
 
-class XmlFileTest : public ::testing::Test {
+class DomBridgeFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string pattern =
