@@ -44,6 +44,16 @@ std::string LastElement(const std::string& path) {
     return at == std::string::npos ? path : path.substr(at + 1);
 }
 
+void LinkUnder(xmlNodePtr parent, xmlNodePtr child) {
+    child->parent = parent;
+    child->prev = parent->last;
+    if (parent->last)
+        parent->last->next = child;
+    else
+        parent->children = child;
+    parent->last = child;
+}
+
 // A document that libxslt may own: a copy without the declaration node the DOM shows.
 xmlDocPtr CopyForTransform(xmlNodePtr node) {
     xmlDocPtr copy = nullptr;
@@ -53,15 +63,13 @@ xmlDocPtr CopyForTransform(xmlNodePtr node) {
         copy = xmlNewDoc(BAD_CAST "1.0");
         if (!copy)
             return nullptr;
-        xmlNodePtr clone = xmlDocCopyNode(node, copy, 1);
-        if (!clone || node->type != XML_ELEMENT_NODE) {
-            // Only an element can stand as a document's root; other nodes are copied beneath an
-            // empty document so that the built-in rules still reach them.
-            if (clone)
-                xmlAddChild(reinterpret_cast<xmlNodePtr>(copy), clone);
-        } else {
+        // An attribute cannot stand in a document of its own: it is transformed as nothing.
+        xmlNodePtr clone =
+            node->type == XML_ATTRIBUTE_NODE ? nullptr : xmlDocCopyNode(node, copy, 1);
+        if (clone && node->type == XML_ELEMENT_NODE)
             xmlDocSetRootElement(copy, clone);
-        }
+        else if (clone)
+            LinkUnder(reinterpret_cast<xmlNodePtr>(copy), clone);
     }
     if (!copy)
         return nullptr;

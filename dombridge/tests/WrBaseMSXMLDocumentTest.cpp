@@ -412,6 +412,17 @@ TEST_F(DomBridgeFiles, TransformFailuresAppendTheTransformText) {
     EXPECT_EQ(messages[1],
               Message("Ошибка xsl-преобразования объекта.", "", "CWrBaseMSXML::TransformXML"));
 
+    // An attribute transforms as nothing, which is no document.
+    IXMLDOMNode* attribute = nullptr;
+    xml.SetAttributeValue(root, "k", "v");
+    CWrBaseMSXML::GetPathedNode(root, "@k", &attribute);
+    const char* identity =
+        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+        "<xsl:template match=\"@*|node()\"><xsl:copy><xsl:apply-templates select=\"@*|node()\"/>"
+        "</xsl:copy></xsl:template></xsl:stylesheet>";
+    EXPECT_EQ(RaisedBy([&] { xml.TransformXML(attribute, identity); }).size(), 2u);
+    attribute->Release();
+
     // A stylesheet may not read files.
     WriteBytes(Path("secret.xml"), "<secret>SECRET</secret>");
     const std::string reader =
