@@ -2,6 +2,7 @@
 
 // What the bridge's sources share and do not export.
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 
 #include <cstdint>
 #include <memory>
@@ -138,6 +139,20 @@ int ReadWholeFile(const std::string& diskPath, std::string& bytes);
 /// malformed.
 bool ParseNamespaces(const std::string& text,
                      std::vector<std::pair<std::string, std::string>>& namespaces);
+
+/// Keeps libxml2's complaints off the terminal on this thread while it lives: failures reach the
+/// caller as _wr_xml_error instead.
+class QuietErrors {
+public:
+    QuietErrors();
+    ~QuietErrors();
+    QuietErrors(const QuietErrors&) = delete;
+    QuietErrors& operator=(const QuietErrors&) = delete;
+
+private:
+    xmlGenericErrorFunc m_function;
+    void* m_context;
+};
 
 /// libxml2 and libxslt set up once per process: no network, no file access from stylesheets.
 void InitLibraries();

@@ -311,6 +311,7 @@ void CWrBaseMSXML::TransformXML(IXMLDOMNode* node, const char* stylesheet) {
                 keptDeclaration = child;
 
         XsltErrors errors;
+        QuietErrors quiet;
         xmlChar* resultText = nullptr;
         int resultSize = 0;
         xmlDocPtr styleCopy = CopyForTransform(reinterpret_cast<xmlNodePtr>(styleDoc));

@@ -208,6 +208,7 @@ void SilentXPathError(void*, xmlErrorPtr) {}
 bool Select(IXMLDOMNode* context, const char* expression,
             const CWrBaseMSXML::XPathVariables* variables, std::vector<xmlNodePtr>& nodes) {
     const auto& holder = NodeAccess::Holder(context);
+    QuietErrors quiet;
     xmlXPathContextPtr xpath = xmlXPathNewContext(holder->Doc());
     if (!xpath)
         return false;

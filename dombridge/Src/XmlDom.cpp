@@ -137,7 +137,16 @@ std::string DiskPath(const char* path) {
 
 namespace {
 void SilentXslt(void*, const char*, ...) {}
+void SilentXml(void*, const char*, ...) {}
 }  // namespace
+
+QuietErrors::QuietErrors() : m_function(xmlGenericError), m_context(xmlGenericErrorContext) {
+    xmlSetGenericErrorFunc(nullptr, SilentXml);
+}
+
+QuietErrors::~QuietErrors() {
+    xmlSetGenericErrorFunc(m_context, m_function);
+}
 
 void InitLibraries() {
     static std::once_flag once;

@@ -106,6 +106,7 @@ CString ParseErrorText(const ParseError& error) {
 xmlDocPtr ParseDocument(const char* data, size_t size, bool utf8Text, bool keepBlanks,
                         ParseError& error) {
     InitLibraries();
+    QuietErrors quiet;
     error = ParseError();
     if (size > static_cast<size_t>(INT_MAX)) {
         error.code = XML_ERR_INTERNAL_ERROR;

@@ -243,6 +243,7 @@ bool Encode(const std::string& utf8, const std::string& encoding, std::string& o
         out = ToCp1251WithReferences(utf8);
         return true;
     }
+    QuietErrors quiet;
     xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(encoding.c_str());
     if (!handler)
         return false;
