@@ -1,0 +1,71 @@
+#pragma once
+
+// The throwaway PostgreSQL server that scripts/test-servers.sh starts. Without it database tests
+// skip; under CI they fail, so a CI run cannot pass by skipping them.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "CDBException.h"
+#include "CDatabase.h"
+#include "CString.h"
+#include "UtilErrors.h"
+
+namespace DbTest {
+
+inline const char* ConnectString() {
+    const char* conn = std::getenv("QOR_TEST_DB_CONN");
+    return conn && *conn ? conn : nullptr;
+}
+
+/// A name no other test process uses at the same time (ctest runs test programs in parallel).
+inline CString UniqueName(const char* base) {
+    CString name;
+    name.Format("%s_%d", base, int(getpid()));
+    return name;
+}
+
+/// Runs a statement, turning a CDBException into a test failure with its text.
+inline bool Exec(CDatabase& db, const CString& sql) {
+    try {
+        db.ExecuteSQL(sql);
+        return true;
+    } catch (CException* e) {
+        ADD_FAILURE() << "SQL failed: " << sql.GetString() << "\n"
+                      << UTIL::GetExceptionMessage(e).GetString();
+        e->Delete();
+        return false;
+    }
+}
+
+}  // namespace DbTest
+
+/// Skips (or fails under CI) when no test server is configured.
+#define QOR_REQUIRE_TEST_DB()                                                                 \
+    do {                                                                                      \
+        if (!DbTest::ConnectString()) {                                                       \
+            if (std::getenv("CI"))                                                            \
+                FAIL() << "QOR_TEST_DB_CONN is not set: CI must start the test server";       \
+            GTEST_SKIP() << "no test database: run the tests through scripts/test.sh, which " \
+                            "starts a throwaway PostgreSQL (QOR_TEST_DB_CONN)";               \
+        }                                                                                     \
+    } while (0)
+
+/// A fixture with an open connection to the test server.
+class DbFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QOR_REQUIRE_TEST_DB();
+        try {
+            ASSERT_TRUE(db.OpenEx(DbTest::ConnectString(), CDatabase::noOdbcDialog));
+        } catch (CException* e) {
+            CString text = UTIL::GetExceptionMessage(e);
+            e->Delete();
+            FAIL() << "cannot open the test database: " << text.GetString();
+        }
+    }
+
+    CDatabase db;
+};
