@@ -297,20 +297,11 @@ void CRecordset::ThrowDBException(short retCode, void* hstmt) {
     AfxThrowDBException(retCode, m_pDatabase, hstmt ? hstmt : m_hstmt);
 }
 
-namespace {
-
-bool StartsWithNoCase(const CString& text, const char* word) {
-    return text.Left(int(std::strlen(word))).CompareNoCase(word) == 0;
-}
-
-}  // namespace
-
 void CRecordset::BuildSelectSQL() {
+    // Only a bare table name becomes a SELECT; any text with a blank is a statement already.
     CString trimmed = m_strSQL;
-    trimmed.TrimLeft();
-    if (StartsWithNoCase(trimmed, "SELECT") || StartsWithNoCase(trimmed, "WITH") ||
-        StartsWithNoCase(trimmed, "{CALL") || StartsWithNoCase(trimmed, "{?") ||
-        StartsWithNoCase(trimmed, "EXEC") || StartsWithNoCase(trimmed, "CALL"))
+    trimmed.Trim();
+    if (trimmed.IsEmpty() || trimmed.FindOneOf(" \t\r\n\v") >= 0 || trimmed[0] == '{')
         return;
     CFieldExchange fx(CFieldExchange::Name, this);
     DoFieldExchange(&fx);

@@ -10,6 +10,7 @@
 
 #include "CDBException.h"
 #include "CDatabase.h"
+#include "CSettingsDB.h"
 #include "CString.h"
 #include "UtilErrors.h"
 
@@ -18,6 +19,27 @@ namespace DbTest {
 inline const char* ConnectString() {
     const char* conn = std::getenv("QOR_TEST_DB_CONN");
     return conn && *conn ? conn : nullptr;
+}
+
+/// The value of `key` in the test connection string (keys compared without case).
+inline CString ConnectValue(const char* key) {
+    CString conn = ConnectString();
+    int start = 0;
+    for (CString pair = conn.Tokenize(";", start); start >= 0; pair = conn.Tokenize(";", start)) {
+        int eq = pair.Find('=');
+        if (eq > 0 && pair.Left(eq).CompareNoCase(key) == 0)
+            return pair.Mid(eq + 1);
+    }
+    return CString();
+}
+
+/// Settings that reach the test server through the PostgreSQL driver kind.
+inline void FillSettings(CSettingsDB& settings) {
+    settings.SetDriverDB(CSettingsDB::DriverPostgreSQL);
+    settings.SetServerDB(ConnectValue("Server") + "," + ConnectValue("Port"));
+    settings.SetNameDB(ConnectValue("Database"));
+    settings.SetLogin(ConnectValue("Uid"));
+    settings.SetPassword(ConnectValue("Pwd"));
 }
 
 /// A name no other test process uses at the same time (ctest runs test programs in parallel).
