@@ -27,6 +27,9 @@ typedef void* PTR;
 typedef short RETCODE;
 typedef void* SQLHWND;
 typedef void* HWND;
+typedef DWORD* LPDWORD;
+typedef WCHAR* LPWSTR;
+typedef const WCHAR* LPCWSTR;
 #ifndef SQL_API
 #define SQL_API
 #endif
@@ -34,5 +37,6 @@ typedef void* HWND;
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlucode.h>
+#include <odbcinst.h>
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the wide ODBC calls take UTF-16");

@@ -134,7 +134,8 @@ CString CSettingsDB::GetConnectString(CString* error) const {
             connect.Format("Driver={PostgreSQL Unicode};Server=%s;", host.GetString());
             if (!port.IsEmpty())
                 connect.AppendFormat("Port=%s;", port.GetString());
-            connect.AppendFormat("Database=%s;UID=%s;PWD=%s;", NameDB.GetString(),
+            // Booleans come as bits, as SQL Server gives them.
+            connect.AppendFormat("Database=%s;UID=%s;PWD=%s;BoolsAsChar=0;", NameDB.GetString(),
                                  Login.GetString(), EscapeConnectValue(Password).GetString());
             break;
         }

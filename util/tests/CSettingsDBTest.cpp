@@ -26,7 +26,7 @@ TEST(CSettingsDBTest, ConnectStringOfEachDriver) {
         {2, "Driver={Microsoft Access Driver (*.mdb)};DBQ=C:\\data\\base.mdb;"},
         {10,
          "Driver={PostgreSQL Unicode};Server=srv\\inst;Database=Exams;UID=operator;"
-         "PWD={p@ss};"},
+         "PWD={p@ss};BoolsAsChar=0;"},
     };
     for (const Case& c : cases) {
         CString error = "earlier";
@@ -60,7 +60,7 @@ TEST(CSettingsDBTest, ConnectStringValuesCannotAddAttributes) {
     s.SetNameDB("Exams");
     EXPECT_EQ(s.GetConnectString(),
               "Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=5433;Database=Exams;"
-              "UID=operator;PWD={x}};Trusted_Connection={Yes};");
+              "UID=operator;PWD={x}};Trusted_Connection={Yes};BoolsAsChar=0;");
     s.SetLogin("op;Sslmode=disable");
     CString error;
     EXPECT_TRUE(s.GetConnectString(&error).IsEmpty());

@@ -21,6 +21,12 @@ inline const char* ConnectString() {
     return conn && *conn ? conn : nullptr;
 }
 
+/// The test connection string with booleans read as bits, as the PostgreSQL driver kind of
+/// CSettingsDB asks for them.
+inline CString BitConnectString() {
+    return CString(ConnectString()) + "BoolsAsChar=0;";
+}
+
 /// The value of `key` in the test connection string (keys compared without case).
 inline CString ConnectValue(const char* key) {
     CString conn = ConnectString();
@@ -81,7 +87,7 @@ protected:
     void SetUp() override {
         QOR_REQUIRE_TEST_DB();
         try {
-            ASSERT_TRUE(db.OpenEx(DbTest::ConnectString(), CDatabase::noOdbcDialog));
+            ASSERT_TRUE(db.OpenEx(DbTest::BitConnectString(), CDatabase::noOdbcDialog));
         } catch (CException* e) {
             CString text = UTIL::GetExceptionMessage(e);
             e->Delete();
