@@ -1,0 +1,3 @@
+#include "Dispatch.h"
+
+IDispatch::~IDispatch() = default;

@@ -1,0 +1,5 @@
+#include "IVantisFields.h"
+
+#include "VantisCall.h"
+
+VANTIS_DEFINE_MEMBERS(IVantisFields, VANTIS_FIELDS_MEMBERS)

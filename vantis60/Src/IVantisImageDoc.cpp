@@ -1,0 +1,5 @@
+#include "IVantisImageDoc.h"
+
+#include "VantisCall.h"
+
+VANTIS_DEFINE_MEMBERS(IVantisImageDoc, VANTIS_IMAGEDOC_MEMBERS)

@@ -1,0 +1,5 @@
+#include "IVantisToolbarControl.h"
+
+#include "VantisCall.h"
+
+VANTIS_DEFINE_MEMBERS(IVantisToolbarControl, VANTIS_TOOLBARCONTROL_MEMBERS)

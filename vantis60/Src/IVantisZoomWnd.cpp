@@ -1,0 +1,5 @@
+#include "IVantisZoomWnd.h"
+
+#include "VantisCall.h"
+
+VANTIS_DEFINE_MEMBERS(IVantisZoomWnd, VANTIS_ZOOMWND_MEMBERS)
