@@ -3,6 +3,10 @@
 #include "CCommentCreater.h"
 #include "CDatabaseInternal.h"
 #include "CEnum.h"
+#include "CProjectOptions.h"
+#include "Notifier.h"
+#include "Profile.h"
+#include "UtilRegistry.h"
 
 namespace {
 
@@ -141,4 +145,115 @@ CString CSettingsDB::GetConnectString(CString* error) const {
         }
     }
     return connect;
+}
+
+namespace {
+
+const char kProfileSection[] = "SettingsDB";
+
+/// The project's registry base "SOFTWARE\<key>\" from the options file; problems are shown and
+/// the caller goes on, as the key alone decides nothing.
+CString ProjectBase(const char* scope) {
+    Options::CProjectOptions options(1, CString());
+    CString error;
+    if (!options.Load(&error))
+        AfxMessageBox(error, MB_OK);
+    CString key = options.RegistryEntry();
+    if (key.IsEmpty()) {
+        CString text;
+        text.Format("Внимание! Настройки проекта не прочитаны!\n%s", scope);
+        AfxMessageBox(text, MB_OK);
+    }
+    CString base;
+    base.Format("SOFTWARE\\%s\\", key.GetString());
+    return base;
+}
+
+CString SectionError(const CString& base) {
+    CString text;
+    text.Format("Ошибка в разделе %s системного реестра.", base.GetString());
+    return text;
+}
+
+}  // namespace
+
+int CSettingsDB::LoadRegistry(CString& /*registryKey*/, CString* error) {
+    return LoadRegistry(error);
+}
+
+int CSettingsDB::LoadRegistry(CString* error) {
+    CCommentCreater comment(error, "CSettingsDB::LoadRegistry");
+    if (!Section) {
+        TypeDB = int32_t(Profile::GetProfileInt(kProfileSection, "TypeDB", 0));
+        DriverDB = int32_t(Profile::GetProfileInt(kProfileSection, "DriverDB", 0));
+        ServerDB = Profile::GetProfileString(kProfileSection, "ServerDB", "");
+        NameDB = Profile::GetProfileString(kProfileSection, "NameDB", "");
+        FileDB = Profile::GetProfileString(kProfileSection, "FileDB", "");
+        Login = Profile::GetProfileString(kProfileSection, "Login", "");
+        ConnectTimeout = int32_t(Profile::GetProfileInt(kProfileSection, "ConnectTimeout", 0));
+        QueryTimeout = int32_t(Profile::GetProfileInt(kProfileSection, "QueryTimeout", 0));
+        ApplicationName = Profile::GetProfileString(kProfileSection, "ApplicationName", "");
+        Crypter::GetRegValue(CString(kProfileSection), CString("Password"), Password);
+        _Correct();
+        return 1;
+    }
+    const CString base = ProjectBase("CSettingsDB::LoadRegistry");
+    // The first missing value stops the chain; the members after it keep what they held.
+    bool ok = Registry::GetValue(Section, base + "TypeDB", TypeDB) &&
+              Registry::GetValue(Section, base + "DriverDB", DriverDB) &&
+              Registry::GetValue(Section, base + "ServerDB", ServerDB) &&
+              Registry::GetValue(Section, base + "NameDB", NameDB) &&
+              Registry::GetValue(Section, base + "FileDB", FileDB) &&
+              Registry::GetValue(Section, base + "Login", Login) &&
+              Crypter::GetRegValue(Section, base + "Password", Password) &&
+              Registry::GetValue(Section, base + "ConnectTimeout", ConnectTimeout) &&
+              Registry::GetValue(Section, base + "QueryTimeout", QueryTimeout) &&
+              Registry::GetValue(Section, base + "ApplicationName", ApplicationName);
+    if (!ok) {
+        comment.AddError(SectionError(base));
+        return 0;
+    }
+    _Correct();
+    return 1;
+}
+
+int CSettingsDB::SaveRegistry(CString* error) {
+    CCommentCreater comment(error, "CSettingsDB::SaveRegistry");
+    _Correct();
+    if (!Section) {
+        // Every write is tried; any that fails is reported.
+        bool ok = true;
+        ok &= Profile::WriteProfileInt(kProfileSection, "TypeDB", TypeDB) != 0;
+        ok &= Profile::WriteProfileInt(kProfileSection, "DriverDB", DriverDB) != 0;
+        ok &= Profile::WriteProfileString(kProfileSection, "ServerDB", ServerDB) != 0;
+        ok &= Profile::WriteProfileString(kProfileSection, "NameDB", NameDB) != 0;
+        ok &= Profile::WriteProfileString(kProfileSection, "FileDB", FileDB) != 0;
+        ok &= Profile::WriteProfileString(kProfileSection, "Login", Login) != 0;
+        ok &= Profile::WriteProfileInt(kProfileSection, "ConnectTimeout", ConnectTimeout) != 0;
+        ok &= Profile::WriteProfileInt(kProfileSection, "QueryTimeout", QueryTimeout) != 0;
+        ok &= Profile::WriteProfileString(kProfileSection, "ApplicationName", ApplicationName) != 0;
+        ok &= Crypter::SetRegValue(CString(kProfileSection), CString("Password"), Password) != 0;
+        if (!ok) {
+            comment.AddError(SectionError(Profile::GetSectionPath(kProfileSection)));
+            return 0;
+        }
+        return 1;
+    }
+    const CString base = ProjectBase("CSettingsDB::SaveRegistry");
+    // A password that was not stored is a failed save like any other value.
+    bool ok = Registry::SetValue(Section, base + "TypeDB", int(TypeDB)) &&
+              Registry::SetValue(Section, base + "DriverDB", int(DriverDB)) &&
+              Registry::SetValue(Section, base + "ServerDB", ServerDB) &&
+              Registry::SetValue(Section, base + "NameDB", NameDB) &&
+              Registry::SetValue(Section, base + "FileDB", FileDB) &&
+              Registry::SetValue(Section, base + "Login", Login) &&
+              Crypter::SetRegValue(Section, base + "Password", Password) &&
+              Registry::SetValue(Section, base + "ConnectTimeout", int(ConnectTimeout)) &&
+              Registry::SetValue(Section, base + "QueryTimeout", int(QueryTimeout)) &&
+              Registry::SetValue(Section, base + "ApplicationName", ApplicationName);
+    if (!ok) {
+        comment.AddError(SectionError(base));
+        return 0;
+    }
+    return 1;
 }

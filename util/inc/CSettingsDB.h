@@ -2,14 +2,9 @@
 
 #include "CString.h"
 #include "QorUtilExport.h"
+#include "Registry.h"
 #include "SETTINGSDB.h"
 #include "WinTypes.h"
-
-#ifndef QOR_HKEY_DECLARED
-#define QOR_HKEY_DECLARED
-struct HKEY__;
-typedef HKEY__* HKEY;
-#endif
 
 /// Everything needed to open the system's database: engine and ODBC driver, server, database
 /// or file, login and password (plain in memory, scrambled in the registry), time-outs and the
