@@ -2,6 +2,8 @@
 
 #include "CData.h"
 #include "CGuid.h"
+#include "COleDateTime.h"
+#include "CTime.h"
 #include "CRecordset.h"
 
 namespace Database {
@@ -138,6 +140,12 @@ int CDbFieldsCollection::StartFieldsExchange(CFieldExchange* fx, long& total, lo
                 break;
             case Binding::TimeStamp:
                 RFX_Date(fx, name, *static_cast<DBTimeStamp*>(b.member));
+                break;
+            case Binding::Time:
+                RFX_Date(fx, name, *static_cast<CTime*>(b.member));
+                break;
+            case Binding::OleDate:
+                RFX_Date(fx, name, *static_cast<COleDateTime*>(b.member));
                 break;
             case Binding::Bytes:
                 RFX_Binary(fx, name, *static_cast<CByteArray*>(b.member), b.width);

@@ -8,6 +8,8 @@
 
 #include "CDBException.h"
 #include "CData.h"
+#include "COleDateTime.h"
+#include "CTime.h"
 #include "CDatabase.h"
 #include "CDatabaseInternal.h"
 #include "CDatabaseOdbc.h"
@@ -252,6 +254,31 @@ void RFX_Date(CFieldExchange* fx, LPCTSTR name, DBTimeStamp& value) {
         value = v->m_date;
     else
         ThrowTypeMismatch(name);
+}
+
+void RFX_Date(CFieldExchange* fx, LPCTSTR name, CTime& value) {
+    DBTimeStamp t;
+    const CDBVariant* v = fx->NextValue(name);
+    if (!v || v->m_dwType == DBVT_NULL)
+        return;
+    if (v->m_dwType != DBVT_DATE)
+        ThrowTypeMismatch(name);
+    t = v->m_date;
+    value = CTime(t.year, t.month, t.day, t.hour, t.minute, t.second, -1);
+}
+
+void RFX_Date(CFieldExchange* fx, LPCTSTR name, COleDateTime& value) {
+    const CDBVariant* v = fx->NextValue(name);
+    if (!v)
+        return;
+    if (v->m_dwType == DBVT_NULL) {
+        value.SetStatus(COleDateTime::null);
+        return;
+    }
+    if (v->m_dwType != DBVT_DATE)
+        ThrowTypeMismatch(name);
+    const DBTimeStamp& t = v->m_date;
+    value.SetDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second);
 }
 
 void RFX_Binary(CFieldExchange* fx, LPCTSTR name, CByteArray& value, int /*maxLength*/) {

@@ -7,6 +7,8 @@
 #include "CData.h"
 #include "CDatabaseInternal.h"
 #include "CGuid.h"
+#include "COleDateTime.h"
+#include "CTime.h"
 #include "CRecordset.h"
 
 using namespace QorUtilInternal;
@@ -148,6 +150,13 @@ int GetFieldValue(CRecordset& rs, const CString& name, CString& value) {
 int GetFieldValue(CRecordset& rs, const CString& name, CGuid& value) {
     return ReadGuid(rs, IndexOf(rs, name), value);
 }
+int GetFieldValue(CRecordset& rs, const CString& name, CTime& value) {
+    DBTimeStamp t;
+    if (!ReadTime(rs, IndexOf(rs, name), t))
+        return 0;
+    value = CTime(t.year, t.month, t.day, t.hour, t.minute, t.second, -1);
+    return 1;
+}
 int GetFieldValue(CRecordset& rs, const CString& name, DBTimeStamp& value) {
     return ReadTime(rs, IndexOf(rs, name), value);
 }
@@ -185,6 +194,13 @@ int GetFieldValue(CRecordset& rs, short index, CGuid& value) {
 }
 int GetFieldValue(CRecordset& rs, short index, DBTimeStamp& value) {
     return ReadTime(rs, index, value);
+}
+int GetFieldValue(CRecordset& rs, short index, COleDateTime& value) {
+    DBTimeStamp t;
+    if (!ReadTime(rs, index, t))
+        return 0;
+    value.SetDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second);
+    return 1;
 }
 
 int GetFieldValue(CRecordset& rs, short index, CByteArray& value) {

@@ -12,6 +12,8 @@
 class CFieldExchange;
 class CGuid;
 class CLongBinary;
+class CTime;
+class COleDateTime;
 
 namespace Database {
 
@@ -31,6 +33,8 @@ public:
             BigInt,
             Text,
             TimeStamp,
+            Time,
+            OleDate,
             Bytes,
             Byte,
             Guid,
@@ -93,6 +97,12 @@ public:
     }
     void AddField(const CString& name, DBTimeStamp* member, int width = 0) {
         Add(name, Binding::TimeStamp, member, width);
+    }
+    void AddField(const CString& name, CTime* member, int width = 0) {
+        Add(name, Binding::Time, member, width);
+    }
+    void AddField(const CString& name, COleDateTime* member, int width = 0) {
+        Add(name, Binding::OleDate, member, width);
     }
     void AddField(const CString& name, CByteArray* member, int width = 255) {
         Add(name, Binding::Bytes, member, width);

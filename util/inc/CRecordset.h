@@ -12,6 +12,8 @@ class CDatabase;
 class CRecordset;
 class CLongBinary;
 class CGuid;
+class CTime;
+class COleDateTime;
 
 // Value kinds of a CDBVariant, as the framework numbers them.
 enum : DWORD {
@@ -115,6 +117,8 @@ QOR_UTIL_API void RFX_BigInt(CFieldExchange* fx, LPCTSTR name, LONGLONG& value);
 QOR_UTIL_API void RFX_Text(CFieldExchange* fx, LPCTSTR name, CString& value, int maxLength = 255,
                            int columnType = 12, short scale = 0);
 QOR_UTIL_API void RFX_Date(CFieldExchange* fx, LPCTSTR name, DBTimeStamp& value);
+QOR_UTIL_API void RFX_Date(CFieldExchange* fx, LPCTSTR name, CTime& value);
+QOR_UTIL_API void RFX_Date(CFieldExchange* fx, LPCTSTR name, COleDateTime& value);
 QOR_UTIL_API void RFX_Binary(CFieldExchange* fx, LPCTSTR name, CByteArray& value,
                              int maxLength = 255);
 QOR_UTIL_API void RFX_LongBinary(CFieldExchange* fx, LPCTSTR name, CLongBinary& value);

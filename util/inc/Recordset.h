@@ -8,6 +8,8 @@
 class CRecordset;
 class CGuid;
 class CLongBinary;
+class CTime;
+class COleDateTime;
 
 /// Typed reads of one column of a recordset's current row, by name (compared without case) or
 /// by index. Each returns 1 when the value is not NULL and 0 when it is. Numbers widen between
@@ -22,6 +24,8 @@ QOR_UTIL_API int GetFieldValue(CRecordset& rs, const CString& name, double& valu
 /// Text columns as they are; other kinds in the text forms of the by-index reader.
 QOR_UTIL_API int GetFieldValue(CRecordset& rs, const CString& name, CString& value);
 QOR_UTIL_API int GetFieldValue(CRecordset& rs, const CString& name, CGuid& value);
+/// A date as local time (daylight saving as the system decides); NULL leaves the target.
+QOR_UTIL_API int GetFieldValue(CRecordset& rs, const CString& name, CTime& value);
 /// NULL leaves the target unchanged.
 QOR_UTIL_API int GetFieldValue(CRecordset& rs, const CString& name, DBTimeStamp& value);
 /// The target receives a new block with the bytes; NULL leaves it empty.
@@ -37,5 +41,8 @@ QOR_UTIL_API int GetFieldValue(CRecordset& rs, short index, CByteArray& value);
 QOR_UTIL_API int GetFieldValue(CRecordset& rs, short index, CGuid& value);
 /// NULL leaves the target unchanged.
 QOR_UTIL_API int GetFieldValue(CRecordset& rs, short index, DBTimeStamp& value);
+/// Date and time to the second; a date the type cannot hold leaves it invalid. NULL leaves the
+/// target unchanged.
+QOR_UTIL_API int GetFieldValue(CRecordset& rs, short index, COleDateTime& value);
 
 }  // namespace Recordset

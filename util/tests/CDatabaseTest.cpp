@@ -130,6 +130,8 @@ TEST_F(CDatabaseTest, RollbackUndoesAndCommitKeeps) {
     ASSERT_TRUE(db.BeginTrans());
     db.ExecuteSQL("INSERT INTO " + table + " VALUES (2)");
     ASSERT_TRUE(db.CommitTrans());
+    // A statement that touches no row answers "no data"; that is not an error.
+    EXPECT_TRUE(DbTest::Exec(db, "DELETE FROM " + table + " WHERE ID = 99"));
     CRecordset rs(&db);
     rs.Open(CRecordset::forwardOnly, "SELECT COUNT(*) AS n, MAX(ID) AS m FROM " + table);
     CString n, m;

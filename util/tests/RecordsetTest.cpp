@@ -4,6 +4,8 @@
 
 #include "CData.h"
 #include "CGuid.h"
+#include "COleDateTime.h"
+#include "CTime.h"
 #include "CRecordset.h"
 #include "CRecordsetEx.h"
 #include "DbTestServer.h"
@@ -70,6 +72,14 @@ TEST_F(RecordsetTest, ReadsByNameWithoutCaseAndWidensNumbers) {
     EXPECT_EQ(Recordset::GetFieldValue(rs, "born", born), 1);
     EXPECT_EQ(born.year, 2023);
     EXPECT_EQ(born.minute, 5);
+    CTime local;
+    EXPECT_EQ(Recordset::GetFieldValue(rs, "Born", local), 1);
+    EXPECT_EQ(local.GetHour(), 9);  // the stored clock time, read as local time
+    EXPECT_EQ(local.GetDay(), 1);
+    COleDateTime ole;
+    EXPECT_EQ(Recordset::GetFieldValue(rs, short(6), ole), 1);
+    EXPECT_EQ(ole.GetStatus(), COleDateTime::valid);
+    EXPECT_EQ(ole.GetSecond(), 7);
 }
 
 TEST_F(RecordsetTest, TextFormsByIndex) {
@@ -97,6 +107,9 @@ TEST_F(RecordsetTest, NullsGiveZeroAndEmptyAndLeaveDates) {
     CByteArray bytes;
     bytes.Add(1);
     CData data;
+    COleDateTime ole(2000, 1, 2, 3, 4, 5);
+    EXPECT_EQ(Recordset::GetFieldValue(rs, short(6), ole), 0);
+    EXPECT_EQ(ole.GetYear(), 2000);
     EXPECT_EQ(Recordset::GetFieldValue(rs, "Big", big), 0);
     EXPECT_EQ(big, 0);
     EXPECT_EQ(Recordset::GetFieldValue(rs, "Name", name), 0);
@@ -152,6 +165,8 @@ public:
         m_Collection.AddField("Amount", &amount);
         m_Collection.AddField("Name", &name, 4);
         m_Collection.AddField("Born", &born);
+        m_Collection.AddField("Born", &bornLocal);
+        m_Collection.AddField("Born", &bornOle);
         m_Collection.AddField("Data", &data);
         m_Collection.AddField("Uid", &uid);
         m_nFields = m_Collection.Size();
@@ -162,6 +177,8 @@ public:
     double amount = 0;
     CString name;
     DBTimeStamp born;
+    CTime bornLocal;
+    COleDateTime bornOle;
     CByteArray data;
     CGuid uid{CString()};
 };
@@ -175,6 +192,8 @@ TEST_F(RecordsetTest, BoundRecordFillsMembersRowByRow) {
     EXPECT_EQ(record.big, 4000000000LL);
     EXPECT_EQ(record.name, "Ёлка");
     EXPECT_EQ(record.born.day, 1);
+    EXPECT_EQ(record.bornLocal.GetMinute(), 5);
+    EXPECT_EQ(record.bornOle.GetMonth(), 6);
     EXPECT_EQ(record.data.GetSize(), 3);
     EXPECT_EQ(record.uid.AsText().CompareNoCase("6f9619ff-8b86-d011-b42d-00c04fc964ff"), 0);
     EXPECT_FALSE(record.IsAllNull());
@@ -191,7 +210,8 @@ TEST_F(RecordsetTest, AllNullRowIsFlagged) {
     ValueRecord record(&db, table);
     ASSERT_TRUE(record.Open(CRecordset::forwardOnly,
                             "SELECT NULL::int, NULL::boolean, NULL::bigint, NULL::float8, NULL, "
-                            "NULL::timestamp, NULL::bytea, NULL::uuid"));
+                            "NULL::timestamp, NULL::timestamp, NULL::timestamp, NULL::bytea, "
+                            "NULL::uuid"));
     EXPECT_TRUE(record.IsAllNull());
 }
 
