@@ -46,14 +46,17 @@ protected:
         if (std::getenv("QOR_RELOCATED_COPY"))
             return false;
         namespace fs = std::filesystem;
+        fs::path program = fs::read_symlink("/proc/self/exe");
         fs::path copy = fs::path(folder) / "QorUtilTests";
-        fs::copy_file(fs::read_symlink("/proc/self/exe"), copy);
+        fs::copy_file(program, copy);
         std::ofstream(fs::path(folder) / "settings.xml")
             << "<?xml version=\"1.0\"?>\n<options><registry_key>QorTest</registry_key>"
                "<version>1</version></options>\n";
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         fs::path marker = fs::path(folder) / "ran";
-        std::string command = "QOR_RELOCATED_COPY='" + marker.string() + "' '" + copy.string() +
+        // The libraries stay beside the real program.
+        std::string command = "QOR_RELOCATED_COPY='" + marker.string() + "' LD_LIBRARY_PATH='" +
+                              program.parent_path().string() + "' '" + copy.string() +
                               "' --gtest_filter=" + info->test_suite_name() + "." + info->name();
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         EXPECT_TRUE(fs::exists(marker)) << "the copy did not run " << info->name();
