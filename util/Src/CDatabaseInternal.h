@@ -1,6 +1,6 @@
 #pragma once
 
-// Pieces of the ODBC layer the library's own classes share.
+// Helpers of the ODBC layer that the library's own classes share.
 #include <string>
 
 #include "CDbDialect.h"

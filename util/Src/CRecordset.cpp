@@ -504,7 +504,7 @@ short CRecordset::GetFieldIndexByName(LPCTSTR name) const {
 
 namespace {
 
-/// Reads one column of the current row, long values in pieces.
+/// Reads one column of the current row, long values in chunks.
 void ReadColumn(SQLHSTMT hstmt, SQLUSMALLINT column, short sqlType, const CDbDialect& dialect,
                 CDBVariant& value, CRecordset& owner) {
     value.Clear();

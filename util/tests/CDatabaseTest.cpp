@@ -73,7 +73,7 @@ TEST_F(CDatabaseTest, RowsOfEveryKindReadBack) {
     EXPECT_TRUE(rs.IsEOF());
 }
 
-TEST_F(CDatabaseTest, LongBinaryAndLongTextSurviveInPieces) {
+TEST_F(CDatabaseTest, LongBinaryAndLongTextSurviveInChunks) {
     table = DbTest::UniqueName("dbo.t_long");
     ASSERT_TRUE(DbTest::Exec(db, "CREATE TABLE " + table + " (Data bytea, Body text)"));
     std::vector<unsigned char> blob(100000);
