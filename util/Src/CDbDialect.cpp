@@ -1,0 +1,200 @@
+#include "CDbDialect.h"
+
+#include "CodePage.h"
+#include "Collections.h"
+
+CDbDialect CDbDialect::FromDbmsName(const CString& dbmsName) {
+    CString name = dbmsName;
+    name.MakeUpper();
+    if (name.Find("POSTGRES") >= 0)
+        return CDbDialect(PostgreSQL);
+    return CDbDialect(SqlServer);
+}
+
+std::u16string CDbDialect::ToServerText(const CString& text) const {
+    return CodePage::Cp1251ToUtf16(text.str());
+}
+
+CString CDbDialect::FromServerText(std::u16string_view text) const {
+    return CString(CodePage::Utf16ToCp1251(text));
+}
+
+CString CDbDialect::SessionContextBatch() const {
+    if (m_server == PostgreSQL)
+        return "SELECT set_config('qor.context_info', ?, false)";
+    return "DECLARE @context_info varbinary(128) = CAST(? AS varbinary(128));\r\n"
+           "SET CONTEXT_INFO @context_info;";
+}
+
+CDatabaseParam CDbDialect::SessionContextParam(const CString& login) const {
+    if (m_server == PostgreSQL)
+        return CDatabaseParam(login);
+    // The session context holds the login's 1251 bytes, as a varchar literal cast would.
+    return CDatabaseParam::Binary(login.GetString(), size_t(login.GetLength()));
+}
+
+CString CDbDialect::SelectTop(long count, const CString& columns, const CString& rest) const {
+    CString sql;
+    if (m_server == PostgreSQL) {
+        sql.Format("SELECT %s", columns.GetString());
+        if (!rest.IsEmpty())
+            sql += " " + rest;
+        sql.AppendFormat(" LIMIT %ld", count);
+    } else {
+        sql.Format("SELECT TOP %ld %s", count, columns.GetString());
+        if (!rest.IsEmpty())
+            sql += " " + rest;
+    }
+    return sql;
+}
+
+CString CDbDialect::IsNull(const CString& value, const CString& replacement) const {
+    CString sql;
+    sql.Format(m_server == PostgreSQL ? "COALESCE(%s, %s)" : "ISNULL(%s, %s)", value.GetString(),
+               replacement.GetString());
+    return sql;
+}
+
+CString CDbDialect::CurrentDateTime() const {
+    return m_server == PostgreSQL ? "LOCALTIMESTAMP" : "GETDATE()";
+}
+
+CString CDbDialect::Concat(const CString& left, const CString& right) const {
+    return left + (m_server == PostgreSQL ? " || " : " + ") + right;
+}
+
+CString CDbDialect::ExecProcedure(const CString& name, int paramCount) const {
+    CString marks;
+    for (int i = 0; i < paramCount; ++i)
+        marks += i ? ", ?" : "?";
+    CString sql;
+    if (m_server == PostgreSQL)
+        sql.Format("CALL %s(%s)", name.GetString(), marks.GetString());
+    else if (paramCount > 0)
+        sql.Format("EXEC %s %s", name.GetString(), marks.GetString());
+    else
+        sql.Format("EXEC %s", name.GetString());
+    return sql;
+}
+
+CString CDbDialect::InsertReturning(const CString& table, const CString& columns,
+                                    const CString& values, const CString& returnColumn) const {
+    CString sql;
+    if (m_server == PostgreSQL)
+        sql.Format("INSERT INTO %s (%s) VALUES (%s) RETURNING %s", table.GetString(),
+                   columns.GetString(), values.GetString(), returnColumn.GetString());
+    else
+        sql.Format("INSERT INTO %s (%s) OUTPUT INSERTED.%s VALUES (%s)", table.GetString(),
+                   columns.GetString(), returnColumn.GetString(), values.GetString());
+    return sql;
+}
+
+namespace {
+
+CStringArray SplitColumns(const CString& columns) {
+    CStringArray list;
+    int start = 0;
+    for (CString name = columns.Tokenize(",", start); start >= 0;
+         name = columns.Tokenize(",", start)) {
+        name.Trim();
+        if (!name.IsEmpty())
+            list.Add(name);
+    }
+    return list;
+}
+
+CString JoinPrefixed(const CStringArray& names, INT_PTR from, INT_PTR to, const char* prefix,
+                     const char* separator) {
+    CString out;
+    for (INT_PTR i = from; i < to; ++i) {
+        if (i > from)
+            out += separator;
+        out += prefix + names[i];
+    }
+    return out;
+}
+
+CString KeyMatch(const CStringArray& names, int keyCount) {
+    CString out;
+    for (int i = 0; i < keyCount; ++i) {
+        if (i)
+            out += " AND ";
+        out += "target." + names[i] + " = source." + names[i];
+    }
+    return out;
+}
+
+CString UpdateList(const CStringArray& names, int keyCount, const char* targetPrefix) {
+    CString out;
+    for (INT_PTR i = keyCount; i < names.GetSize(); ++i) {
+        if (i > keyCount)
+            out += ", ";
+        out += targetPrefix + names[i] + " = source." + names[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+CString CDbDialect::MergeValues(const CString& table, const CString& columns, int keyCount,
+                                const CString& valuesList, int deleteMissing) const {
+    CStringArray names = SplitColumns(columns);
+    if (keyCount < 1 || keyCount > names.GetSize())
+        return CString();
+    CString all = JoinPrefixed(names, 0, names.GetSize(), "", ", ");
+    CString match = KeyMatch(names, keyCount);
+    bool hasValues = keyCount < names.GetSize();
+    CString sql;
+    if (m_server == PostgreSQL) {
+        // PostgreSQL 15's MERGE knows no NOT MATCHED BY SOURCE: one statement of
+        // data-changing CTEs does the three steps on the same snapshot.
+        sql.Format("WITH source (%s) AS (VALUES %s)", all.GetString(), valuesList.GetString());
+        if (deleteMissing)
+            sql.AppendFormat(
+                ", deleted AS (DELETE FROM %s AS target WHERE NOT EXISTS "
+                "(SELECT 1 FROM source WHERE %s))",
+                table.GetString(), match.GetString());
+        if (hasValues)
+            sql.AppendFormat(", updated AS (UPDATE %s AS target SET %s FROM source WHERE %s)",
+                             table.GetString(), UpdateList(names, keyCount, "").GetString(),
+                             match.GetString());
+        sql.AppendFormat(
+            " INSERT INTO %s (%s) SELECT %s FROM source WHERE NOT EXISTS "
+            "(SELECT 1 FROM %s AS target WHERE %s)",
+            table.GetString(), all.GetString(),
+            JoinPrefixed(names, 0, names.GetSize(), "source.", ", ").GetString(), table.GetString(),
+            match.GetString());
+        return sql;
+    }
+    sql.Format("MERGE INTO %s AS target USING (VALUES %s) AS source (%s) ON %s", table.GetString(),
+               valuesList.GetString(), all.GetString(), match.GetString());
+    if (hasValues)
+        sql.AppendFormat(" WHEN MATCHED THEN UPDATE SET %s",
+                         UpdateList(names, keyCount, "target.").GetString());
+    sql.AppendFormat(" WHEN NOT MATCHED BY TARGET THEN INSERT (%s) VALUES (%s)", all.GetString(),
+                     JoinPrefixed(names, 0, names.GetSize(), "source.", ", ").GetString());
+    if (deleteMissing)
+        sql += " WHEN NOT MATCHED BY SOURCE THEN DELETE";
+    sql += ";";
+    return sql;
+}
+
+CString CDbDialect::VersionQuery() const {
+    return m_server == PostgreSQL ? "SELECT version()" : "SELECT @@VERSION";
+}
+
+CString CDbDialect::ConvertBrackets(const CString& sql) const {
+    if (m_server != PostgreSQL)
+        return sql;
+    CString out;
+    bool literal = false;
+    for (int i = 0; i < sql.GetLength(); ++i) {
+        char c = sql[i];
+        if (c == '\'')
+            literal = !literal;
+        if (!literal && (c == '[' || c == ']'))
+            continue;
+        out += c;
+    }
+    return out;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+// Log records of the table functions. They go through this one function until the logger is
+// in the library; then it forwards to QorUtilLibrary::Logging::Trace with the same level,
+// module and function.
+#include <functional>
+
+#include "CString.h"
+#include "QorUtilExport.h"
+
+namespace QorUtilInternal {
+
+enum TraceLevel { TraceDebug = 1, TraceException = 6 };
+
+using TraceSink =
+    std::function<void(int level, const char* module, const char* function, const CString& text)>;
+
+void Trace(int level, const char* module, const char* function, const CString& text);
+
+/// Replaces where records go (null restores standard error); exported for the tests only.
+QOR_UTIL_API void SetTraceSink(TraceSink sink);
+
+}  // namespace QorUtilInternal

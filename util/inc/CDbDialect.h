@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "CDatabaseParam.h"
+#include "CString.h"
+#include "QorUtilExport.h"
+
+/// What differs between the servers the system talks to. The statements of the system are
+/// written for SQL Server; this is the one place that knows PostgreSQL's forms of them and how
+/// text crosses the connection. A connection learns its dialect from the server's DBMS name.
+class QOR_UTIL_API CDbDialect {
+public:
+    enum Server { SqlServer, PostgreSQL };
+
+    explicit CDbDialect(Server server = SqlServer) : m_server(server) {}
+    /// The dialect for an ODBC SQL_DBMS_NAME ("Microsoft SQL Server", "PostgreSQL", ...);
+    /// anything unknown is taken as SQL Server.
+    static CDbDialect FromDbmsName(const CString& dbmsName);
+
+    Server GetServer() const { return m_server; }
+
+    /// Text of a statement, parameter or name as the wide ODBC calls take it.
+    std::u16string ToServerText(const CString& text) const;
+    /// Text from the server; characters code page 1251 lacks become '?'.
+    CString FromServerText(std::u16string_view text) const;
+
+    /// The batch that marks the session with the operator's login, with one `?` marker for
+    /// SessionContextParam.
+    CString SessionContextBatch() const;
+    CDatabaseParam SessionContextParam(const CString& login) const;
+
+    /// "SELECT TOP n columns rest", or its LIMIT form.
+    CString SelectTop(long count, const CString& columns, const CString& rest) const;
+    /// ISNULL(a, b) or COALESCE(a, b).
+    CString IsNull(const CString& value, const CString& replacement) const;
+    /// The server's current date and time.
+    CString CurrentDateTime() const;
+    /// String concatenation of two expressions.
+    CString Concat(const CString& left, const CString& right) const;
+    /// A procedure call with `paramCount` `?` markers.
+    CString ExecProcedure(const CString& name, int paramCount) const;
+    /// An INSERT that returns the new row's `returnColumn` as a one-row result set.
+    CString InsertReturning(const CString& table, const CString& columns, const CString& values,
+                            const CString& returnColumn) const;
+    /// Bulk save of the rows of `valuesList` ("(?, ?), (?, ?)") into `table`: rows whose key
+    /// matches are updated, new ones inserted and, with `deleteMissing`, rows absent from the
+    /// list deleted. `columns` lists every column, the key columns first.
+    CString MergeValues(const CString& table, const CString& columns, int keyCount,
+                        const CString& valuesList, int deleteMissing) const;
+    /// The statement that asks the server's version.
+    CString VersionQuery() const;
+    /// [name] quotes as this server takes them: kept for SQL Server; dropped for PostgreSQL,
+    /// which folds unquoted names to lower case as the tables were created (quoted names would
+    /// be case-sensitive there). Text inside '...' literals is left alone.
+    CString ConvertBrackets(const CString& sql) const;
+
+private:
+    Server m_server;
+};

@@ -1,0 +1,163 @@
+#include "CDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include "CDBException.h"
+#include "CRecordset.h"
+#include "DbTestServer.h"
+
+namespace {
+
+class CDatabaseTest : public DbFixture {
+protected:
+    void TearDown() override {
+        if (db.IsOpen() && !table.IsEmpty())
+            db.ExecuteSQL("DROP TABLE IF EXISTS " + table);
+    }
+    CString table;
+};
+
+TEST_F(CDatabaseTest, LearnsPostgreSqlDialectFromServer) {
+    EXPECT_EQ(db.GetDialect().GetServer(), CDbDialect::PostgreSQL);
+    EXPECT_EQ(db.GetDatabaseName(), "qor_test");
+}
+
+TEST_F(CDatabaseTest, RowsOfEveryKindReadBack) {
+    table = DbTest::UniqueName("dbo.t_kinds");
+    ASSERT_TRUE(DbTest::Exec(db, "CREATE TABLE " + table +
+                                     " (ID int, Amount float8, Name varchar(50), Born timestamp,"
+                                     " Data bytea, Uid uuid, Note text)"));
+    const unsigned char bytes[] = {0, 1, 0xFF, '\'', ';'};
+    db.ExecuteSQL("INSERT INTO " + table + " VALUES (?, ?, ?, ?, ?, ?, ?)",
+                  {7, 2.5, CString("Иванов'; DROP TABLE x; --"),
+                   DBTimeStamp{2024, 2, 29, 13, 45, 30, 0}, CDatabaseParam::Binary(bytes, 5),
+                   CString("6f9619ff-8b86-d011-b42d-00c04fc964ff"), CString("Ёж")});
+    db.ExecuteSQL("INSERT INTO " + table + " (ID) VALUES (?)", {8});
+
+    CRecordset rs(&db);
+    ASSERT_TRUE(rs.Open(CRecordset::forwardOnly, "SELECT * FROM " + table + " ORDER BY ID"));
+    ASSERT_FALSE(rs.IsEOF());
+    CDBVariant v;
+    rs.GetFieldValue(short(0), v);
+    EXPECT_EQ(v.m_dwType, DBVT_LONG);
+    EXPECT_EQ(v.m_lVal, 7);
+    rs.GetFieldValue("AMOUNT", v);
+    EXPECT_EQ(v.m_dwType, DBVT_DOUBLE);
+    EXPECT_EQ(v.m_dblVal, 2.5);
+    CString name;
+    rs.GetFieldValue("Name", name);
+    EXPECT_EQ(name, "Иванов'; DROP TABLE x; --");
+    rs.GetFieldValue("born", v);
+    ASSERT_EQ(v.m_dwType, DBVT_DATE);
+    EXPECT_EQ(v.m_date.year, 2024);
+    EXPECT_EQ(v.m_date.day, 29);
+    EXPECT_EQ(v.m_date.second, 30);
+    rs.GetFieldValue("Data", v);
+    ASSERT_EQ(v.m_dwType, DBVT_BINARY);
+    EXPECT_EQ(v.m_binary, std::vector<unsigned char>(bytes, bytes + 5));
+    rs.GetFieldValue("Uid", name);
+    EXPECT_EQ(name.CompareNoCase("6f9619ff-8b86-d011-b42d-00c04fc964ff"), 0);
+    rs.GetFieldValue("Note", name);
+    EXPECT_EQ(name, "Ёж");
+    // A column read once can be read again (forward-only drivers would refuse).
+    rs.GetFieldValue(short(0), v);
+    EXPECT_EQ(v.m_lVal, 7);
+
+    rs.MoveNext();
+    ASSERT_FALSE(rs.IsEOF());
+    rs.GetFieldValue("Name", v);
+    EXPECT_EQ(v.m_dwType, DBVT_NULL);
+    rs.GetFieldValue("Data", v);
+    EXPECT_EQ(v.m_dwType, DBVT_NULL);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.IsEOF());
+}
+
+TEST_F(CDatabaseTest, LongBinaryAndLongTextSurviveInChunks) {
+    table = DbTest::UniqueName("dbo.t_long");
+    ASSERT_TRUE(DbTest::Exec(db, "CREATE TABLE " + table + " (Data bytea, Body text)"));
+    std::vector<unsigned char> blob(100000);
+    for (size_t i = 0; i < blob.size(); ++i)
+        blob[i] = static_cast<unsigned char>(i * 7 + 3);
+    CString body;
+    for (int i = 0; i < 20000; ++i)
+        body += "Ъ";
+    db.ExecuteSQL("INSERT INTO " + table + " VALUES (?, ?)",
+                  {CDatabaseParam::Binary(blob.data(), blob.size()), body});
+    CRecordset rs(&db);
+    rs.Open(CRecordset::forwardOnly, "SELECT Data, Body FROM " + table);
+    CDBVariant v;
+    rs.GetFieldValue(short(0), v);
+    EXPECT_EQ(v.m_binary, blob);
+    CString text;
+    rs.GetFieldValue(short(1), text);
+    EXPECT_EQ(text, body);
+}
+
+TEST_F(CDatabaseTest, SeveralResultSetsOfOneBatch) {
+    CRecordset rs(&db);
+    rs.Open(CRecordset::forwardOnly, "SELECT 1 AS a; SELECT 'x' AS b, 2 AS c");
+    CDBVariant v;
+    rs.GetFieldValue("a", v);
+    EXPECT_EQ(v.m_lVal, 1);
+    ASSERT_TRUE(rs.FlushResultSet());
+    EXPECT_EQ(rs.GetODBCFieldCount(), 2);
+    CString b;
+    rs.GetFieldValue("B", b);
+    EXPECT_EQ(b, "x");
+    EXPECT_FALSE(rs.FlushResultSet());
+}
+
+TEST_F(CDatabaseTest, ServerErrorBecomesDBExceptionWithDiagnostics) {
+    try {
+        db.ExecuteSQL("SELECT * FROM dbo.no_such_table_here");
+        FAIL() << "no exception";
+    } catch (CDBException* e) {
+        EXPECT_EQ(e->m_nRetCode, -1);
+        EXPECT_NE(e->m_strError.Find("no_such_table_here"), -1) << e->m_strError.GetString();
+        EXPECT_NE(e->m_strStateNativeOrigin.Find("State:42P01"), -1)
+            << e->m_strStateNativeOrigin.GetString();
+        e->Delete();
+    }
+}
+
+TEST_F(CDatabaseTest, RollbackUndoesAndCommitKeeps) {
+    table = DbTest::UniqueName("dbo.t_tx");
+    ASSERT_TRUE(DbTest::Exec(db, "CREATE TABLE " + table + " (ID int)"));
+    ASSERT_TRUE(db.BeginTrans());
+    db.ExecuteSQL("INSERT INTO " + table + " VALUES (1)");
+    ASSERT_TRUE(db.Rollback());
+    ASSERT_TRUE(db.BeginTrans());
+    db.ExecuteSQL("INSERT INTO " + table + " VALUES (2)");
+    ASSERT_TRUE(db.CommitTrans());
+    // A statement that touches no row answers "no data"; that is not an error.
+    EXPECT_TRUE(DbTest::Exec(db, "DELETE FROM " + table + " WHERE ID = 99"));
+    CRecordset rs(&db);
+    rs.Open(CRecordset::forwardOnly, "SELECT COUNT(*) AS n, MAX(ID) AS m FROM " + table);
+    CString n, m;
+    rs.GetFieldValue("n", n);
+    rs.GetFieldValue("m", m);
+    EXPECT_EQ(n, "1");
+    EXPECT_EQ(m, "2");
+}
+
+TEST(CDatabaseOpen, BadConnectionThrowsWithoutPassword) {
+    QOR_REQUIRE_TEST_DB();
+    CString conn = DbTest::ConnectString();
+    int pwd = conn.Find("Pwd=");
+    ASSERT_GE(pwd, 0);
+    CString wrong = conn.Left(pwd) + "Pwd=Wrong}Secret42;";
+    CDatabase db;
+    try {
+        db.OpenEx(wrong);
+        FAIL() << "opened with a wrong password";
+    } catch (CDBException* e) {
+        EXPECT_EQ(e->m_strError.Find("Wrong"), -1);
+        EXPECT_FALSE(e->m_strError.IsEmpty());
+        e->Delete();
+    }
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_TRUE(db.GetConnect().IsEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "CDbDialect.h"
+
+#include <gtest/gtest.h>
+
+#include "CRecordset.h"
+#include "DbTestServer.h"
+
+namespace {
+
+const CDbDialect sqlServer(CDbDialect::SqlServer), postgres(CDbDialect::PostgreSQL);
+
+TEST(CDbDialectTest, ServerFromDbmsName) {
+    EXPECT_EQ(CDbDialect::FromDbmsName("PostgreSQL").GetServer(), CDbDialect::PostgreSQL);
+    EXPECT_EQ(CDbDialect::FromDbmsName("Microsoft SQL Server").GetServer(), CDbDialect::SqlServer);
+}
+
+TEST(CDbDialectTest, SqlServerKeepsTransactSqlTexts) {
+    EXPECT_EQ(sqlServer.SessionContextBatch(),
+              "DECLARE @context_info varbinary(128) = CAST(? AS varbinary(128));\r\n"
+              "SET CONTEXT_INFO @context_info;");
+    CDatabaseParam login = sqlServer.SessionContextParam("Иванов");
+    EXPECT_EQ(login.GetKind(), CDatabaseParam::kBinary);
+    EXPECT_EQ(login.GetBinary().size(), 6u);  // the login's 1251 bytes
+    EXPECT_EQ(sqlServer.SelectTop(1, "*", "FROM dbo.t ORDER BY ID DESC"),
+              "SELECT TOP 1 * FROM dbo.t ORDER BY ID DESC");
+    EXPECT_EQ(sqlServer.IsNull("a", "0"), "ISNULL(a, 0)");
+    EXPECT_EQ(sqlServer.CurrentDateTime(), "GETDATE()");
+    EXPECT_EQ(sqlServer.ExecProcedure("qor_p", 2), "EXEC qor_p ?, ?");
+    EXPECT_EQ(sqlServer.InsertReturning("t", "a, b", "?, ?", "ID"),
+              "INSERT INTO t (a, b) OUTPUT INSERTED.ID VALUES (?, ?)");
+    EXPECT_EQ(sqlServer.MergeValues("t", "ID, Name", 1, "(?, ?)", 1),
+              "MERGE INTO t AS target USING (VALUES (?, ?)) AS source (ID, Name) ON target.ID = "
+              "source.ID WHEN MATCHED THEN UPDATE SET target.Name = source.Name WHEN NOT MATCHED "
+              "BY TARGET THEN INSERT (ID, Name) VALUES (source.ID, source.Name) WHEN NOT MATCHED "
+              "BY SOURCE THEN DELETE;");
+    EXPECT_EQ(sqlServer.VersionQuery(), "SELECT @@VERSION");
+    EXPECT_EQ(sqlServer.ConvertBrackets("SELECT [a] FROM [t]"), "SELECT [a] FROM [t]");
+}
+
+TEST(CDbDialectTest, PostgreSqlDropsBracketsOutsideLiterals) {
+    EXPECT_EQ(postgres.ConvertBrackets("SELECT [a], '[x]' FROM [dat_SchemeVersions]"),
+              "SELECT a, '[x]' FROM dat_SchemeVersions");
+}
+
+class CDbDialectServerTest : public DbFixture {
+protected:
+    void TearDown() override {
+        if (db.IsOpen() && !table.IsEmpty())
+            db.ExecuteSQL("DROP TABLE IF EXISTS " + table);
+    }
+    CString Scalar(const CString& sql, const std::vector<CDatabaseParam>& params = {}) {
+        CString value;
+        try {
+            CRecordset rs(&db);
+            rs.SetParameters(params);
+            rs.Open(CRecordset::forwardOnly, sql);
+            rs.GetFieldValue(short(0), value);
+        } catch (CException* e) {
+            ADD_FAILURE() << sql.GetString() << "\n" << UTIL::GetExceptionMessage(e).GetString();
+            e->Delete();
+        }
+        return value;
+    }
+    CString table;
+};
+
+TEST_F(CDbDialectServerTest, PostgreSqlFormsRun) {
+    const CDbDialect& d = db.GetDialect();
+    table = DbTest::UniqueName("dbo.t_dialect");
+    ASSERT_TRUE(DbTest::Exec(
+        db, "CREATE TABLE " + table + " (ID serial PRIMARY KEY, Name varchar(20), Score int)"));
+    EXPECT_EQ(Scalar(d.InsertReturning(table, "Name, Score", "?, ?", "ID"), {"a", 1}), "1");
+    EXPECT_EQ(Scalar(d.InsertReturning(table, "Name, Score", "?, ?", "ID"), {"b", 2}), "2");
+    EXPECT_EQ(Scalar(d.SelectTop(1, "Name", "FROM " + table + " ORDER BY ID DESC")), "b");
+    EXPECT_EQ(Scalar("SELECT " + d.IsNull("NULL", "'z'")), "z");
+    EXPECT_EQ(Scalar("SELECT " + d.Concat("'a'", "'b'")), "ab");
+    EXPECT_FALSE(Scalar("SELECT " + d.CurrentDateTime()).IsEmpty());
+    EXPECT_NE(Scalar(d.VersionQuery()).Find("PostgreSQL"), -1);
+
+    // Row 1 updated, row 3 inserted, row 2 deleted, in one statement.
+    try {
+        db.ExecuteSQL(d.MergeValues(table, "ID, Name, Score", 1, "(?, ?, ?), (?, ?, ?)", 1),
+                      {1, "a2", 10, 3, "c", 30});
+    } catch (CException* e) {
+        ADD_FAILURE() << UTIL::GetExceptionMessage(e).GetString();
+        e->Delete();
+    }
+    EXPECT_EQ(Scalar("SELECT string_agg(ID || ':' || Name || ':' || Score, ',' ORDER BY ID) FROM " +
+                     table),
+              "1:a2:10,3:c:30");
+}
+
+}  // namespace
