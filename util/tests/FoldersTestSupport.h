@@ -58,11 +58,11 @@ public:
         CString path(CodePage::Utf8ToCp1251(m_path.string()));
         return below.IsEmpty() ? path : path + "/" + below;
     }
-    void Write(const std::string& below, const std::string& bytes) const {
+    void Write(const std::filesystem::path& below, const std::string& bytes) const {
         std::filesystem::create_directories((m_path / below).parent_path());
         std::ofstream(m_path / below, std::ios::binary) << bytes;
     }
-    std::string Read(const std::string& below) const {
+    std::string Read(const std::filesystem::path& below) const {
         std::ifstream file(m_path / below, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), {});
     }
