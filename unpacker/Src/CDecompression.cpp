@@ -1,0 +1,69 @@
+#include "CDecompression.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "CodePage.h"
+#include "ZipExtraction.h"
+
+namespace {
+
+std::string DiskPath(const std::wstring& path) {
+    std::string disk = CodePage::WideToUtf8(path);
+    std::replace(disk.begin(), disk.end(), '\\', '/');
+    return disk;
+}
+
+}  // namespace
+
+std::wstring CDecompression::Convert(const char* text) {
+    return text ? CodePage::Cp1251ToWide(text) : std::wstring();
+}
+
+int CDecompression::Unzip(const char* archive, const char* folder, const char* password) {
+    if (!archive || !folder)
+        return 0;
+    int error = 0;
+    zip_t* zip = zip_open(DiskPath(Convert(archive)).c_str(), ZIP_RDONLY, &error);
+    if (!zip)
+        return 0;
+    bool ok = false;
+    std::vector<Unpacker::Internal::PlannedEntry> plan;
+    // Nothing is written unless every entry of the archive is acceptable.
+    if (Unpacker::Internal::PlanArchive(zip, Unpacker::Internal::Limits(), plan)) {
+        const std::string base = DiskPath(Convert(folder));
+        std::error_code ignored;
+        std::filesystem::create_directories(base, ignored);
+        const int baseFd = open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (baseFd >= 0) {
+            ok = Unpacker::Internal::ExtractPlanned(zip, baseFd, plan, password);
+            close(baseFd);
+        }
+    }
+    zip_discard(zip);
+    return ok ? 1 : 0;
+}
+
+std::wstring CDecompression::DecompresJSON(const char* folder) {
+    std::wstring path = Convert(folder);
+    path += L"/metadata.json";
+    std::ifstream in(DiskPath(path), std::ios::binary);
+    if (!in)
+        return std::wstring();
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    text.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            continue;
+        text += bytes[i];
+    }
+    return CodePage::Utf8ToWide(text);
+}
