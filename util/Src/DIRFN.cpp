@@ -18,26 +18,12 @@
 #include "CProgressDialog.h"
 #include "DiskPath.h"
 #include "Notifier.h"
+#include "UtilText.h"
 
 namespace fs = std::filesystem;
 using QorUtilInternal::DiskPath;
 using QorUtilInternal::FileNameOf;
 using QorUtilInternal::FromDisk;
-
-namespace QorUtilInternal {
-
-// Stand-in for the text functions' generator until it reaches this branch: `length`
-// characters of a-z0-9, the same text at every call.
-CString GenerateRandomString(unsigned char length) {
-    static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::minstd_rand generator(0);
-    CString text;
-    for (unsigned i = 0; i < length; ++i)
-        text += kChars[generator() % (sizeof(kChars) - 1)];
-    return text;
-}
-
-}  // namespace QorUtilInternal
 
 namespace {
 
@@ -166,7 +152,7 @@ int CopyTree(CString source, CString target, long flags, HWND progress, CString*
 
     // Self-copy test: a fresh folder in the target that shows up below the source means the
     // target lies inside the source.
-    const CString probeName = QorUtilInternal::GenerateRandomString(50);
+    const CString probeName = UTIL::GenerateRandomString(50);
     const CString probe = target + probeName;
     std::error_code ec;
     if (!fs::create_directory(DiskPath(probe), ec) || ec) {

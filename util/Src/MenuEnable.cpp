@@ -1,17 +1,11 @@
 #include "MenuEnable.h"
 
-#include <zlib.h>
-
 #include <cstdint>
 #include <vector>
 
-namespace {
+#include "CSimpleCRC.h"
 
-// The zip format's CRC-32 (reflected 0x04C11DB7, all-ones start, final inversion).
-uint32_t Crc32(const unsigned char* data, size_t size) {
-    uLong crc = crc32(0L, Z_NULL, 0);
-    return static_cast<uint32_t>(crc32(crc, data, static_cast<uInt>(size)));
-}
+namespace {
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9')
@@ -69,7 +63,8 @@ bool MenuEnable::UnpackLine(const std::string& line, const std::string& key,
         return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
     };
-    if (word(0) != Crc32(bytes.data() + 4, bytes.size() - 4))
+    if (word(0) != CSimpleCRC::GetCrc32(reinterpret_cast<const char*>(bytes.data()) + 4,
+                                        static_cast<unsigned>(bytes.size() - 4)))
         return false;
     for (size_t w = 1; w + 1 < words; w += 2)
         items[static_cast<int32_t>(word(w))] = static_cast<int32_t>(word(w + 1));
