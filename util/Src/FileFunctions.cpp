@@ -6,10 +6,41 @@
 #include <cerrno>
 #include <vector>
 
+#include "CCommentCreater.h"
+#include "CException.h"
+#include "CFile.h"
+#include "CFileException.h"
 #include "DiskPath.h"
 #include "Notifier.h"
+#include "UtilErrors.h"
 
 namespace UTIL {
+
+int OpenFile(CFile* file, CString path, unsigned int flags, CString* error) {
+    CCommentCreater cc(error, "::OpenFile");
+    CFileException last;
+    if (file) {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            last.ResetCause();
+            try {
+                if (file->Open(path, flags, &last))
+                    return 1;
+            } catch (CFileException* e) {
+                last.m_cause = e->m_cause;
+                last.m_lOsError = e->m_lOsError;
+                e->Delete();
+            } catch (CException* e) {
+                e->Delete();
+            }
+        }
+    }
+    CString text;
+    text.Format("%s\nПричина: cause - %d, OsError - %d.",
+                GetOpenFileErrorMessage(path, (flags & 1) ? 1 : 0).GetString(), last.m_cause,
+                static_cast<int>(last.m_lOsError));
+    cc.AddError(text);
+    return 0;
+}
 
 bool EraseFile(const CString& path) {
     const std::string disk = QorUtilInternal::DiskPath(path).string();
