@@ -72,7 +72,8 @@ bool MenuEnable::UnpackLine(const std::string& line, const std::string& key,
 }
 
 bool MenuEnable::HasFlag(long id, long flag) const {
-    auto it = m_items.find(id);
+    // Identifiers are 32-bit words; a wider long must not make 0x80000000 and up look different.
+    auto it = m_items.find(static_cast<int32_t>(static_cast<uint32_t>(id)));
     return it != m_items.end() && (it->second & flag) != 0;
 }
 
@@ -84,10 +85,18 @@ bool MenuEnable::Enable(long id) const {
     return HasFlag(id, 2);
 }
 
+namespace {
+
+long Combine(long high, long low) {
+    return static_cast<int32_t>(static_cast<uint32_t>(high) << 16 | static_cast<uint32_t>(low));
+}
+
+}  // namespace
+
 bool MenuEnable::Show(long high, long low) const {
-    return Show((high << 16) | low);
+    return Show(Combine(high, low));
 }
 
 bool MenuEnable::Enable(long high, long low) const {
-    return Enable((high << 16) | low);
+    return Enable(Combine(high, low));
 }

@@ -1,8 +1,11 @@
 #include "CSelectFolderDialog.h"
 
+#include "DIRFN.h"
+
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QTimer>
 #include <filesystem>
 
 #include "FoldersTestSupport.h"
@@ -85,4 +88,30 @@ TEST(CSelectFolderDialog, FailedCreationIsReportedAndTheDialogStays) {
     ASSERT_EQ(notifier.Boxes().size(), 2u);
     EXPECT_EQ(notifier.Boxes()[1].text, "Ошибка создания директории '" + below + "\\'.");
     EXPECT_EQ(notifier.Boxes()[1].type & MB_ICONMASK, MB_ICONERROR);
+}
+
+TEST(DIRFN, SelectDirectoryReturnsTheChosenFolderOrFalseOnCancel) {
+    FoldersTest::App();
+    FoldersTest::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "picked");
+    // Answers the modal browser once it is up: select a folder, or cancel.
+    auto answer = [](const QString& folder) {
+        QTimer::singleShot(0, [folder] {
+            auto* browser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(browser, nullptr);
+            if (folder.isEmpty()) {
+                browser->reject();
+            } else {
+                browser->setDirectory(folder);
+                QMetaObject::invokeMethod(browser, "accept");
+            }
+        });
+    };
+    CString path = dir.Text();
+    answer(QString::fromStdString((dir.Path() / "picked").string()));
+    EXPECT_TRUE(DIRFN::SelectDirectory(path, "Папка", false));
+    EXPECT_EQ(path, dir.Text("picked"));
+
+    answer(QString());
+    EXPECT_FALSE(DIRFN::SelectDirectory(path, "Папка", false));
 }

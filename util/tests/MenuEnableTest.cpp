@@ -78,6 +78,15 @@ TEST(MenuEnable, UnpacksShownAndEnabledItems) {
     EXPECT_TRUE(copy.Enable(65538));
 }
 
+TEST(MenuEnable, IdentifiersWithTheTopBitSetAreFound) {
+    const std::string key = "k";
+    MenuEnable menu;
+    ASSERT_TRUE(menu.Init(MakeLine({0x8001000Au, 3}, key), key));
+    EXPECT_TRUE(menu.Enable(0x8001, 0x000A));
+    EXPECT_TRUE(menu.Show(static_cast<long>(0x8001000Au)));
+    EXPECT_TRUE(menu.Show(static_cast<long>(static_cast<int32_t>(0x8001000Au))));
+}
+
 TEST(MenuEnable, RefusedLinesChangeNothing) {
     const std::string key = "k3y";
     const std::string good = MakeLine({7, 3}, key);
