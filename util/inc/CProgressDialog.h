@@ -40,7 +40,8 @@ public:
 
     /// Copies what the message points to at once, so the sender may free it on return.
     bool Post(UINT message, WPARAM wParam, LPARAM lParam) override;
-    /// Runs the handler on the window's thread and waits for it.
+    /// Runs the handler on the window's thread and waits for it; from another thread that thread
+    /// must keep its event loop running meanwhile.
     LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
