@@ -165,7 +165,8 @@ LONG RegistryFile::Change(const std::function<LONG(RegistryKeyNode& root, bool& 
     std::string text = RegistryFormat::Write(root, m_rootName);
     int systemError = 0;
     auto writer = [&text](Platform::SafeSaveSink& sink, CString*) { return sink.Write(text); };
-    if (!SaveNativeFileAtomically(m_path, writer, error, &systemError))
+    // Root files hold scrambled passwords: only their owner reads them.
+    if (!SaveNativeFileAtomically(m_path, writer, error, &systemError, 0600))
         return IoFailure(systemError);
     return ERROR_SUCCESS;
 }

@@ -191,7 +191,7 @@ CString SystemErrorText(int error) {
 }
 
 bool SaveNativeFileAtomically(const std::string& nativePath, const Platform::SafeSaveWriter& writer,
-                              CString* error, int* systemError) {
+                              CString* error, int* systemError, unsigned newFileMode) {
     auto fail = [&](CString text, int code) {
         if (error)
             *error = std::move(text);
@@ -209,7 +209,7 @@ bool SaveNativeFileAtomically(const std::string& nativePath, const Platform::Saf
     std::string name = slash == std::string::npos ? nativePath : nativePath.substr(slash + 1);
 
     // The new file takes the old one's permissions; a new file gets what creating it would give.
-    mode_t mode = 0666 & ~CurrentUmask();
+    mode_t mode = newFileMode ? static_cast<mode_t>(newFileMode) : 0666 & ~CurrentUmask();
     struct stat old {};
     if (Layer().StatPath(nativePath.c_str(), &old) == 0) {
         if (S_ISDIR(old.st_mode))

@@ -37,9 +37,11 @@ QOR_PLATFORM_API std::string NativePath(const CString& path);
 QOR_PLATFORM_API CString SystemErrorText(int error);
 
 /// The safe save on an on-disk path; `systemError` receives the errno of the failing call (0 when
-/// the writer gave up).
+/// the writer gave up). A file that does not exist yet gets `newFileMode`, or what creating it
+/// would give when that is 0; an existing file keeps its mode.
 QOR_PLATFORM_API bool SaveNativeFileAtomically(const std::string& nativePath,
                                                const Platform::SafeSaveWriter& writer,
-                                               CString* error, int* systemError = nullptr);
+                                               CString* error, int* systemError = nullptr,
+                                               unsigned newFileMode = 0);
 
 }  // namespace QorPlatform::Internal

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -158,6 +159,15 @@ TEST_F(RegistryTest, EveryValueTypeSurvivesTheFile) {
                            nullptr, nullptr, nullptr),
               ERROR_NO_MORE_ITEMS);
     RegCloseKey(again);
+}
+
+TEST_F(RegistryTest, RootFilesAreReadableByTheirOwnerOnly) {
+    HKEY key = Create(HKEY_CURRENT_USER, "Software\\Quillet\\SettingsDB");
+    Set(key, "Password", REG_BINARY, std::string("\x01\x02", 2));
+    RegCloseKey(key);
+    struct stat st {};
+    ASSERT_EQ(::stat(FilePath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(RegistryTest, SmallFileMatchesGoldenBytes) {
