@@ -1,0 +1,54 @@
+#pragma once
+
+// Little-endian writing and reading of the binary log files, and the checksums of their names
+// and bodies.
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "CString.h"
+
+namespace QorUtilLibrary::Logging::Internal {
+
+static_assert(std::endian::native == std::endian::little, "log files are little-endian");
+
+/// CRC-32 of zip (reflected 0xEDB88320).
+uint32_t Crc32(const void* data, size_t length);
+/// CRC-16/ARC (reflected 0xA001, initial value 0).
+uint16_t Crc16(const void* data, size_t length);
+/// CRC-32 of a name; a null name counts as empty.
+uint32_t NameCrc(const char* name);
+
+template <class T>
+void Put(std::string& out, T value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+/// The framework's archive string: length prefix, then the 1251 bytes.
+void PutString(std::string& out, std::string_view text);
+
+/// Reads what PutString and Put wrote, refusing to go past the end.
+class ByteReader {
+public:
+    explicit ByteReader(std::string_view data) : m_data(data) {}
+
+    template <class T>
+    bool Get(T& value) {
+        if (m_data.size() - m_pos < sizeof value)
+            return false;
+        std::memcpy(&value, m_data.data() + m_pos, sizeof value);
+        m_pos += sizeof value;
+        return true;
+    }
+    bool GetString(CString& text);
+    size_t Left() const { return m_data.size() - m_pos; }
+
+private:
+    std::string_view m_data;
+    size_t m_pos = 0;
+};
+
+}  // namespace QorUtilLibrary::Logging::Internal
