@@ -63,7 +63,7 @@ CString SpecialFolder() {
 }
 
 bool MakeFolders(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) == 0)
         return S_ISDIR(st.st_mode);
     for (size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
@@ -93,7 +93,7 @@ bool RotationNumber(const std::string& name, const std::string& base, unsigned l
         return false;
     const std::string digits = name.substr(base.size() + 1);
     if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(),
-                                             [](unsigned char c) { return c >= '0' && c <= '9'; }))
+                                          [](unsigned char c) { return c >= '0' && c <= '9'; }))
         return false;
     number = std::strtoul(digits.c_str(), nullptr, 10);
     return number > 0;
@@ -176,9 +176,11 @@ int CErrorLogger::TryInitialize(t_logger_config_t config, long&) {
     if (!m_config.folder[0])
         CreateLogPath();
     const char* extension = m_config.mode == 2 ? ".qrlb" : ".qrlg";
-    if (!m_config.folder[0] || !CopyField(m_logFilePath, sizeof m_logFilePath,
-                                          FilePath(extension)))
+    if (!m_config.folder[0] || !CopyField(m_logFilePath, sizeof m_logFilePath, FilePath(extension)))
         return 0;
+    // The name base is that of the log now named, never one left from an earlier owner: a name
+    // already in memory is not written again, so it would be missing from this log's file.
+    m_nameBase.clear();
     if (m_config.mode == 2)
         LoadLogDb();
     std::vector<log_file_info_t> files;
@@ -260,7 +262,7 @@ bool CErrorLogger::OpenLogFile() {
     m_fd = OpenForAppend(DiskPath(m_logFilePath));
     if (m_fd < 0)
         return false;
-    struct stat st{};
+    struct stat st {};
     m_fileSize = ::fstat(m_fd, &st) == 0 ? static_cast<ULONGLONG>(st.st_size) : 0;
     return true;
 }
@@ -327,7 +329,7 @@ int CErrorLogger::Write(Level::Codes level, const char* module, const char* sour
 int CErrorLogger::WriteText(Level::Codes level, const char* text, size_t length) {
     const time_t now = ::time(nullptr);
     if (static_cast<LONGLONG>(now) != m_prefixSecond) {
-        struct tm local{};
+        struct tm local {};
         localtime_r(&now, &local);
         std::snprintf(m_prefixTime, sizeof m_prefixTime, "%02d.%02d.%d %02d:%02d:%02d",
                       local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, local.tm_hour,
@@ -392,9 +394,9 @@ int CErrorLogger::WriteLine(const CString& text) {
         file.Write(line.GetString(), static_cast<UINT>(line.GetLength()));
         file.Close();
     } catch (CFileException* e) {
-        AfxMessageBox(CString("Ошибка при открытии файла журнала!\n") +
-                          UTIL::GetExceptionMessage(e),
-                      MB_OK | MB_ICONERROR);
+        AfxMessageBox(
+            CString("Ошибка при открытии файла журнала!\n") + UTIL::GetExceptionMessage(e),
+            MB_OK | MB_ICONERROR);
         e->Delete();
         return 0;
     } catch (CException* e) {
@@ -404,7 +406,7 @@ int CErrorLogger::WriteLine(const CString& text) {
         return 0;
     }
     if (m_fd >= 0) {
-        struct stat st{};
+        struct stat st {};
         if (::fstat(m_fd, &st) == 0)
             m_fileSize = static_cast<ULONGLONG>(st.st_size);
     }
@@ -429,7 +431,7 @@ int CErrorLogger::AppendRecord(t_logger_base_message& record, const CString& pat
     const int fd = OpenForAppend(DiskPath(path));
     if (fd < 0)
         return 0;
-    struct stat st{};
+    struct stat st {};
     const ULONGLONG size = ::fstat(fd, &st) == 0 ? static_cast<ULONGLONG>(st.st_size) : 0;
     if (size == 0)
         bytes = t_log_header_t(headerKind).Serialize();
@@ -486,7 +488,7 @@ int CErrorLogger::UpdateLogDb() {
 }
 
 // The name base left by earlier runs: its names resolve the records of the rotated binary logs,
-// so they are kept when this run adds its own. A file that does not read whole is left out.
+// so they are kept when this run adds its own. A file that does not read whole is not taken.
 void CErrorLogger::LoadLogDb() {
     const std::string disk = DiskPath(FilePath(".qrld"));
     FILE* f = std::fopen(disk.c_str(), "rbe");
@@ -530,25 +532,13 @@ void CErrorLogger::LoadLogDb() {
         }
         base.emplace(module.crc, std::move(module));
     }
-    for (auto& [crc, module] : base) {
-        module_map_t& into = m_nameBase[crc];
-        if (into.name.IsEmpty()) {
-            into.crc = crc;
-            into.name = module.name;
-        }
-        for (auto& [fileCrc, file] : module.files) {
-            module_map_t::file_t& fileInto = into.files[fileCrc];
-            if (fileInto.name.IsEmpty())
-                fileInto.name = file.name;
-            fileInto.functions.insert(file.functions.begin(), file.functions.end());
-        }
-    }
+    m_nameBase = std::move(base);
 }
 
 int CErrorLogger::GatherStatistics(const char* extension, ULONGLONG& total,
                                    std::vector<log_file_info_t>& files) {
-    const std::string base =
-        CodePage::Cp1251ToUtf8((CString(m_config.application) + (extension ? extension : "")).str());
+    const std::string base = CodePage::Cp1251ToUtf8(
+        (CString(m_config.application) + (extension ? extension : "")).str());
     const std::string folder = DiskPath(m_config.folder);
     std::vector<std::pair<unsigned long, log_file_info_t>> found;
     if (DIR* dir = ::opendir(folder.c_str())) {
@@ -556,11 +546,12 @@ int CErrorLogger::GatherStatistics(const char* extension, ULONGLONG& total,
             unsigned long number = 0;
             if (!RotationNumber(entry->d_name, base, number))
                 continue;
-            struct stat st{};
+            struct stat st {};
             if (::stat((folder + "/" + entry->d_name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
                 continue;
             log_file_info_t info;
-            if (!CopyField(info.name, sizeof info.name, CString(CodePage::Utf8ToCp1251(entry->d_name))))
+            if (!CopyField(info.name, sizeof info.name,
+                           CString(CodePage::Utf8ToCp1251(entry->d_name))))
                 continue;
             info.creation_time = FileTime(st.st_ctim);
             info.last_write_time = FileTime(st.st_mtim);
@@ -644,10 +635,10 @@ int CErrorLogger::CheckRotation(long flags, std::vector<log_file_info_t>& files)
         const CString full = CString(m_config.folder) + "/" + CString(e.info->name);
         const unsigned long next = e.number + 1;
         const std::string extension = e.stem.substr(e.stem.rfind('.') + 1);
-        const bool remove =
-            (e.number == 0 && (extension == "qrlc" || extension == "qrlm")) ||
-            (m_config.max_old_files > 0 && next > static_cast<unsigned long>(m_config.max_old_files)) ||
-            !keep[k];
+        const bool remove = (e.number == 0 && (extension == "qrlc" || extension == "qrlm")) ||
+                            (m_config.max_old_files > 0 &&
+                             next > static_cast<unsigned long>(m_config.max_old_files)) ||
+                            !keep[k];
         if (remove) {
             ::unlink(DiskPath(full).c_str());
             continue;

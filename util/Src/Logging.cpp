@@ -137,8 +137,8 @@ int Trace(Level::Codes level, const char* module, const char* source_file, const
     return 0;
 }
 
-int LogString(Level::Codes level, const char* module, const char* source_file,
-              const char* function, unsigned long line, const char* text) {
+int LogString(Level::Codes level, const char* module, const char* source_file, const char* function,
+              unsigned long line, const char* text) {
     CErrorLogger* slot = CallerSlot();
     if (!Passes(slot, level))
         return 0;

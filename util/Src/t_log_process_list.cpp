@@ -140,12 +140,12 @@ void t_log_process_list::AppendBody(std::string& out) const {
     for (const t_log_process_info& p : processes) {
         Put<int32_t>(out, p.entry_size);
         PutString(out, p.exe_file.str());
-        for (uint32_t v : {p.threads, p.usage, p.flags, p.base_priority, p.default_heap_id,
-                           p.module_id, p.parent_process_id, p.process_id, p.page_fault_count,
-                           p.peak_working_set_size, p.working_set_size,
-                           p.quota_peak_paged_pool_usage, p.quota_paged_pool_usage,
-                           p.quota_peak_non_paged_pool_usage, p.quota_non_paged_pool_usage,
-                           p.page_file_usage, p.peak_page_file_usage})
+        for (uint32_t v :
+             {p.threads, p.usage, p.flags, p.base_priority, p.default_heap_id, p.module_id,
+              p.parent_process_id, p.process_id, p.page_fault_count, p.peak_working_set_size,
+              p.working_set_size, p.quota_peak_paged_pool_usage, p.quota_paged_pool_usage,
+              p.quota_peak_non_paged_pool_usage, p.quota_non_paged_pool_usage, p.page_file_usage,
+              p.peak_page_file_usage})
             Put<uint32_t>(out, v);
     }
 }

@@ -21,8 +21,8 @@ bool ReadSystemTimes(ULONGLONG& idle, ULONGLONG& kernel, ULONGLONG& user) {
     if (!f)
         return false;
     unsigned long long t[8] = {};
-    const int n = std::fscanf(f, "cpu %llu %llu %llu %llu %llu %llu %llu %llu", &t[0], &t[1],
-                              &t[2], &t[3], &t[4], &t[5], &t[6], &t[7]);
+    const int n = std::fscanf(f, "cpu %llu %llu %llu %llu %llu %llu %llu %llu", &t[0], &t[1], &t[2],
+                              &t[3], &t[4], &t[5], &t[6], &t[7]);
     std::fclose(f);
     if (n < 4)
         return false;

@@ -6,9 +6,9 @@ namespace QorUtilLibrary::Logging {
 
 using namespace Internal;
 
-t_logger_message::t_logger_message(Level::Codes messageLevel, uint32_t moduleCrc,
-                                   uint32_t fileCrc, uint32_t functionCrc,
-                                   unsigned long sourceLine, const CString& messageText)
+t_logger_message::t_logger_message(Level::Codes messageLevel, uint32_t moduleCrc, uint32_t fileCrc,
+                                   uint32_t functionCrc, unsigned long sourceLine,
+                                   const CString& messageText)
     : t_logger_base_message(MessageKind),
       level(messageLevel),
       module_crc(moduleCrc),

@@ -54,11 +54,9 @@ public:
     /// Writes one message. With `arguments` null the text is written as it stands; otherwise it
     /// is the format of `arguments`. 1 when written.
     int WriteRaw(Level::Codes level, const char* module, const char* source_file,
-                 const char* function, unsigned long line, const char* text,
-                 va_list* arguments);
-    int Write(Level::Codes level, const char* module, const char* source_file,
-              const char* function, unsigned long line, const char* format, ...)
-        __attribute__((format(printf, 7, 8)));
+                 const char* function, unsigned long line, const char* text, va_list* arguments);
+    int Write(Level::Codes level, const char* module, const char* source_file, const char* function,
+              unsigned long line, const char* format, ...) __attribute__((format(printf, 7, 8)));
     /// Appends `text` to the log file as it stands (at most 6,399 characters); a failure is
     /// shown in a message box and gives 0.
     int WriteLine(const CString& text);

@@ -30,8 +30,8 @@ public:
     std::string Serialize(bool withCrc);
 
     int32_t kind;
-    LONGLONG time;      // seconds since 1970-01-01 UTC
-    int32_t source = 0;    // counter number, or the caller's number
+    LONGLONG time;       // seconds since 1970-01-01 UTC
+    int32_t source = 0;  // counter number, or the caller's number
     int32_t sequence = 0;
     uint16_t crc = 0;
     int32_t length = 0;  // of the body in bytes
