@@ -157,6 +157,7 @@ CErrorLogger& CErrorLogger::operator=(const CErrorLogger& other) {
     m_initialized.store(other.m_initialized.load());
     m_config = other.m_config;
     m_nameBase = other.m_nameBase;
+    m_lastNamesKnown = false;
     m_counters = other.m_counters;
     m_prefixSecond = -1;
     return *this;
@@ -181,6 +182,7 @@ int CErrorLogger::TryInitialize(t_logger_config_t config, long&) {
     // The name base is that of the log now named, never one left from an earlier owner: a name
     // already in memory is not written again, so it would be missing from this log's file.
     m_nameBase.clear();
+    m_lastNamesKnown = false;
     if (m_config.mode == 2)
         LoadLogDb();
     std::vector<log_file_info_t> files;
@@ -343,10 +345,16 @@ int CErrorLogger::WriteText(Level::Codes level, const char* text, size_t length)
     m_lineBuffer += "] ";
     // Continuation lines start under the first character of the text.
     const size_t indent = m_lineBuffer.size();
-    for (size_t i = 0; i < length && m_lineBuffer.size() < kLineBufferSize - 1; ++i) {
-        m_lineBuffer += text[i];
-        if (text[i] == '\n' && i + 1 < length)
+    const char* end = text + length;
+    for (const char* p = text; p < end;) {
+        const char* feed = static_cast<const char*>(std::memchr(p, '\n', end - p));
+        const char* stop = feed ? feed + 1 : end;
+        m_lineBuffer.append(p, stop - p);
+        if (feed && stop < end)
             m_lineBuffer.append(indent, ' ');
+        p = stop;
+        if (m_lineBuffer.size() >= kLineBufferSize - 1)
+            break;
     }
     if (m_lineBuffer.size() > kLineBufferSize - 1)
         m_lineBuffer.resize(kLineBufferSize - 1);
@@ -363,16 +371,43 @@ int CErrorLogger::WriteText(Level::Codes level, const char* text, size_t length)
 int CErrorLogger::WriteBinary(Level::Codes level, const char* module, const char* source_file,
                               const char* function, unsigned long line, const char* text,
                               size_t length) {
-    if (AddToNameBase(module, source_file, function))
-        UpdateLogDb();
-    t_logger_message message(level, module, source_file, function, line,
-                             CString(text, static_cast<int>(length)));
-    message.sequence = m_lineSequence++;
-    const int result = LogMessage(message);
+    // Most messages come from where the last one came from: their names are known already.
+    const char* names[3] = {module ? module : "", source_file ? source_file : "",
+                            function ? function : ""};
+    bool known = m_lastNamesKnown;
+    for (int i = 0; i < 3 && known; ++i)
+        known = m_lastNameTexts[i] == names[i];
+    if (!known) {
+        for (int i = 0; i < 3; ++i) {
+            m_lastNames[i] = NameCrc(names[i]);
+            m_lastNameTexts[i] = names[i];
+        }
+        m_lastNamesKnown = true;
+        if (AddToNameBase(m_lastNames[0], names[0], m_lastNames[1], names[1], m_lastNames[2],
+                          names[2]))
+            UpdateLogDb();
+    }
+    const uint32_t moduleCrc = m_lastNames[0];
+    const uint32_t fileCrc = m_lastNames[1];
+    const uint32_t functionCrc = m_lastNames[2];
+    // The record is put together in the line buffer, so a message costs no allocation.
+    const int32_t sequence = m_lineSequence++;
+    if (!OpenLogFile())
+        return 0;
+    m_lineBuffer.clear();
+    if (m_fileSize == 0)
+        m_lineBuffer = t_log_header_t(BinaryLogKind).Serialize();
+    const size_t at =
+        BeginRecord(m_lineBuffer, MessageKind, static_cast<LONGLONG>(::time(nullptr)), 0, sequence);
+    PutMessageBody(m_lineBuffer, level, moduleCrc, fileCrc, functionCrc, static_cast<int32_t>(line),
+                   std::string_view(text, length));
+    EndRecord(m_lineBuffer, at, m_config.crc != 0);
+    if (!AppendToLogFile(m_lineBuffer))
+        return 0;
     const ULONGLONG limit = static_cast<ULONGLONG>(m_config.max_size_mb) << 20;
-    if (result && m_config.max_size_mb > 0 && m_fileSize >= limit)
+    if (m_config.max_size_mb > 0 && m_fileSize >= limit)
         RotateAtSizeLimit();
-    return result;
+    return 1;
 }
 
 void CErrorLogger::RotateAtSizeLimit() {
@@ -441,11 +476,9 @@ int CErrorLogger::AppendRecord(t_logger_base_message& record, const CString& pat
     return ok ? 1 : 0;
 }
 
-bool CErrorLogger::AddToNameBase(const char* module, const char* source_file,
+bool CErrorLogger::AddToNameBase(uint32_t moduleCrc, const char* module, uint32_t fileCrc,
+                                 const char* source_file, uint32_t functionCrc,
                                  const char* function) {
-    const uint32_t moduleCrc = NameCrc(module);
-    const uint32_t fileCrc = NameCrc(source_file);
-    const uint32_t functionCrc = NameCrc(function);
     bool added = false;
     auto m = m_nameBase.find(moduleCrc);
     if (m == m_nameBase.end()) {

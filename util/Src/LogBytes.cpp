@@ -59,6 +59,43 @@ void PutString(std::string& out, std::string_view text) {
     out.append(text);
 }
 
+namespace {
+constexpr size_t kRecordHeaderSize = 26;
+constexpr size_t kCrcOffset = 20;
+constexpr size_t kLengthOffset = 22;
+}  // namespace
+
+size_t BeginRecord(std::string& out, int32_t kind, long long time, int32_t source,
+                   int32_t sequence) {
+    const size_t at = out.size();
+    Put<int32_t>(out, kind);
+    Put<long long>(out, time);
+    Put<int32_t>(out, source);
+    Put<int32_t>(out, sequence);
+    Put<uint16_t>(out, 0);
+    Put<int32_t>(out, 0);
+    return at;
+}
+
+uint16_t EndRecord(std::string& out, size_t at, bool withCrc) {
+    const size_t bodyAt = at + kRecordHeaderSize;
+    const int32_t length = static_cast<int32_t>(out.size() - bodyAt);
+    const uint16_t crc = withCrc ? Crc16(out.data() + bodyAt, out.size() - bodyAt) : 0;
+    std::memcpy(&out[at + kCrcOffset], &crc, sizeof crc);
+    std::memcpy(&out[at + kLengthOffset], &length, sizeof length);
+    return crc;
+}
+
+void PutMessageBody(std::string& out, int32_t level, uint32_t moduleCrc, uint32_t fileCrc,
+                    uint32_t functionCrc, int32_t line, std::string_view text) {
+    Put<int32_t>(out, level);
+    Put<uint32_t>(out, moduleCrc);
+    Put<uint32_t>(out, fileCrc);
+    Put<uint32_t>(out, functionCrc);
+    Put<int32_t>(out, line);
+    PutString(out, text);
+}
+
 bool ByteReader::GetString(CString& text) {
     uint8_t b = 0;
     if (!Get(b))

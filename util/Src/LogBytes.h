@@ -30,6 +30,17 @@ void Put(std::string& out, T value) {
 /// The framework's archive string: length prefix, then the 1251 bytes.
 void PutString(std::string& out, std::string_view text);
 
+/// Appends a record header whose length and CRC are filled in by EndRecord; returns where the
+/// record starts.
+size_t BeginRecord(std::string& out, int32_t kind, long long time, int32_t source,
+                   int32_t sequence);
+/// Fills in the body length of the record begun at `at` and, when asked, the body's CRC-16;
+/// returns the CRC written (0 without).
+uint16_t EndRecord(std::string& out, size_t at, bool withCrc);
+/// The body of a message record.
+void PutMessageBody(std::string& out, int32_t level, uint32_t moduleCrc, uint32_t fileCrc,
+                    uint32_t functionCrc, int32_t line, std::string_view text);
+
 /// Reads what PutString and Put wrote, refusing to go past the end.
 class ByteReader {
 public:

@@ -24,10 +24,11 @@ CErrorLogger g_slots[kSlotCount];
 // atomic, and a slot's other state is touched only by its owner.
 std::mutex g_claim;
 
-// A forked child must not find its parent's slots through an id cached before the fork.
-std::atomic<unsigned> g_forkGeneration{0};
+// Grows whenever a slot is taken or freed, and in a forked child (which must not find its
+// parent's slots through ids cached before the fork): what a thread cached is then looked up anew.
+std::atomic<unsigned> g_generation{0};
 void OnFork() {
-    g_forkGeneration.fetch_add(1, std::memory_order_relaxed);
+    g_generation.fetch_add(1, std::memory_order_acq_rel);
 }
 const int g_forkHandler = pthread_atfork(nullptr, nullptr, OnFork);
 
@@ -35,14 +36,18 @@ struct Caller {
     unsigned generation = ~0u;
     uint32_t processId = 0;
     uint32_t threadId = 0;
+    CErrorLogger* slot = nullptr;
 };
 thread_local Caller t_caller;
 
+CErrorLogger* FindSlot(const Caller& caller);
+
 const Caller& CurrentCaller() {
-    const unsigned generation = g_forkGeneration.load(std::memory_order_relaxed);
+    const unsigned generation = g_generation.load(std::memory_order_acquire);
     if (t_caller.generation != generation) {
         t_caller.processId = static_cast<uint32_t>(::getpid());
         t_caller.threadId = static_cast<uint32_t>(::syscall(SYS_gettid));
+        t_caller.slot = FindSlot(t_caller);
         t_caller.generation = generation;
     }
     return t_caller;
@@ -59,7 +64,7 @@ CErrorLogger* FindSlot(const Caller& caller) {
 }
 
 CErrorLogger* CallerSlot() {
-    return FindSlot(CurrentCaller());
+    return CurrentCaller().slot;
 }
 
 bool Passes(CErrorLogger* slot, Level::Codes level) {
@@ -91,7 +96,7 @@ int InitializeLogger(t_logger_config_t& config) {
     (void)g_forkHandler;
     std::lock_guard<std::mutex> lock(g_claim);
     const Caller& caller = CurrentCaller();
-    if (FindSlot(caller))
+    if (caller.slot)
         return 0;
     config.process_id = caller.processId;
     config.thread_id = caller.threadId;
@@ -100,20 +105,24 @@ int InitializeLogger(t_logger_config_t& config) {
         if (slot.Initialized())
             continue;
         long unused = 0;
+        int result = 0;
         try {
-            return slot.TryInitialize(config, unused);
+            result = slot.TryInitialize(config, unused);
         } catch (...) {
             slot.TryDeinitialize();
-            return 0;
         }
+        g_generation.fetch_add(1, std::memory_order_acq_rel);
+        return result;
     }
     return 0;
 }
 
 int DeinitializeLogger() {
     std::lock_guard<std::mutex> lock(g_claim);
-    if (CErrorLogger* slot = CallerSlot())
+    if (CErrorLogger* slot = CallerSlot()) {
         slot->TryDeinitialize();
+        g_generation.fetch_add(1, std::memory_order_acq_rel);
+    }
     return 0;
 }
 

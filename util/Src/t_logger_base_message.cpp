@@ -26,23 +26,11 @@ unsigned short t_logger_base_message::CaluclateCRC() const {
 }
 
 std::string t_logger_base_message::Serialize(bool withCrc) {
-    std::string body;
-    AppendBody(body);
-    if (withCrc) {
-        CalculateCRC(body.data(), body.size());
-    } else {
-        crc = 0;
-        length = static_cast<int32_t>(body.size());
-    }
     std::string out;
-    out.reserve(kHeaderSize + body.size());
-    Put<int32_t>(out, kind);
-    Put<LONGLONG>(out, time);
-    Put<int32_t>(out, source);
-    Put<int32_t>(out, sequence);
-    Put<uint16_t>(out, crc);
-    Put<int32_t>(out, length);
-    out += body;
+    const size_t at = BeginRecord(out, kind, time, source, sequence);
+    AppendBody(out);
+    crc = EndRecord(out, at, withCrc);
+    length = static_cast<int32_t>(out.size() - kHeaderSize);
     return out;
 }
 

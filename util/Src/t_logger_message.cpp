@@ -24,12 +24,7 @@ t_logger_message::t_logger_message(Level::Codes messageLevel, const char* module
                        sourceLine, messageText) {}
 
 void t_logger_message::AppendBody(std::string& out) const {
-    Put<int32_t>(out, level);
-    Put<uint32_t>(out, module_crc);
-    Put<uint32_t>(out, file_crc);
-    Put<uint32_t>(out, function_crc);
-    Put<int32_t>(out, line);
-    PutString(out, text.str());
+    PutMessageBody(out, level, module_crc, file_crc, function_crc, line, text.str());
 }
 
 }  // namespace QorUtilLibrary::Logging

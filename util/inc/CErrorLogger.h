@@ -101,7 +101,8 @@ private:
     int WriteText(Level::Codes level, const char* text, size_t length);
     int WriteBinary(Level::Codes level, const char* module, const char* source_file,
                     const char* function, unsigned long line, const char* text, size_t length);
-    bool AddToNameBase(const char* module, const char* source_file, const char* function);
+    bool AddToNameBase(uint32_t moduleCrc, const char* module, uint32_t fileCrc,
+                       const char* source_file, uint32_t functionCrc, const char* function);
     void LoadLogDb();
     /// Appends a record to `path`, with the file header of `headerKind` when the file is empty.
     int AppendRecord(t_logger_base_message& record, const CString& path, int32_t headerKind,
@@ -124,6 +125,10 @@ private:
     t_logger_config_t m_config;
     std::map<uint32_t, module_map_t> m_nameBase;
     std::map<unsigned, counter_info_t> m_counters;
+    // The names of the last message, known to be in the name base.
+    uint32_t m_lastNames[3] = {};
+    std::string m_lastNameTexts[3];
+    bool m_lastNamesKnown = false;
 
     // The log file stays open between messages; every message is written out before Trace
     // returns. The size is kept here so the size limit needs no call per message.
