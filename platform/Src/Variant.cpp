@@ -200,6 +200,8 @@ Variant::Variant(const char* text)
 Variant::Variant(const CString& text)
     : m_vt(VT_BSTR), m_text(CodePage::Cp1251ToUtf16(text.str())) {}
 Variant::Variant(std::u16string text) : m_vt(VT_BSTR), m_text(std::move(text)) {}
+Variant::Variant(const char16_t* text)
+    : m_vt(VT_BSTR), m_text(text ? std::u16string(text) : std::u16string()) {}
 Variant::Variant(IDispatch* object, bool addRef) : m_vt(VT_DISPATCH) {
     m_dispatch = object;
     if (object && addRef)

@@ -77,6 +77,8 @@ public:
     Variant(const char* text);  // VT_BSTR from 1251; null gives the empty text
     Variant(const CString& text);
     Variant(std::u16string text);
+    /// VT_BSTR; without it a u"..." literal would quietly become a VT_BOOL.
+    Variant(const char16_t* text);
     /// VT_DISPATCH; adds a reference unless `addRef` is false (the value then adopts the
     /// caller's reference). A null object is a VT_DISPATCH holding null.
     Variant(IDispatch* object, bool addRef = true);

@@ -15,6 +15,7 @@ typedef unsigned int UINT;
 typedef int INT;
 typedef long long LONGLONG;  // 8 bytes in archives; int64_t is `long` here and archives as 4
 typedef unsigned long long ULONGLONG;
+typedef unsigned long long DWORDLONG;
 typedef intptr_t INT_PTR;
 typedef uintptr_t UINT_PTR;
 typedef intptr_t LPARAM;
@@ -29,6 +30,7 @@ typedef void* LPVOID;
 typedef const void* LPCVOID;
 typedef void* HINSTANCE;
 typedef void* HMODULE;
+typedef void* PSECURITY_DESCRIPTOR;
 
 #ifndef TRUE
 #define TRUE 1
@@ -53,3 +55,19 @@ inline bool operator==(const GUID& a, const GUID& b) {
             return false;
     return true;
 }
+
+typedef GUID CLSID;
+typedef GUID IID;
+
+/// The system's memory status, in bytes (the load in per cent).
+struct MEMORYSTATUSEX {
+    DWORD dwLength;
+    DWORD dwMemoryLoad;
+    DWORDLONG ullTotalPhys;
+    DWORDLONG ullAvailPhys;
+    DWORDLONG ullTotalPageFile;
+    DWORDLONG ullAvailPageFile;
+    DWORDLONG ullTotalVirtual;
+    DWORDLONG ullAvailVirtual;
+    DWORDLONG ullAvailExtendedVirtual;
+};

@@ -31,6 +31,12 @@ TEST(Variant, TextIsUtf16InsideAnd1251AtTheEdge) {
     EXPECT_STREQ(Variant(std::u16string(u"a\u4E2Db")).GetText(), "a?b");
 }
 
+TEST(Variant, Utf16LiteralIsTextNotBool) {
+    Variant v(u"Да");
+    EXPECT_EQ(v.Type(), VT_BSTR);
+    EXPECT_STREQ(v.GetText(), "Да");
+}
+
 TEST(Variant, ConstructorsPickTheAutomationKind) {
     EXPECT_EQ(Variant(int16_t{-2}).GetI2(), -2);
     EXPECT_EQ(Variant(7).GetI4(), 7);

@@ -1,0 +1,129 @@
+// Throughput of the checksum and digest wrappers against the libraries they call, on 64 MiB.
+// After the usual table it prints, per algorithm, our best time over the library's best time:
+// the goal is 1.05 or less.
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CSimpleCRC.h"
+
+namespace {
+
+constexpr size_t kSize = size_t(64) << 20;
+
+const std::vector<char>& Data() {
+    static const std::vector<char> data = [] {
+        std::vector<char> bytes(kSize);
+        uint32_t state = 12345;
+        for (char& b : bytes) {
+            state = state * 1103515245u + 12345u;
+            b = static_cast<char>(state >> 24);
+        }
+        return bytes;
+    }();
+    return data;
+}
+
+template <class F>
+void Run(benchmark::State& state, F digest) {
+    const std::vector<char>& data = Data();
+    for (auto _ : state)
+        digest(data);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kSize));
+}
+
+void Crc32_Ours(benchmark::State& state) {
+    Run(state, [](const std::vector<char>& d) {
+        benchmark::DoNotOptimize(CSimpleCRC::GetCrc32(d.data(), static_cast<unsigned>(d.size())));
+    });
+}
+
+void Crc32_Zlib(benchmark::State& state) {
+    Run(state, [](const std::vector<char>& d) {
+        benchmark::DoNotOptimize(
+            crc32_z(0, reinterpret_cast<const Bytef*>(d.data()), static_cast<z_size_t>(d.size())));
+    });
+}
+
+void OpenSslDigest(const EVP_MD* md, const std::vector<char>& d) {
+    unsigned char value[EVP_MAX_MD_SIZE];
+    unsigned size = 0;
+    EVP_Digest(d.data(), d.size(), value, &size, md, nullptr);
+    benchmark::DoNotOptimize(value);
+}
+
+void Sha1_Ours(benchmark::State& state) {
+    Run(state, [](const std::vector<char>& d) {
+        benchmark::DoNotOptimize(CSimpleCRC::GetSha1(d.data(), static_cast<unsigned>(d.size())));
+    });
+}
+
+void Sha1_OpenSsl(benchmark::State& state) {
+    Run(state, [](const std::vector<char>& d) { OpenSslDigest(EVP_sha1(), d); });
+}
+
+void Sha256_Ours(benchmark::State& state) {
+    Run(state, [](const std::vector<char>& d) {
+        benchmark::DoNotOptimize(CSimpleCRC::GetSha256(d.data(), static_cast<unsigned>(d.size())));
+    });
+}
+
+void Sha256_OpenSsl(benchmark::State& state) {
+    Run(state, [](const std::vector<char>& d) { OpenSslDigest(EVP_sha256(), d); });
+}
+
+// Keeps the best real time of each benchmark over its repetitions.
+class BestTimes : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const std::string name = run.run_name.function_name;
+            const double time = run.GetAdjustedRealTime();
+            auto it = m_best.find(name);
+            if (it == m_best.end() || time < it->second)
+                m_best[name] = time;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    const std::map<std::string, double>& Best() const { return m_best; }
+
+private:
+    std::map<std::string, double> m_best;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Data();
+    const std::pair<const char*, void (*)(benchmark::State&)> benchmarks[] = {
+        {"Crc32_Ours", Crc32_Ours},   {"Crc32_Zlib", Crc32_Zlib},
+        {"Sha1_Ours", Sha1_Ours},     {"Sha1_OpenSsl", Sha1_OpenSsl},
+        {"Sha256_Ours", Sha256_Ours}, {"Sha256_OpenSsl", Sha256_OpenSsl},
+    };
+    for (const auto& [name, function] : benchmarks)
+        benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->Repetitions(5);
+    benchmark::Initialize(&argc, argv);
+    BestTimes reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const auto& best = reporter.Best();
+    std::printf("\nOur wrapper / library, best of the repetitions (goal: 1.05 or less)\n");
+    for (const char* algorithm : {"Crc32", "Sha1", "Sha256"}) {
+        const std::string ours = std::string(algorithm) + "_Ours";
+        const std::string library =
+            std::string(algorithm) + (std::string(algorithm) == "Crc32" ? "_Zlib" : "_OpenSsl");
+        if (!best.count(ours) || !best.count(library))
+            continue;
+        std::printf("  %-7s %.3f\n", algorithm, best.at(ours) / best.at(library));
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// Exports of ProbeC, in the order of its export table.
+#include "check_function_t.h"
+
+QOR_DECLARE_CHECK(CheckEmpty);
+QOR_DECLARE_CHECK(CheckDefault);

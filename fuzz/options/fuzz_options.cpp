@@ -1,0 +1,33 @@
+// Writes the bytes as settings.xml in a private folder and loads it: any outcome but a crash, a
+// leak or an exception escaping Load is a fault.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "CProjectOptions.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::string folder = [] {
+        char templ[] = "/tmp/qor-fuzz-options.XXXXXX";
+        const char* made = mkdtemp(templ);
+        if (!made)
+            std::abort();
+        return std::string(made);
+    }();
+    const std::string path = folder + "/settings.xml";
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    Options::CProjectOptions options{CString(path.c_str())};
+    CString error;
+    if (options.Load(&error)) {
+        CString value = options.GetOption<CString>("qz_interview");
+        (void)value;
+    }
+    return 0;
+}

@@ -1,0 +1,33 @@
+#include "DigestFile.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CodePage.h"
+
+namespace Internal::Digest {
+
+bool ReadFileChunks(const CString& path, size_t chunkSize,
+                    const std::function<void(const unsigned char*, size_t)>& consume) {
+    if (path.IsEmpty())
+        return false;
+    std::string native = CodePage::Cp1251ToUtf8(path.str());
+    for (char& c : native)
+        if (c == '\\')
+            c = '/';
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(native.c_str(), "rb"), &std::fclose);
+    if (!file)
+        return false;
+    std::vector<unsigned char> buffer(chunkSize);
+    for (;;) {
+        size_t got = std::fread(buffer.data(), 1, buffer.size(), file.get());
+        if (got > 0)
+            consume(buffer.data(), got);
+        if (got < buffer.size())
+            return std::ferror(file.get()) == 0;
+    }
+}
+
+}  // namespace Internal::Digest

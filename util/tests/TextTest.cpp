@@ -1,0 +1,134 @@
+#include "Text.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "CSimpleCRC.h"
+
+namespace {
+
+// Bytes 0, 1, 2, ... of a fixed pattern.
+std::string Pattern(size_t length) {
+    std::string bytes(length, '\0');
+    for (size_t i = 0; i < length; ++i)
+        bytes[i] = static_cast<char>((i * 7 + 3) & 0xFF);
+    return bytes;
+}
+
+CString StandardMd5Upper(const std::string& bytes) {
+    CSimpleCRC crc;
+    CString hex =
+        crc.CountArrayCRC(reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data())),
+                          static_cast<long>(bytes.size()), CALG_MD5);
+    hex.MakeUpper();
+    return hex;
+}
+
+const char kPrivetUtf8[] = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";
+
+}  // namespace
+
+TEST(TextHash, HashSOfShortTextsIsStandardMd5) {
+    EXPECT_EQ(Text::HashS(""), "D41D8CD98F00B204E9800998ECF8427E");
+    EXPECT_EQ(Text::HashS("abc"), "900150983CD24FB0D6963F7D28E17F72");
+    EXPECT_EQ(Text::HashS("Ошибка"), "1F9B59F5380E26DF0654A64A18BB80D7");
+}
+
+// Stored control sums and password digests were made with an MD5 whose one update takes the
+// bytes left after the whole 64-byte blocks from the start of the input; they must still verify.
+TEST(TextHash, HashSKeepsTheStoredDigestForm) {
+    for (size_t length : {63, 64, 65, 127, 128, 129, 130, 200}) {
+        const std::string x = Pattern(length);
+        const size_t r = length % 64;
+        const std::string rearranged = x.substr(0, length - r) + x.substr(0, r);
+        EXPECT_EQ(Text::HashS(CString(x)), StandardMd5Upper(rearranged)) << length;
+        EXPECT_EQ(Text::HashS(CString(x)) == StandardMd5Upper(x), r == 0 || length < 64) << length;
+    }
+    // Worked out apart from this code base, over the same pattern.
+    EXPECT_EQ(Text::HashS(CString(Pattern(65))), "89F21C785AE2AF6232F5622012F6783E");
+    EXPECT_EQ(Text::HashS(CString(Pattern(130))), "49C7844FF58C57C47FD037BCDF78ED68");
+}
+
+TEST(TextHash, HashNIsFnv1a32ZeroExtended) {
+    EXPECT_EQ(Text::HashN(""), 2166136261LL);
+    EXPECT_EQ(Text::HashN("a"), 0xE40C292CLL);
+    EXPECT_EQ(Text::HashN("Ошибка"), 1786093682LL);
+    EXPECT_GT(Text::HashN("a"), 0);
+}
+
+TEST(TextRange, WritingSortsACopy) {
+    struct {
+        std::vector<long> numbers;
+        const char* text;
+    } cases[] = {
+        {{7, 1, 2, 3, 5, 6}, "1-3,5-7"}, {{1, 3}, "1,3"}, {{}, ""}, {{4}, "4"}, {{2, 2, 3}, "2-3"},
+        {{-3, -2, 0}, "-3--2,0"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<long> before = c.numbers;
+        EXPECT_EQ(Text::Range(c.numbers), c.text);
+        EXPECT_EQ(c.numbers, before);
+    }
+}
+
+TEST(TextRange, Reading) {
+    struct {
+        const char* text;
+        std::vector<long> numbers;
+    } cases[] = {
+        {"1-3,7", {1, 2, 3, 7}}, {"5-3", {}},           {"", {}},
+        {"3,1", {3, 1}},         {" 2 - 4", {2, 3, 4}}, {"1,,3", {1, 0, 3}},
+        {"1-3,2", {1, 2, 3, 2}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Text::Range(CString(c.text)), c.numbers) << c.text;
+}
+
+TEST(TextConversion, Utf8ToCodePage) {
+    CString utf8(kPrivetUtf8), result("stale");
+    EXPECT_EQ(Text::MultiByteToUtf8(utf8, result, 1251), 1);
+    EXPECT_EQ(result, "Привет");
+    result = "stale";
+    EXPECT_EQ(Text::MultiByteToUtf8(utf8, result, 0), 1);
+    EXPECT_EQ(result, "Привет");
+
+    CString outside("\xE4\xB8\xAD\xE2\x82\xAC");  // a CJK character, then the euro sign
+    EXPECT_EQ(Text::MultiByteToUtf8(outside, result, 1251), 1);
+    EXPECT_EQ(result, "?\x88");
+
+    CString same(kPrivetUtf8);
+    EXPECT_EQ(Text::MultiByteToUtf8(same, result, 65001), 1);
+    EXPECT_EQ(result, kPrivetUtf8);
+
+    CString invalid("ab\xFF"), kept("kept");
+    EXPECT_EQ(Text::MultiByteToUtf8(invalid, kept, 1251), 0);
+    EXPECT_EQ(kept, "kept");
+    EXPECT_EQ(Text::MultiByteToUtf8(utf8, kept, 866), 0);
+    EXPECT_EQ(kept, "kept");
+
+    CString empty;
+    EXPECT_EQ(Text::MultiByteToUtf8(empty, result, 1251), 1);
+    EXPECT_EQ(result, "");
+}
+
+TEST(TextConversion, CodePageToUtf8) {
+    CString text("Привет"), result;
+    EXPECT_EQ(Text::Utf8ToMultiByte(text, result, 1251), 1);
+    EXPECT_EQ(result, kPrivetUtf8);
+    CString kept("kept");
+    EXPECT_EQ(Text::Utf8ToMultiByte(text, kept, 437), 0);
+    EXPECT_EQ(kept, "kept");
+}
+
+TEST(TextConversion, Utf8ToUtf16GivesCodePageText) {
+    EXPECT_EQ(Text::utf8_to_utf16(kPrivetUtf8), std::string("Привет"));
+    EXPECT_EQ(Text::utf8_to_utf16(""), "");
+    try {
+        Text::utf8_to_utf16("\xC3\x28");
+        FAIL() << "no exception";
+    } catch (const std::range_error& e) {
+        EXPECT_STREQ(e.what(), "bad conversion");
+    }
+}
