@@ -1,43 +1,15 @@
 #include "LogBytes.h"
 
-#include <zlib.h>
-
-#include <array>
+#include "CSimpleCRC.h"
 
 namespace QorUtilLibrary::Logging::Internal {
 
 uint32_t Crc32(const void* data, size_t length) {
-    uLong crc = crc32(0L, Z_NULL, 0);
-    const Bytef* p = static_cast<const Bytef*>(data);
-    while (length > 0) {
-        const uInt chunk = length > 0x40000000u ? 0x40000000u : static_cast<uInt>(length);
-        crc = crc32(crc, p, chunk);
-        p += chunk;
-        length -= chunk;
-    }
-    return static_cast<uint32_t>(crc);
+    return CSimpleCRC::GetCrc32(static_cast<const char*>(data), static_cast<unsigned>(length));
 }
-
-namespace {
-constexpr std::array<uint16_t, 256> MakeCrc16Table() {
-    std::array<uint16_t, 256> table{};
-    for (unsigned i = 0; i < 256; ++i) {
-        uint16_t c = static_cast<uint16_t>(i);
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? static_cast<uint16_t>((c >> 1) ^ 0xA001) : static_cast<uint16_t>(c >> 1);
-        table[i] = c;
-    }
-    return table;
-}
-constexpr std::array<uint16_t, 256> kCrc16Table = MakeCrc16Table();
-}  // namespace
 
 uint16_t Crc16(const void* data, size_t length) {
-    const unsigned char* p = static_cast<const unsigned char*>(data);
-    uint16_t crc = 0;
-    for (size_t i = 0; i < length; ++i)
-        crc = static_cast<uint16_t>((crc >> 8) ^ kCrc16Table[(crc ^ p[i]) & 0xFF]);
-    return crc;
+    return CSimpleCRC::GetCrc16(static_cast<const char*>(data), static_cast<unsigned>(length));
 }
 
 uint32_t NameCrc(const char* name) {

@@ -15,7 +15,7 @@ namespace QorUtilLibrary::Logging::Internal {
 
 static_assert(std::endian::native == std::endian::little, "log files are little-endian");
 
-/// CRC-32 of zip (reflected 0xEDB88320).
+/// CRC-32 of zip, for names; bodies and names of a log never reach 4 GiB.
 uint32_t Crc32(const void* data, size_t length);
 /// CRC-16/ARC (reflected 0xA001, initial value 0).
 uint16_t Crc16(const void* data, size_t length);

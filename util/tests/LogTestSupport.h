@@ -72,7 +72,7 @@ protected:
 /// Reads what a binary log file holds, with its own rules for the layout.
 class Reader {
 public:
-    explicit Reader(std::string data) : m_data(std::move(data)) {}
+    explicit Reader(const std::string& data) : m_data(data) {}
     template <class T>
     T Get() {
         T value{};
