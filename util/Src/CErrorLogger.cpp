@@ -160,6 +160,7 @@ CErrorLogger& CErrorLogger::operator=(const CErrorLogger& other) {
     m_lastNamesKnown = false;
     m_counters = other.m_counters;
     m_prefixSecond = -1;
+    m_checkedSecond = -1;
     return *this;
 }
 
@@ -266,7 +267,24 @@ bool CErrorLogger::OpenLogFile() {
         return false;
     struct stat st {};
     m_fileSize = ::fstat(m_fd, &st) == 0 ? static_cast<ULONGLONG>(st.st_size) : 0;
+    m_fileDevice = st.st_dev;
+    m_fileInode = st.st_ino;
     return true;
+}
+
+void CErrorLogger::RecheckLogFile(LONGLONG now) {
+    // Once a second the open file is compared with what the path names: a log deleted or moved
+    // away by someone else is opened anew, as it was when every message opened it.
+    if (m_fd < 0 || now == m_checkedSecond)
+        return;
+    m_checkedSecond = now;
+    struct stat st {};
+    if (::stat(DiskPath(m_logFilePath).c_str(), &st) != 0 || st.st_dev != m_fileDevice ||
+        st.st_ino != m_fileInode) {
+        CloseLogFile();
+        return;
+    }
+    m_fileSize = static_cast<ULONGLONG>(st.st_size);
 }
 
 void CErrorLogger::CloseLogFile() {
@@ -330,6 +348,7 @@ int CErrorLogger::Write(Level::Codes level, const char* module, const char* sour
 
 int CErrorLogger::WriteText(Level::Codes level, const char* text, size_t length) {
     const time_t now = ::time(nullptr);
+    RecheckLogFile(static_cast<LONGLONG>(now));
     if (static_cast<LONGLONG>(now) != m_prefixSecond) {
         struct tm local {};
         localtime_r(&now, &local);
@@ -392,13 +411,14 @@ int CErrorLogger::WriteBinary(Level::Codes level, const char* module, const char
     const uint32_t functionCrc = m_lastNames[2];
     // The record is put together in the line buffer, so a message costs no allocation.
     const int32_t sequence = m_lineSequence++;
+    const LONGLONG now = static_cast<LONGLONG>(::time(nullptr));
+    RecheckLogFile(now);
     if (!OpenLogFile())
         return 0;
     m_lineBuffer.clear();
     if (m_fileSize == 0)
         m_lineBuffer = t_log_header_t(BinaryLogKind).Serialize();
-    const size_t at =
-        BeginRecord(m_lineBuffer, MessageKind, static_cast<LONGLONG>(::time(nullptr)), 0, sequence);
+    const size_t at = BeginRecord(m_lineBuffer, MessageKind, now, 0, sequence);
     PutMessageBody(m_lineBuffer, level, moduleCrc, fileCrc, functionCrc, static_cast<int32_t>(line),
                    std::string_view(text, length));
     EndRecord(m_lineBuffer, at, m_config.crc != 0);

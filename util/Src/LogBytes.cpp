@@ -39,13 +39,18 @@ constexpr size_t kLengthOffset = 22;
 
 size_t BeginRecord(std::string& out, int32_t kind, long long time, int32_t source,
                    int32_t sequence) {
+    // Laid out at once: this runs for every message.
     const size_t at = out.size();
-    Put<int32_t>(out, kind);
-    Put<long long>(out, time);
-    Put<int32_t>(out, source);
-    Put<int32_t>(out, sequence);
-    Put<uint16_t>(out, 0);
-    Put<int32_t>(out, 0);
+    out.resize(at + kRecordHeaderSize);
+    char* p = &out[at];
+    const uint16_t crc = 0;
+    const int32_t length = 0;
+    std::memcpy(p, &kind, 4);
+    std::memcpy(p + 4, &time, 8);
+    std::memcpy(p + 12, &source, 4);
+    std::memcpy(p + 16, &sequence, 4);
+    std::memcpy(p + kCrcOffset, &crc, 2);
+    std::memcpy(p + kLengthOffset, &length, 4);
     return at;
 }
 
@@ -60,11 +65,14 @@ uint16_t EndRecord(std::string& out, size_t at, bool withCrc) {
 
 void PutMessageBody(std::string& out, int32_t level, uint32_t moduleCrc, uint32_t fileCrc,
                     uint32_t functionCrc, int32_t line, std::string_view text) {
-    Put<int32_t>(out, level);
-    Put<uint32_t>(out, moduleCrc);
-    Put<uint32_t>(out, fileCrc);
-    Put<uint32_t>(out, functionCrc);
-    Put<int32_t>(out, line);
+    const size_t at = out.size();
+    out.resize(at + 20);
+    char* p = &out[at];
+    std::memcpy(p, &level, 4);
+    std::memcpy(p + 4, &moduleCrc, 4);
+    std::memcpy(p + 8, &fileCrc, 4);
+    std::memcpy(p + 12, &functionCrc, 4);
+    std::memcpy(p + 16, &line, 4);
     PutString(out, text);
 }
 

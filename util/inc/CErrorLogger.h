@@ -108,6 +108,7 @@ private:
     int AppendRecord(t_logger_base_message& record, const CString& path, int32_t headerKind,
                      bool withCrc);
     bool OpenLogFile();
+    void RecheckLogFile(LONGLONG now);
     void CloseLogFile();
     bool AppendToLogFile(const std::string& bytes);
     void RotateAtSizeLimit();
@@ -134,6 +135,9 @@ private:
     // returns. The size is kept here so the size limit needs no call per message.
     int m_fd = -1;
     ULONGLONG m_fileSize = 0;
+    unsigned long m_fileDevice = 0;
+    unsigned long m_fileInode = 0;
+    LONGLONG m_checkedSecond = -1;
     // The local time of the text prefix, made once a second.
     LONGLONG m_prefixSecond = -1;
     char m_prefixTime[64] = {};

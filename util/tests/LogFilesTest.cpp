@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <map>
@@ -302,4 +303,26 @@ TEST_F(RotationTest, CurrentFileThatCannotMoveIsNeverTruncated) {
     EXPECT_EQ(log.substr(0, kMiB.size()), kMiB);
     EXPECT_EQ(log.substr(kMiB.size() + 26), "appended\r\n");
     EXPECT_EQ(ReadFile(Path("x.qrlg.1/keep")), "k");
+}
+
+TEST_F(LogFileTest, LogDeletedWhileOpenIsMadeAgain) {
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        t_logger_config_t config = Config(mode);
+        ASSERT_EQ(InitializeLogger(config), 1);
+        const std::string path = Path(mode == 1 ? "x.qrlg" : "x.qrlb");
+        Trace(Level::Info, "m", "f", "F", 1, "before\r\n");
+        std::filesystem::remove(path);
+        // The open file is checked against its name once a second.
+        const time_t start = ::time(nullptr);
+        while (::time(nullptr) == start)
+            usleep(20000);
+        Trace(Level::Info, "m", "f", "F", 1, "after\r\n");
+        ASSERT_TRUE(Exists(path));
+        if (mode == 1)
+            EXPECT_EQ(ReadFile(path).substr(26), "after\r\n");
+        else
+            EXPECT_EQ(Decode(path).records.size(), 1u);
+        DeinitializeLogger();
+    }
 }
