@@ -99,7 +99,9 @@ bool RotationNumber(const std::string& name, const std::string& base, unsigned l
     return number > 0;
 }
 
-// Appends all of `bytes`; a failed write is cut back off, so no torn record stays in the file.
+// Appends all of `bytes`. A write that fails halfway is cut back off, so no torn record stays in
+// the file, but only while the part is known to be the file's end: what another writer appended
+// meanwhile is never cut.
 bool AppendBytes(int fd, const std::string& bytes, ULONGLONG sizeBefore) {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -107,8 +109,11 @@ bool AppendBytes(int fd, const std::string& bytes, ULONGLONG sizeBefore) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            if (done > 0 && ::ftruncate(fd, static_cast<off_t>(sizeBefore)) != 0) {
-                // Nothing more can be done for a file that takes neither.
+            struct stat st {};
+            if (done > 0 && ::fstat(fd, &st) == 0 &&
+                static_cast<ULONGLONG>(st.st_size) == sizeBefore + done &&
+                ::ftruncate(fd, static_cast<off_t>(sizeBefore)) != 0) {
+                // The torn part stays; the next record still carries its own length.
             }
             return false;
         }
