@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -325,4 +328,30 @@ TEST_F(LogFileTest, LogDeletedWhileOpenIsMadeAgain) {
             EXPECT_EQ(Decode(path).records.size(), 1u);
         DeinitializeLogger();
     }
+}
+
+TEST_F(LogFileTest, WriteCutShortLeavesNoTornRecord) {
+    // The file size limit of a child process makes a write stop halfway.
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        t_logger_config_t config = Config(2);
+        InitializeLogger(config);
+        Trace(Level::Info, "m", "f", "F", 1, "whole");
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        rlimit small = limit;
+        small.rlim_cur = std::filesystem::file_size(Path("x.qrlb")) + 30;
+        setrlimit(RLIMIT_FSIZE, &small);
+        Trace(Level::Info, "m", "f", "F", 1, "%s", std::string(100, 'x').c_str());
+        setrlimit(RLIMIT_FSIZE, &limit);
+        Trace(Level::Info, "m", "f", "F", 1, "after");
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const DecodedFile log = Decode(Path("x.qrlb"));
+    ASSERT_EQ(log.records.size(), 2u);
+    EXPECT_EQ(DecodeMessage(log.records[0].body).text, "whole");
+    EXPECT_EQ(DecodeMessage(log.records[1].body).text, "after");
 }
