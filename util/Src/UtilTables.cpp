@@ -21,6 +21,7 @@
 #include "CRecordsetEx.h"
 #include "CodePage.h"
 #include "UtilErrors.h"
+#include "Logging.h"
 #include "UtilTablesTrace.h"
 
 namespace QorUtilInternal {
@@ -50,9 +51,8 @@ void Trace(int level, const char* module, const char* function, const CString& t
         sink(level, module, function, text);
         return;
     }
-    const char* tag = level == TraceException ? "EXN" : level == TraceDebug ? "dbg" : "N/A";
-    std::fprintf(stderr, "[%s] %s %s: %s\n", tag, module, function,
-                 CodePage::Cp1251ToUtf8(text.str()).c_str());
+    QorUtilLibrary::Logging::LogString(static_cast<QorUtilLibrary::Logging::Level::Codes>(level),
+                                       module, "UtilTables.cpp", function, 0, text.GetString());
 }
 
 }  // namespace QorUtilInternal

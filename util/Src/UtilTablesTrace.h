@@ -1,8 +1,7 @@
 #pragma once
 
-// Log records of the table functions. They go through this one function until the logger is
-// in the library; then it forwards to QorUtilLibrary::Logging::Trace with the same level,
-// module and function.
+// Log records of the table functions: they go to the caller's log through
+// QorUtilLibrary::Logging::LogString, or to the sink a test installs.
 #include <functional>
 
 #include "CString.h"
