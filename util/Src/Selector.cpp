@@ -42,6 +42,9 @@ bool Selector::ResetSelection(const char* xpath) {
         return false;
     try {
         _selection = _doc.select_nodes(xpath);
+        // A reverse axis or a union comes back in another order; entries are indexed in the
+        // order they stand in the file.
+        _selection.sort();
     } catch (const pugi::xpath_exception&) {
         _selection = pugi::xpath_node_set();
     }

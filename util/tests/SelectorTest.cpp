@@ -41,6 +41,23 @@ TEST(Selector, ReadsEntriesOfSelection) {
     EXPECT_EQ(selector.GetRequired(0), (std::set<std::string>{"Регион"}));
 }
 
+TEST(Selector, SelectionOfAReverseAxisOrUnionIsInDocumentOrder) {
+    Selector selector(FixtureName().c_str());
+    ASSERT_TRUE(selector.Open(""));
+    const struct {
+        const char* xpath;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"/selections/lists/list[3]/preceding-sibling::list", {"Все участники", "Аудитории"}},
+        {"//report | //list[2] | //list[1]", {"Все участники", "Аудитории", "Итоги"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(selector.ResetSelection(c.xpath)) << c.xpath;
+        EXPECT_EQ(selector.GetNames(), c.names) << c.xpath;
+        EXPECT_EQ(selector.GetAddFunc(0), "FillParticipants") << c.xpath;
+    }
+}
+
 TEST(Selector, OutOfRangeAndEmptySelectionsGiveEmptyResults) {
     Selector selector;
     ASSERT_TRUE(selector.Open(FixtureName()));
