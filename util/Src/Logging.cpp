@@ -127,8 +127,15 @@ int DeinitializeLogger() {
 }
 
 void ChangeConfig(t_logger_config_t& config) {
-    if (CErrorLogger* slot = CallerSlot())
-        slot->SetConfig(config);
+    CErrorLogger* slot = CallerSlot();
+    if (!slot)
+        return;
+    // The caller's own record has no folder (the slot made it); taken as it stands, the name
+    // base, the record files and the rotation would leave the log's folder.
+    t_logger_config_t changed = config;
+    if (!changed.folder[0])
+        std::memcpy(changed.folder, slot->GetConfig().folder, sizeof changed.folder);
+    slot->SetConfig(changed);
 }
 
 int Trace(Level::Codes level, const char* module, const char* source_file, const char* function,

@@ -31,7 +31,8 @@ QOR_UTIL_API const char* LevelTag(Level::Codes level);
 QOR_UTIL_API int InitializeLogger(t_logger_config_t& config);
 /// Frees the calling thread's slot; returns 0.
 QOR_UTIL_API int DeinitializeLogger();
-/// Replaces the whole configuration of the caller's slot; the log file already named is kept.
+/// Replaces the whole configuration of the caller's slot; the log file already named is kept,
+/// and so is the log folder when `config` names none.
 QOR_UTIL_API void ChangeConfig(t_logger_config_t& config);
 
 /// Writes one message (printf-style) through the caller's slot when its level is at least the

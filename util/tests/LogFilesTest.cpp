@@ -174,6 +174,21 @@ TEST_F(LogFileTest, CreateLogPathMapsUnknownFoldersToApplicationData) {
     unsetenv("XDG_DATA_HOME");
 }
 
+TEST_F(LogFileTest, ChangeConfigWithoutAFolderKeepsTheLogFolder) {
+    t_logger_config_t config = Config(2);
+    ASSERT_EQ(InitializeLogger(config), 1);
+    // As a program's own record is after InitializeLogger when the slot made the folder.
+    config.folder[0] = '\0';
+    config.min_level = Level::Warning;
+    ChangeConfig(config);
+    Trace(Level::Info, "QorUtil", "Log.cpp", "BelowTheNewMinimum", 1, "m");
+    Trace(Level::Error, "QorUtil", "Log.cpp", "AfterTheChange", 1, "m");
+    const std::string base = ReadFile(Path("x.qrld"));
+    EXPECT_EQ(base.find("BelowTheNewMinimum"), std::string::npos);
+    EXPECT_NE(base.find("AfterTheChange"), std::string::npos);
+    EXPECT_EQ(Decode(Path("x.qrlb")).records.size(), 1u);
+}
+
 TEST_F(LogFileTest, StoreLogStringAppendsTimedLinesAndTextToLogNeedsTheFile) {
     UTIL::StoreLogString(CString(Path("s.log").c_str()), "first");
     UTIL::StoreLogString(CString(Path("s.log").c_str()), "second");
