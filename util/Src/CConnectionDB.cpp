@@ -160,6 +160,11 @@ int CConnectionDB::Execute(const CString& sql, CString* error) {
     } catch (CDBException* e) {
         CString text = UTIL::GetExceptionMessage(e);
         short code = e->m_nRetCode;
+        // Without a diagnostic record the text is only our stand-in for the code, which
+        // the messages below say in the words callers know.
+        if ((code == SQL_INVALID_HANDLE || code == SQL_ERROR) &&
+            e->m_strStateNativeOrigin.IsEmpty())
+            text.Empty();
         e->Delete();
         CString message;
         if (!text.IsEmpty())

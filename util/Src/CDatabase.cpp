@@ -6,6 +6,7 @@
 #include "CDBException.h"
 #include "CDatabaseInternal.h"
 #include "CDatabaseOdbc.h"
+#include "CRecordset.h"
 #include "CodePage.h"
 
 static_assert(sizeof(SQLLEN) == sizeof(long), "parameter lengths are kept as long");
@@ -187,6 +188,8 @@ void CDatabase::Free() {
 }
 
 void CDatabase::Close() {
+    while (!m_recordsets.empty())
+        m_recordsets.back()->CRecordset::Close();
     if (m_hdbc) {
         SQLEndTran(SQL_HANDLE_DBC, m_hdbc, SQL_ROLLBACK);
         SQLDisconnect(m_hdbc);

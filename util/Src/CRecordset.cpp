@@ -363,6 +363,7 @@ BOOL CRecordset::Open(UINT openType, LPCTSTR sql, DWORD options) {
     try {
         BuildSQL(sql);
         m_hstmt = m_pDatabase->AllocStatement();
+        m_pDatabase->m_recordsets.push_back(this);
         if (!m_params.empty())
             m_pDatabase->BindParameters(m_hstmt, m_params, m_paramBuffers, m_paramLengths);
         std::u16string text = m_pDatabase->GetDialect().ToServerText(m_strSQL);
@@ -429,6 +430,7 @@ void CRecordset::Close() {
     if (m_hstmt) {
         SQLFreeHandle(SQL_HANDLE_STMT, m_hstmt);
         m_hstmt = nullptr;
+        std::erase(m_pDatabase->m_recordsets, this);
     }
     m_fields.clear();
     m_row.clear();

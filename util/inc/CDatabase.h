@@ -9,6 +9,8 @@
 #include "QorUtilExport.h"
 #include "WinTypes.h"
 
+class CRecordset;
+
 /// An ODBC connection, opened by connection string. Failures of the ODBC calls throw
 /// CDBException*; the connection knows its server's dialect once open.
 class QOR_UTIL_API CDatabase {
@@ -83,6 +85,10 @@ protected:
 
     CString m_strConnect;
     CDbDialect m_dialect;
+
+private:
+    // Open recordsets: their statements die with the connection, so Close closes them first.
+    std::vector<CRecordset*> m_recordsets;
 
     friend class CRecordset;
 };

@@ -152,4 +152,12 @@ TEST_F(CConnectionDBTest, WrongPasswordFailsWithoutShowingIt) {
     EXPECT_TRUE(connection.GetConnection().GetConnectEx().IsEmpty());
 }
 
+TEST(CConnectionDBClosed, ExecuteOnClosedConnectionGaveStandInText) {
+    CSettingsDB settings;
+    CConnectionDB connection(settings);
+    CString error = "earlier";
+    EXPECT_EQ(connection.Execute("SELECT 1", &error), 0);
+    EXPECT_EQ(error, "Ошибка выполнения команды SQL: неверный указатель ресурса");
+}
+
 }  // namespace

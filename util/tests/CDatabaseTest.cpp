@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "CDBException.h"
 #include "CRecordset.h"
 #include "DbTestServer.h"
@@ -139,6 +141,31 @@ TEST_F(CDatabaseTest, RollbackUndoesAndCommitKeeps) {
     rs.GetFieldValue("m", m);
     EXPECT_EQ(n, "1");
     EXPECT_EQ(m, "2");
+}
+
+TEST_F(CDatabaseTest, RecordsetOutlivingItsConnectionKeptDeadStatement) {
+    auto rs = std::make_unique<CRecordset>(&db);
+    rs->Open(CRecordset::forwardOnly, "SELECT 1 AS a UNION ALL SELECT 2");
+    db.Close();
+    // Disconnecting freed the statement: the recordset must not keep (or free) it again.
+    EXPECT_FALSE(rs->IsOpen());
+    ASSERT_TRUE(db.OpenEx(DbTest::BitConnectString(), CDatabase::noOdbcDialog));
+    CRecordset second(&db);
+    second.Open(CRecordset::forwardOnly, "SELECT 3 AS a UNION ALL SELECT 4");
+    rs.reset();
+    CDBVariant v;
+    second.MoveNext();
+    second.GetFieldValue("a", v);
+    EXPECT_EQ(v.m_lVal, 4);
+    // A connection closed under an open recordset, then destroyed first, leaves it harmless.
+    {
+        auto db2 = std::make_unique<CDatabase>();
+        ASSERT_TRUE(db2->OpenEx(DbTest::BitConnectString(), CDatabase::noOdbcDialog));
+        CRecordset third(db2.get());
+        third.Open(CRecordset::forwardOnly, "SELECT 5");
+        db2.reset();
+        EXPECT_FALSE(third.IsOpen());
+    }
 }
 
 TEST(CDatabaseOpen, BadConnectionThrowsWithoutPassword) {
