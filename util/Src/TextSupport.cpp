@@ -55,7 +55,10 @@ CString WriteRanges(const std::vector<long long>& numbers, bool asInt32) {
         return text;
     long long start = numbers[0];
     for (size_t i = 1; i < numbers.size(); ++i) {
-        if (numbers[i] - numbers[i - 1] > 1) {
+        // Sorted, so the gap is never negative; unsigned, it cannot overflow for far-apart numbers.
+        const unsigned long long gap = static_cast<unsigned long long>(numbers[i]) -
+                                       static_cast<unsigned long long>(numbers[i - 1]);
+        if (gap > 1) {
             run(start, numbers[i - 1]);
             start = numbers[i];
         }

@@ -41,8 +41,8 @@ QOR_UTIL_API int IsStringInAlphabet(CString elements, CString text);
 /// Whether the text begins with the prefix, case ignored.
 QOR_UTIL_API int IsTextLike(const CString& prefix, const CString& text);
 /// Case-sensitive match in the manner of SQL LIKE: "_" any one character, "%" any run of
-/// characters (none included), "[...]" a set written as for IsFromAlphabet. Blanks in front of
-/// each character of the text are skipped.
+/// characters (none included), "[...]" a set written as for IsFromAlphabet. White space of the
+/// text (any trimmed character) is skipped in front of each character and at its end.
 QOR_UTIL_API int Like(CString pattern, CString text);
 
 // Lists.

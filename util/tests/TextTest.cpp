@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <stdexcept>
 #include <string>
 
@@ -63,8 +64,14 @@ TEST(TextRange, WritingSortsACopy) {
         std::vector<long> numbers;
         const char* text;
     } cases[] = {
-        {{7, 1, 2, 3, 5, 6}, "1-3,5-7"}, {{1, 3}, "1,3"}, {{}, ""}, {{4}, "4"}, {{2, 2, 3}, "2-3"},
+        {{7, 1, 2, 3, 5, 6}, "1-3,5-7"},
+        {{1, 3}, "1,3"},
+        {{}, ""},
+        {{4}, "4"},
+        {{2, 2, 3}, "2-3"},
         {{-3, -2, 0}, "-3--2,0"},
+        // So far apart that their difference overflowed and joined them into one run.
+        {{LONG_MAX, LONG_MIN}, "-9223372036854775808,9223372036854775807"},
     };
     for (const auto& c : cases) {
         const std::vector<long> before = c.numbers;
