@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 #include <locale.h>
 
@@ -11,6 +12,10 @@ namespace {
 
 bool IsBlank(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 
 template <typename T>
@@ -50,7 +55,32 @@ int64_t ReadInt64(const char* text) {
 }
 
 double ReadDouble(const char* text) {
-    return strtod_l(text, nullptr, CLocale());
+    // Only the decimal form counts: strtod on its own also reads "inf", "nan" and hexadecimal
+    // forms, while an answer "0x10" is the number 0 and "nan" is no number at all.
+    const char* end = text;
+    while (IsBlank(*end))
+        ++end;
+    if (*end == '-' || *end == '+')
+        ++end;
+    bool digits = false;
+    for (; IsDigit(*end); ++end)
+        digits = true;
+    if (*end == '.')
+        for (++end; IsDigit(*end); ++end)
+            digits = true;
+    if (!digits)
+        return 0.0;
+    if (*end == 'e' || *end == 'E') {
+        const char* exponent = end + 1;
+        if (*exponent == '-' || *exponent == '+')
+            ++exponent;
+        if (IsDigit(*exponent)) {
+            while (IsDigit(*exponent))
+                ++exponent;
+            end = exponent;
+        }
+    }
+    return strtod_l(std::string(text, end).c_str(), nullptr, CLocale());
 }
 
 }  // namespace Checks::Internal

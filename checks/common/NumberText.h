@@ -11,7 +11,8 @@ namespace Checks::Internal {
 int32_t ReadLong(const char* text);
 /// Decimal integer, clamped to the 64-bit range.
 int64_t ReadInt64(const char* text);
-/// Double-precision number with the longest valid beginning of the text.
+/// Double-precision number from the longest decimal beginning of the text: digits with an
+/// optional point and exponent.
 double ReadDouble(const char* text);
 
 /// The maximum score less the errors, or 0 once the errors use it up.

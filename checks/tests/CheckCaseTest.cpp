@@ -137,6 +137,8 @@ TEST_F(PluginChecks, ValueChecks) {
         {"ProbeB", "CheckFractional", 1, 0, "", "0,5", "0.5000001", 1, 1},
         {"ProbeB", "CheckFractional", 1, 0, "", "0,5", "0.500001", 0, 1},
         {"ProbeB", "CheckFractional", 1, 0, "", "--1,25", "-1.25", 1, 1},
+        {"ProbeB", "CheckFractional", 1, 0, "", "16", "0x10", 0, 1},  // reads 0, not 16
+        {"ProbeB", "CheckFractional", 1, 0, "", "0", "0x10", 1, 1},
         {"ProbeB", "CheckSignFractional", 1, 0, "", "-2,5", "-2.5", 1, 1},
         {"ProbeB", "CheckSignFractional", 1, 0, "", "-2,5", "2.5", 0, 1},
         {"ProbeB", "CheckSignFractional", 1, 0, "", "2,5", "2,5", 1, 1},
@@ -161,6 +163,8 @@ TEST_F(PluginChecks, ValueChecks) {
         {"ProbeB", "CheckInterval", 2, 0, "", "[-5;5]", "-5", 0, 0},  // read as [5;5]
         {"ProbeB", "CheckInterval", 2, 0, "", "[-5;5]", "5", 1, 2},
         {"ProbeB", "CheckInterval", 2, 0, "", "1;5", "3", 0, 0},  // no bracket, no interval
+        {"ProbeB", "CheckInterval", 2, 0, "", "[5;20]", "0x10", 0, 0},
+        {"ProbeB", "CheckInterval", 2, 0, "", "[0;1]", "nan", 1, 2},
         {"ProbeB", "CheckInterval", 2, 0, "", "", "0", 0, 0},
         {"ProbeB", "CheckLibrary", 2, 0, "", "", "", 1, 18001},
         {"ProbeB", "CheckLibrary", 0, 3, "x", "", "", 1, 991},

@@ -101,4 +101,17 @@ TEST(NumberText, DoublesUseThePoint) {
     EXPECT_DOUBLE_EQ(ReadDouble("x1"), 0.0);
 }
 
+// strtod alone read "0x10" as 16 and "nan" as a NaN that no comparison accepts.
+TEST(NumberText, DoublesReadNoHexadecimalInfinityOrNan) {
+    const struct {
+        const char* text;
+        double expected;
+    } cases[] = {
+        {"0x10", 0.0},    {"-0x1p4", -0.0}, {"inf", 0.0},  {"-INFINITY", 0.0}, {"nan", 0.0},
+        {" +1.5e2", 150}, {"1e", 1.0},      {"1e+x", 1.0}, {"5.", 5.0},        {"-.", 0.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(ReadDouble(c.text), c.expected) << c.text;
+}
+
 }  // namespace

@@ -111,9 +111,13 @@ int COrfoCheck::Check(const CString& key, const CString& answer, int tolerance) 
                 _KeyStack.push(k);
             }
         } else {
-            // No row of the skeleton table gives such a pair of weights.
-            AfxMessageBox(CString("Глюк в проверке орфографии.") +
-                          " Срочно обратитесь к разработчикам" + "\r\n" + answer + " " + key);
+            // No row of the skeleton table gives such a pair of weights. The text is spelled in
+            // 1251 escapes so that every compiler gives the same bytes.
+            AfxMessageBox(CString("\xC3\xEB\xFE\xEA \xE2 \xEF\xF0\xEE\xE2\xE5\xF0\xEA\xE5 "
+                                  "\xEE\xF0\xF4\xEE\xE3\xF0\xE0\xF4\xE8\xE8.") +
+                          " \xD1\xF0\xEE\xF7\xED\xEE \xEE\xE1\xF0\xE0\xF2\xE8\xF2\xE5\xF1\xFC "
+                          "\xEA \xF0\xE0\xE7\xF0\xE0\xE1\xEE\xF2\xF7\xE8\xEA\xE0\xEC" +
+                          "\r\n" + answer + " " + key);
         }
     }
     errors += _AnswerStack.GetCount() + _KeyStack.GetCount();
