@@ -1,4 +1,5 @@
 #include "XmlDom.h"
+#include "PathOnDisk.h"
 
 #include <libxml/parser.h>
 #include <libxslt/security.h>
@@ -128,11 +129,7 @@ CString FromUtf8(const xmlChar* text) {
 }
 
 std::string DiskPath(const char* path) {
-    std::string result = ToUtf8(path);
-    for (char& c : result)
-        if (c == '\\')
-            c = '/';
-    return result;
+    return Platform::ToDiskPath(path ? path : "");
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "OptionsInternal.h"
+#include "PathOnDisk.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -100,9 +101,7 @@ std::string FileNameInFolder(const std::string& fileName) {
 }
 
 std::string DiskPath(const std::string& path) {
-    std::string disk = CodePage::Cp1251ToUtf8(path);
-    std::replace(disk.begin(), disk.end(), '\\', '/');
-    return disk;
+    return Platform::ToDiskPath(path);
 }
 
 namespace {

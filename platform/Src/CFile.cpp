@@ -1,4 +1,5 @@
 #include "CFile.h"
+#include "PathOnDisk.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -59,11 +60,7 @@ CFile::~CFile() {
 }
 
 std::string CFile::DiskPath(const CString& path) {
-    std::string p = path.str();
-    for (char& c : p)
-        if (c == '\\')
-            c = '/';
-    return CodePage::Cp1251ToUtf8(p);
+    return Platform::ToDiskPath(path.str());
 }
 
 void CFile::ThrowErrno(int errnoValue) const {

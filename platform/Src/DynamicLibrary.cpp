@@ -1,4 +1,5 @@
 #include "DynamicLibrary.h"
+#include "PathOnDisk.h"
 
 #include <dlfcn.h>
 
@@ -75,10 +76,7 @@ BOOL DynamicLibrary::Load(const CString& folder, const CString& moduleName, CStr
     Free();
     if (!IsBareName(moduleName, error))
         return FALSE;
-    std::string dir = CodePage::Cp1251ToUtf8(folder.str());
-    for (char& c : dir)
-        if (c == '\\')
-            c = '/';
+    std::string dir = Platform::ToDiskPath(folder.str());
     while (dir.size() > 1 && dir.back() == '/')
         dir.pop_back();
     if (dir.empty()) {

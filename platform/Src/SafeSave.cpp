@@ -1,4 +1,5 @@
 #include "SafeSave.h"
+#include "PathOnDisk.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -152,11 +153,7 @@ void SetSafeSaveFileLayer(SafeSaveFileLayer* layer) {
 }
 
 std::string NativePath(const CString& path) {
-    std::string native = CodePage::Cp1251ToUtf8(path.str());
-    for (char& c : native)
-        if (c == '\\')
-            c = '/';
-    return native;
+    return Platform::ToDiskPath(path.str());
 }
 
 CString SystemErrorText(int error) {

@@ -1,4 +1,5 @@
 #include "DigestFile.h"
+#include "PathOnDisk.h"
 
 #include <cstdio>
 #include <memory>
@@ -13,10 +14,7 @@ bool ReadFileChunks(const CString& path, size_t chunkSize,
                     const std::function<void(const unsigned char*, size_t)>& consume) {
     if (path.IsEmpty())
         return false;
-    std::string native = CodePage::Cp1251ToUtf8(path.str());
-    for (char& c : native)
-        if (c == '\\')
-            c = '/';
+    std::string native = Platform::ToDiskPath(path.str());
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(native.c_str(), "rb"), &std::fclose);
     if (!file)
         return false;

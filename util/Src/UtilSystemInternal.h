@@ -4,17 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "CodePage.h"
+#include "PathOnDisk.h"
 
 namespace Internal {
 
 /// A file name as the system gives it (code page 1251, '\' or '/') in the form the disk takes.
 inline std::string SystemDiskPath(std::string_view path) {
-    std::string disk = CodePage::Cp1251ToUtf8(path);
-    for (char& c : disk)
-        if (c == '\\')
-            c = '/';
-    return disk;
+    return Platform::ToDiskPath(path);
 }
 
 }  // namespace Internal
