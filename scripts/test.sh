@@ -17,6 +17,14 @@ fi
 cmake --preset "$preset" -DQOR_WERROR="$werror" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
 
+# Every fuzz target must keep building and survive a short run; long runs are scripts/fuzz.sh's.
+if ! "$root/scripts/fuzz.sh" "${QOR_FUZZ_SECONDS:-10}" > "$root/build/fuzz.log" 2>&1; then
+  tail -n 40 "$root/build/fuzz.log"
+  echo "test: a fuzz target failed to build or found a fault (build/fuzz.log)" >&2
+  exit 1
+fi
+grep -E '^== |^Done ' "$root/build/fuzz.log" || true
+
 # Servers the tests talk to are started here and stopped on any exit.
 cleanup() { :; }
 trap 'cleanup' EXIT
