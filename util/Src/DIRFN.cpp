@@ -268,9 +268,7 @@ fs::path SpecialLocation(long csidl) {
         case CSIDL_MYPICTURES:
             location = QStandardPaths::PicturesLocation;
             break;
-        case CSIDL_APPDATA:
-            location = QStandardPaths::GenericConfigLocation;
-            break;
+        case CSIDL_APPDATA:  // where the logger puts its folders too
         case CSIDL_LOCAL_APPDATA:
         case CSIDL_COMMON_APPDATA:
             location = QStandardPaths::GenericDataLocation;

@@ -283,6 +283,13 @@ TEST(DIRFN, SpecialFoldersLieInTheXdgFolders) {
     EXPECT_EQ(path, documents + "\\QRO\\2024\\Сессия");
     EXPECT_TRUE(fs::is_directory(dir.Path() / u8"Документы/QRO/2024/Сессия"));
 
+    // Application data is the data folder, the one the logs lie in.
+    ::setenv("XDG_DATA_HOME", (dir.Path() / u8"данные").c_str(), 1);
+    EXPECT_EQ(DIRFN::GetSpecialFolder(path, CSIDL_APPDATA), 1);
+    EXPECT_EQ(path, dir.Text("данные"));
+    EXPECT_TRUE(fs::is_directory(dir.Path() / u8"данные"));
+    ::unsetenv("XDG_DATA_HOME");
+
     EXPECT_EQ(DIRFN::GetRandomDirectory(path, "sub", 12, -1), 1);
     const CString prefix = DIRFN::GetTemporaryPath() + "sub\\";
     EXPECT_EQ(path.Left(prefix.GetLength()), prefix);
