@@ -411,6 +411,14 @@ int DIRFN::DeleteDirectory(CString path, int normal_attributes, CString* error) 
         cc.AddError("Директория '" + path + "' не существует.");
         return 0;
     }
+    // A link to a folder goes by itself: what it points to is not part of this tree.
+    if (fs::is_symlink(fs::symlink_status(folder, ec))) {
+        if (!fs::remove(folder, ec) || ec) {
+            cc.AddError("Ошибка удаления директории '" + path + "'.");
+            return 0;
+        }
+        return 1;
+    }
     if (normal_attributes)
         AddOwnerRights(folder, fs::perms::owner_all);
     for (const Entry& entry : ListFolder(folder)) {

@@ -199,6 +199,11 @@ TEST(DIRFN, SymbolicLinksAreNeverFollowed) {
     EXPECT_TRUE(fs::is_symlink(dir.Path() / "copy/linkdir"));
     EXPECT_TRUE(fs::is_symlink(dir.Path() / "copy/linkfile"));
 
+    // Named itself, a link to a folder is removed, not emptied.
+    ASSERT_EQ(DIRFN::DeleteDirectory(dir.Text("tree/linkdir"), 1, &error), 1) << error.GetString();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir.Path() / "tree/linkdir")));
+    EXPECT_EQ(dir.Read("outside/keep.txt"), "keep");
+
     ASSERT_EQ(DIRFN::DeleteDirectory(dir.Text("tree"), 1, &error), 1) << error.GetString();
     ASSERT_EQ(DIRFN::DeleteDirectory(dir.Text("copy"), 0, &error), 1) << error.GetString();
     EXPECT_FALSE(fs::exists(dir.Path() / "tree"));
