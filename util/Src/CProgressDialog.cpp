@@ -41,6 +41,9 @@ CProgressDialog::CProgressDialog(QWidget* /*parent: the window is always top-lev
     m_step->setObjectName(QStringLiteral("step"));
     m_position->setObjectName(QStringLiteral("position"));
     m_position->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Room for the number before it is known: with the caller busy no layout pass widens it.
+    m_position->setMinimumWidth(
+        m_position->fontMetrics().horizontalAdvance(QStringLiteral("000000")));
     auto* row = new QHBoxLayout;
     row->addWidget(m_step, 1);
     row->addWidget(m_position);
@@ -57,6 +60,9 @@ int CProgressDialog::Create() {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     show();
+    // The caller usually works on this thread without returning to the event loop; let the
+    // window reach the screen first, or it stays blank until the work is done.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return isVisible() ? 1 : 0;
 }
 
@@ -121,6 +127,13 @@ void CProgressDialog::SetBarValue(int value) {
     m_bar->setValue(qBound(m_bar->minimum(), value, m_bar->maximum()));
 }
 
+// Painted at once, as the bar paints itself: the sender may be a loop on this thread that
+// returns to the event loop only when it is done.
+void CProgressDialog::SetStep(const QString& text) {
+    m_step->setText(text);
+    m_step->repaint();
+}
+
 LRESULT CProgressDialog::OnProgressTitle(WPARAM, LPARAM lParam) {
     if (lParam)
         setWindowTitle(ToQt(*reinterpret_cast<const CString*>(lParam)));
@@ -133,13 +146,14 @@ LRESULT CProgressDialog::OnProgressRange(WPARAM wParam, LPARAM lParam) {
     if (AsInt(lParam) != -1) {
         SetBarValue(AsInt(lParam));
         m_position->setText(QString::number(AsInt(lParam)));
+        m_position->repaint();
     }
     return 0;
 }
 
 LRESULT CProgressDialog::OnProgressText(WPARAM, LPARAM lParam) {
     if (lParam)
-        m_step->setText(ToQt(*reinterpret_cast<const CString*>(lParam)));
+        SetStep(ToQt(*reinterpret_cast<const CString*>(lParam)));
     return 0;
 }
 
@@ -152,6 +166,6 @@ LRESULT CProgressDialog::OnProgressData(WPARAM, LPARAM lParam) {
         m_bar->setRange(0, data.range);
     if (data.position != -1)
         SetBarValue(data.position);
-    m_step->setText(ToQt(data.text));
+    SetStep(ToQt(data.text));
     return 0;
 }

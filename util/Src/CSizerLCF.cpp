@@ -25,15 +25,16 @@ int CSizerLCF::Initialize(QWidget* control, const CRect* parentRect, unsigned ch
 }
 
 int CSizerLCF::PlaceControl(const CRect* parentRect) {
-    if (!m_pControl)
-        return -10;
     if (!parentRect)
         return -12;
+    // The rules answer first: a sizer never initialised is "rule not initialised" (-7).
     int left = 0, width = 0, top = 0, height = 0;
     if (int r = m_horizontal.GetNewCoordinates(parentRect->Width(), left, width))
         return r;
     if (int r = m_vertical.GetNewCoordinates(parentRect->Height(), top, height))
         return r;
+    if (!m_pControl)
+        return -10;
     m_pControl->setGeometry(left, top, width, height);
     m_pControl->update();
     return 0;

@@ -46,7 +46,9 @@ int CStaticNotifyDialog::Create(const char* caption, const char* text) {
             area = screen->availableGeometry();
     dialog->move(area.center() - dialog->rect().center());
     dialog->show();
-    return dialog->isVisible() ? 1 : 0;
+    // The caller works on this thread right after; let the box reach the screen first.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return m_dialog && m_dialog->isVisible() ? 1 : 0;
 }
 
 int CStaticNotifyDialog::Destroy() {
@@ -62,8 +64,10 @@ void CStaticNotifyDialog::SetCaption(const char* text) {
 }
 
 void CStaticNotifyDialog::SetText(const char* text) {
-    if (m_dialog && m_label)
+    if (m_dialog && m_label) {
         m_label->setText(ToQt(text));
+        m_label->repaint();  // the caller may not return to the event loop before its next step
+    }
 }
 
 void CStaticNotifyDialog::ShowWindow(int command) {

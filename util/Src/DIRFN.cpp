@@ -268,9 +268,7 @@ fs::path SpecialLocation(long csidl) {
         case CSIDL_MYPICTURES:
             location = QStandardPaths::PicturesLocation;
             break;
-        case CSIDL_APPDATA:
-            location = QStandardPaths::GenericConfigLocation;
-            break;
+        case CSIDL_APPDATA:  // where the logger puts its folders too
         case CSIDL_LOCAL_APPDATA:
         case CSIDL_COMMON_APPDATA:
             location = QStandardPaths::GenericDataLocation;
@@ -412,6 +410,14 @@ int DIRFN::DeleteDirectory(CString path, int normal_attributes, CString* error) 
     if (!fs::is_directory(folder, ec)) {
         cc.AddError("Директория '" + path + "' не существует.");
         return 0;
+    }
+    // A link to a folder goes by itself: what it points to is not part of this tree.
+    if (fs::is_symlink(fs::symlink_status(folder, ec))) {
+        if (!fs::remove(folder, ec) || ec) {
+            cc.AddError("Ошибка удаления директории '" + path + "'.");
+            return 0;
+        }
+        return 1;
     }
     if (normal_attributes)
         AddOwnerRights(folder, fs::perms::owner_all);

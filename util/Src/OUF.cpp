@@ -1,5 +1,6 @@
 #include "OUF.h"
 
+#include <filesystem>
 #include <fstream>
 #include <new>
 #include <regex>
@@ -64,8 +65,11 @@ int OUF::LCF_SAFETY_FILE_READ(CString path, unsigned char*& data, ULONGLONG& len
                               CString* error) {
     data = nullptr;
     length = 0;
+    // A folder opens as a stream here and claims an endless size; it is no file to read.
+    std::error_code ec;
+    const bool folder = std::filesystem::is_directory(QorUtilInternal::DiskPath(path), ec);
     std::ifstream file(QorUtilInternal::DiskPath(path), std::ios::binary | std::ios::ate);
-    if (!file) {
+    if (folder || !file) {
         if (error)
             *error = "Невозможно открыть файл " + path;
         return 0;

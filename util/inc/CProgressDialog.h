@@ -53,6 +53,7 @@ protected:
 private:
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     void SetBarValue(int value);
+    void SetStep(const QString& text);
 
     QProgressBar* m_bar;
     QLabel* m_step;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QWindow>
 #include <atomic>
 #include <thread>
 
@@ -19,6 +21,20 @@ struct Window {
 };
 
 constexpr WPARAM kNoChange = static_cast<WPARAM>(-1);
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -102,4 +118,29 @@ TEST(CProgressDialog, WorkerThreadMessagesArriveOnTheGuiThread) {
     EXPECT_EQ(w.number(), "5");
     EXPECT_EQ(w.step(), QString::fromUtf16(u"Отправлено"));
     EXPECT_FALSE(PostMessage(target, 9999, 0, 0));
+}
+
+TEST(CProgressDialog, StaysBlankWhileTheSenderKeepsTheGuiThreadBusy) {
+    // A copy on the GUI thread sends its messages and returns to the event loop only when done:
+    // the window must be on screen and repaint on each message without that loop.
+    FoldersTest::App();
+    Window w;
+    ASSERT_EQ(w.dialog.Create(), 1);
+    ASSERT_NE(w.dialog.windowHandle(), nullptr);
+    EXPECT_TRUE(w.dialog.windowHandle()->isExposed());
+    PaintCounter step(w.dialog.findChild<QLabel*>("step"));
+    PaintCounter number(w.dialog.findChild<QLabel*>("position"));
+    HWND target = &w.dialog;
+
+    CString text = "Файл 1";
+    SendMessage(target, WM_PROGRESS_TEXT, 0, reinterpret_cast<LPARAM>(&text));
+    EXPECT_GT(step.paints, 0);
+    SendMessage(target, WM_PROGRESS_RANGE, 10, 3);
+    EXPECT_GT(number.paints, 0);
+    const int before = step.paints;
+    PROGRESS_DATA data;
+    data.text = "Файл 2";
+    SendMessage(target, WM_PROGRESS_DATA, 0, reinterpret_cast<LPARAM>(&data));
+    EXPECT_GT(step.paints, before);
+    w.dialog.Destroy();
 }

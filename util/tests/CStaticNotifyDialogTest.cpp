@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QEvent>
 #include <QLabel>
+#include <QWindow>
 
 #include "FoldersTestSupport.h"
 
@@ -44,4 +46,26 @@ TEST(CStaticNotifyDialog, DestructorTakesTheWindowAway) {
         ASSERT_EQ(notice.Create("a", "b"), 1);
     }
     EXPECT_EQ(owner.findChild<QDialog*>("notify"), nullptr);
+}
+
+TEST(CStaticNotifyDialog, StaysBlankWhileTheCallerKeepsTheGuiThreadBusy) {
+    // The appeal dialogs show the box and work on without returning to the event loop.
+    FoldersTest::App();
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    QWidget owner;
+    CStaticNotifyDialog notice(&owner);
+    ASSERT_EQ(notice.Create("Подождите...", "Шаг 1"), 1);
+    auto* box = owner.findChild<QDialog*>("notify");
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->windowHandle(), nullptr);
+    EXPECT_TRUE(box->windowHandle()->isExposed());
+    box->findChild<QLabel*>("text")->installEventFilter(&counter);
+    notice.SetText("Шаг 2");
+    EXPECT_GT(counter.paints, 0);
 }

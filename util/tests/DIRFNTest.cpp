@@ -199,6 +199,11 @@ TEST(DIRFN, SymbolicLinksAreNeverFollowed) {
     EXPECT_TRUE(fs::is_symlink(dir.Path() / "copy/linkdir"));
     EXPECT_TRUE(fs::is_symlink(dir.Path() / "copy/linkfile"));
 
+    // Named itself, a link to a folder is removed, not emptied.
+    ASSERT_EQ(DIRFN::DeleteDirectory(dir.Text("tree/linkdir"), 1, &error), 1) << error.GetString();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir.Path() / "tree/linkdir")));
+    EXPECT_EQ(dir.Read("outside/keep.txt"), "keep");
+
     ASSERT_EQ(DIRFN::DeleteDirectory(dir.Text("tree"), 1, &error), 1) << error.GetString();
     ASSERT_EQ(DIRFN::DeleteDirectory(dir.Text("copy"), 0, &error), 1) << error.GetString();
     EXPECT_FALSE(fs::exists(dir.Path() / "tree"));
@@ -282,6 +287,13 @@ TEST(DIRFN, SpecialFoldersLieInTheXdgFolders) {
     ASSERT_TRUE(DIRFN::CreateBaseDir("Сессия", 2024, path, error)) << error.GetString();
     EXPECT_EQ(path, documents + "\\QRO\\2024\\Сессия");
     EXPECT_TRUE(fs::is_directory(dir.Path() / u8"Документы/QRO/2024/Сессия"));
+
+    // Application data is the data folder, the one the logs lie in.
+    ::setenv("XDG_DATA_HOME", (dir.Path() / u8"данные").c_str(), 1);
+    EXPECT_EQ(DIRFN::GetSpecialFolder(path, CSIDL_APPDATA), 1);
+    EXPECT_EQ(path, dir.Text("данные"));
+    EXPECT_TRUE(fs::is_directory(dir.Path() / u8"данные"));
+    ::unsetenv("XDG_DATA_HOME");
 
     EXPECT_EQ(DIRFN::GetRandomDirectory(path, "sub", 12, -1), 1);
     const CString prefix = DIRFN::GetTemporaryPath() + "sub\\";

@@ -84,3 +84,14 @@ TEST(UTIL, OpenFileRetriesTenTimesThenReportsTheCodes) {
     EXPECT_EQ(UTIL::OpenFile(nullptr, dir.Text("here.txt"), CFile::modeWrite, &error), 0);
     EXPECT_EQ(error.Left(error.Find('\n')), UTIL::GetOpenFileErrorMessage(dir.Text("here.txt"), 1));
 }
+
+TEST(OUF, SafeReadOfAFolderClaimedEndlessMemory) {
+    FoldersTest::TempDir dir;
+    unsigned char* data = nullptr;
+    ULONGLONG length = 7;
+    CString error;
+    EXPECT_EQ(OUF::LCF_SAFETY_FILE_READ(dir.Text(), data, length, &error), 0);
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(error, "Невозможно открыть файл " + dir.Text());
+}

@@ -76,7 +76,9 @@ TEST(CSizerLCF, PlacesTheControlOrLeavesItOnError) {
     FoldersTest::App();
     CSizerLCF sizer;
     CRect parentRect(0, 0, 200, 100);
+    EXPECT_EQ(sizer.PlaceControl(&parentRect), -7);  // rules not initialised
     EXPECT_EQ(sizer.Initialize(nullptr, &parentRect, 0x11, 0x11), -10);
+    EXPECT_EQ(sizer.PlaceControl(&parentRect), -7);
     QWidget orphan;
     EXPECT_EQ(sizer.Initialize(&orphan, &parentRect, 0x11, 0x11), -13);
 
