@@ -1,4 +1,5 @@
 #include "CProgressDialog.h"
+#include "QtText.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -14,10 +15,7 @@
 
 namespace {
 
-QString ToQt(const CString& text) {
-    const std::u16string u = CodePage::Cp1251ToUtf16(text.str());
-    return QString::fromUtf16(u.data(), static_cast<qsizetype>(u.size()));
-}
+using QorUtilInternal::ToQt;
 
 // wParam is unsigned: "-1" arrives as all bits set, and the range is a 32-bit signed number.
 int32_t AsInt(WPARAM v) {

@@ -1,4 +1,5 @@
 #include "CSelectFolderDialog.h"
+#include "QtText.h"
 
 #include <QLineEdit>
 #include <algorithm>
@@ -15,18 +16,11 @@ CString CSelectFolderDialog::m_sLastPath;
 
 namespace {
 
+using QorUtilInternal::FromQt;
+using QorUtilInternal::ToQt;
+
 const char kSection[] = "LastPath";
 const char kEntry[] = "LastPath";
-
-QString ToQt(const CString& text) {
-    const std::u16string u = CodePage::Cp1251ToUtf16(text.str());
-    return QString::fromUtf16(u.data(), static_cast<qsizetype>(u.size()));
-}
-
-CString FromQt(const QString& text) {
-    return CString(CodePage::Utf16ToCp1251(
-        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size())));
-}
 
 bool EndsWithSlash(const CString& path) {
     return !path.IsEmpty() &&

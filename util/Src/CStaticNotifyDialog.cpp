@@ -1,4 +1,5 @@
 #include "CStaticNotifyDialog.h"
+#include "QtText.h"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -11,10 +12,7 @@
 
 namespace {
 
-QString ToQt(const char* text) {
-    const std::u16string u = CodePage::Cp1251ToUtf16(text ? text : "");
-    return QString::fromUtf16(u.data(), static_cast<qsizetype>(u.size()));
-}
+using QorUtilInternal::ToQt;
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "DIRFN.h"
+#include "QtText.h"
 
 #include <unistd.h>
 
@@ -27,6 +28,9 @@ using QorUtilInternal::FromDisk;
 
 namespace {
 
+using QorUtilInternal::FromQt;
+using QorUtilInternal::ToQt;
+
 // One progress state per process: the top-level copy or move sets it, its recursive calls
 // report through it.
 struct ProgressState {
@@ -46,16 +50,6 @@ bool EndsWithSlash(const CString& path) {
 // A folder path as the file system wants it: no trailing separator (except the root).
 fs::path DirPath(const CString& path) {
     return DiskPath(DIRFN::IOSlash(path, 0));
-}
-
-QString ToQt(const CString& text) {
-    const std::u16string u = CodePage::Cp1251ToUtf16(text.str());
-    return QString::fromUtf16(u.data(), static_cast<qsizetype>(u.size()));
-}
-
-CString FromQt(const QString& text) {
-    return CString(CodePage::Utf16ToCp1251(
-        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size())));
 }
 
 struct Entry {

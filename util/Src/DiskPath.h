@@ -5,20 +5,16 @@
 #include <string>
 
 #include "CString.h"
-#include "CodePage.h"
+#include "PathOnDisk.h"
 
 namespace QorUtilInternal {
 
 inline std::filesystem::path DiskPath(const CString& path) {
-    std::string p = path.str();
-    for (char& c : p)
-        if (c == '\\')
-            c = '/';
-    return std::filesystem::path(CodePage::Cp1251ToUtf8(p));
+    return std::filesystem::path(Platform::ToDiskPath(path.str()));
 }
 
 inline CString FromDisk(const std::filesystem::path& path) {
-    return CString(CodePage::Utf8ToCp1251(path.string()));
+    return Platform::FromDiskPath(path.string());
 }
 
 inline CString FileNameOf(const std::filesystem::path& path) {
