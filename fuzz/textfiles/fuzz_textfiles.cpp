@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -13,14 +14,19 @@
 #include "CStdioFileEx.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string folder = [] {
-        char templ[] = "/tmp/qor-fuzz-text.XXXXXX";
-        const char* made = mkdtemp(templ);
-        if (!made)
-            std::abort();
-        return std::string(made);
-    }();
-    const std::string path = folder + "/input.txt";
+    // One private folder per run, removed when the fuzzer exits.
+    static const struct Folder {
+        std::string path;
+        Folder() {
+            char templ[] = "/tmp/qor-fuzz-text.XXXXXX";
+            const char* made = mkdtemp(templ);
+            if (!made)
+                std::abort();
+            path = made;
+        }
+        ~Folder() { std::filesystem::remove_all(path); }
+    } folder;
+    const std::string path = folder.path + "/input.txt";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
