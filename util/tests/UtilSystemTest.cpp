@@ -1,4 +1,5 @@
 #include "UtilSystem.h"
+#include "FoldersTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -190,24 +191,26 @@ TEST(ProcessConditionName, KnownCodesAndTheCodeItself) {
         EXPECT_EQ(UTIL::GetProcessConditionName(c.code), c.name) << c.code;
 }
 
-TEST(Clipboard, CopiesTextAndFailsClearlyWithoutGuiApplication) {
+TEST(Clipboard, FailsClearlyWithoutGuiApplication) {
+    // ctest runs every test in a process of its own; a whole-program run may have made one.
+    if (QCoreApplication::instance())
+        GTEST_SKIP() << "this process already has an application object";
     Platform::RecordingNotifier notifier;
     UTIL::CopyToClipboard(nullptr, "без приложения");
     ASSERT_EQ(notifier.Boxes().size(), 1u);
     EXPECT_EQ(notifier.Boxes()[0].text, "Невозможно открыть буфер обмена");
     EXPECT_EQ(notifier.Boxes()[0].type, static_cast<UINT>(MB_OK));
+}
 
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    int argc = 1;
-    char name[] = "QorUtilTests";
-    char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
+TEST(Clipboard, CopiesTextAndKeepsItForAnEmptyOne) {
+    Platform::RecordingNotifier notifier;
+    FoldersTest::App();
     UTIL::CopyToClipboard(nullptr, "Выписка №5");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf16(u"Выписка №5"));
     UTIL::CopyToClipboard(nullptr, "");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf16(u"Выписка №5"))
         << "an empty text leaves the clipboard as it was";
-    EXPECT_EQ(notifier.Boxes().size(), 1u);
+    EXPECT_TRUE(notifier.Boxes().empty());
 }
 
 TEST_F(TempFolderTest, ShortcutIsADesktopEntryThatQuotesItsTarget) {
