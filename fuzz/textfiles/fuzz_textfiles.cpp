@@ -1,36 +1,17 @@
 // Writes the bytes to a file in a private folder and reads it back as a CSV file and line by line
 // as a text file (UTF-16 by byte-order mark, UTF-8 and 1251): any outcome but a crash, a leak or
 // an escaping exception is fine.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "FuzzInputFile.h"
 
 #include "CException.h"
 #include "CFileCSV.h"
 #include "CStdioFileEx.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // One private folder per run, removed when the fuzzer exits.
-    static const struct Folder {
-        std::string path;
-        Folder() {
-            char templ[] = "/tmp/qor-fuzz-text.XXXXXX";
-            const char* made = mkdtemp(templ);
-            if (!made)
-                std::abort();
-            path = made;
-        }
-        ~Folder() { std::filesystem::remove_all(path); }
-    } folder;
-    const std::string path = folder.path + "/input.txt";
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    const std::string path = QorFuzz::WriteInputFile("input.txt", data, size);
 
     CFileCSV csv;
     CString error;
