@@ -33,6 +33,9 @@ if [ -x "$root/scripts/test-servers.sh" ]; then
   source "$root/scripts/test-servers.sh"
   start_test_servers
   cleanup() { stop_test_servers; }
+  if [ -n "${QOR_TEST_DB_CONN:-}" ]; then
+    "$root/scripts/apply-schema.sh" "$root/build/$preset" "$QOR_TEST_DB_CONN"
+  fi
 fi
 
 ctest --preset "$preset" -j "$(nproc)" --timeout 600
