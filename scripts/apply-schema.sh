@@ -16,4 +16,4 @@ for folder in util scheme net appeals; do
   done
 done
 [ ${#scripts[@]} -gt 0 ] || exit 0
-ASAN_OPTIONS=detect_leaks=0 "$build/bin/qor-schema" - "${scripts[@]}"
+ASAN_OPTIONS=detect_leaks=0 "$build/bin/qor-schema" apply - "${scripts[@]}"

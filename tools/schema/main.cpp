@@ -2,17 +2,23 @@
 // schema) to a database, in version order, each patch once. What was applied is kept in
 // dbo.qor_SchemaPatches (script name and version), so running it again only adds what is new.
 //
-//   qor-schema "<ODBC connection string>" script.xml [script.xml ...]
-//   qor-schema - script.xml ...      (connection string from QOR_DB_CONN)
+//   qor-schema apply "<ODBC connection string>" script.xml [script.xml ...]
+//   qor-schema apply - script.xml ...      (connection string from QOR_DB_CONN)
+//   qor-schema add script.xml <version> patch.sql [comment]
+//                                          (appends a patch with its checksum; creates the file)
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "CDBException.h"
 #include "CDatabase.h"
 #include "CRecordset.h"
 #include "CString.h"
+#include "CodePage.h"
 #include "Script.h"
 #include "UtilErrors.h"
 
@@ -78,14 +84,48 @@ bool ApplyScript(CDatabase& db, const std::string& file) {
     return true;
 }
 
+int Add(const char* file, const char* version, const char* sqlFile, const char* comment) {
+    std::ifstream in(sqlFile, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "qor-schema: cannot read %s\n", sqlFile);
+        return 1;
+    }
+    // Patch files are written in UTF-8 like the sources; the patch list is kept in 1251.
+    const std::string sql =
+        CodePage::Utf8ToCp1251(std::string((std::istreambuf_iterator<char>(in)), {}));
+    Script script;
+    script.SetFilename(file);
+    if (std::filesystem::exists(file)) {
+        if (!script.LoadXML()) {
+            std::fprintf(stderr, "qor-schema: %s: %s\n", file, script.GetLastError().c_str());
+            return 1;
+        }
+    } else {
+        script.SetType("postgresql", 0, 1);
+    }
+    const std::string note = CodePage::Utf8ToCp1251(comment);
+    if (!script.AddScript(version, sql.c_str(), note.c_str(), "") || !script.Save()) {
+        std::fprintf(stderr, "qor-schema: %s: %s\n", file, script.GetLastError().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: qor-schema apply <connection string | -> script.xml...\n"
+                 "       qor-schema add script.xml <version> patch.sql [comment]\n");
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: qor-schema <connection string | -> script.xml...\n");
-        return 2;
-    }
-    std::string connect = argv[1];
+    if (argc >= 5 && std::strcmp(argv[1], "add") == 0)
+        return Add(argv[2], argv[3], argv[4], argc > 5 ? argv[5] : "");
+    if (argc < 4 || std::strcmp(argv[1], "apply") != 0)
+        return Usage();
+    std::string connect = argv[2];
     if (connect == "-") {
         const char* env = std::getenv("QOR_DB_CONN");
         connect = env ? env : "";
@@ -101,7 +141,7 @@ int main(int argc, char** argv) {
         e->Delete();
         return 1;
     }
-    for (int i = 2; i < argc; ++i) {
+    for (int i = 3; i < argc; ++i) {
         if (!ApplyScript(db, argv[i]))
             return 1;
     }
