@@ -8,12 +8,36 @@
 #include <cerrno>
 #include <memory>
 
+#include "CodePage.h"
+
 namespace Unpacker::Internal {
 
 namespace {
 
 constexpr zip_uint8_t kDosDirectory = 0x10;
 constexpr zip_uint8_t kDosReadOnly = 0x01;
+
+// Code page 866, bytes 0x80..0xFF; the lower half is ASCII.
+// clang-format off
+constexpr char16_t kCp866High[128] = {
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
+    0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
+};
+// clang-format on
 
 class Fd {
 public:
@@ -123,6 +147,16 @@ bool ExtractFile(zip_t* archive, int folderFd, const PlannedEntry& entry, const 
 
 }  // namespace
 
+std::string EntryNameAsUtf8(const std::string& raw) {
+    if (CodePage::IsValidUtf8(raw))
+        return raw;
+    std::u16string text;
+    text.reserve(raw.size());
+    for (unsigned char c : raw)
+        text += c < 0x80 ? char16_t(c) : kCp866High[c - 0x80];
+    return CodePage::Utf16ToUtf8(text);
+}
+
 bool SplitEntryName(const std::string& name, std::vector<std::string>& parts, bool& directory) {
     parts.clear();
     directory = false;
@@ -158,7 +192,8 @@ bool PlanArchive(zip_t* archive, const Limits& limits, std::vector<PlannedEntry>
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+        // Raw names: libzip would read an unflagged name as CP437.
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &st) != 0 ||
             !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE) ||
             !(st.valid & ZIP_STAT_COMP_SIZE))
             return false;
@@ -170,7 +205,7 @@ bool PlanArchive(zip_t* archive, const Limits& limits, std::vector<PlannedEntry>
             return false;
         PlannedEntry entry;
         entry.index = static_cast<uint64_t>(i);
-        if (!SplitEntryName(st.name, entry.parts, entry.directory))
+        if (!SplitEntryName(EntryNameAsUtf8(st.name), entry.parts, entry.directory))
             return false;
 
         zip_uint8_t system = 0;
@@ -180,10 +215,12 @@ bool PlanArchive(zip_t* archive, const Limits& limits, std::vector<PlannedEntry>
         if (system == ZIP_OPSYS_UNIX) {
             const unsigned unixMode = attributes >> 16;
             const unsigned type = unixMode & S_IFMT;
+            // Info-ZIP marks what it read from standard input as a pipe; its data is an ordinary
+            // file's, as unzip and other readers take it. Links and devices are never unpacked.
             if (type == S_IFDIR)
                 entry.directory = true;
-            else if (type != 0 && type != S_IFREG)
-                return false;  // links, devices and pipes are never unpacked
+            else if (type != 0 && type != S_IFREG && type != S_IFIFO)
+                return false;
             if (unixMode & 0777)
                 entry.mode = unixMode & 0777;
         } else {

@@ -28,6 +28,12 @@ struct PlannedEntry {
     int64_t modified = -1;
 };
 
+/// A stored name (raw bytes) as UTF-8 for the disk. Valid UTF-8 is taken as it is: names with the
+/// UTF-8 flag always are (libzip refuses to open an archive whose flagged name is not), and some
+/// tools write UTF-8 without the flag. Anything else comes from Russian Windows tools (Explorer's
+/// compressed folders, 7-Zip, WinRAR), which write the OEM code page 866.
+std::string EntryNameAsUtf8(const std::string& raw);
+
 /// Splits a stored name into components below the target folder; false for an absolute name, a
 /// drive prefix, or an empty, "." or ".." component. A trailing separator marks a folder.
 bool SplitEntryName(const std::string& name, std::vector<std::string>& parts, bool& directory);

@@ -25,6 +25,8 @@ struct Entry {
     const char* password = nullptr;  // traditional PKWARE encryption when set
     unsigned unixMode = 0;           // full st_mode; 0 keeps libzip's default
     time_t modified = 0;
+    // ZIP_FL_ENC_GUESS stores a name that is not valid UTF-8 as it is, without the UTF-8 flag.
+    zip_flags_t nameEncoding = ZIP_FL_ENC_UTF_8;
 };
 
 // Archives are built here with libzip; nothing comes from outside.
@@ -35,7 +37,7 @@ void MakeZip(const fs::path& path, const std::vector<Entry>& entries) {
     for (const Entry& e : entries) {
         zip_source_t* source = zip_source_buffer(zip, e.data.data(), e.data.size(), 0);
         ASSERT_NE(source, nullptr);
-        const zip_int64_t index = zip_file_add(zip, e.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        const zip_int64_t index = zip_file_add(zip, e.name.c_str(), source, e.nameEncoding);
         ASSERT_GE(index, 0) << e.name;
         ASSERT_EQ(zip_set_file_compression(zip, index, e.method, 0), 0);
         if (e.password) {
@@ -68,6 +70,20 @@ std::set<std::string> Listing(const fs::path& root) {
     for (const auto& item : fs::recursive_directory_iterator(root))
         names.insert(fs::relative(item.path(), root).string());
     return names;
+}
+
+// Clears the UTF-8 flag (bit 11 of the general purpose flags) of every local and central header,
+// as tools that store names in their own encoding leave it.
+std::string WithoutUtf8Flags(std::string archive) {
+    for (const auto& [signature, flagsHigh] : {std::pair<std::string, size_t>{"PK\x03\x04", 7},
+                                               std::pair<std::string, size_t>{"PK\x01\x02", 9}}) {
+        for (size_t at = archive.find(signature); at != std::string::npos;
+             at = archive.find(signature, at + 4)) {
+            if (at + flagsHigh < archive.size())
+                archive[at + flagsHigh] = static_cast<char>(archive[at + flagsHigh] & ~0x08);
+        }
+    }
+    return archive;
 }
 
 std::string AllBytes(size_t repeat) {
@@ -221,7 +237,9 @@ TEST_F(UnzipTest, HostileArchivesWriteNothingOutsideTheTarget) {
         {"drive", {{"C:z", "evil"}}},
         {"drive and folder", {{"C:\\x", "evil"}}},
         {"symlink", {{"link", absolute, ZIP_CM_STORE, nullptr, S_IFLNK | 0777}}},
-        {"fifo", {{"pipe", "", ZIP_CM_STORE, nullptr, S_IFIFO | 0644}}},
+        {"character device", {{"tty", "", ZIP_CM_STORE, nullptr, S_IFCHR | 0644}}},
+        {"block device", {{"disk", "", ZIP_CM_STORE, nullptr, S_IFBLK | 0644}}},
+        {"socket", {{"sock", "", ZIP_CM_STORE, nullptr, S_IFSOCK | 0644}}},
         {"bomb", {{"zeros.bin", zeros, ZIP_CM_DEFLATE}}},
         {"good entry before a bad one", {{"good.txt", "fine"}, {"../x", "evil"}}},
     };
@@ -232,6 +250,53 @@ TEST_F(UnzipTest, HostileArchivesWriteNothingOutsideTheTarget) {
         EXPECT_EQ(Unzip(), 0) << c.what;
         EXPECT_EQ(Listing(m_root), (std::set<std::string>{"a.zip", "out"})) << c.what;
     }
+}
+
+TEST_F(UnzipTest, NamesWithoutTheUtf8FlagFromRussianWindowsToolsAreCp866) {
+    // "Сочинение Иванова.txt" and "Работы\Ёлкин.txt" as Explorer and 7-Zip store them.
+    const std::string essayCp866 =
+        "\x91\xAE\xE7\xA8\xAD\xA5\xAD\xA8\xA5 \x88\xA2\xA0\xAD\xAE\xA2\xA0.txt";
+    const std::string essay =
+        "\xD0\xA1\xD0\xBE\xD1\x87\xD0\xB8\xD0\xBD\xD0\xB5\xD0\xBD\xD0\xB8"
+        "\xD0\xB5 \xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\xD0\xBE\xD0\xB2\xD0\xB0.txt";
+    const std::string nestedCp866 = "\x90\xA0\xA1\xAE\xE2\xEB\\\xF0\xAB\xAA\xA8\xAD.txt";
+    const std::string folder = "\xD0\xA0\xD0\xB0\xD0\xB1\xD0\xBE\xD1\x82\xD1\x8B";
+    const std::string nested = "\xD0\x81\xD0\xBB\xD0\xBA\xD0\xB8\xD0\xBD.txt";
+    // Some tools write UTF-8 without setting the flag; valid UTF-8 stays UTF-8.
+    const std::string unflaggedUtf8 = "\xD1\x8D\xD1\x81\xD1\x81\xD0\xB5.txt";
+    const std::string metadata = "{\"file\": \"" + essay + "\"}";
+    MakeZip(m_zip, {{essayCp866, "essay", ZIP_CM_DEFLATE, nullptr, 0, 0, ZIP_FL_ENC_GUESS},
+                    {nestedCp866, "nested", ZIP_CM_STORE, nullptr, 0, 0, ZIP_FL_ENC_GUESS},
+                    {unflaggedUtf8, "utf8", ZIP_CM_STORE, nullptr, 0, 0, ZIP_FL_ENC_GUESS},
+                    {"metadata.json", metadata, ZIP_CM_STORE, nullptr, 0, 0, ZIP_FL_ENC_GUESS}});
+    WriteBytes(m_zip, WithoutUtf8Flags(ReadBytes(m_zip)));
+
+    ASSERT_EQ(Unzip(), 1);
+    EXPECT_EQ(Listing(m_out), (std::set<std::string>{essay, folder, folder + "/" + nested,
+                                                     unflaggedUtf8, "metadata.json"}));
+    EXPECT_EQ(ReadBytes(m_out / essay), "essay");
+    EXPECT_EQ(ReadBytes(m_out / folder / nested), "nested");
+    EXPECT_EQ(ReadBytes(m_out / unflaggedUtf8), "utf8");
+    // The metadata names a file that is there.
+    const std::wstring text =
+        CDecompression().DecompresJSON(CodePage::Utf8ToCp1251(m_out.string()).c_str());
+    EXPECT_NE(text.find(CodePage::Utf8ToWide(essay)), std::wstring::npos);
+}
+
+TEST_F(UnzipTest, InfoZipEntryReadFromStandardInputIsUnpackedAsAFile) {
+    // `echo hello | zip a.zip -` stores "-" with the mode of the pipe it read: prw-------.
+    MakeZip(m_zip, {{"-", "hello\n", ZIP_CM_DEFLATE, nullptr, S_IFIFO | 0600},
+                    {"dir/piped", "more", ZIP_CM_STORE, nullptr, S_IFIFO | 0640}});
+    ASSERT_EQ(Unzip(), 1);
+    struct stat st {};
+    ASSERT_EQ(lstat((m_out / "-").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(ReadBytes(m_out / "-"), "hello\n");
+    ASSERT_EQ(lstat((m_out / "dir/piped").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(ReadBytes(m_out / "dir/piped"), "more");
 }
 
 TEST_F(UnzipTest, TooManyEntriesAreRefused) {
