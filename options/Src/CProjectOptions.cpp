@@ -118,7 +118,12 @@ int CProjectOptions::Load(CString* error) {
             SetError(error, ReaderMessage(m_path, 0, "read error"), 0);
             return 0;
         }
-        std::istringstream document(Internal::DocumentAsUtf8(std::move(bytes)));
+        std::string text;
+        if (!Internal::DocumentAsUtf8(bytes, text)) {
+            SetError(error, ReaderMessage(m_path, 0, "incomplete UTF-16 text"), 0);
+            return 0;
+        }
+        std::istringstream document(std::move(text));
         pt::ptree tree;
         try {
             pt::read_xml(document, tree, 0);

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "CodePage.h"
+#include "TextEncoding.h"
 
 namespace Options::Internal {
 
@@ -104,51 +105,34 @@ std::string DiskPath(const std::string& path) {
     return Platform::ToDiskPath(path);
 }
 
-namespace {
-
-std::string DeclaredEncoding(const std::string& text) {
-    if (text.compare(0, 5, "<?xml") != 0)
-        return std::string();
-    const auto end = text.find("?>");
-    const auto at = text.find("encoding", 5);
-    if (end == std::string::npos || at == std::string::npos || at > end)
-        return std::string();
-    auto pos = text.find_first_not_of(" \t\r\n", at + 8);
-    if (pos == std::string::npos || text[pos] != '=')
-        return std::string();
-    pos = text.find_first_not_of(" \t\r\n", pos + 1);
-    if (pos == std::string::npos || (text[pos] != '"' && text[pos] != '\''))
-        return std::string();
-    const auto close = text.find(text[pos], pos + 1);
-    if (close == std::string::npos || close > end)
-        return std::string();
-    std::string name = text.substr(pos + 1, close - pos - 1);
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](char c) { return CodePage::ToLower(c); });
-    return name;
-}
-
-bool IsUtf8Name(const std::string& encoding) {
-    return encoding.empty() || encoding == "utf-8" || encoding == "utf8";
-}
-
-}  // namespace
-
-std::string DocumentAsUtf8(std::string bytes) {
-    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        bytes.erase(0, 3);
+bool DocumentAsUtf8(const std::string& bytes, std::string& document) {
+    size_t markLength = 0;
+    const Platform::ByteOrderMark mark = Platform::FindByteOrderMark(bytes, &markLength);
+    const std::string_view body = std::string_view(bytes).substr(markLength);
     std::string text;
-    text.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            continue;
-        text += bytes[i];
+    if (mark == Platform::ByteOrderMark::Utf16LE || mark == Platform::ByteOrderMark::Utf16BE) {
+        std::u16string wide;
+        if (!Platform::Utf16BytesToText(body, mark == Platform::ByteOrderMark::Utf16BE, wide))
+            return false;
+        text = CodePage::Utf16ToUtf8(wide);
+    } else {
+        text = body;
     }
-    if (IsUtf8Name(DeclaredEncoding(text)) && CodePage::IsValidUtf8(text))
-        return text;
-    // Declared windows-1251, an encoding we take byte for byte as the stations always did, or a
-    // 1251 file under a UTF-8 declaration.
-    return CodePage::Cp1251ToUtf8(text);
+    document.clear();
+    document.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        document += text[i];
+    }
+    // Notepad re-saves a file as UTF-8 and keeps its windows-1251 declaration, so the bytes decide,
+    // not the declaration: valid UTF-8 is UTF-8 (plain ASCII reads the same either way), anything
+    // else is 1251 as the stations always wrote it. Real 1251 text with letters in it is
+    // practically never valid UTF-8.
+    if (mark != Platform::ByteOrderMark::Utf16LE && mark != Platform::ByteOrderMark::Utf16BE &&
+        !CodePage::IsValidUtf8(document))
+        document = CodePage::Cp1251ToUtf8(document);
+    return true;
 }
 
 bool WriteFileReplacing(const std::string& diskPath, const std::string& bytes,

@@ -22,10 +22,11 @@ std::string FileNameInFolder(const std::string& fileName);
 /// The name on disk of a 1251 path: UTF-8, '\' taken as '/'.
 std::string DiskPath(const std::string& path);
 
-/// The document as UTF-8 for the XML reader: the declared encoding (windows-1251, or UTF-8 when
-/// none is declared) decides; a file declared UTF-8 that is not valid UTF-8 was written by the
-/// older stations in 1251 and is read as such. CR LF pairs become LF as a text-mode read gives.
-std::string DocumentAsUtf8(std::string bytes);
+/// The document as UTF-8 for the XML reader, whatever its declaration says: UTF-16 with its
+/// byte-order mark is converted, valid UTF-8 (with or without a mark) is taken as it is, and
+/// anything else is code page 1251. CR LF pairs become LF as a text-mode read gives. False when
+/// UTF-16 text ends in half a character.
+bool DocumentAsUtf8(const std::string& bytes, std::string& document);
 
 /// Replaces the file at `diskPath` with `bytes` through a temporary file beside it, so a failed
 /// write leaves the old file as it was. On failure `reason` holds the writer's short message.

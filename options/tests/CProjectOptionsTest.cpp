@@ -268,10 +268,24 @@ TEST_F(OptionsFileTest, SecondLoadOfTheSameObjectStartsFromAnEmptyTable) {
     EXPECT_EQ(error, "Настройки не загружены!");
 }
 
+// UTF-8 text as UTF-16 bytes behind their byte-order mark, as Notepad saves "Unicode".
+std::string Utf16File(const std::string& utf8, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t c : CodePage::Utf8ToUtf16(utf8)) {
+        const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
 TEST_F(OptionsFileTest, TextsArriveAsCodePage1251WhateverTheFileEncoding) {
     // "Ключ" in UTF-8 and in 1251, written out by hand.
     const std::string utf8 = "\xD0\x9A\xD0\xBB\xD1\x8E\xD1\x87";
     const std::string cp1251 = "\xCA\xEB\xFE\xF7";
+    const std::string utf8Body = "<options><registry_key>" + utf8 + "</registry_key><version/><" +
+                                 utf8 + ">" + utf8 + "</" + utf8 + "></options>";
+    const std::string declared1251 = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n";
     const struct {
         const char* what;
         std::string bytes;
@@ -288,6 +302,13 @@ TEST_F(OptionsFileTest, TextsArriveAsCodePage1251WhateverTheFileEncoding) {
         {"1251 bytes under a utf-8 declaration",
          "<?xml version='1.0' encoding='utf-8'?>\n<options><registry_key>" + cp1251 +
              "</registry_key><version/><" + cp1251 + ">" + cp1251 + "</" + cp1251 + "></options>"},
+        // Notepad re-saves as UTF-8 and keeps the declaration it found.
+        {"utf-8 under a windows-1251 declaration", declared1251 + utf8Body},
+        {"utf-8 with a mark under a windows-1251 declaration",
+         "\xEF\xBB\xBF" + declared1251 + utf8Body},
+        {"utf-16 little-endian with a mark",
+         Utf16File("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n" + utf8Body, false)},
+        {"utf-16 big-endian with a mark", Utf16File(declared1251 + utf8Body, true)},
         {"character references",
          "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<options><registry_key>"
          "&#1050;&#x43B;&#1102;&#1095;</registry_key><version/><" +
@@ -300,6 +321,16 @@ TEST_F(OptionsFileTest, TextsArriveAsCodePage1251WhateverTheFileEncoding) {
         EXPECT_EQ(options.RegistryEntry(), "Ключ") << c.what;
         EXPECT_EQ(options.GetOption<CString>("Ключ", &error), "Ключ") << c.what;
     }
+}
+
+TEST_F(OptionsFileTest, Utf16TextCutInHalfACharacterIsRefused) {
+    std::string bytes =
+        Utf16File("<options><registry_key>k</registry_key><version/></options>", false);
+    bytes.pop_back();
+    CProjectOptions options(Place(bytes));
+    CString error;
+    EXPECT_EQ(options.Load(&error), 0);
+    EXPECT_NE(error.Find("incomplete UTF-16 text"), -1) << error.GetString();
 }
 
 TEST_F(OptionsFileTest, SaveWritesRealUtf8AndReadsBack) {

@@ -1,0 +1,67 @@
+#include "TextEncoding.h"
+
+#include "CodePage.h"
+
+namespace Platform {
+
+ByteOrderMark FindByteOrderMark(std::string_view bytes, size_t* length) {
+    size_t size = 0;
+    ByteOrderMark mark = ByteOrderMark::None;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        mark = ByteOrderMark::Utf8;
+        size = 3;
+    } else if (bytes.substr(0, 2) == "\xFF\xFE") {
+        mark = ByteOrderMark::Utf16LE;
+        size = 2;
+    } else if (bytes.substr(0, 2) == "\xFE\xFF") {
+        mark = ByteOrderMark::Utf16BE;
+        size = 2;
+    }
+    if (length)
+        *length = size;
+    return mark;
+}
+
+bool Utf16BytesToText(std::string_view bytes, bool bigEndian, std::u16string& out) {
+    out.clear();
+    if (bytes.size() % 2 != 0)
+        return false;
+    out.reserve(bytes.size() / 2);
+    for (size_t i = 0; i < bytes.size(); i += 2) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        out += bigEndian ? char16_t(first << 8 | second) : char16_t(second << 8 | first);
+    }
+    return true;
+}
+
+std::string XmlDeclaredEncoding(std::string_view text) {
+    if (text.substr(0, 5) != "<?xml")
+        return std::string();
+    const size_t end = text.find("?>");
+    const size_t at = text.find("encoding", 5);
+    if (end == std::string_view::npos || at == std::string_view::npos || at > end)
+        return std::string();
+    size_t pos = text.find_first_not_of(" \t\r\n", at + 8);
+    if (pos == std::string_view::npos || text[pos] != '=')
+        return std::string();
+    pos = text.find_first_not_of(" \t\r\n", pos + 1);
+    if (pos == std::string_view::npos || (text[pos] != '"' && text[pos] != '\''))
+        return std::string();
+    const size_t close = text.find(text[pos], pos + 1);
+    if (close == std::string_view::npos || close > end)
+        return std::string();
+    std::string name(text.substr(pos + 1, close - pos - 1));
+    for (char& c : name)
+        c = CodePage::ToLower(c);
+    return name;
+}
+
+bool IsUtf8EncodingName(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower)
+        c = CodePage::ToLower(c);
+    return lower == "utf-8" || lower == "utf8";
+}
+
+}  // namespace Platform
