@@ -29,6 +29,7 @@ constexpr HRESULT kAccessDenied = 0x80070005;
 constexpr HRESULT kDiskFull = 0x80070070;
 constexpr HRESULT kCrc = 0x80070017;
 constexpr HRESULT kFileTooLarge = 0x800700DF;
+constexpr HRESULT kPasswordNeeded = 0x80070056;
 
 /// The file every message names: the bridge's chief header.
 constexpr const char* kSourceFile = "WrBaseMSXML.h";

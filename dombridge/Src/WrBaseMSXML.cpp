@@ -14,6 +14,7 @@
 #include "CodePage.h"
 #include "DomInternal.h"
 #include "SafeSave.h"
+#include "TextEncoding.h"
 
 using namespace DomBridge::Internal;
 
@@ -36,6 +37,20 @@ std::shared_ptr<DocHolder> NewHolder(xmlDocPtr doc, const std::shared_ptr<DocPro
     if (!doc)
         return nullptr;
     return std::make_shared<DocHolder>(doc, props);
+}
+
+// A zipped entry's text as UTF-8. The files the system stores are code page 1251 whatever their
+// declaration says; an entry made by another tool that declares UTF-8 (or starts with its mark)
+// and is valid UTF-8 is taken as UTF-8.
+std::string ZippedTextAsUtf8(const std::string& bytes) {
+    size_t markLength = 0;
+    const bool marked =
+        Platform::FindByteOrderMark(bytes, &markLength) == Platform::ByteOrderMark::Utf8;
+    const std::string_view text = std::string_view(bytes).substr(marked ? markLength : 0);
+    if ((marked || Platform::IsUtf8EncodingName(Platform::XmlDeclaredEncoding(text))) &&
+        CodePage::IsValidUtf8(text))
+        return std::string(text);
+    return CodePage::Cp1251ToUtf8(bytes);
 }
 
 // The file name of a path, whichever separator it uses.
@@ -205,8 +220,7 @@ void CWrBaseMSXML::LoadFromFile(const char* path) {
     HRESULT code = kFail;
     if (!ReadFirstZipEntry(DiskPath(path), bytes, code))
         Raise(failure, code, function);
-    // The entry is code page 1251 text whatever its declaration says.
-    std::string utf8 = CodePage::Cp1251ToUtf8(bytes);
+    std::string utf8 = ZippedTextAsUtf8(bytes);
     auto props = NodeAccess::Holder(m_pDocument)->Props();
     ParseError error;
     if (auto holder =

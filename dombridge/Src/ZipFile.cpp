@@ -23,7 +23,9 @@ bool ReadFirstEntry(zip_source_t* source, std::string& bytes, HRESULT& code) {
     zip_stat_init(&stat);
     if (zip_get_num_entries(archive, 0) > 0 && zip_stat_index(archive, 0, 0, &stat) == 0 &&
         (stat.valid & ZIP_STAT_SIZE) && stat.size > 0) {
-        if (stat.size > kMaxZippedXmlSize) {
+        if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
+            code = kPasswordNeeded;  // it is there, only closed to us
+        } else if (stat.size > kMaxZippedXmlSize) {
             code = kFileTooLarge;
         } else if (zip_file_t* entry = zip_fopen_index(archive, 0, 0)) {
             bytes.assign(static_cast<size_t>(stat.size), '\0');

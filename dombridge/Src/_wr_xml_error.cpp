@@ -42,6 +42,7 @@ CString DescribeFailure(HRESULT code) {
         {kDiskFull, "Недостаточно места на диске."},
         {kCrc, "Ошибка в данных (CRC)."},
         {kFileTooLarge, "Размер файла превышает установленное ограничение."},
+        {kPasswordNeeded, "Файл зашифрован: для его чтения нужен пароль."},
     };
     for (const auto& entry : kTexts)
         if (entry.code == code)

@@ -32,7 +32,8 @@ void MakeZip(const std::string& path,
     ASSERT_NE(zip, nullptr);
     for (const auto& [name, content] : entries) {
         zip_source_t* source = zip_source_buffer(zip, content.data(), content.size(), 0);
-        zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        // A name that is not UTF-8 is stored as it is, unflagged, as Windows tools store theirs.
+        zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_GUESS);
         ASSERT_GE(index, 0);
         zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), method, 0);
     }
@@ -274,6 +275,64 @@ TEST_F(DomBridgeFiles, ZippedLoadReadsTheFirstEntryAsCodePage1251) {
     MakeZip(Path("stored.zip"), {{"x.xml", "<stored/>"}}, ZIP_CM_STORE);
     xml.LoadFromFile(Path("stored.zip").c_str());
     EXPECT_EQ(Xml(xml), "<stored/>\r\n");
+}
+
+TEST_F(DomBridgeFiles, ZippedEntryMadeElsewhereIsReadInTheEncodingItDeclares) {
+    // "Да" as UTF-8 bytes; the entry name "Ответ.xml" in code page 866, unflagged, as Explorer's
+    // compressed folders write it.
+    const std::string da = "\xD0\x94\xD0\xB0";
+    const std::string cp866Name = "\x8E\xE2\xA2\xA5\xE2.xml";
+    const struct {
+        const char* what;
+        std::string content;
+        const char* expected;  // 1251
+    } cases[] = {
+        {"declared utf-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>" + da + "</a>", "Да"},
+        {"declared utf8 in single quotes", "<?xml version='1.0' encoding='utf8'?><a>" + da + "</a>",
+         "Да"},
+        {"byte-order mark", "\xEF\xBB\xBF<a>" + da + "</a>", "Да"},
+        {"mark and declaration",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><a>" + da + "</a>", "Да"},
+        // Without a declaration the bytes are 1251, as the system's own files have them.
+        {"undeclared", "<a>" + da + "</a>", "\xD0\x94\xD0\xB0"},
+        {"declared windows-1251",
+         "<?xml version=\"1.0\" encoding=\"windows-1251\"?><a>" + da + "</a>", "\xD0\x94\xD0\xB0"},
+    };
+    for (const auto& c : cases) {
+        MakeZip(Path("made-elsewhere.zip"), {{cp866Name, c.content}});
+        CWrBaseMSXML xml;
+        xml.CreateDocument();
+        xml.LoadFromFile(Path("made-elsewhere.zip").c_str());
+        IXMLDOMElement* root = nullptr;
+        xml.GetRoot(&root);
+        ASSERT_NE(root, nullptr) << c.what;
+        CString text;
+        EXPECT_TRUE(xml.GetTextValue(root, text)) << c.what;
+        EXPECT_EQ(text, c.expected) << c.what;
+        root->Release();
+    }
+}
+
+TEST_F(DomBridgeFiles, EncryptedZipIsReportedAsNeedingAPasswordNotAsMissing) {
+    const std::string path = Path("locked.zip");
+    const std::string content = "<locked/>";
+    int error = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    zip_source_t* source = zip_source_buffer(zip, content.data(), content.size(), 0);
+    zip_int64_t index = zip_file_add(zip, "locked.xml", source, ZIP_FL_ENC_GUESS);
+    ASSERT_GE(index, 0);
+    ASSERT_EQ(zip_file_set_encryption(zip, static_cast<zip_uint64_t>(index), ZIP_EM_TRAD_PKWARE,
+                                      "secret"),
+              0);
+    ASSERT_EQ(zip_close(zip), 0);
+
+    CWrBaseMSXML xml;
+    xml.CreateDocument();
+    EXPECT_EQ(RaisedBy([&] { xml.LoadFromFile(path.c_str()); }),
+              std::vector<std::string>{Message("Ошибка чтения данных из файла: \"" + path + "\".",
+                                               "Файл зашифрован: для его чтения нужен пароль.",
+                                               "CWrBaseMSXML::LoadFromFile")});
 }
 
 TEST_F(DomBridgeFiles, DamagedOrOversizedZipFailsTheLoad) {
