@@ -165,8 +165,9 @@ LONG RegistryFile::Change(const std::function<LONG(RegistryKeyNode& root, bool& 
     std::string text = RegistryFormat::Write(root, m_rootName);
     int systemError = 0;
     auto writer = [&text](Platform::SafeSaveSink& sink, CString*) { return sink.Write(text); };
-    // Root files hold scrambled passwords: only their owner reads them.
-    if (!SaveNativeFileAtomically(m_path, writer, error, &systemError, 0600))
+    // Root files hold scrambled passwords: only their owner reads them, a file dropped in by hand
+    // with wider rights included.
+    if (!SaveNativeFileAtomically(m_path, writer, error, &systemError, 0600, 0600))
         return IoFailure(systemError);
     return ERROR_SUCCESS;
 }

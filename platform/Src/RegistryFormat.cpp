@@ -3,13 +3,17 @@
 #include <cstdio>
 #include <vector>
 
+#include "CodePage.h"
 #include "Registry.h"
+#include "TextEncoding.h"
 
 namespace QorPlatform::Internal::RegistryFormat {
 
 namespace {
 
 constexpr std::string_view kHeader = "REGEDIT4";
+// Regedit's own export since Windows 2000: UTF-16 text, and strings inside hex data in UTF-16.
+constexpr std::string_view kUnicodeHeader = "Windows Registry Editor Version 5.00";
 constexpr size_t kMaxDepth = 512;
 
 std::string_view Trim(std::string_view s) {
@@ -72,7 +76,9 @@ public:
         SplitLines(text);
         if (m_lines.empty())
             return true;  // an empty file is an empty registry
-        if (Trim(m_lines[0].text) != kHeader)
+        const std::string_view header = Trim(m_lines[0].text);
+        m_unicodeData = header == kUnicodeHeader;
+        if (header != kHeader && !m_unicodeData)
             return Fail(1, "нет заголовка REGEDIT4");
         for (m_next = 1; m_next < m_lines.size();) {
             const Line& line = m_lines[m_next++];
@@ -103,13 +109,16 @@ private:
         }
     }
 
-    bool Fail(int line, const char* reason) {
+public:
+    /// Puts "file, line: reason" into the error text; always false.
+    bool Fail(int line, const char* reason) const {
         if (m_error)
             m_error->Format("Ошибка в файле реестра '%s', строка %d: %s.", m_fileName.GetString(),
                             line, reason);
         return false;
     }
 
+private:
     bool Section(std::string_view s, int number) {
         if (s.size() < 2 || s.back() != ']')
             return Fail(number, "неверный заголовок раздела");
@@ -200,6 +209,14 @@ private:
                 return Fail(number, "неверные данные значения");
             if (!HexBytes(s.substr(1), data, number))
                 return false;
+            // The ANSI registry calls hand texts over in the code page, so must we.
+            if (m_unicodeData &&
+                (type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ)) {
+                std::u16string text;
+                if (!Platform::Utf16BytesToText(data, false, text))
+                    return Fail(number, "нечётная длина текста UTF-16");
+                data = CodePage::Utf16ToCp1251(text);
+            }
         } else if (s == "-") {
             return Fail(number, "удаление значений не поддерживается");
         } else {
@@ -241,7 +258,36 @@ private:
     std::vector<Line> m_lines;
     size_t m_next = 0;
     RegistryKeyNode* m_current = nullptr;
+    bool m_unicodeData = false;
 };
+
+// The file's text in code page 1251: regedit writes UTF-16 with its mark, and a REGEDIT4 file
+// re-saved in an editor may come as UTF-8 with its mark. Characters 1251 lacks become '?' as
+// the ANSI registry calls give them.
+bool DecodeFile(std::string_view bytes, std::string& text, const Parser& parser) {
+    size_t markLength = 0;
+    const Platform::ByteOrderMark mark = Platform::FindByteOrderMark(bytes, &markLength);
+    bytes.remove_prefix(markLength);
+    switch (mark) {
+        case Platform::ByteOrderMark::Utf16LE:
+        case Platform::ByteOrderMark::Utf16BE: {
+            std::u16string wide;
+            if (!Platform::Utf16BytesToText(bytes, mark == Platform::ByteOrderMark::Utf16BE, wide))
+                return parser.Fail(1, "текст UTF-16 оборван на половине символа");
+            text = CodePage::Utf16ToCp1251(wide);
+            return true;
+        }
+        case Platform::ByteOrderMark::Utf8:
+            if (!CodePage::IsValidUtf8(bytes))
+                return parser.Fail(1, "файл с меткой UTF-8 не в кодировке UTF-8");
+            text = CodePage::Utf8ToCp1251(bytes);
+            return true;
+        case Platform::ByteOrderMark::None:
+            break;
+    }
+    text = bytes;
+    return true;
+}
 
 std::string Quote(std::string_view text) {
     std::string out = "\"";
@@ -313,7 +359,9 @@ void WriteKey(std::string& out, const RegistryKeyNode& key, const std::string& p
 
 bool Parse(std::string_view text, std::string_view rootName, const CString& fileName,
            RegistryKeyNode& root, CString* error) {
-    return Parser(rootName, fileName, root, error).Run(text);
+    Parser parser(rootName, fileName, root, error);
+    std::string decoded;
+    return DecodeFile(text, decoded, parser) && parser.Run(decoded);
 }
 
 std::string Write(const RegistryKeyNode& root, std::string_view rootName) {

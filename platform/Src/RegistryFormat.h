@@ -1,6 +1,7 @@
 #pragma once
 
-// The REGEDIT4 text form of one registry root, in code page 1251.
+// The REGEDIT4 text form of one registry root, in code page 1251. Regedit's own export
+// ("Windows Registry Editor Version 5.00", UTF-16) and REGEDIT4 saved as UTF-8 are read too.
 #include <string>
 #include <string_view>
 
@@ -9,8 +10,9 @@
 
 namespace QorPlatform::Internal::RegistryFormat {
 
-/// Reads a file's text into `root` (which must be empty). Every section must lie under
-/// `rootName`. False with "file, line: reason" in `error` when the text is not a REGEDIT4 file.
+/// Reads a file's bytes into `root` (which must be empty); texts arrive in code page 1251. Every
+/// section must lie under `rootName`. False with "file, line: reason" in `error` when the text is
+/// not a REGEDIT4 file.
 bool Parse(std::string_view text, std::string_view rootName, const CString& fileName,
            RegistryKeyNode& root, CString* error);
 

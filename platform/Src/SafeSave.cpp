@@ -188,7 +188,8 @@ CString SystemErrorText(int error) {
 }
 
 bool SaveNativeFileAtomically(const std::string& nativePath, const Platform::SafeSaveWriter& writer,
-                              CString* error, int* systemError, unsigned newFileMode) {
+                              CString* error, int* systemError, unsigned newFileMode,
+                              unsigned keptModeMask) {
     auto fail = [&](CString text, int code) {
         if (error)
             *error = std::move(text);
@@ -211,7 +212,7 @@ bool SaveNativeFileAtomically(const std::string& nativePath, const Platform::Saf
     if (Layer().StatPath(nativePath.c_str(), &old) == 0) {
         if (S_ISDIR(old.st_mode))
             return fail(Message("Не удалось сохранить файл '%s': %s.", nativePath, EISDIR), EISDIR);
-        mode = old.st_mode & 07777;
+        mode = old.st_mode & 07777 & keptModeMask;
     } else if (errno != ENOENT) {
         int code = errno;
         return fail(Message("Не удалось сохранить файл '%s': %s.", nativePath, code), code);

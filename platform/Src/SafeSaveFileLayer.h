@@ -38,10 +38,11 @@ QOR_PLATFORM_API CString SystemErrorText(int error);
 
 /// The safe save on an on-disk path; `systemError` receives the errno of the failing call (0 when
 /// the writer gave up). A file that does not exist yet gets `newFileMode`, or what creating it
-/// would give when that is 0; an existing file keeps its mode.
+/// would give when that is 0; an existing file keeps its mode less what `keptModeMask` clears.
 QOR_PLATFORM_API bool SaveNativeFileAtomically(const std::string& nativePath,
                                                const Platform::SafeSaveWriter& writer,
                                                CString* error, int* systemError = nullptr,
-                                               unsigned newFileMode = 0);
+                                               unsigned newFileMode = 0,
+                                               unsigned keptModeMask = 07777);
 
 }  // namespace QorPlatform::Internal

@@ -170,6 +170,17 @@ TEST_F(RegistryTest, RootFilesAreReadableByTheirOwnerOnly) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+TEST_F(RegistryTest, HandDroppedRootFileIsMadeOwnerOnlyWhenRewritten) {
+    WriteFile(FilePath(), "REGEDIT4\r\n");
+    ASSERT_EQ(::chmod(FilePath().c_str(), 0644), 0);
+    HKEY key = Create(HKEY_CURRENT_USER, "Software\\Quillet\\SettingsDB");
+    Set(key, "Password", REG_BINARY, std::string("\x01\x02", 2));
+    RegCloseKey(key);
+    struct stat st {};
+    ASSERT_EQ(::stat(FilePath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST_F(RegistryTest, SmallFileMatchesGoldenBytes) {
     HKEY key = Create(HKEY_CURRENT_USER, "Software\\Quillet\\Quillet\\Settings");
     Set(key, "DepartmentCode", REG_SZ, Bytes("7701"));
@@ -362,12 +373,20 @@ TEST_F(RegistryTest, FolderComesFromEnvironment) {
 
 TEST_F(RegistryTest, MalformedFileIsReportedAndNeverOverwritten) {
     struct Case {
-        const char* text;
+        std::string text;
         int line;
         const char* reason;
     };
     const Case cases[] = {
-        {"Windows Registry Editor Version 5.00\r\n", 1, "нет заголовка REGEDIT4"},
+        {"Windows Registry Editor Version 4.00\r\n", 1, "нет заголовка REGEDIT4"},
+        {std::string("\xFF\xFE"
+                     "R\0E\0G",
+                     7),
+         1, "текст UTF-16 оборван на половине символа"},
+        {"\xEF\xBB\xBFREGEDIT4\r\n\xC0\r\n", 1, "файл с меткой UTF-8 не в кодировке UTF-8"},
+        {"Windows Registry Editor Version "
+         "5.00\r\n[HKEY_CURRENT_USER\\A]\r\n\"s\"=hex(2):41,00,00\r\n",
+         3, "нечётная длина текста UTF-16"},
         {"REGEDIT4\r\n\r\n\"a\"=\"b\"\r\n", 3, "значение вне раздела"},
         {"REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software]\r\n", 3, "раздел другого корня реестра"},
         {"REGEDIT4\r\n[HKEY_CURRENT_USER\\A]\r\n\"a\"=\"b\r\n", 3, "не закрыты кавычки"},
@@ -393,7 +412,7 @@ TEST_F(RegistryTest, MalformedFileIsReportedAndNeverOverwritten) {
     for (int i = 0; i < 513; ++i)
         deep += "\\k";
     deep += "]\r\n";
-    const Case tooDeep = {deep.c_str(), 2, "слишком глубокая вложенность разделов"};
+    const Case tooDeep = {deep, 2, "слишком глубокая вложенность разделов"};
     std::vector<Case> all(std::begin(cases), std::end(cases));
     all.push_back(tooDeep);
     for (const Case& c : all) {
@@ -445,6 +464,106 @@ TEST_F(RegistryTest, HandWrittenFileIsRead) {
     ASSERT_TRUE(Get(sub, "", type, data));
     EXPECT_EQ(data, Bytes("y"));
     RegCloseKey(sub);
+    RegCloseKey(key);
+}
+
+namespace {
+
+// UTF-16 text as regedit writes it: little-endian behind its mark.
+std::string Utf16File(std::u16string_view text) {
+    std::string bytes = "\xFF\xFE";
+    for (char16_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+}
+
+// Regedit's hex list of a text's UTF-16 bytes ("25,00,...").
+std::u16string HexOfUtf16(std::u16string_view text) {
+    std::u16string out;
+    const char16_t* digits = u"0123456789abcdef";
+    for (char16_t c : text) {
+        for (unsigned byte : {unsigned(c & 0xFF), unsigned(c >> 8)}) {
+            if (!out.empty())
+                out += u',';
+            out += digits[byte >> 4];
+            out += digits[byte & 0xF];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(RegistryTest, RegeditUnicodeExportIsReadInTheCodePage) {
+    using namespace std::string_view_literals;
+    const std::u16string text =
+        u"Windows Registry Editor Version 5.00\r\n\r\n"
+        u"[HKEY_CURRENT_USER\\Software\\Центр]\r\n"  // Центр
+        u"\"Имя\"=\"Значение \\\"б\\\"\"\r\n"
+        u"\"Путь\"=hex(2):" +
+        HexOfUtf16(u"%Папка%\\x\0"sv) +
+        u"\r\n"
+        u"\"Список\"=hex(7):" +
+        HexOfUtf16(u"а\0бв\0\0"sv) +
+        u"\r\n"
+        u"\"Hex1\"=hex(1):" +
+        HexOfUtf16(u"д\0"sv) +
+        u"\r\n"
+        u"\"Число\"=dword:0000002a\r\n"
+        u"\"Байты\"=hex:01,ff\r\n"
+        u"\"Other\"=\"中€\"\r\n";
+    WriteFile(FilePath(), Utf16File(text));
+
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Центр", 0, KEY_ALL_ACCESS, &key),
+              ERROR_SUCCESS)
+        << Platform::GetRegistryErrorText().GetString();
+    const TypedValue expected[] = {
+        {"Имя", REG_SZ, Bytes("Значение \"б\"")},
+        {"Путь", REG_EXPAND_SZ, Bytes("%Папка%\\x")},
+        {"Список", REG_MULTI_SZ, std::string("а\0бв\0\0", 6)},
+        {"Hex1", REG_SZ, Bytes("д")},
+        {"Число", REG_DWORD, std::string("\x2a\0\0\0", 4)},
+        {"Байты", REG_BINARY, "\x01\xff"},
+        // What 1251 lacks comes as '?', as the ANSI calls give it; the euro sign it has.
+        {"Other", REG_SZ, Bytes("?\x88")},
+    };
+    for (const TypedValue& v : expected) {
+        DWORD type = 0;
+        std::string data;
+        ASSERT_TRUE(Get(key, v.name, type, data)) << v.name;
+        EXPECT_EQ(type, v.type) << v.name;
+        EXPECT_EQ(data, v.data) << v.name;
+    }
+    // A change writes the whole root back as REGEDIT4 in 1251.
+    Set(key, "Новое", REG_SZ, Bytes("да"));
+    RegCloseKey(key);
+    const std::string file = ReadFile(FilePath());
+    EXPECT_EQ(file.rfind("REGEDIT4\r\n", 0), 0u);
+    EXPECT_NE(
+        file.find("[HKEY_CURRENT_USER\\Software\\Центр]\r\n\"Имя\"=\"Значение \\\"б\\\"\"\r\n"),
+        std::string::npos);
+    EXPECT_NE(file.find("\"Новое\"=\"да\"\r\n"), std::string::npos);
+}
+
+TEST_F(RegistryTest, Regedit4SavedAsUtf8IsReadInTheCodePage) {
+    // The file's text in UTF-8 behind its mark; hex data of a REGEDIT4 file stays as it is.
+    WriteFile(FilePath(), "\xEF\xBB\xBF" + CodePage::Cp1251ToUtf8(
+                                               "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Центр]\r\n"
+                                               "\"Имя\"=\"Значение\"\r\n"
+                                               "\"Путь\"=hex(2):cf,e0,ef,00\r\n"));
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Центр", 0, KEY_READ, &key), ERROR_SUCCESS)
+        << Platform::GetRegistryErrorText().GetString();
+    DWORD type = 0;
+    std::string data;
+    ASSERT_TRUE(Get(key, "Имя", type, data));
+    EXPECT_EQ(data, Bytes("Значение"));
+    ASSERT_TRUE(Get(key, "Путь", type, data));
+    EXPECT_EQ(type, REG_EXPAND_SZ);
+    EXPECT_EQ(data, Bytes("Пап"));
     RegCloseKey(key);
 }
 
