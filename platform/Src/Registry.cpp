@@ -239,7 +239,7 @@ LSTATUS RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM acce
 }
 
 LSTATUS RegCloseKey(HKEY key) {
-    t_errorText.Empty();
+    // Closing touches no file: the reason of the call that failed before it stays readable.
     if (key == HKEY_LOCAL_MACHINE || key == HKEY_CURRENT_USER)
         return ERROR_SUCCESS;
     return Handles().Remove(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;

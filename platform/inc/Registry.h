@@ -131,7 +131,8 @@ QOR_PLATFORM_API LSTATUS RegQueryInfoKey(HKEY key, LPSTR keyClass, LPDWORD class
 namespace Platform {
 
 /// Why the calling thread's last registry call failed when the files were at fault (a malformed
-/// file, with its name and line; a file that cannot be read or saved); empty otherwise.
+/// file, with its name and line; a file that cannot be read or saved); empty otherwise. Closing a
+/// key leaves it as it was, so it can be read after closing the key of the failed call.
 QOR_PLATFORM_API CString GetRegistryErrorText();
 
 /// The folder of the registry files (UTF-8, as on disk).

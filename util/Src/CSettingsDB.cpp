@@ -6,6 +6,7 @@
 #include "CProjectOptions.h"
 #include "Notifier.h"
 #include "Profile.h"
+#include "RegistryReason.h"
 #include "UtilRegistry.h"
 
 namespace {
@@ -169,10 +170,11 @@ CString ProjectBase(const char* scope) {
     return base;
 }
 
+// Called right after the failing registry call, so that the store's reason comes along.
 CString SectionError(const CString& base) {
     CString text;
     text.Format("Ошибка в разделе %s системного реестра.", base.GetString());
-    return text;
+    return QorUtilInternal::WithRegistryReason(text);
 }
 
 }  // namespace

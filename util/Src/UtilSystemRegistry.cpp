@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "CCommentCreater.h"
+#include "RegistryReason.h"
 #include "UtilSystem.h"
 
 namespace {
@@ -19,7 +20,7 @@ bool SplitPath(const CString& path, CString& key, CString& name) {
 }
 
 CString OpenKeyError(const CString& key) {
-    return "Ошибка открытия раздела '" + key + "' в реестре.";
+    return QorUtilInternal::WithRegistryReason("Ошибка открытия раздела '" + key + "' в реестре.");
 }
 
 }  // namespace
@@ -46,7 +47,9 @@ int GetRegistryKeyValue(HKEY root, CString path, unsigned char*& data, unsigned 
     DWORD valueSize = 0;
     if (RegQueryValueEx(opened, name, nullptr, &valueType, nullptr, &valueSize) != ERROR_SUCCESS) {
         RegCloseKey(opened);
-        comment.CreateComment("Ошибка получения размера данных значения '" + name + "'.", 0);
+        comment.CreateComment(QorUtilInternal::WithRegistryReason(
+                                  "Ошибка получения размера данных значения '" + name + "'."),
+                              0);
         return 0;
     }
     unsigned char* buffer = valueSize ? new unsigned char[valueSize] : nullptr;
@@ -55,7 +58,9 @@ int GetRegistryKeyValue(HKEY root, CString path, unsigned char*& data, unsigned 
     if (RegQueryValueEx(opened, name, nullptr, &valueType, buffer, &readSize) != ERROR_SUCCESS) {
         delete[] buffer;
         RegCloseKey(opened);
-        comment.CreateComment("Ошибка получения данных значения '" + name + "'.", 0);
+        comment.CreateComment(
+            QorUtilInternal::WithRegistryReason("Ошибка получения данных значения '" + name + "'."),
+            0);
         return 0;
     }
     RegCloseKey(opened);
@@ -138,7 +143,9 @@ int SetRegistryKeyValue(HKEY root, CString path, unsigned char* data, unsigned l
                                             static_cast<DWORD>(size)) == ERROR_SUCCESS;
     RegCloseKey(opened);
     if (!written) {
-        comment.CreateComment("Ошибка записи данных значения '" + name + "'.", 0);
+        comment.CreateComment(
+            QorUtilInternal::WithRegistryReason("Ошибка записи данных значения '" + name + "'."),
+            0);
         return 0;
     }
     return 1;

@@ -144,6 +144,26 @@ TEST_F(SettingsRegistryTest, MissingValueStopsTheChain) {
     EXPECT_EQ(error, "Ошибка в разделе " + base + " системного реестра.\nearlier");
 }
 
+TEST_F(SettingsRegistryTest, MalformedStoreFileIsNamedInTheError) {
+    if (RanInCopy())
+        return;
+    const std::string file = folder + "/HKEY_LOCAL_MACHINE.reg";
+    const std::string text = "REGEDIT4\r\n\r\n\"a\"=\"b\"\r\n";
+    std::ofstream(file, std::ios::binary) << text;
+    const CString expected = "Ошибка в разделе " + base + " системного реестра.\n" +
+                             "Ошибка в файле реестра '" + CString(file.c_str()) +
+                             "', строка 3: значение вне раздела.\n";
+    CSettingsDB s(HKEY_LOCAL_MACHINE);
+    error.Empty();
+    EXPECT_EQ(s.LoadRegistry(&error), 0);
+    EXPECT_EQ(error, expected);
+    error.Empty();
+    EXPECT_EQ(Filled(HKEY_LOCAL_MACHINE).SaveRegistry(&error), 0);
+    EXPECT_EQ(error, expected);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+}
+
 TEST_F(SettingsRegistryTest, TimeoutsAndWrongTypesOnLoad) {
     if (RanInCopy())
         return;

@@ -118,6 +118,22 @@ TEST_F(RegistryValueTest, ReadErrorsNameKeyValueAndType) {
               0);
 }
 
+TEST_F(RegistryValueTest, ErrorsOfAMalformedStoreFileCarryItsReason) {
+    const fs::path file = m_dir / "HKEY_CURRENT_USER.reg";
+    const std::string text = "REGEDIT4\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Qor]\r\nmusor\r\n";
+    std::ofstream(file, std::ios::binary) << text;
+    const CString reason =
+        "\nОшибка в файле реестра '" + CString(file.c_str()) + "', строка 3: неверная строка.";
+    CString error = "earlier";
+    long number = 0;
+    EXPECT_EQ(UTIL::GetRegistryKeyValue(HKEY_CURRENT_USER, "SOFTWARE\\Qor\\N", number, &error), 0);
+    EXPECT_EQ(error, "Ошибка открытия раздела 'SOFTWARE\\Qor' в реестре." + reason);
+    error = "earlier";
+    EXPECT_EQ(UTIL::SetRegistryKeyValue(HKEY_CURRENT_USER, "SOFTWARE\\Qor\\N", 1L, &error), 0);
+    EXPECT_EQ(error, "Ошибка открытия раздела 'SOFTWARE\\Qor' в реестре." + reason);
+    EXPECT_EQ(ReadAll(file), text);
+}
+
 TEST_F(RegistryValueTest, ValuesRoundTripAsWindowsStoresThem) {
     const HKEY root = HKEY_LOCAL_MACHINE;
     ASSERT_EQ(
