@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CodePage.h"
 #include "FoldersTestSupport.h"
 
 namespace {
@@ -55,6 +56,43 @@ TEST(CFileCSV, DerivedCheckRejectsARowByNumber) {
     EXPECT_EQ(csv.clears, 1);
     EXPECT_EQ(csv.GetData().size(), 4u);  // the rows read stay
     EXPECT_TRUE(csv.GetFileName().IsEmpty());
+}
+
+TEST(CFileCSV, FileWithAUtf8MarkIsReadAsUtf8In1251) {
+    // A '$' data file re-saved as "UTF-8" in Notepad used to read "п»ї1" as its first field.
+    FoldersTest::TempDir dir;
+    dir.Write("data.txt", "\xEF\xBB\xBF" + CodePage::Cp1251ToUtf8("1$Ответ$да\r\n2$Ёлка №5$\r\n"));
+    ThreeFields csv;
+    csv.Clear('$');
+    CString error;
+    ASSERT_EQ(csv.Load(dir.Text("data.txt"), &error), 1) << error.GetString();
+    EXPECT_EQ(csv.GetData(), (Rows{{"1", "Ответ", "да"}, {"2", "Ёлка №5", ""}}));
+
+    // Without the mark the bytes are 1251 as they always were, even when they start alike.
+    dir.Write("plain.txt", "\xEF\xBB$b$c\n");
+    ASSERT_EQ(csv.Load(dir.Text("plain.txt"), &error), 1) << error.GetString();
+    EXPECT_EQ(csv.GetData(), (Rows{{"\xEF\xBB", "b", "c"}}));
+}
+
+TEST(CFileCSV, MarkedFileThatIsNotUtf8In1251IsRefusedByLine) {
+    // clang-format off
+    const struct {
+        std::string bytes;
+        const char* expected;
+    } cases[] = {
+        {"\xEF\xBB\xBF" "a;b\n\xCE\xF2\xE2\xE5\xF2\n", "Ошибка в строке 2: текст не в кодировке UTF-8, объявленной в начале файла."},
+        {"\xEF\xBB\xBF" "a;\xE4\xB8\xAD\n", "Ошибка в строке 1: символ, которого нет в кодовой странице 1251."},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        FoldersTest::TempDir dir;
+        dir.Write("data.csv", c.bytes);
+        CFileCSV csv;
+        CString error;
+        EXPECT_EQ(csv.Load(dir.Text("data.csv"), &error), 0) << c.expected;
+        EXPECT_EQ(error, CString(c.expected) + "\n") << c.expected;
+        EXPECT_TRUE(csv.GetFileName().IsEmpty());
+    }
 }
 
 TEST(CFileCSV, MissingFileGivesTheOpenMessage) {
