@@ -299,6 +299,18 @@ TEST_F(UnzipTest, InfoZipEntryReadFromStandardInputIsUnpackedAsAFile) {
     EXPECT_EQ(ReadBytes(m_out / "dir/piped"), "more");
 }
 
+TEST_F(UnzipTest, ArchiveMadeByInfoZipUnpacksWhole) {
+    fs::copy_file(fs::path(QOR_TEST_DATA_DIR) / "zip/infozip-cp866-pipe/archive.zip", m_zip);
+    ASSERT_EQ(Unzip(), 1);
+    const std::string essay =
+        "\xD0\xA1\xD0\xBE\xD1\x87\xD0\xB8\xD0\xBD\xD0\xB5\xD0\xBD\xD0\xB8"
+        "\xD0\xB5 \xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\xD0\xBE\xD0\xB2\xD0\xB0.txt";
+    EXPECT_EQ(Listing(m_out), (std::set<std::string>{essay, "-"}));
+    EXPECT_EQ(ReadBytes(m_out / essay), "essay\n");
+    EXPECT_EQ(ReadBytes(m_out / "-"), "hello\n");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(m_out / "-")));
+}
+
 TEST_F(UnzipTest, TooManyEntriesAreRefused) {
     std::vector<Entry> entries;
     for (int i = 0; i <= 10000; ++i)
