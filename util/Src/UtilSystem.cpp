@@ -19,7 +19,7 @@
 #include "CodePage.h"
 #include "ModulePath.h"
 #include "Notifier.h"
-#include "QorDatConstants.h"
+#include "QorEdition.h"
 #include "SafeSave.h"
 #include "UtilSystemInternal.h"
 
@@ -265,7 +265,7 @@ CString GetAppVerInfo(const char* path) {
     // The program and libraries of this system are installed together, beside this library.
     if (ec || file.parent_path() != ours || !IsElfFile(file))
         return CString();
-    return CVersion(QorDat::LibraryVersion, 0).ToShortString();
+    return CVersion(QorEdition::LibraryVersion, 0).ToShortString();
 }
 
 CString GetOfficeVersionName() {

@@ -1,5 +1,4 @@
 #include "CVersion.h"
-#include "QorDatConstants.h"
 #include "QorEdition.h"
 #include "QorProjectKinds.h"
 
@@ -35,12 +34,11 @@ TEST(ProjectKinds, CodesGiveBothNames) {
     EXPECT_EQ(ProjectKinds::ByCode(5), nullptr);
 }
 
-TEST(QorDatConstants, LibraryVersionAgreesWithEditionAndRelease) {
-    const CVersion library(QorDat::LibraryVersion, 0);
+TEST(QorEdition, LibraryVersionAgreesWithEditionTextsAndRelease) {
+    const CVersion library(QorEdition::LibraryVersion, 0);
     EXPECT_EQ(library.ToShortString(), "14.2.140.1");
-    EXPECT_TRUE(CVersion(QorDat::CompatibleVersion, 0) < library);
     CString years;
-    years.Format(" %d %s %d ", QorEdition::ReleaseYear, QorDat::LibraryVersion,
+    years.Format(" %d %s %d ", QorEdition::ReleaseYear, QorEdition::LibraryVersion,
                  QorEdition::ReleaseNumber);
     EXPECT_NE(std::strstr(QorEdition::LatinFull, years), nullptr);
     EXPECT_NE(std::strstr(QorEdition::CyrillicFull, years), nullptr);

@@ -9,8 +9,9 @@ namespace QorDat {
 inline constexpr char ModuleName[] = "QorDat";
 /// The edition of this build (informational).
 inline constexpr char Edition[] = "network";
-/// The library version package files carry and the package reader compares (dotted form).
-inline constexpr char LibraryVersion[] = "14.2.140.01";
+/// The library version package files carry and the package reader compares (dotted form); one
+/// value with the edition texts of the utility library.
+inline constexpr const auto& LibraryVersion = QorEdition::LibraryVersion;
 /// What a package lists as supported when nothing else is listed.
 inline constexpr char CompatibleVersion[] = "14.0.0.0";
 /// Tag of the heading (the field) in the marked-up error texts of the package check.
@@ -19,5 +20,9 @@ inline constexpr char HeadingMarker[] = "HEAD";
 inline constexpr char ErrorSeparator[] = "\n\n\n";
 /// Tag of the value in the marked-up error texts.
 inline constexpr char ValueMarker[] = "VAL";
+
+/// The library version the scheme file header carries as a number and looks for when it checks
+/// whether this library may read a scheme.
+inline constexpr LONG SchemeLibraryVersion = QorEdition::ReleaseNumber;
 
 }  // namespace QorDat
