@@ -32,6 +32,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -44,7 +45,6 @@
 template <class T>
 class QOR_DAT_API _smart_array_t {
 public:
-    using pointer_type = _smart_ptr_t<T>;
     using const_iterator = typename std::vector<_smart_ptr_t<T>>::const_iterator;
     /// Index from a numeric key (ID, code, number) to a position.
     using NumberIndex = std::unordered_map<long, long>;
@@ -183,8 +183,9 @@ protected:
     /// The element with `key`: through the index when it is not empty and its entry still holds,
     /// otherwise the first one found from position 0 on; `null` when none matches.
     template <class Key, class Hash, class KeyOf>
-    _smart_ptr_t<T> LookUp(const std::unordered_map<Key, long, Hash>& index, const Key& key,
-                           KeyOf keyOf, const _smart_ptr_t<T>& null = _smart_ptr_t<T>()) const {
+    _smart_ptr_t<T> LookUp(const std::unordered_map<Key, long, Hash>& index,
+                           const std::type_identity_t<Key>& key, KeyOf keyOf,
+                           const _smart_ptr_t<T>& null = _smart_ptr_t<T>()) const {
         if (!index.empty()) {
             const auto found = index.find(key);
             if (found != index.end() && found->second >= 0 &&

@@ -50,6 +50,10 @@ public:
     _smart_ptr_t<Item> GetByCode(const long& code) const {
         return LookUp(m_codeMap, code, &Item::GetCode);
     }
+    /// A 32-bit key, as the file records carry them, against the `long` index.
+    _smart_ptr_t<Item> GetByCode32(const LONG& code) const {
+        return LookUp(m_codeMap, code, &Item::GetCode);
+    }
     _smart_ptr_t<Item> GetByName(const CString& name) const {
         return LookUp(m_nameMap, name, &Item::GetName);
     }

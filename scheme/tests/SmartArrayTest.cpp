@@ -229,6 +229,7 @@ TEST(SmartArrayLookUp, ADuplicateKeyGivesTheLastPositionIndexedAndTheFirstScanne
     array.Rebuild();
     EXPECT_EQ(array.GetCodeMap().at(5), 1);
     EXPECT_EQ(array.GetByCode(5)->GetID(), 2);
+    EXPECT_EQ(array.GetByCode32(5)->GetID(), 2);
     EXPECT_EQ(array.ScanByCode(5)->GetID(), 1);
 }
 
