@@ -118,6 +118,10 @@ public:
 
 private:
     void Read(CArchive& ar);
+    /// Reads an int32 code into `item`; 0, with the error text made from `unknown` and the
+    /// header invalid, when the table does not hold the code.
+    int ReadKnownCode(CArchive& ar, const CEnum* table, const char* unknown,
+                      const CEnum::CItem*& item);
 
     long m_signature = DefaultSignature;
     std::vector<long> m_supported;

@@ -167,6 +167,20 @@ int CSchemeHeader::CheckAccessability(CString* error) {
     return 0;
 }
 
+int CSchemeHeader::ReadKnownCode(CArchive& ar, const CEnum* table, const char* unknown,
+                                 const CEnum::CItem*& item) {
+    LONG code = 0;
+    ar >> code;
+    m_bytesRead += 4;
+    if (!table->Exists(code)) {
+        m_errorMessage.Format(unknown, code);
+        m_valid = 0;
+        return 0;
+    }
+    item = table->ByCode(code);
+    return 1;
+}
+
 void CSchemeHeader::Read(CArchive& ar) {
     LONG first = 0;
     ar >> first;
@@ -191,24 +205,11 @@ void CSchemeHeader::Read(CArchive& ar) {
 
         // A code from a newer release is reported, not thrown: a damaged or foreign file must
         // not end the program.
-        LONG generation = 0;
-        ar >> generation;
-        m_bytesRead += 4;
-        if (!GetGenerations()->Exists(generation)) {
-            m_errorMessage.Format("Неизвестное поколение схемы (код: %d).", generation);
-            m_valid = 0;
+        if (!ReadKnownCode(ar, GetGenerations(), "Неизвестное поколение схемы (код: %d).",
+                           m_generation) ||
+            !ReadKnownCode(ar, GetProjectTypes(), "Неизвестный вид тестирования (код: %d).",
+                           m_projectType))
             return;
-        }
-        m_generation = GetGenerations()->ByCode(generation);
-        LONG projectType = 0;
-        ar >> projectType;
-        m_bytesRead += 4;
-        if (!GetProjectTypes()->Exists(projectType)) {
-            m_errorMessage.Format("Неизвестный вид тестирования (код: %d).", projectType);
-            m_valid = 0;
-            return;
-        }
-        m_projectType = GetProjectTypes()->ByCode(projectType);
 
         ULONGLONG dataSize = 0;
         ULONGLONG totalSize = 0;
