@@ -1,0 +1,28 @@
+#include "element/ElementRecord.h"
+
+namespace QorDat::Internal {
+
+int Execute(CDatabase& database, const char* sql, const std::vector<CDatabaseParam>& params,
+            CCommentCreater& comment) {
+    try {
+        database.ExecuteSQL(sql, params);
+        return 1;
+    } catch (CException* e) {
+        comment.CreateComment(UTIL::GetExceptionMessage(e), 0);
+        e->Delete();
+        return 0;
+    }
+}
+
+}  // namespace QorDat::Internal
+
+// Record positions and the scheme exception come with the scheme file classes; until then a
+// reader passes the framework exception on as it is.
+namespace QorDat::Internal {
+ULONGLONG RecordPosition(CArchive& archive) {
+    return archive.GetFile()->GetPosition();
+}
+void ThrowRecordError(CException* cause, ULONGLONG, const CString&) {
+    throw cause;
+}
+}  // namespace QorDat::Internal

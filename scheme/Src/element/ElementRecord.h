@@ -1,0 +1,87 @@
+#pragma once
+// What the element classes of the scheme share: reading one record of the scheme file with the
+// reader's error context, running one statement with bound values, and loading a whole table
+// into an array.
+#include <vector>
+
+#include "CArchive.h"
+#include "CCommentCreater.h"
+#include "CDatabase.h"
+#include "CDatabaseParam.h"
+#include "CException.h"
+#include "CRecordset.h"
+#include "CString.h"
+#include "UtilErrors.h"
+#include "UtilTables.h"
+#include "_smart_ptr_t.h"
+
+namespace QorDat::Internal {
+
+/// Where the next record starts, for the reader's error context.
+ULONGLONG RecordPosition(CArchive& archive);
+
+/// Turns a framework exception of a record reader into the scheme exception (the caught one is
+/// deleted).
+[[noreturn]] void ThrowRecordError(CException* cause, ULONGLONG position, const CString& context);
+
+/// Reads one record with `read`; a framework exception from it marks the element invalid with the
+/// exception's text and leaves as a scheme exception whose context `context(position, text)`
+/// gives.
+template <class Read, class Context>
+void ReadRecord(CArchive& archive, int& isValid, CString& errorMessage, Read read,
+                Context context) {
+    const ULONGLONG position = RecordPosition(archive);
+    try {
+        read();
+        isValid = 1;
+    } catch (CException* e) {
+        const CString text = UTIL::GetExceptionMessage(e);
+        errorMessage = text;
+        isValid = 0;
+        ThrowRecordError(e, position, context(position, text));
+    }
+}
+
+/// Runs one statement with its values bound to the `?` markers; 0 with the driver's text in place
+/// of the error text.
+int Execute(CDatabase& database, const char* sql, const std::vector<CDatabaseParam>& params,
+            CCommentCreater& comment);
+
+/// Loads every row of a table into `array`, one `Element` per row read through its LoadDB, when
+/// the scheme holds that kind of data (`schemeType` from `fromType` on); otherwise the array just
+/// ends empty. `elementError` goes in front of a failing element's text.
+template <class Element, class Array>
+int LoadTable(Array& array, const long& schemeType, long fromType, CDatabase& database,
+              const char* table, const char* sql, const char* elementError,
+              CCommentCreater& comment, CString* error) {
+    array.Clear();
+    if (schemeType < fromType)
+        return 1;
+    CRecordset recordset(&database);
+    if (!UTIL::OpenTable(&recordset, table, CRecordset::forwardOnly, sql, CRecordset::readOnly,
+                         error)) {
+        comment.CreateComment("", 1);
+        return 0;
+    }
+    try {
+        while (!recordset.IsEOF()) {
+            _smart_ptr_t<Element> element(new Element);
+            long column = 0;
+            int isNull = 0;
+            if (!element->LoadDB(column, recordset, isNull, error)) {
+                comment.AddError(elementError);
+                return 0;
+            }
+            array.Add(element);
+            recordset.MoveNext();
+        }
+        recordset.Close();
+    } catch (CException* e) {
+        comment.CreateComment(UTIL::GetExceptionMessage(e), 0);
+        e->Delete();
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace QorDat::Internal
