@@ -168,3 +168,13 @@ TEST(FieldArray, SchemeWithoutSheetsLoadsNoFields) {
     EXPECT_EQ(fields.LoadDB(2, closed, nullptr), 1);
     EXPECT_EQ(fields.Size(), 0u);
 }
+
+TEST(FieldArray, TableThatCannotBeOpenedIsReportedWithAnEmptyLineInFront) {
+    CDatabase closed;
+    CFieldArray fields;
+    CString error;
+    EXPECT_EQ(fields.LoadDB(3, closed, &error), 0);
+    ASSERT_GT(error.GetLength(), 1);
+    EXPECT_EQ(error[0], '\n') << error.GetString();
+    EXPECT_NE(error.Find("sc_Fields"), -1) << error.GetString();
+}
