@@ -40,18 +40,13 @@ int CCurator::LoadDB(long& column, CRecordset& recordset, int& isNull, CString* 
     CCommentCreater comment(error, "CCurator::LoadDB");
     const short first = short(column);
     column += 3;
-    try {
+    return QorDat::Internal::Guarded(comment, [&] {
         isNull = !Recordset::GetFieldValue(recordset, first, m_CuratorCode);
         if (!isNull) {
             Recordset::GetFieldValue(recordset, short(first + 1), m_CuratorName);
             Recordset::GetFieldValue(recordset, short(first + 2), m_KorvaneUser);
         }
-    } catch (CException* e) {
-        comment.CreateComment(UTIL::GetExceptionMessage(e), 0);
-        e->Delete();
-        return 0;
-    }
-    return 1;
+    });
 }
 
 int CCurator::InsertDB(CDatabase& database, CString* error) const {

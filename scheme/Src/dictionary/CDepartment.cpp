@@ -50,7 +50,7 @@ int CDepartment::LoadDB(long& column, CRecordset& recordset, int& isNull, CStrin
     CCommentCreater comment(error, "CDepartment::LoadDB");
     const short first = short(column);
     column += 5;
-    try {
+    return QorDat::Internal::Guarded(comment, [&] {
         isNull = !Recordset::GetFieldValue(recordset, first, m_DepartmentCode);
         if (!isNull) {
             Recordset::GetFieldValue(recordset, short(first + 1), m_DepartmentName);
@@ -58,12 +58,7 @@ int CDepartment::LoadDB(long& column, CRecordset& recordset, int& isNull, CStrin
             Recordset::GetFieldValue(recordset, short(first + 3), m_CuratorCode);
             Recordset::GetFieldValue(recordset, short(first + 4), m_Description);
         }
-    } catch (CException* e) {
-        comment.CreateComment(UTIL::GetExceptionMessage(e), 0);
-        e->Delete();
-        return 0;
-    }
-    return 1;
+    });
 }
 
 int CDepartment::InsertDB(CDatabase& database, CString* error) const {

@@ -45,16 +45,11 @@ int CRegion::LoadDB(long& column, CRecordset& recordset, int& isNull, CString* e
     CCommentCreater comment(error, "CRegion::LoadDB");
     const short first = short(column);
     column += 2;
-    try {
+    return QorDat::Internal::Guarded(comment, [&] {
         isNull = !Recordset::GetFieldValue(recordset, first, m_RegionCode);
         if (!isNull)
             Recordset::GetFieldValue(recordset, short(first + 1), m_RegionName);
-    } catch (CException* e) {
-        comment.CreateComment(UTIL::GetExceptionMessage(e), 0);
-        e->Delete();
-        return 0;
-    }
-    return 1;
+    });
 }
 
 int CRegion::InsertDB(CDatabase& database, CString* error) const {

@@ -4,14 +4,7 @@ namespace QorDat::Internal {
 
 int Execute(CDatabase& database, const char* sql, const std::vector<CDatabaseParam>& params,
             CCommentCreater& comment) {
-    try {
-        database.ExecuteSQL(sql, params);
-        return 1;
-    } catch (CException* e) {
-        comment.CreateComment(UTIL::GetExceptionMessage(e), 0);
-        e->Delete();
-        return 0;
-    }
+    return Guarded(comment, [&] { database.ExecuteSQL(sql, params); });
 }
 
 }  // namespace QorDat::Internal

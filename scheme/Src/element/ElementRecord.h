@@ -42,6 +42,20 @@ void ReadRecord(CArchive& archive, int& isValid, CString& errorMessage, Read rea
     }
 }
 
+/// Runs `body`; a framework exception from it replaces the error text with its own text and
+/// gives 0.
+template <class Body>
+int Guarded(CCommentCreater& comment, Body body) {
+    try {
+        body();
+        return 1;
+    } catch (CException* e) {
+        comment.CreateComment(UTIL::GetExceptionMessage(e), 0);
+        e->Delete();
+        return 0;
+    }
+}
+
 /// Runs one statement with its values bound to the `?` markers; 0 with the driver's text in place
 /// of the error text.
 int Execute(CDatabase& database, const char* sql, const std::vector<CDatabaseParam>& params,

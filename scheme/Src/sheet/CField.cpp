@@ -102,7 +102,7 @@ int CField::LoadDB(long& column, CRecordset& recordset, int& isNull, CString* er
     CCommentCreater comment(error, "CField::LoadDB");
     const short first = short(column);
     column += 12;
-    try {
+    return QorDat::Internal::Guarded(comment, [&] {
         isNull = !Recordset::GetFieldValue(recordset, first, m_FieldID);
         if (!isNull) {
             short c = short(first + 1);
@@ -118,14 +118,9 @@ int CField::LoadDB(long& column, CRecordset& recordset, int& isNull, CString* er
             Recordset::GetFieldValue(recordset, c++, m_VisibleMask);
             Recordset::GetFieldValue(recordset, c++, m_IsSingle);
         }
-    } catch (CException* e) {
-        comment.CreateComment(UTIL::GetExceptionMessage(e), 0);
-        e->Delete();
-        return 0;
-    }
-    if (m_FieldID > CFieldArray::LastFieldID)
-        CFieldArray::LastFieldID = m_FieldID;
-    return 1;
+        if (m_FieldID > CFieldArray::LastFieldID)
+            CFieldArray::LastFieldID = m_FieldID;
+    });
 }
 
 int CField::InsertDB(CDatabase& database, CString* error) const {

@@ -282,22 +282,17 @@ int CSheetConformity::LoadDB(long& column, CRecordset& recordset, int& isNull, C
     CCommentCreater comment(error, "CSheetConformity::LoadDB");
     const short first = short(column);
     column += 4;
-    try {
+    return QorDat::Internal::Guarded(comment, [&] {
         isNull = !Recordset::GetFieldValue(recordset, first, m_SheetConformityID);
         if (!isNull) {
             Recordset::GetFieldValue(recordset, short(first + 1), m_SheetFK);
             Recordset::GetFieldValue(recordset, short(first + 2), m_DatabaseFieldCode);
             Recordset::GetFieldValue(recordset, short(first + 3), m_SheetFieldName);
         }
-    } catch (CException* e) {
-        comment.CreateComment(UTIL::GetExceptionMessage(e), 0);
-        e->Delete();
-        return 0;
-    }
-    if (m_SheetConformityID > CSheetConformityArray::LastSheetConformityID)
-        CSheetConformityArray::LastSheetConformityID = m_SheetConformityID;
-    m_SheetFieldName.FreeExtra();
-    return 1;
+        if (m_SheetConformityID > CSheetConformityArray::LastSheetConformityID)
+            CSheetConformityArray::LastSheetConformityID = m_SheetConformityID;
+        m_SheetFieldName.FreeExtra();
+    });
 }
 
 int CSheetConformity::InsertDB(CDatabase& database, CString* error) const {
