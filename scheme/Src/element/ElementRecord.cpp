@@ -1,5 +1,7 @@
 #include "element/ElementRecord.h"
 
+#include "CSchemeException.h"
+
 namespace QorDat::Internal {
 
 int Execute(CDatabase& database, const char* sql, const std::vector<CDatabaseParam>& params,
@@ -7,15 +9,11 @@ int Execute(CDatabase& database, const char* sql, const std::vector<CDatabasePar
     return Guarded(comment, [&] { database.ExecuteSQL(sql, params); });
 }
 
-}  // namespace QorDat::Internal
+[[noreturn]] void ThrowRecordError(CException* cause, ULONGLONG position, const CString& context) {
+    auto* error = new SCHEME::CSchemeException(cause, DWORD(position & 0xFFFFFFFFu),
+                                               DWORD(position >> 32), context);
+    cause->Delete();
+    throw error;
+}
 
-// Record positions and the scheme exception come with the scheme file classes; until then a
-// reader passes the framework exception on as it is.
-namespace QorDat::Internal {
-ULONGLONG RecordPosition(CArchive& archive) {
-    return archive.GetFile()->GetPosition();
-}
-void ThrowRecordError(CException* cause, ULONGLONG, const CString&) {
-    throw cause;
-}
 }  // namespace QorDat::Internal

@@ -14,11 +14,9 @@
 #include "UtilErrors.h"
 #include "UtilTables.h"
 #include "_smart_ptr_t.h"
+#include "file/ArchivePosition.h"
 
 namespace QorDat::Internal {
-
-/// Where the next record starts, for the reader's error context.
-ULONGLONG RecordPosition(CArchive& archive);
 
 /// Turns a framework exception of a record reader into the scheme exception (the caught one is
 /// deleted).
@@ -30,7 +28,7 @@ ULONGLONG RecordPosition(CArchive& archive);
 template <class Read, class Context>
 void ReadRecord(CArchive& archive, int& isValid, CString& errorMessage, Read read,
                 Context context) {
-    const ULONGLONG position = RecordPosition(archive);
+    const ULONGLONG position = ArchivePosition(archive);
     try {
         read();
         isValid = 1;

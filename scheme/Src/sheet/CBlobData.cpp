@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "CCommentCreater.h"
 #include "CFile.h"
@@ -15,8 +14,7 @@ namespace SCHEME {
 
 namespace {
 
-// A record's length comes from the file: the bytes are taken in pieces of this size, so a length
-// that the file cannot back fails at its end instead of allocating the whole claim first.
+// Files are read in pieces of this size.
 constexpr size_t kReadPiece = 64 * 1024;
 
 // The scheme record and the database column carry lengths of 32 bits.
@@ -133,19 +131,16 @@ CArchive& operator>>(CArchive& archive, CBlobData& blob) {
             blob.ClearData();
             DWORD length = 0;
             archive >> length;
-            std::vector<char> bytes;
-            while (bytes.size() < length) {
-                const size_t done = bytes.size();
-                const size_t piece = std::min<size_t>(length - done, kReadPiece);
-                bytes.resize(done + piece);
-                if (archive.Read(bytes.data() + done, UINT(piece)) != piece)
-                    AfxThrowArchiveException(CArchiveException::endOfFile, archive.m_strFileName);
-            }
+            // The length comes from the file: it must be there before it is allocated.
+            if (length > QorDat::Internal::ArchiveBytesLeft(archive))
+                AfxThrowArchiveException(CArchiveException::endOfFile, archive.m_strFileName);
             HGLOBAL block = CLongBinary::AllocBlock(length);
             if (length && !block)
                 throw new CMemoryException;
-            if (length)
-                std::memcpy(block, bytes.data(), length);
+            if (length && archive.Read(block, length) != length) {
+                CLongBinary::FreeBlock(block);
+                AfxThrowArchiveException(CArchiveException::endOfFile, archive.m_strFileName);
+            }
             blob.m_hData = block;
             blob.m_dwDataLength = length;
         },
