@@ -44,30 +44,30 @@ public:
     /// The directions in which the marks of a field are numbered, codes 0 to 2.
     static CEnum* GetRouteTypes();
 
-    long GetFieldID() const { return m_FieldID; }
-    void SetFieldID(const long& id) { m_FieldID = id; }
-    CString GetFieldName() const { return m_FieldName; }
-    void SetFieldName(const CString& name) { m_FieldName = name; }
-    long GetFieldTypeCode() const { return m_FieldTypeCode; }
-    void SetFieldTypeCode(const long& code) { m_FieldTypeCode = code; }
-    int GetIsVisible() const { return m_IsVisible; }
-    void SetIsVisible(const int& flag) { m_IsVisible = flag; }
-    int GetIsReadOnly() const { return m_IsReadOnly; }
-    void SetIsReadOnly(const int& flag) { m_IsReadOnly = flag; }
-    long GetMaxTextLength() const { return m_MaxTextLength; }
-    void SetMaxTextLength(const long& length) { m_MaxTextLength = length; }
-    CString GetAlphabet() const { return m_Alphabet; }
-    void SetAlphabet(const CString& alphabet) { m_Alphabet = alphabet; }
-    long GetBoxCountX() const { return m_BoxCountX; }
-    void SetBoxCountX(const long& count) { m_BoxCountX = count; }
-    long GetBoxCountY() const { return m_BoxCountY; }
-    void SetBoxCountY(const long& count) { m_BoxCountY = count; }
-    long GetRouteTypeCode() const { return m_RouteTypeCode; }
-    void SetRouteTypeCode(const long& code) { m_RouteTypeCode = code; }
-    long GetVisibleMask() const { return m_VisibleMask; }
-    void SetVisibleMask(const long& mask) { m_VisibleMask = mask; }
-    int GetIsSingle() const { return m_IsSingle; }
-    void SetIsSingle(const int& flag) { m_IsSingle = flag; }
+    long GetFieldID() const { return m_values.FieldID; }
+    void SetFieldID(const long& id) { m_values.FieldID = id; }
+    CString GetFieldName() const { return m_values.FieldName; }
+    void SetFieldName(const CString& name) { m_values.FieldName = name; }
+    long GetFieldTypeCode() const { return m_values.FieldTypeCode; }
+    void SetFieldTypeCode(const long& code) { m_values.FieldTypeCode = code; }
+    int GetIsVisible() const { return m_values.IsVisible; }
+    void SetIsVisible(const int& flag) { m_values.IsVisible = flag; }
+    int GetIsReadOnly() const { return m_values.IsReadOnly; }
+    void SetIsReadOnly(const int& flag) { m_values.IsReadOnly = flag; }
+    long GetMaxTextLength() const { return m_values.MaxTextLength; }
+    void SetMaxTextLength(const long& length) { m_values.MaxTextLength = length; }
+    CString GetAlphabet() const { return m_values.Alphabet; }
+    void SetAlphabet(const CString& alphabet) { m_values.Alphabet = alphabet; }
+    long GetBoxCountX() const { return m_values.BoxCountX; }
+    void SetBoxCountX(const long& count) { m_values.BoxCountX = count; }
+    long GetBoxCountY() const { return m_values.BoxCountY; }
+    void SetBoxCountY(const long& count) { m_values.BoxCountY = count; }
+    long GetRouteTypeCode() const { return m_values.RouteTypeCode; }
+    void SetRouteTypeCode(const long& code) { m_values.RouteTypeCode = code; }
+    long GetVisibleMask() const { return m_values.VisibleMask; }
+    void SetVisibleMask(const long& mask) { m_values.VisibleMask = mask; }
+    int GetIsSingle() const { return m_values.IsSingle; }
+    void SetIsSingle(const int& flag) { m_values.IsSingle = flag; }
     /// The type's table entry once the pointers are set up; null before.
     const CEnum::CItem* GetFieldType() const { return m_FieldType; }
     const CEnum::CItem* GetRouteType() const { return m_RouteType; }
@@ -101,18 +101,7 @@ public:
     friend QOR_DAT_API CArchive& operator>>(CArchive& archive, CField& field);
 
 private:
-    long m_FieldID = 0;
-    CString m_FieldName;
-    long m_FieldTypeCode = 0;
-    int m_IsVisible = 0;
-    int m_IsReadOnly = 0;
-    long m_MaxTextLength = 0;
-    CString m_Alphabet;
-    long m_BoxCountX = 0;
-    long m_BoxCountY = 0;
-    long m_RouteTypeCode = 0;
-    long m_VisibleMask = 0;
-    int m_IsSingle = 0;
+    FIELD m_values;  // the twelve values of the record
     const CEnum::CItem* m_FieldType = nullptr;
     const CEnum::CItem* m_RouteType = nullptr;
     int m_IsValid = 1;

@@ -40,10 +40,10 @@ public:
     /// Every part of the system shares these numbers.
     static CEnum* GetDatabaseFields();
 
-    long GetSheetConformityID() const { return m_SheetConformityID; }
-    long GetSheetFK() const { return m_SheetFK; }
-    long GetDatabaseFieldCode() const { return m_DatabaseFieldCode; }
-    CString GetSheetFieldName() const { return m_SheetFieldName; }
+    long GetSheetConformityID() const { return m_values.SheetConformityID; }
+    long GetSheetFK() const { return m_values.SheetFK; }
+    long GetDatabaseFieldCode() const { return m_values.DatabaseFieldCode; }
+    CString GetSheetFieldName() const { return m_values.SheetFieldName; }
     /// The sheet and the code's table entry once the pointers are set up; null before.
     const CSheet* GetSheet() const { return m_Sheet; }
     const CEnum::CItem* GetDatabaseField() const { return m_DatabaseField; }
@@ -76,10 +76,7 @@ public:
     friend QOR_DAT_API CArchive& operator>>(CArchive& archive, CSheetConformity& conformity);
 
 private:
-    long m_SheetConformityID = 0;
-    long m_SheetFK = 0;
-    long m_DatabaseFieldCode = 0;
-    CString m_SheetFieldName;
+    SHEETCONFORMITY m_values;  // the four values of the record
     const CSheet* m_Sheet = nullptr;
     const CEnum::CItem* m_DatabaseField = nullptr;
     int m_IsValid = 1;

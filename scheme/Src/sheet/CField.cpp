@@ -15,18 +15,7 @@ CField::CField() {
 CField::~CField() = default;
 
 void CField::ClearData() {
-    m_FieldID = 0;
-    m_FieldName.Empty();
-    m_FieldTypeCode = 0;
-    m_IsVisible = 0;
-    m_IsReadOnly = 0;
-    m_MaxTextLength = 0;
-    m_Alphabet.Empty();
-    m_BoxCountX = 0;
-    m_BoxCountY = 0;
-    m_RouteTypeCode = 0;
-    m_VisibleMask = 0;
-    m_IsSingle = 0;
+    m_values = FIELD();
     m_FieldType = nullptr;
     m_RouteType = nullptr;
 }
@@ -48,49 +37,25 @@ CEnum* CField::GetRouteTypes() {
 }
 
 CString CField::ToString() const {
-    return m_FieldName;
+    return m_values.FieldName;
 }
 
 CField& CField::operator=(const FIELD& record) {
-    m_FieldID = record.FieldID;
-    m_FieldName = record.FieldName;
-    m_FieldTypeCode = record.FieldTypeCode;
-    m_IsVisible = record.IsVisible;
-    m_IsReadOnly = record.IsReadOnly;
-    m_MaxTextLength = record.MaxTextLength;
-    m_Alphabet = record.Alphabet;
-    m_BoxCountX = record.BoxCountX;
-    m_BoxCountY = record.BoxCountY;
-    m_RouteTypeCode = record.RouteTypeCode;
-    m_VisibleMask = record.VisibleMask;
-    m_IsSingle = record.IsSingle;
+    m_values = record;
     m_FieldType = nullptr;
     m_RouteType = nullptr;
     return *this;
 }
 
 CField::operator FIELD() const {
-    FIELD record;
-    record.FieldID = m_FieldID;
-    record.FieldName = m_FieldName;
-    record.FieldTypeCode = m_FieldTypeCode;
-    record.IsVisible = m_IsVisible;
-    record.IsReadOnly = m_IsReadOnly;
-    record.MaxTextLength = m_MaxTextLength;
-    record.Alphabet = m_Alphabet;
-    record.BoxCountX = m_BoxCountX;
-    record.BoxCountY = m_BoxCountY;
-    record.RouteTypeCode = m_RouteTypeCode;
-    record.VisibleMask = m_VisibleMask;
-    record.IsSingle = m_IsSingle;
-    return record;
+    return m_values;
 }
 
 _smart_ptr_t<CField> CField::Create(const FIELD& record) {
     _smart_ptr_t<CField> field(new CField);
     *field = record;
-    if (field->m_FieldID == 0)
-        field->m_FieldID = NextID();
+    if (field->m_values.FieldID == 0)
+        field->m_values.FieldID = NextID();
     return field;
 }
 
@@ -103,23 +68,23 @@ int CField::LoadDB(long& column, CRecordset& recordset, int& isNull, CString* er
     const short first = short(column);
     column += 12;
     return QorDat::Internal::Guarded(comment, [&] {
-        isNull = !Recordset::GetFieldValue(recordset, first, m_FieldID);
+        isNull = !Recordset::GetFieldValue(recordset, first, m_values.FieldID);
         if (!isNull) {
             short c = short(first + 1);
-            Recordset::GetFieldValue(recordset, c++, m_FieldName);
-            Recordset::GetFieldValue(recordset, c++, m_FieldTypeCode);
-            Recordset::GetFieldValue(recordset, c++, m_IsVisible);
-            Recordset::GetFieldValue(recordset, c++, m_IsReadOnly);
-            Recordset::GetFieldValue(recordset, c++, m_MaxTextLength);
-            Recordset::GetFieldValue(recordset, c++, m_Alphabet);
-            Recordset::GetFieldValue(recordset, c++, m_BoxCountX);
-            Recordset::GetFieldValue(recordset, c++, m_BoxCountY);
-            Recordset::GetFieldValue(recordset, c++, m_RouteTypeCode);
-            Recordset::GetFieldValue(recordset, c++, m_VisibleMask);
-            Recordset::GetFieldValue(recordset, c++, m_IsSingle);
+            Recordset::GetFieldValue(recordset, c++, m_values.FieldName);
+            Recordset::GetFieldValue(recordset, c++, m_values.FieldTypeCode);
+            Recordset::GetFieldValue(recordset, c++, m_values.IsVisible);
+            Recordset::GetFieldValue(recordset, c++, m_values.IsReadOnly);
+            Recordset::GetFieldValue(recordset, c++, m_values.MaxTextLength);
+            Recordset::GetFieldValue(recordset, c++, m_values.Alphabet);
+            Recordset::GetFieldValue(recordset, c++, m_values.BoxCountX);
+            Recordset::GetFieldValue(recordset, c++, m_values.BoxCountY);
+            Recordset::GetFieldValue(recordset, c++, m_values.RouteTypeCode);
+            Recordset::GetFieldValue(recordset, c++, m_values.VisibleMask);
+            Recordset::GetFieldValue(recordset, c++, m_values.IsSingle);
         }
-        if (m_FieldID > CFieldArray::LastFieldID)
-            CFieldArray::LastFieldID = m_FieldID;
+        if (m_values.FieldID > CFieldArray::LastFieldID)
+            CFieldArray::LastFieldID = m_values.FieldID;
     });
 }
 
@@ -132,8 +97,9 @@ int CField::InsertDB(CDatabase& database, CString* error) const {
         "   MaxTextLength, Alphabet,\n"
         "   BoxCountX, BoxCountY, RouteTypeCode, VisibleMask, IsSingle)\n"
         "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {m_FieldID, m_FieldName, m_FieldTypeCode, m_IsVisible, m_IsReadOnly, m_MaxTextLength,
-         m_Alphabet, m_BoxCountX, m_BoxCountY, m_RouteTypeCode, m_VisibleMask, m_IsSingle},
+        {m_values.FieldID, m_values.FieldName, m_values.FieldTypeCode, m_values.IsVisible,
+         m_values.IsReadOnly, m_values.MaxTextLength, m_values.Alphabet, m_values.BoxCountX,
+         m_values.BoxCountY, m_values.RouteTypeCode, m_values.VisibleMask, m_values.IsSingle},
         comment);
 }
 
@@ -148,16 +114,17 @@ int CField::UpdateDB(CDatabase& database, CString* error) const {
         "       BoxCountX = ?, BoxCountY = ?, RouteTypeCode = ?,\n"
         "       VisibleMask = ?, IsSingle = ?\n"
         " WHERE (FieldID = ?)",
-        {m_FieldID, m_FieldName, m_FieldTypeCode, m_IsVisible, m_IsReadOnly, m_MaxTextLength,
-         m_Alphabet, m_BoxCountX, m_BoxCountY, m_RouteTypeCode, m_VisibleMask, m_IsSingle,
-         m_FieldID},
+        {m_values.FieldID, m_values.FieldName, m_values.FieldTypeCode, m_values.IsVisible,
+         m_values.IsReadOnly, m_values.MaxTextLength, m_values.Alphabet, m_values.BoxCountX,
+         m_values.BoxCountY, m_values.RouteTypeCode, m_values.VisibleMask, m_values.IsSingle,
+         m_values.FieldID},
         comment);
 }
 
 int CField::DeleteDB(CDatabase& database, CString* error) const {
     CCommentCreater comment(error, "CField::DeleteDB");
     return QorDat::Internal::Execute(database, "DELETE FROM sc_Fields WHERE (FieldID = ?)",
-                                     {m_FieldID}, comment);
+                                     {m_values.FieldID}, comment);
 }
 
 int CField::InitPointers(const CScheme&, CString* error) {
@@ -169,23 +136,25 @@ int CField::InitPointers(CString* error) {
     // The tables throw for a code they lack: ask first, so the message below is what the user
     // sees.
     const CEnum* types = GetFieldTypes();
-    if (!types->Exists(m_FieldTypeCode)) {
+    if (!types->Exists(m_values.FieldTypeCode)) {
         CString text;
-        text.Format("Неверная ссылка на тип поля (%d) для поля (%d, '%s').", int(m_FieldTypeCode),
-                    int(m_FieldID), m_FieldName.GetString());
+        text.Format("Неверная ссылка на тип поля (%d) для поля (%d, '%s').",
+                    int(m_values.FieldTypeCode), int(m_values.FieldID),
+                    m_values.FieldName.GetString());
         comment.CreateComment(text, 0);
         return 0;
     }
-    m_FieldType = types->ByCode(m_FieldTypeCode);
+    m_FieldType = types->ByCode(m_values.FieldTypeCode);
     const CEnum* routes = GetRouteTypes();
-    if (!routes->Exists(m_RouteTypeCode)) {
+    if (!routes->Exists(m_values.RouteTypeCode)) {
         CString text;
         text.Format("Неверная ссылка на тип направления обхода меток (%d) для поля (%d, '%s').",
-                    int(m_RouteTypeCode), int(m_FieldID), m_FieldName.GetString());
+                    int(m_values.RouteTypeCode), int(m_values.FieldID),
+                    m_values.FieldName.GetString());
         comment.CreateComment(text, 0);
         return 0;
     }
-    m_RouteType = routes->ByCode(m_RouteTypeCode);
+    m_RouteType = routes->ByCode(m_values.RouteTypeCode);
     return 1;
 }
 
@@ -193,17 +162,20 @@ CArchive& operator>>(CArchive& archive, CField& field) {
     QorDat::Internal::ReadRecord(
         archive, field.m_IsValid, field.m_ErrorMessage,
         [&] {
-            archive >> field.m_FieldID >> field.m_FieldName >> field.m_FieldTypeCode >>
-                field.m_IsVisible >> field.m_IsReadOnly >> field.m_MaxTextLength >>
-                field.m_Alphabet >> field.m_BoxCountX >> field.m_BoxCountY >>
-                field.m_RouteTypeCode >> field.m_VisibleMask >> field.m_IsSingle;
-            if (field.m_FieldID > CFieldArray::LastFieldID)
-                CFieldArray::LastFieldID = field.m_FieldID;
+            archive >> field.m_values.FieldID >> field.m_values.FieldName >>
+                field.m_values.FieldTypeCode >> field.m_values.IsVisible >>
+                field.m_values.IsReadOnly >> field.m_values.MaxTextLength >>
+                field.m_values.Alphabet >> field.m_values.BoxCountX >> field.m_values.BoxCountY >>
+                field.m_values.RouteTypeCode >> field.m_values.VisibleMask >>
+                field.m_values.IsSingle;
+            if (field.m_values.FieldID > CFieldArray::LastFieldID)
+                CFieldArray::LastFieldID = field.m_values.FieldID;
         },
         [&](ULONGLONG position, const CString&) {
             CString context;
             context.Format("[%08X]: Ошибка при чтении справочного поля (бланка): %d (прд.: %d):",
-                           unsigned(position), int(field.m_FieldID), int(CFieldArray::LastFieldID));
+                           unsigned(position), int(field.m_values.FieldID),
+                           int(CFieldArray::LastFieldID));
             return context;
         });
     return archive;

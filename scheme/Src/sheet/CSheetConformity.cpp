@@ -222,10 +222,7 @@ CSheetConformity::CSheetConformity() {
 CSheetConformity::~CSheetConformity() = default;
 
 void CSheetConformity::ClearData() {
-    m_SheetConformityID = 0;
-    m_SheetFK = 0;
-    m_DatabaseFieldCode = 0;
-    m_SheetFieldName.Empty();
+    m_values = SHEETCONFORMITY();
     m_Sheet = nullptr;
     m_DatabaseField = nullptr;
 }
@@ -243,34 +240,26 @@ CEnum* CSheetConformity::GetDatabaseFields() {
 CString CSheetConformity::ToString() const {
     CString text;
     text.Format("%s ---> %s", m_DatabaseField ? m_DatabaseField->name.GetString() : "",
-                m_SheetFieldName.GetString());
+                m_values.SheetFieldName.GetString());
     return text;
 }
 
 CSheetConformity& CSheetConformity::operator=(const SHEETCONFORMITY& record) {
-    m_SheetConformityID = record.SheetConformityID;
-    m_SheetFK = record.SheetFK;
-    m_DatabaseFieldCode = record.DatabaseFieldCode;
-    m_SheetFieldName = record.SheetFieldName;
+    m_values = record;
     m_Sheet = nullptr;
     m_DatabaseField = nullptr;
     return *this;
 }
 
 CSheetConformity::operator SHEETCONFORMITY() const {
-    SHEETCONFORMITY record;
-    record.SheetConformityID = m_SheetConformityID;
-    record.SheetFK = m_SheetFK;
-    record.DatabaseFieldCode = m_DatabaseFieldCode;
-    record.SheetFieldName = m_SheetFieldName;
-    return record;
+    return m_values;
 }
 
 _smart_ptr_t<CSheetConformity> CSheetConformity::Create(const SHEETCONFORMITY& record) {
     _smart_ptr_t<CSheetConformity> conformity(new CSheetConformity);
     *conformity = record;
-    if (conformity->m_SheetConformityID == 0)
-        conformity->m_SheetConformityID = NextID();
+    if (conformity->m_values.SheetConformityID == 0)
+        conformity->m_values.SheetConformityID = NextID();
     return conformity;
 }
 
@@ -283,15 +272,15 @@ int CSheetConformity::LoadDB(long& column, CRecordset& recordset, int& isNull, C
     const short first = short(column);
     column += 4;
     return QorDat::Internal::Guarded(comment, [&] {
-        isNull = !Recordset::GetFieldValue(recordset, first, m_SheetConformityID);
+        isNull = !Recordset::GetFieldValue(recordset, first, m_values.SheetConformityID);
         if (!isNull) {
-            Recordset::GetFieldValue(recordset, short(first + 1), m_SheetFK);
-            Recordset::GetFieldValue(recordset, short(first + 2), m_DatabaseFieldCode);
-            Recordset::GetFieldValue(recordset, short(first + 3), m_SheetFieldName);
+            Recordset::GetFieldValue(recordset, short(first + 1), m_values.SheetFK);
+            Recordset::GetFieldValue(recordset, short(first + 2), m_values.DatabaseFieldCode);
+            Recordset::GetFieldValue(recordset, short(first + 3), m_values.SheetFieldName);
         }
-        if (m_SheetConformityID > CSheetConformityArray::LastSheetConformityID)
-            CSheetConformityArray::LastSheetConformityID = m_SheetConformityID;
-        m_SheetFieldName.FreeExtra();
+        if (m_values.SheetConformityID > CSheetConformityArray::LastSheetConformityID)
+            CSheetConformityArray::LastSheetConformityID = m_values.SheetConformityID;
+        m_values.SheetFieldName.FreeExtra();
     });
 }
 
@@ -302,50 +291,55 @@ int CSheetConformity::InsertDB(CDatabase& database, CString* error) const {
         "INSERT INTO sc_SheetConformities\n"
         "  (SheetConformityID,\tSheetFK, DatabaseFieldCode, SheetFieldName)\n"
         "VALUES(?, ?, ?, ?)",
-        {m_SheetConformityID, m_SheetFK, m_DatabaseFieldCode, m_SheetFieldName}, comment);
+        {m_values.SheetConformityID, m_values.SheetFK, m_values.DatabaseFieldCode,
+         m_values.SheetFieldName},
+        comment);
 }
 
 int CSheetConformity::UpdateDB(CDatabase& database, CString* error) const {
     CCommentCreater comment(error, "CSheetConformity::UpdateDB");
-    return QorDat::Internal::Execute(database,
-                                     "UPDATE sc_SheetConformities\n"
-                                     "   SET SheetConformityID = ?, SheetFK = ?,\n"
-                                     "       DatabaseFieldCode = ?, SheetFieldName = ?\n"
-                                     " WHERE (SheetConformityID = ?)",
-                                     {m_SheetConformityID, m_SheetFK, m_DatabaseFieldCode,
-                                      m_SheetFieldName, m_SheetConformityID},
-                                     comment);
+    return QorDat::Internal::Execute(
+        database,
+        "UPDATE sc_SheetConformities\n"
+        "   SET SheetConformityID = ?, SheetFK = ?,\n"
+        "       DatabaseFieldCode = ?, SheetFieldName = ?\n"
+        " WHERE (SheetConformityID = ?)",
+        {m_values.SheetConformityID, m_values.SheetFK, m_values.DatabaseFieldCode,
+         m_values.SheetFieldName, m_values.SheetConformityID},
+        comment);
 }
 
 int CSheetConformity::DeleteDB(CDatabase& database, CString* error) const {
     CCommentCreater comment(error, "CSheetConformity::DeleteDB");
     return QorDat::Internal::Execute(
         database, "DELETE FROM sc_SheetConformities WHERE (SheetConformityID = ?)",
-        {m_SheetConformityID}, comment);
+        {m_values.SheetConformityID}, comment);
 }
 
 int CSheetConformity::InitPointers(const SheetFinder& findSheet, CString* error) {
     CCommentCreater comment(error, "CSheetConformity::InitPointers");
-    m_Sheet = findSheet ? findSheet(m_SheetFK) : nullptr;
+    m_Sheet = findSheet ? findSheet(m_values.SheetFK) : nullptr;
     if (!m_Sheet) {
         CString text;
         text.Format("Неверная ссылка на бланк (%d) для данных соответствия полей (%d, '%s').",
-                    int(m_SheetFK), int(m_SheetConformityID), m_SheetFieldName.GetString());
+                    int(m_values.SheetFK), int(m_values.SheetConformityID),
+                    m_values.SheetFieldName.GetString());
         comment.AddError(text);
         return 0;
     }
     // The table throws for a code it lacks: ask first, so the message below is what the user
     // sees.
     const CEnum* fields = GetDatabaseFields();
-    if (!fields->Exists(m_DatabaseFieldCode)) {
+    if (!fields->Exists(m_values.DatabaseFieldCode)) {
         CString text;
         text.Format(
             "Неверная ссылка на поле базы данных (%d) для данных соответствия полей (%d, '%s').",
-            int(m_DatabaseFieldCode), int(m_SheetConformityID), m_SheetFieldName.GetString());
+            int(m_values.DatabaseFieldCode), int(m_values.SheetConformityID),
+            m_values.SheetFieldName.GetString());
         comment.AddError(text);
         return 0;
     }
-    m_DatabaseField = fields->ByCode(m_DatabaseFieldCode);
+    m_DatabaseField = fields->ByCode(m_values.DatabaseFieldCode);
     return 1;
 }
 
@@ -353,16 +347,18 @@ CArchive& operator>>(CArchive& archive, CSheetConformity& conformity) {
     QorDat::Internal::ReadRecord(
         archive, conformity.m_IsValid, conformity.m_ErrorMessage,
         [&] {
-            archive >> conformity.m_SheetConformityID >> conformity.m_SheetFK >>
-                conformity.m_DatabaseFieldCode >> conformity.m_SheetFieldName;
-            if (conformity.m_SheetConformityID > CSheetConformityArray::LastSheetConformityID)
-                CSheetConformityArray::LastSheetConformityID = conformity.m_SheetConformityID;
+            archive >> conformity.m_values.SheetConformityID >> conformity.m_values.SheetFK >>
+                conformity.m_values.DatabaseFieldCode >> conformity.m_values.SheetFieldName;
+            if (conformity.m_values.SheetConformityID >
+                CSheetConformityArray::LastSheetConformityID)
+                CSheetConformityArray::LastSheetConformityID =
+                    conformity.m_values.SheetConformityID;
         },
         [&](ULONGLONG position, const CString& text) {
             CString context;
             context.Format(
                 "[%08X]: Ошибка при чтении соответствия поля бланка: %d (прд.: %d):\r\n%s\r\n",
-                unsigned(position), int(conformity.m_SheetConformityID),
+                unsigned(position), int(conformity.m_values.SheetConformityID),
                 int(CSheetConformityArray::LastSheetConformityID), text.GetString());
             return context;
         });
