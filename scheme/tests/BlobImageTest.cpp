@@ -130,7 +130,7 @@ TEST(BlobFile, MissingFileGivesTheFileErrorAndAnEmptyBlob) {
     EXPECT_EQ(blob.m_dwDataLength, 0u);
 }
 
-TEST(BlobFile, FailedSaveKeepsTheOldFile) {
+TEST(BlobFile, SaveIntoAMissingFolderFailsWithAText) {
     QorTest::TempDir dir;
     CBlobData blob = BlobOf("new");
     CString error;
