@@ -47,7 +47,7 @@ BOOL CColorToolbar::SetColors(ImageKind kind, UINT bitmap, int imageWidth) {
     for (int x = 0; x + imageWidth <= rgb.width(); x += imageWidth) {
         QPixmap piece = QPixmap::fromImage(rgb.copy(x, 0, imageWidth, rgb.height()));
         piece.setMask(QBitmap::fromImage(
-            rgb.copy(x, 0, imageWidth, rgb.height()).createMaskFromColor(transparent, Qt::MaskOutColor)));
+            rgb.copy(x, 0, imageWidth, rgb.height()).createMaskFromColor(transparent)));
         images.push_back(piece);
     }
     if (images.empty())
