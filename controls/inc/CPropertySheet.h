@@ -1,11 +1,12 @@
 #pragma once
 
+#include <QPointer>
 #include <vector>
 
 #include "CDialog.h"
+#include "CPropertyPage.h"
 #include "CString.h"
 
-class CPropertyPage;
 class QPushButton;
 class QTabWidget;
 
@@ -15,8 +16,7 @@ class QOR_CONTROL_API CPropertySheet : public CDialog {
 public:
     enum : UINT { IdApply = 12321 };
 
-    explicit CPropertySheet(const CString& caption, QWidget* parent = nullptr,
-                            UINT selectPage = 0);
+    explicit CPropertySheet(const CString& caption, QWidget* parent = nullptr, UINT selectPage = 0);
     ~CPropertySheet() override;
 
     /// Adds a page (not owned; its window becomes the sheet's child).
@@ -34,6 +34,6 @@ protected:
 
 private:
     QTabWidget* m_tabs;
-    std::vector<CPropertyPage*> m_pages;
+    std::vector<QPointer<CPropertyPage>> m_pages;  // a page may go before the sheet
     UINT m_firstPage;
 };

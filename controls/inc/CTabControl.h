@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QFont>
+#include <QPointer>
 #include <QWidget>
 #include <vector>
 
+#include "CPage.h"
 #include "CString.h"
 #include "MessageTarget.h"
 #include "QorControlExport.h"
 
-class CPage;
 class QTabBar;
 
 /// A row of tabs that switches between pages shown one at a time in its own area. A host
@@ -57,7 +58,7 @@ private:
     void Layout();
 
     HWND m_owner = nullptr;
-    std::vector<CPage*> m_pages;
+    std::vector<QPointer<CPage>> m_pages;  // a page may go before the control
     int m_current = 0;
     QFont m_font;
     QTabBar* m_tabs;

@@ -32,13 +32,25 @@ struct QOR_CONTROL_API canvas_style_t {
     LONG fontHeight = 0;  // points; 0 for the font's own size
 };
 
-#define QOR_CODE_ORDER(T)                                                                   \
-    inline bool operator==(const T& a, const T& b) { return a.code == b.code; }             \
-    inline bool operator!=(const T& a, const T& b) { return a.code != b.code; }             \
-    inline bool operator<(const T& a, const T& b) { return a.code < b.code; }               \
-    inline bool operator>(const T& a, const T& b) { return a.code > b.code; }               \
-    inline bool operator<=(const T& a, const T& b) { return a.code <= b.code; }             \
-    inline bool operator>=(const T& a, const T& b) { return a.code >= b.code; }
+#define QOR_CODE_ORDER(T)                            \
+    inline bool operator==(const T& a, const T& b) { \
+        return a.code == b.code;                     \
+    }                                                \
+    inline bool operator!=(const T& a, const T& b) { \
+        return a.code != b.code;                     \
+    }                                                \
+    inline bool operator<(const T& a, const T& b) {  \
+        return a.code < b.code;                      \
+    }                                                \
+    inline bool operator>(const T& a, const T& b) {  \
+        return a.code > b.code;                      \
+    }                                                \
+    inline bool operator<=(const T& a, const T& b) { \
+        return a.code <= b.code;                     \
+    }                                                \
+    inline bool operator>=(const T& a, const T& b) { \
+        return a.code >= b.code;                     \
+    }
 QOR_CODE_ORDER(_colored_style_t)
 QOR_CODE_ORDER(_colored_category_t)
 #undef QOR_CODE_ORDER

@@ -149,8 +149,8 @@ TEST_F(ChatTest, MessageWithMarkupReadsBackWhole) {
 
 TEST_F(ChatTest, AnswerTypedAfterTheLinesBecomesOneMessage) {
     CString error;
-    ASSERT_TRUE(chat.Read("<chat>" + Block(1, "ivanov", "03-05 10:20", "Вопрос") + "</chat>",
-                          &error));
+    ASSERT_TRUE(
+        chat.Read("<chat>" + Block(1, "ivanov", "03-05 10:20", "Вопрос") + "</chat>", &error));
     dialog.show();
     ASSERT_TRUE(chat.DisplayText(1, &error));
     EXPECT_EQ(EditText(), CString("<Рег.><ivanov><03-05 10:20><Вопрос/>\r\n"));

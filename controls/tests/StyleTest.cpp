@@ -119,9 +119,8 @@ QImage Strip(int count, int width, QColor background, QColor ink) {
 
 TEST(ColorToolbarTest, OnlyTheGivenImageListsAreSet) {
     QorTest::App();
-    CColorToolbar::SetBitmapSource([](UINT id) {
-        return id == 101 ? Strip(3, 4, Qt::magenta, Qt::blue) : QImage();
-    });
+    CColorToolbar::SetBitmapSource(
+        [](UINT id) { return id == 101 ? Strip(3, 4, Qt::magenta, Qt::blue) : QImage(); });
     CColorToolbar toolbar;
     toolbar.addAction(QStringLiteral("a"));
     toolbar.addSeparator();

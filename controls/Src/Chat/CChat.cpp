@@ -232,8 +232,7 @@ BOOL CChat::ReadAnswer(CString* error) {
         QWidget* edit = Edit();
         if (!edit) {
             comment.CreateComment(
-                FormatWithNumber("Ошибка получения указателя на едит '%d'!\n", long(m_editId)),
-                0);
+                FormatWithNumber("Ошибка получения указателя на едит '%d'!\n", long(m_editId)), 0);
             return FALSE;
         }
         CString text = QorControl::GetWindowText(edit).Left(kMaxEditText);

@@ -56,5 +56,6 @@ CSize CResizeDialog::FrameExtra() const {
 void CResizeDialog::ApplyMinimum() {
     // Qt holds the minimum of the client area; the window's own minimum includes the frame.
     const CSize frame = FrameExtra();
-    setMinimumSize(std::max(0, m_minWidth - int(frame.cx)), std::max(0, m_minHeight - int(frame.cy)));
+    setMinimumSize(std::max(0, m_minWidth - int(frame.cx)),
+                   std::max(0, m_minHeight - int(frame.cy)));
 }

@@ -39,8 +39,10 @@ CPropertySheet::CPropertySheet(const CString& caption, QWidget* parent, UINT sel
 
 CPropertySheet::~CPropertySheet() {
     // The pages belong to the caller: take them out before the tabs go.
-    for (CPropertyPage* page : m_pages)
-        page->setParent(nullptr);
+    for (CPropertyPage* page : m_pages) {
+        if (page)
+            page->setParent(nullptr);
+    }
 }
 
 void CPropertySheet::AddPage(CPropertyPage* page) {
@@ -83,7 +85,7 @@ void CPropertySheet::OnOK() {
         return;
     for (int i = 0; i < GetPageCount(); ++i) {
         CPropertyPage* page = m_pages[size_t(i)];
-        if (page->IsInitialised() && !page->OnApply()) {
+        if (page && page->IsInitialised() && !page->OnApply()) {
             m_tabs->setCurrentIndex(i);
             return;
         }

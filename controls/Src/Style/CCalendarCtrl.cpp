@@ -109,8 +109,8 @@ void CCalendarCtrl::SetDates(const CStringArray& dates, const CString& text) {
     for (INT_PTR i = 0; i < dates.GetSize(); ++i)
         AddDate(dates.GetAt(i), lowest, highest);
     const bool bothUnset = !IsSet(low) && !IsSet(high);
-    const bool oneMoment =
-        IsSet(low) && IsSet(high) && std::fabs(double(DATE(high)) - double(DATE(low))) < kSameMoment;
+    const bool oneMoment = IsSet(low) && IsSet(high) &&
+                           std::fabs(double(DATE(high)) - double(DATE(low))) < kSameMoment;
     if (!bothUnset && !oneMoment)
         SetRange(low, high);
     CheckDates();
