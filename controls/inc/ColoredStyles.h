@@ -1,6 +1,7 @@
 #pragma once
 
 // Colour styles of the host programs: a style holds categories, each category its appearance.
+#include <compare>
 #include <map>
 
 #include "CString.h"
@@ -13,12 +14,26 @@ namespace QorControlLibrary::Colors {
 struct QOR_CONTROL_API _colored_style_t {
     LONG code = 0;
     CString name;
+
+    friend bool operator==(const _colored_style_t& a, const _colored_style_t& b) {
+        return a.code == b.code;
+    }
+    friend auto operator<=>(const _colored_style_t& a, const _colored_style_t& b) {
+        return a.code <=> b.code;
+    }
 };
 
 /// A category inside a style; ordered and compared by code alone.
 struct QOR_CONTROL_API _colored_category_t {
     LONG code = 0;
     CString name;
+
+    friend bool operator==(const _colored_category_t& a, const _colored_category_t& b) {
+        return a.code == b.code;
+    }
+    friend auto operator<=>(const _colored_category_t& a, const _colored_category_t& b) {
+        return a.code <=> b.code;
+    }
 };
 
 /// How the text of one category looks.
@@ -31,29 +46,6 @@ struct QOR_CONTROL_API canvas_style_t {
     LONG underline = 0;
     LONG fontHeight = 0;  // points; 0 for the font's own size
 };
-
-#define QOR_CODE_ORDER(T)                            \
-    inline bool operator==(const T& a, const T& b) { \
-        return a.code == b.code;                     \
-    }                                                \
-    inline bool operator!=(const T& a, const T& b) { \
-        return a.code != b.code;                     \
-    }                                                \
-    inline bool operator<(const T& a, const T& b) {  \
-        return a.code < b.code;                      \
-    }                                                \
-    inline bool operator>(const T& a, const T& b) {  \
-        return a.code > b.code;                      \
-    }                                                \
-    inline bool operator<=(const T& a, const T& b) { \
-        return a.code <= b.code;                     \
-    }                                                \
-    inline bool operator>=(const T& a, const T& b) { \
-        return a.code >= b.code;                     \
-    }
-QOR_CODE_ORDER(_colored_style_t)
-QOR_CODE_ORDER(_colored_category_t)
-#undef QOR_CODE_ORDER
 
 /// The categories of one style.
 using _colored_font_settings_t = std::map<_colored_category_t, canvas_style_t>;

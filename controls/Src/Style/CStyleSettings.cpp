@@ -1,5 +1,6 @@
 #include "CStyleSettings.h"
 
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -11,6 +12,31 @@
 #include "DialogItems.h"
 
 using namespace QorControlLibrary::Colors;
+
+namespace {
+
+void ShowColor(QPushButton* button, const QColor& color) {
+    QPixmap swatch(32, 12);
+    swatch.fill(color);
+    button->setIcon(QIcon(swatch));
+    button->setIconSize(swatch.size());
+    button->setProperty("color", color);
+}
+
+/// A button that shows a colour and lets the operator pick another.
+QPushButton* ColorButton(QWidget* parent, const QColor& color) {
+    auto* button = new QPushButton(parent);
+    ShowColor(button, color);
+    QObject::connect(button, &QPushButton::clicked, button, [button] {
+        const QColor chosen =
+            QColorDialog::getColor(button->property("color").value<QColor>(), button);
+        if (chosen.isValid())
+            ShowColor(button, chosen);
+    });
+    return button;
+}
+
+}  // namespace
 
 CStyleSettings::CStyleSettings(QWidget* parent) : CDialog(IDD, parent) {
     setWindowTitle(QorControl::ToQt("Диалоговое окно"));
@@ -30,9 +56,9 @@ CStyleSettings::CStyleSettings(QWidget* parent) : CDialog(IDD, parent) {
     add(new QComboBox(this), IdFont, 2, 1, 2);
     add(new QPushButton(QStringLiteral("..."), this), IdFontDialog, 2, 3);
     label("Цвет штрифта", 3, 0);
-    add(new QPushButton(this), IdTextColor, 3, 1);
+    add(ColorButton(this, Qt::black), IdTextColor, 3, 1);
     label("Цвет фона", 4, 0);
-    add(new QPushButton(this), IdBackColor, 4, 1);
+    add(ColorButton(this, Qt::white), IdBackColor, 4, 1);
     int column = 1;
     for (auto [text, id] : {std::pair{"Ж", UINT(IdBold)}, std::pair{"К", UINT(IdItalic)},
                             std::pair{"Ч", UINT(IdUnderline)}}) {
