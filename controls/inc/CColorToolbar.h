@@ -31,6 +31,7 @@ public:
     /// The images of a list (empty when it was never set).
     const std::vector<QPixmap>& GetImageList(ImageKind kind) const;
 
+    /// Null puts the program's resources back.
     static void SetBitmapSource(BitmapSource source);
 
 protected:

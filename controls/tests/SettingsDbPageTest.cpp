@@ -147,6 +147,40 @@ TEST_F(SettingsDbPageTest, SheetShowsApplyAndCancelInPlaceOfOkAndCancel) {
     EXPECT_EQ(sheet.GetTabControl()->tabText(0), QStringLiteral("База данных"));
 }
 
+/// A page that refuses to take its values over.
+class RefusingPage : public CPropertyPage {
+public:
+    BOOL OnApply() override {
+        ++applied;
+        return FALSE;
+    }
+    int applied = 0;
+};
+
+TEST_F(SettingsDbPageTest, RefusedApplyKeepsTheSheetOpen) {
+    CSettingsDialog sheet;
+    RefusingPage page;
+    sheet.AddPage(&page);
+    sheet.show();
+    QTest::mouseClick(sheet.GetDlgItem(IDOK), Qt::LeftButton);
+    EXPECT_EQ(page.applied, 1);
+    EXPECT_TRUE(sheet.isVisible());
+    QTest::mouseClick(sheet.GetDlgItem(IDCANCEL), Qt::LeftButton);
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_EQ(sheet.result(), IDCANCEL);
+}
+
+TEST_F(SettingsDbPageTest, SettingsThatCannotBeSavedAreReported) {
+    // A file where the store's folder should be: nothing can be written.
+    temp.Write("blocked", "");
+    QorTest::RegistryDirGuard blocked(temp.File("blocked/registry"));
+    CSettingsDbPage page;
+    EXPECT_FALSE(page.OnApply());
+    ASSERT_EQ(notifier.Boxes().size(), 1u);
+    EXPECT_GE(notifier.Boxes()[0].text.Find("SettingsDB"), 0)
+        << notifier.Boxes()[0].text.GetString();
+}
+
 TEST_F(SettingsDbPageTest, ConnectionIsTestedBeforeTheSettingsAreSaved) {
     QOR_REQUIRE_TEST_DB();
     const CString password = DbTest::ConnectValue("Pwd");

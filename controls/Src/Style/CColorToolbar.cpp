@@ -8,10 +8,12 @@
 
 namespace {
 
+QImage FromResources(UINT id) {
+    return QImage(QStringLiteral(":/bitmaps/%1.bmp").arg(id));
+}
+
 CColorToolbar::BitmapSource& Source() {
-    static CColorToolbar::BitmapSource source = [](UINT id) {
-        return QImage(QStringLiteral(":/bitmaps/%1.bmp").arg(id));
-    };
+    static CColorToolbar::BitmapSource source = FromResources;
     return source;
 }
 
@@ -22,7 +24,7 @@ CColorToolbar::CColorToolbar(QWidget* parent) : QToolBar(parent) {}
 CColorToolbar::~CColorToolbar() = default;
 
 void CColorToolbar::SetBitmapSource(BitmapSource source) {
-    Source() = std::move(source);
+    Source() = source ? std::move(source) : BitmapSource(FromResources);
 }
 
 BOOL CColorToolbar::LoadBitmaps(int imageWidth, UINT normal, UINT hot, UINT disabled) {
@@ -37,7 +39,7 @@ BOOL CColorToolbar::LoadBitmaps(int imageWidth, UINT normal, UINT hot, UINT disa
 BOOL CColorToolbar::SetColors(ImageKind kind, UINT bitmap, int imageWidth) {
     if (imageWidth <= 0)
         return FALSE;
-    const QImage image = Source() ? Source()(bitmap) : QImage();
+    const QImage image = Source()(bitmap);
     if (image.isNull())
         return FALSE;
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
