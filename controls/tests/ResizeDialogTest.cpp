@@ -30,6 +30,21 @@ TEST(ResizeDialogTest, InitialSizeIsTheMinimum) {
     EXPECT_EQ(dialog.width(), 500);
 }
 
+TEST(ResizeDialogTest, UnsizedDialogTakesItsLaidOutSize) {
+    QorTest::App();
+    CResizeDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* content = new QWidget(&dialog);
+    content->setFixedSize(250, 120);
+    layout->addWidget(content);
+    dialog.InitDialog();
+    const CSize before = dialog.GetMinSize();
+    dialog.show();
+    EXPECT_EQ(before, CSize(dialog.width(), dialog.height()));
+    EXPECT_GE(before.cx, 250);
+    EXPECT_GE(before.cy, 120);
+}
+
 TEST(ResizeDialogTest, GivenMinimumStaysOverTheInitialSize) {
     QorTest::App();
     CResizeDialog dialog;

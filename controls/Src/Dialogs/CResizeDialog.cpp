@@ -22,6 +22,9 @@ INT_PTR CResizeDialog::DoModal() {
 
 BOOL CResizeDialog::OnInitDialog() {
     CDialog::OnInitDialog();
+    // Before its first showing a window nobody sized has no size of its own yet.
+    if (!testAttribute(Qt::WA_Resized) && !isVisible())
+        adjustSize();
     if (!m_minGiven) {
         const CSize frame = FrameExtra();
         m_minWidth = width() + frame.cx;
