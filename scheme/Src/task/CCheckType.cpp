@@ -1,0 +1,238 @@
+#include "CCheckType.h"
+
+#include <exception>
+
+#include "CArchive.h"
+#include "CCheckTypeArray.h"
+#include "CCommentCreater.h"
+#include "CDatabase.h"
+#include "CRecordset.h"
+#include "CTask.h"
+#include "DynamicLibrary.h"
+#include "Recordset.h"
+#include "TaskRecords.h"
+#include "UtilErrors.h"
+
+namespace SCHEME {
+
+namespace {
+
+// The system error codes a failed load reports, as the check-module folder's administrators know
+// them: a name that is no bare file name, a module that cannot be loaded, a missing function.
+constexpr int kInvalidName = 123;
+constexpr int kModuleNotFound = 126;
+constexpr int kProcNotFound = 127;
+
+const char kInsert[] =
+    "INSERT INTO sc_CheckTypes\n"
+    "      (CheckTypeCode,\tCheckTypeName, TaskTypeCode, CheckAlphabet, RemoveAlphabet,\n"
+    "       NumberParamName, StringParamName, Modulename, FunctionName)\n"
+    "       VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)";
+const char kUpdate[] =
+    "UPDATE sc_CheckTypes\n"
+    "   SET CheckTypeCode = ?, CheckTypeName = ?, TaskTypeCode = ?,\n"
+    "       CheckAlphabet = ?, RemoveAlphabet = ?, NumberParamName = ?,\n"
+    "       StringParamName = ?, ModuleName = ?, FunctionName = ?\n"
+    " WHERE (CheckTypeCode = ?)";
+const char kDelete[] = "DELETE FROM sc_CheckTypes WHERE (CheckTypeCode = ?)";
+
+}  // namespace
+
+CCheckType::CCheckType() {
+    ClearCheckType();
+}
+
+CCheckType::CCheckType(const CCheckType& other) = default;
+
+CCheckType& CCheckType::operator=(const CCheckType& other) = default;
+
+CCheckType::~CCheckType() {
+    ClearFunction();
+}
+
+_smart_ptr_t<CCheckType> CCheckType::Create(const CCheckType& source) {
+    _smart_ptr_t<CCheckType> created(new CCheckType);
+    *created = source;
+    return created;
+}
+
+void CCheckType::ClearCheckType() {
+    m_checkTypeCode = 0;
+    m_taskTypeCode = 0;
+    m_checkTypeName.Empty();
+    m_checkAlphabet.Empty();
+    m_removeAlphabet.Empty();
+    m_numberParamName.Empty();
+    m_stringParamName.Empty();
+    m_moduleName.Empty();
+    m_functionName.Empty();
+    m_taskType = nullptr;
+    // Our share of the plug-in goes; copies that still use it keep it loaded.
+    m_module.reset();
+    m_function = nullptr;
+    m_isValid = 1;
+    m_errorMessage.Empty();
+}
+
+void CCheckType::ClearFunction() {
+    m_function = nullptr;
+    m_module.reset();
+}
+
+HMODULE CCheckType::GetModule() const {
+    return m_module ? m_module->GetHandle() : nullptr;
+}
+
+int CCheckType::InitPointers(const CScheme&, CString* err) {
+    return InitPointers(err);
+}
+
+int CCheckType::InitPointers(CString* err) {
+    CCommentCreater comment(err, "CCheckType::InitPointers");
+    const CEnum& taskTypes = CTask::GetTaskTypes();
+    if (!taskTypes.Exists(m_taskTypeCode)) {
+        m_taskType = nullptr;
+        CString text;
+        text.Format("Неверная ссылка на тип задания (%ld) для типа проверки (%ld, '%s').",
+                    m_taskTypeCode, m_checkTypeCode, m_checkTypeName.GetString());
+        comment.CreateComment(text, 0);
+        return 0;
+    }
+    m_taskType = taskTypes.ByCode(m_taskTypeCode);
+    return 1;
+}
+
+int CCheckType::InitFunction(const CString& folder, CString* err) {
+    CCommentCreater comment(err, "CCheckType::InitFunction");
+    ClearFunction();
+    if (m_moduleName.IsEmpty() || m_functionName.IsEmpty())
+        return 1;
+
+    auto library = std::make_shared<Platform::DynamicLibrary>();
+    CString reason;
+    const bool bare = Platform::DynamicLibrary::IsBareName(m_moduleName, &reason);
+    if (!bare || !library->Load(folder, m_moduleName, &reason)) {
+        CString text;
+        text.Format(
+            "Ошибка загрузки модуля проверки (код: %d, модуль: '%s') для типа проверки (%ld, "
+            "'%s').\n",
+            bare ? kModuleNotFound : kInvalidName, m_moduleName.GetString(), m_checkTypeCode,
+            m_checkTypeName.GetString());
+        comment.CreateComment(text + reason, 0);
+        return 0;
+    }
+    m_module = library;
+    void* address = m_module->GetProcAddress(m_functionName.GetString());
+    if (!address) {
+        CString text;
+        text.Format(
+            "Не найдена функция проверки (код: %d, функция: '%s') для типа проверки (%ld, '%s').",
+            kProcNotFound, m_functionName.GetString(), m_checkTypeCode,
+            m_checkTypeName.GetString());
+        comment.CreateComment(text, 0);
+        return 0;
+    }
+    m_function = reinterpret_cast<check_function_t>(address);
+    return 1;
+}
+
+int CCheckType::DoCheck(const long& maxScore, const long& numberParam, const CString& stringParam,
+                        const CString& key, const CString& answer, long& score, int& result,
+                        CString* err) const {
+    CCommentCreater comment(err, "CCheckType::DoCheck");
+    score = maxScore;
+    result = 0;
+    if (!m_function) {
+        comment.CreateComment("Не проинициализирована функция проверки.", 0);
+        return 0;
+    }
+    if (!key.IsEmpty() || m_taskTypeCode == 2 || m_taskTypeCode == 3) {
+        int32_t points = static_cast<int32_t>(score);
+        result = m_function(static_cast<int32_t>(maxScore), static_cast<int32_t>(numberParam),
+                            stringParam.GetString(), key.GetString(), answer.GetString(), &points);
+        score = points;
+    }
+    return 1;
+}
+
+int CCheckType::LoadDB(short& column, CRecordset& recordset, int& isNull, CString* err) {
+    CCommentCreater comment(err, "CCheckType::LoadDB");
+    const short first = column;
+    column = static_cast<short>(first + 9);
+    isNull = 0;
+    try {
+        short at = first;
+        if (!Recordset::GetFieldValue(recordset, at++, m_checkTypeCode)) {
+            isNull = 1;
+            return 1;
+        }
+        Recordset::GetFieldValue(recordset, at++, m_checkTypeName);
+        Recordset::GetFieldValue(recordset, at++, m_taskTypeCode);
+        Recordset::GetFieldValue(recordset, at++, m_checkAlphabet);
+        Recordset::GetFieldValue(recordset, at++, m_removeAlphabet);
+        Recordset::GetFieldValue(recordset, at++, m_numberParamName);
+        Recordset::GetFieldValue(recordset, at++, m_stringParamName);
+        Recordset::GetFieldValue(recordset, at++, m_moduleName);
+        Recordset::GetFieldValue(recordset, at++, m_functionName);
+    } catch (CException* e) {
+        comment.CreateComment(UTIL::GetExceptionMessage(e), 0);
+        e->Delete();
+        return 0;
+    }
+    return 1;
+}
+
+int CCheckType::InsertDB(CDatabase& database, CString* err) const {
+    CCommentCreater comment(err, "CCheckType::InsertDB");
+    return QorDat::Internal::Execute(
+        database, kInsert,
+        {m_checkTypeCode, m_checkTypeName, m_taskTypeCode, m_checkAlphabet, m_removeAlphabet,
+         m_numberParamName, m_stringParamName, m_moduleName, m_functionName},
+        comment);
+}
+
+int CCheckType::UpdateDB(CDatabase& database, CString* err) const {
+    CCommentCreater comment(err, "CCheckType::UpdateDB");
+    return QorDat::Internal::Execute(
+        database, kUpdate,
+        {m_checkTypeCode, m_checkTypeName, m_taskTypeCode, m_checkAlphabet, m_removeAlphabet,
+         m_numberParamName, m_stringParamName, m_moduleName, m_functionName, m_checkTypeCode},
+        comment);
+}
+
+int CCheckType::DeleteDB(CDatabase& database, CString* err) const {
+    CCommentCreater comment(err, "CCheckType::DeleteDB");
+    return QorDat::Internal::Execute(database, kDelete, {m_checkTypeCode}, comment);
+}
+
+CArchive& operator>>(CArchive& archive, CCheckType& checkType) {
+    const ULONGLONG position = QorDat::Internal::RecordPosition(archive);
+    const long before = CCheckTypeArray::LastCheckTypeCode;
+    try {
+        archive >> checkType.m_checkTypeCode >> checkType.m_checkTypeName >>
+            checkType.m_taskTypeCode >> checkType.m_checkAlphabet >> checkType.m_removeAlphabet >>
+            checkType.m_numberParamName >> checkType.m_stringParamName >> checkType.m_moduleName >>
+            checkType.m_functionName;
+    } catch (CException* e) {
+        checkType.m_isValid = 0;
+        CString line;
+        line.Format("[%08X]: Ошибка при чтении типа проверки: %ld (прд: %ld):",
+                    static_cast<unsigned>(position & 0xFFFFFFFFu), checkType.m_checkTypeCode,
+                    before);
+        QorDat::Internal::PassOn(e, position, line, line, checkType.m_errorMessage);
+    }
+    if (checkType.m_checkTypeCode > CCheckTypeArray::LastCheckTypeCode)
+        CCheckTypeArray::LastCheckTypeCode = checkType.m_checkTypeCode;
+    checkType.m_isValid = 1;
+    return archive;
+}
+
+CArchive& operator<<(CArchive& archive, const CCheckType& checkType) {
+    archive << checkType.m_checkTypeCode << checkType.m_checkTypeName << checkType.m_taskTypeCode
+            << checkType.m_checkAlphabet << checkType.m_removeAlphabet
+            << checkType.m_numberParamName << checkType.m_stringParamName << checkType.m_moduleName
+            << checkType.m_functionName;
+    return archive;
+}
+
+}  // namespace SCHEME

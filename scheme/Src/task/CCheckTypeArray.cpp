@@ -1,0 +1,91 @@
+#include "CCheckTypeArray.h"
+
+#include "CCommentCreater.h"
+#include "CDatabase.h"
+#include "CRecordset.h"
+#include "Logging.h"
+#include "QorDatConstants.h"
+#include "UtilErrors.h"
+#include "UtilTables.h"
+
+namespace SCHEME {
+
+long CCheckTypeArray::LastCheckTypeCode = 0;
+
+_smart_ptr_t<CCheckType> CCheckTypeArray::GetByCode(const long& code) const {
+    return LookUp(m_codeMap, code, &CCheckType::GetCheckTypeCode);
+}
+
+int CCheckTypeArray::InitPointers(const CScheme&, CString* err) {
+    return InitPointers(err);
+}
+
+int CCheckTypeArray::InitPointers(CString* err) {
+    CCommentCreater comment(err, "CCheckTypeArray::InitPointers");
+    for (const _smart_ptr_t<CCheckType>& checkType : *this) {
+        if (checkType && !checkType->InitPointers(err)) {
+            comment.AddError("Ошибка инициализации массива типов проверок.");
+            return 0;
+        }
+    }
+    DoSort();
+    RebuildIndex(m_codeMap, &CCheckType::GetCheckTypeCode);
+    return 1;
+}
+
+int CCheckTypeArray::InitFunction(const CString& folder, CString* err) {
+    CCommentCreater comment(err, "CCheckTypeArray::InitFunction");
+    for (const _smart_ptr_t<CCheckType>& checkType : *this) {
+        if (checkType && !checkType->InitFunction(folder, err)) {
+            comment.AddError("Ошибка инициализации функций проверки.");
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void CCheckTypeArray::DoSort() {
+    SortElements([](const CCheckType& a, const CCheckType& b) {
+        return a.GetCheckTypeCode() < b.GetCheckTypeCode();
+    });
+}
+
+int CCheckTypeArray::LoadDB(const long& contents, CDatabase& database, CString* err) {
+    using namespace QorUtilLibrary::Logging;
+    CCommentCreater comment(err, "CCheckTypeArray::LoadDB");
+    Trace(Level::Debug, QorDat::ModuleName, __FILE__, __func__, __LINE__,
+          "Загрузка типов проверок.\r\n");
+    Clear();
+    if (contents < 3)
+        return 1;
+    try {
+        CRecordset recordset(&database);
+        if (!UTIL::OpenTable(&recordset, "[sc_CheckTypes]", CRecordset::forwardOnly,
+                             "SELECT * FROM sc_CheckTypes ORDER BY CheckTypeCode",
+                             CRecordset::readOnly, err)) {
+            comment.AddError("");
+            return 0;
+        }
+        while (!recordset.IsEOF()) {
+            _smart_ptr_t<CCheckType> checkType(new CCheckType);
+            short column = 0;
+            int isNull = 0;
+            if (!checkType->LoadDB(column, recordset, isNull, err)) {
+                comment.AddError("");
+                return 0;
+            }
+            Add(checkType);
+            recordset.MoveNext();
+        }
+        recordset.Close();
+    } catch (CException* e) {
+        comment.CreateComment(UTIL::GetExceptionMessage(e), 0);
+        e->Delete();
+        return 0;
+    }
+    Trace(Level::Debug, QorDat::ModuleName, __FILE__, __func__, __LINE__,
+          "Типов проверок загружено: %lu\r\n", Size());
+    return 1;
+}
+
+}  // namespace SCHEME

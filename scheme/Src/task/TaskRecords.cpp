@@ -1,0 +1,60 @@
+#include "TaskRecords.h"
+
+#include "CArchive.h"
+#include "CDatabase.h"
+#include "CException.h"
+#include "CSchemeException.h"
+#include "UtilErrors.h"
+
+namespace QorDat::Internal {
+
+ULONGLONG RecordPosition(CArchive& archive) {
+    return archive.GetFile()->GetPosition();  // TEMP
+}
+
+void PassOn(CException* cause, ULONGLONG position, const CString& travellingLine,
+            const CString& newLine, CString& errorMessage) {
+    if (auto* travelling = dynamic_cast<SCHEME::CSchemeException*>(cause)) {
+        errorMessage = travelling->GetMessage();
+        travelling->AddMessage(travellingLine);
+        throw travelling;
+    }
+    errorMessage = UTIL::GetExceptionMessage(cause);
+    auto* replacement = new SCHEME::CSchemeException(cause, position, newLine);
+    cause->Delete();
+    throw replacement;
+}
+
+std::vector<CString> CutAtHashes(const CString& value, bool emptyGivesOne) {
+    std::vector<CString> pieces;
+    if (value.IsEmpty()) {
+        if (emptyGivesOne)
+            pieces.emplace_back();
+        return pieces;
+    }
+    int start = 0;
+    while (start < value.GetLength()) {
+        const int hash = value.Find('#', start);
+        if (hash < 0) {
+            pieces.push_back(value.Mid(start));
+            break;
+        }
+        pieces.push_back(value.Mid(start, hash - start));
+        start = hash + 1;
+    }
+    return pieces;
+}
+
+int Execute(CDatabase& database, const char* sql, std::vector<CDatabaseParam> params,
+            CCommentCreater& comment) {
+    try {
+        database.ExecuteSQL(sql, params);
+    } catch (CException* e) {
+        comment.CreateComment(UTIL::GetExceptionMessage(e), 0);
+        e->Delete();
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace QorDat::Internal

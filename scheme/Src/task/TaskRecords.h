@@ -1,0 +1,36 @@
+#pragma once
+
+// What the task, category and check type records share: their place in the scheme file, the
+// scheme exception their readers throw, the "#"-separated value lists and the one-row statements.
+#include <initializer_list>
+#include <vector>
+
+#include "CCommentCreater.h"
+#include "CDatabaseParam.h"
+#include "CString.h"
+#include "WinTypes.h"
+
+class CArchive;
+class CDatabase;
+class CException;
+
+namespace QorDat::Internal {
+
+/// Where the record about to be read starts, for the reader's context line.
+ULONGLONG RecordPosition(CArchive& archive);
+/// Passes a reader's failure on as a scheme exception and sets `errorMessage` to its cause: a
+/// scheme exception from an inner record gets `travellingLine` in front of its context and goes
+/// on; any other exception is deleted and replaced by a new scheme exception with its text, the
+/// position and `newLine`.
+[[noreturn]] void PassOn(CException* cause, ULONGLONG position, const CString& travellingLine,
+                         const CString& newLine, CString& errorMessage);
+
+/// The pieces of a value cut at every "#": two in a row give an empty piece, a "#" at the end
+/// none after it. An empty value gives no piece, or one empty piece with `emptyGivesOne`.
+std::vector<CString> CutAtHashes(const CString& value, bool emptyGivesOne);
+
+/// Runs one statement with its values bound; a database failure replaces the error text.
+int Execute(CDatabase& database, const char* sql, std::vector<CDatabaseParam> params,
+            CCommentCreater& comment);
+
+}  // namespace QorDat::Internal
