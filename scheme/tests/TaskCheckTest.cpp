@@ -14,7 +14,7 @@ using namespace TaskFixtures;
 
 namespace {
 
-struct CategorySpec {
+struct CategoryRow {
     long code;
     const char* value;
     const char* exception;
@@ -24,7 +24,7 @@ struct CategorySpec {
 class TaskCheck : public ::testing::Test {
 protected:
     void Build(const CCheckType& checkTypeValues, long taskType,
-               const std::vector<CategorySpec>& categories, bool bind = true) {
+               const std::vector<CategoryRow>& categories, bool bind = true) {
         _smart_ptr_t<CCheckType> checkType = CCheckType::Create(checkTypeValues);
         if (bind) {
             ASSERT_EQ(checkType->InitFunction(PluginFolder(), nullptr), 1);
@@ -37,9 +37,9 @@ protected:
         task.SetTaskNumber(1);
         task.SetCheckTypeCode(checkType->GetCheckTypeCode());
         long id = 5000;
-        for (const CategorySpec& spec : categories)
+        for (const CategoryRow& given : categories)
             task.GetCategories()->Add(
-                MakeCategory(id++, 500, spec.code, spec.value, spec.exception));
+                MakeCategory(id++, 500, given.code, given.value, given.exception));
         CString err;
         ASSERT_EQ(task.InitTask(checkTypes, nullptr, 50, &err), 1) << err.GetString();
     }
