@@ -2,6 +2,8 @@
 
 // One exercise of a variant's paper: its numbers, the check type that judges its answers with
 // the check parameters, its equating data, the "incorrect" mark and its answer categories.
+#include <vector>
+
 #include "CCategoryArray.h"
 #include "CCheckTypeArray.h"
 #include "CEnum.h"
@@ -99,6 +101,12 @@ public:
     int InsertTask(CDatabase& database, CString* err) const;
     int UpdateTask(CDatabase& database, CString* err) const;
     int DeleteTask(CDatabase& database, CString* err) const;
+
+    /// Copies the task's categories into the result cache table dat_Categories (rows matched by
+    /// category ID are updated, others inserted). `variants` is not used.
+    int CacheCategories(std::vector<long>& variants, CDatabase& database, CString* err) const;
+    /// Removes the task's categories from the result cache.
+    int ClearCache(CDatabase& database, CString* err) const;
 
     /// Reads past one task record with its categories.
     static void SkipLoad(CArchive& archive, configuration_t& configuration);

@@ -4,6 +4,7 @@
 
 #include "CCategoryArray.h"
 #include "CCheckTypeArray.h"
+#include "CDatabase.h"
 #include "CTask.h"
 #include "CTaskArray.h"
 #include "TaskFixtures.h"
@@ -207,4 +208,16 @@ TEST(TaskArray, CreateGivesNewIDsAndSharesTheCategories) {
     source.ClearTask();
     EXPECT_EQ(source.GetCategories()->Size(), 0u);
     EXPECT_EQ(created->GetCategories()->Size(), 1u);
+}
+
+TEST(TaskCache, ATaskWithoutCategoriesCachesNothing) {
+    CTask task;
+    CDatabase closed;
+    std::vector<long> variants;
+    CString err;
+    EXPECT_EQ(task.CacheCategories(variants, closed, &err), 0);
+    EXPECT_EQ(err, "Перечень вариантов пуст");
+    err.Empty();
+    EXPECT_EQ(task.ClearCache(closed, &err), 0);
+    EXPECT_EQ(err, "Перечень вариантов пуст");
 }

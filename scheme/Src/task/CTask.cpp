@@ -4,6 +4,7 @@
 
 #include "CArchive.h"
 #include "CCommentCreater.h"
+#include "CDatabase.h"
 #include "CRecordset.h"
 #include "CTaskArray.h"
 #include "Recordset.h"
@@ -30,6 +31,10 @@ const char kUpdate[] =
     "    EquatParam = ?\n"
     "WHERE (TaskID = ?)";
 const char kDelete[] = "DELETE FROM sc_Tasks WHERE (TaskID = ?)";
+
+// The result cache that host programs fill for result processing.
+const char kCacheTable[] = "dbo.dat_Categories";
+const char kNoCategories[] = "Перечень вариантов пуст";
 
 // The check type whose structured (JSON) answers are compared with the exception values through
 // the plug-in rather than byte for byte.
@@ -292,6 +297,48 @@ int CTask::UpdateTask(CDatabase& database, CString* err) const {
 int CTask::DeleteTask(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CTask::DeleteDB");
     return QorDat::Internal::Execute(database, kDelete, {m_taskID}, comment);
+}
+
+int CTask::CacheCategories(std::vector<long>&, CDatabase& database, CString* err) const {
+    CCommentCreater comment(err, "CTask::CacheCategories");
+    CString rows;
+    std::vector<CDatabaseParam> params;
+    for (const _smart_ptr_t<CCategory>& category : *m_categories) {
+        if (!category)
+            continue;
+        if (!rows.IsEmpty())
+            rows += ",\r\n";
+        rows += "(?, ?, ?, ?, ?)";
+        params.insert(params.end(), {category->GetCategoryID(), category->GetTaskFK(),
+                                     category->GetCategoryCode(), category->GetCategoryValue(),
+                                     category->GetExceptionValue()});
+    }
+    if (params.empty()) {
+        comment.CreateComment(kNoCategories, 0);
+        return 0;
+    }
+    const CString sql = database.GetDialect().MergeValues(
+        kCacheTable, "CategoryID, TaskFK, CategoryCode, CategoryValue, ExceptionValue", 1, rows, 0);
+    return QorDat::Internal::Execute(database, sql, std::move(params), comment);
+}
+
+int CTask::ClearCache(CDatabase& database, CString* err) const {
+    CCommentCreater comment(err, "CTask::ClearCache");
+    CString markers;
+    std::vector<CDatabaseParam> params;
+    for (const _smart_ptr_t<CCategory>& category : *m_categories) {
+        if (!category)
+            continue;
+        markers += markers.IsEmpty() ? "?" : ", ?";
+        params.emplace_back(category->GetCategoryID());
+    }
+    if (params.empty()) {
+        comment.CreateComment(kNoCategories, 0);
+        return 0;
+    }
+    const CString sql =
+        CString("DELETE FROM ") + kCacheTable + "\r\nWHERE CategoryID IN (" + markers + ");";
+    return QorDat::Internal::Execute(database, sql, std::move(params), comment);
 }
 
 void CTask::SkipLoad(CArchive& archive, configuration_t& configuration) {
