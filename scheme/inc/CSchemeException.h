@@ -20,6 +20,8 @@ public:
 
     /// Puts one more context line in front of the context.
     void AddMessage(CString line);
+    /// The text of the exception that caused this one.
+    CString GetMessage() const { return m_message; }
     /// The context lines, outermost first, then the cause's text.
     CString GetFullMessage() const;
     /// The position the thrower passed.
