@@ -221,3 +221,12 @@ TEST(TaskCache, ATaskWithoutCategoriesCachesNothing) {
     EXPECT_EQ(task.ClearCache(closed, &err), 0);
     EXPECT_EQ(err, "Перечень вариантов пуст");
 }
+
+TEST(CategoryLink, ATypeBTaskWithAnUnknownCheckTypeKeepsItsValues) {
+    _smart_ptr_t<CTask> task = MakeTask(97, 1, 1, 1, 9);
+    task->GetCategories()->Add(MakeCategory(971, 97, 1, "Ab-1#c"));
+    CString err;
+    EXPECT_EQ(task->InitTask(CheckTypes("а-я"), nullptr, 40, &err), 0);
+    EXPECT_EQ(err, "Неверный код типа проверки (9) для задания (97 001 1 001).");
+    EXPECT_EQ(task->GetCategories()->Get(0)->GetCategoryValue(), "Ab-1#c");
+}

@@ -167,3 +167,18 @@ TEST(TaskRecord, SkipLoadConsumesExactlyOneTask) {
     EXPECT_EQ(second.GetTaskID(), 7);
     EXPECT_EQ(second.GetCategories()->Size(), 3u);
 }
+
+TEST(TaskRecord, ACategoryCountBeyondTheDataIsRefusedBeforeReading) {
+    std::string bytes = Golden("task/three-categories/record.bin");
+    // The count stands after nine numbers, a text, a number and two texts.
+    const size_t countAt = 9 * 4 + 1 + 4 + 4 + 4;
+    ASSERT_EQ(bytes[countAt], 3);
+    for (const char* count : {"\xFF\xFF\xFF\x7F", "\xFF\xFF\xFF\xFF", "\x04\x00\x00\x00"}) {
+        bytes.replace(countAt, 4, count, 4);
+        CTask read;
+        const CString text = Load(bytes, read);
+        EXPECT_EQ(read.IsValid(), 0);
+        EXPECT_EQ(text.Find("[00000000]: Ошибка при чтении задания: 7"), 0) << text.GetString();
+        EXPECT_EQ(read.GetCategories()->Size(), 0u);
+    }
+}

@@ -8,6 +8,7 @@
 #include "CTask.h"
 #include "Recordset.h"
 #include "TaskRecords.h"
+#include "file/ArchivePosition.h"
 #include "UtilErrors.h"
 #include "UtilText.h"
 
@@ -144,7 +145,7 @@ void CCategory::SkipLoad(CArchive& archive, configuration_t&) {
 }
 
 CArchive& operator>>(CArchive& archive, CCategory& category) {
-    const ULONGLONG position = QorDat::Internal::RecordPosition(archive);
+    const ULONGLONG position = QorDat::Internal::ArchivePosition(archive);
     const long before = CCategoryArray::LastCategoryID;
     try {
         archive >> category.m_categoryID >> category.m_taskFK >> category.m_categoryCode >>

@@ -11,6 +11,7 @@
 #include "DynamicLibrary.h"
 #include "Recordset.h"
 #include "TaskRecords.h"
+#include "file/ArchivePosition.h"
 #include "UtilErrors.h"
 
 namespace SCHEME {
@@ -206,7 +207,7 @@ int CCheckType::DeleteDB(CDatabase& database, CString* err) const {
 }
 
 CArchive& operator>>(CArchive& archive, CCheckType& checkType) {
-    const ULONGLONG position = QorDat::Internal::RecordPosition(archive);
+    const ULONGLONG position = QorDat::Internal::ArchivePosition(archive);
     const long before = CCheckTypeArray::LastCheckTypeCode;
     try {
         archive >> checkType.m_checkTypeCode >> checkType.m_checkTypeName >>

@@ -3,8 +3,7 @@
 #include "CCommentCreater.h"
 #include "CDatabase.h"
 #include "CRecordset.h"
-#include "Logging.h"
-#include "QorDatConstants.h"
+#include "model/ModelTrace.h"
 #include "UtilErrors.h"
 #include "UtilTables.h"
 
@@ -51,10 +50,8 @@ void CCheckTypeArray::DoSort() {
 }
 
 int CCheckTypeArray::LoadDB(const long& contents, CDatabase& database, CString* err) {
-    using namespace QorUtilLibrary::Logging;
     CCommentCreater comment(err, "CCheckTypeArray::LoadDB");
-    Trace(Level::Debug, QorDat::ModuleName, __FILE__, __func__, __LINE__,
-          "Загрузка типов проверок.\r\n");
+    QOR_DAT_TRACE(Debug, "Загрузка типов проверок.\r\n");
     Clear();
     if (contents < 3)
         return 1;
@@ -83,8 +80,7 @@ int CCheckTypeArray::LoadDB(const long& contents, CDatabase& database, CString* 
         e->Delete();
         return 0;
     }
-    Trace(Level::Debug, QorDat::ModuleName, __FILE__, __func__, __LINE__,
-          "Типов проверок загружено: %lu\r\n", Size());
+    QOR_DAT_TRACE(Debug, "Типов проверок загружено: %lu\r\n", Size());
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "CTaskArray.h"
 #include "Recordset.h"
 #include "TaskRecords.h"
+#include "file/ArchivePosition.h"
 #include "UtilErrors.h"
 #include "UtilText.h"
 
@@ -35,6 +36,9 @@ const char kDelete[] = "DELETE FROM sc_Tasks WHERE (TaskID = ?)";
 // The result cache that host programs fill for result processing.
 const char kCacheTable[] = "dbo.dat_Categories";
 const char kNoCategories[] = "Перечень вариантов пуст";
+
+// Three numbers and two empty texts.
+constexpr ULONGLONG kSmallestCategory = 14;
 
 // The check type whose structured (JSON) answers are compared with the exception values through
 // the plug-in rather than byte for byte.
@@ -351,7 +355,7 @@ void CTask::SkipLoad(CArchive& archive, configuration_t& configuration) {
 }
 
 CArchive& operator>>(CArchive& archive, CTask& task) {
-    const ULONGLONG position = QorDat::Internal::RecordPosition(archive);
+    const ULONGLONG position = QorDat::Internal::ArchivePosition(archive);
     const long before = CTaskArray::LastTaskID;
     try {
         archive >> task.m_taskID >> task.m_variantFK >> task.m_mainNumber >> task.m_taskTypeCode >>
@@ -360,6 +364,7 @@ CArchive& operator>>(CArchive& archive, CTask& task) {
             task.m_authorTaskID >> task.m_equatMethod >> task.m_equatParam;
         LONG count = 0;
         archive >> count;
+        QorDat::Internal::CheckCount(archive, count, kSmallestCategory);
         CCategoryArray& categories = *task.m_categories;
         categories.SetDataSize(0);
         for (LONG i = 0; i < count; ++i) {

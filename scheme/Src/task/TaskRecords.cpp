@@ -1,6 +1,8 @@
 #include "TaskRecords.h"
 
+#include "file/ArchivePosition.h"
 #include "CArchive.h"
+#include "CArchiveException.h"
 #include "CDatabase.h"
 #include "CException.h"
 #include "CSchemeException.h"
@@ -8,8 +10,9 @@
 
 namespace QorDat::Internal {
 
-ULONGLONG RecordPosition(CArchive& archive) {
-    return archive.GetFile()->GetPosition();  // TEMP
+void CheckCount(CArchive& archive, LONG count, ULONGLONG smallestRecord) {
+    if (count < 0 || static_cast<ULONGLONG>(count) * smallestRecord > ArchiveBytesLeft(archive))
+        AfxThrowArchiveException(CArchiveException::badIndex, archive.m_strFileName);
 }
 
 void PassOn(CException* cause, ULONGLONG position, const CString& travellingLine,
@@ -20,7 +23,9 @@ void PassOn(CException* cause, ULONGLONG position, const CString& travellingLine
         throw travelling;
     }
     errorMessage = UTIL::GetExceptionMessage(cause);
-    auto* replacement = new SCHEME::CSchemeException(cause, position, newLine);
+    auto* replacement =
+        new SCHEME::CSchemeException(cause, static_cast<DWORD>(position & 0xFFFFFFFFu),
+                                     static_cast<DWORD>(position >> 32), newLine);
     cause->Delete();
     throw replacement;
 }

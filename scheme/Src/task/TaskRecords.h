@@ -16,8 +16,9 @@ class CException;
 
 namespace QorDat::Internal {
 
-/// Where the record about to be read starts, for the reader's context line.
-ULONGLONG RecordPosition(CArchive& archive);
+/// Refuses a count read from the file that is negative or that the bytes left cannot hold, at
+/// `smallestRecord` bytes a record, before anything is allocated for it.
+void CheckCount(CArchive& archive, LONG count, ULONGLONG smallestRecord);
 /// Passes a reader's failure on as a scheme exception and sets `errorMessage` to its cause: a
 /// scheme exception from an inner record gets `travellingLine` in front of its context and goes
 /// on; any other exception is deleted and replaced by a new scheme exception with its text, the
