@@ -9,7 +9,6 @@
 #include "Recordset.h"
 #include "TaskRecords.h"
 #include "file/ArchivePosition.h"
-#include "UtilErrors.h"
 #include "UtilText.h"
 
 namespace SCHEME {
@@ -95,27 +94,18 @@ int CCategory::InitCategory(const CCheckTypeArray& checkTypes, const CTask& task
 
 int CCategory::LoadCategory(short& column, CRecordset& recordset, int& isNull, CString* err) {
     CCommentCreater comment(err, "CCategory::LoadDB");
-    const short first = column;
-    column = static_cast<short>(first + 5);
-    isNull = 0;
-    try {
-        short at = first;
-        if (!Recordset::GetFieldValue(recordset, at++, m_categoryID)) {
-            isNull = 1;
-            return 1;
-        }
+    const int done = QorDat::Internal::ReadColumns(column, 5, isNull, comment, [&](short at) {
+        if (!Recordset::GetFieldValue(recordset, at++, m_categoryID))
+            return false;
         Recordset::GetFieldValue(recordset, at++, m_taskFK);
         Recordset::GetFieldValue(recordset, at++, m_categoryCode);
         Recordset::GetFieldValue(recordset, at++, m_categoryValue);
         Recordset::GetFieldValue(recordset, at++, m_exceptionValue);
-    } catch (CException* e) {
-        comment.CreateComment(UTIL::GetExceptionMessage(e), 0);
-        e->Delete();
-        return 0;
-    }
-    if (m_categoryID > CCategoryArray::LastCategoryID)
+        return true;
+    });
+    if (done && !isNull && m_categoryID > CCategoryArray::LastCategoryID)
         CCategoryArray::LastCategoryID = m_categoryID;
-    return 1;
+    return done;
 }
 
 int CCategory::InsertCategory(CDatabase& database, CString* err) const {

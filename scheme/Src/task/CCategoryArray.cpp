@@ -2,6 +2,7 @@
 
 #include "CArchive.h"
 #include "CCommentCreater.h"
+#include "TaskRecords.h"
 #include "CTask.h"
 
 namespace SCHEME {
@@ -43,10 +44,7 @@ void CCategoryArray::DoSort() {
 }
 
 void CCategoryArray::SkipLoad(CArchive& archive, configuration_t& configuration) {
-    LONG count = 0;
-    archive >> count;
-    for (LONG i = 0; i < count; ++i)
-        CCategory::SkipLoad(archive, configuration);
+    QorDat::Internal::SkipRecords<CCategory>(archive, configuration);
 }
 
 }  // namespace SCHEME

@@ -12,7 +12,6 @@
 #include "Recordset.h"
 #include "TaskRecords.h"
 #include "file/ArchivePosition.h"
-#include "UtilErrors.h"
 
 namespace SCHEME {
 
@@ -158,15 +157,9 @@ int CCheckType::DoCheck(const long& maxScore, const long& numberParam, const CSt
 
 int CCheckType::LoadDB(short& column, CRecordset& recordset, int& isNull, CString* err) {
     CCommentCreater comment(err, "CCheckType::LoadDB");
-    const short first = column;
-    column = static_cast<short>(first + 9);
-    isNull = 0;
-    try {
-        short at = first;
-        if (!Recordset::GetFieldValue(recordset, at++, m_checkTypeCode)) {
-            isNull = 1;
-            return 1;
-        }
+    const int done = QorDat::Internal::ReadColumns(column, 9, isNull, comment, [&](short at) {
+        if (!Recordset::GetFieldValue(recordset, at++, m_checkTypeCode))
+            return false;
         Recordset::GetFieldValue(recordset, at++, m_checkTypeName);
         Recordset::GetFieldValue(recordset, at++, m_taskTypeCode);
         Recordset::GetFieldValue(recordset, at++, m_checkAlphabet);
@@ -175,12 +168,9 @@ int CCheckType::LoadDB(short& column, CRecordset& recordset, int& isNull, CStrin
         Recordset::GetFieldValue(recordset, at++, m_stringParamName);
         Recordset::GetFieldValue(recordset, at++, m_moduleName);
         Recordset::GetFieldValue(recordset, at++, m_functionName);
-    } catch (CException* e) {
-        comment.CreateComment(UTIL::GetExceptionMessage(e), 0);
-        e->Delete();
-        return 0;
-    }
-    return 1;
+        return true;
+    });
+    return done;
 }
 
 int CCheckType::InsertDB(CDatabase& database, CString* err) const {

@@ -4,7 +4,7 @@
 #include "CDatabase.h"
 #include "CRecordset.h"
 #include "model/ModelTrace.h"
-#include "UtilErrors.h"
+#include "TaskRecords.h"
 #include "UtilTables.h"
 
 namespace SCHEME {
@@ -76,8 +76,7 @@ int CCheckTypeArray::LoadDB(const long& contents, CDatabase& database, CString* 
         }
         recordset.Close();
     } catch (CException* e) {
-        comment.CreateComment(UTIL::GetExceptionMessage(e), 0);
-        e->Delete();
+        comment.CreateComment(QorDat::Internal::ExceptionText(e), 0);
         return 0;
     }
     QOR_DAT_TRACE(Debug, "Типов проверок загружено: %lu\r\n", Size());

@@ -10,7 +10,6 @@
 #include "Recordset.h"
 #include "TaskRecords.h"
 #include "file/ArchivePosition.h"
-#include "UtilErrors.h"
 #include "UtilText.h"
 
 namespace SCHEME {
@@ -247,15 +246,9 @@ int CTask::DoCheck(const long&, const CString& answer, long& score, CString* err
 
 int CTask::LoadTask(short& column, CRecordset& recordset, int& isNull, CString* err) {
     CCommentCreater comment(err, "CTask::LoadDB");
-    const short first = column;
-    column = static_cast<short>(first + 13);
-    isNull = 0;
-    try {
-        short at = first;
-        if (!Recordset::GetFieldValue(recordset, at++, m_taskID)) {
-            isNull = 1;
-            return 1;
-        }
+    const int done = QorDat::Internal::ReadColumns(column, 13, isNull, comment, [&](short at) {
+        if (!Recordset::GetFieldValue(recordset, at++, m_taskID))
+            return false;
         Recordset::GetFieldValue(recordset, at++, m_variantFK);
         Recordset::GetFieldValue(recordset, at++, m_mainNumber);
         Recordset::GetFieldValue(recordset, at++, m_taskTypeCode);
@@ -268,14 +261,11 @@ int CTask::LoadTask(short& column, CRecordset& recordset, int& isNull, CString* 
         Recordset::GetFieldValue(recordset, at++, m_authorTaskID);
         Recordset::GetFieldValue(recordset, at++, m_equatMethod);
         Recordset::GetFieldValue(recordset, at++, m_equatParam);
-    } catch (CException* e) {
-        comment.CreateComment(UTIL::GetExceptionMessage(e), 0);
-        e->Delete();
-        return 0;
-    }
-    if (m_taskID > CTaskArray::LastTaskID)
+        return true;
+    });
+    if (done && !isNull && m_taskID > CTaskArray::LastTaskID)
         CTaskArray::LastTaskID = m_taskID;
-    return 1;
+    return done;
 }
 
 int CTask::InsertTask(CDatabase& database, CString* err) const {

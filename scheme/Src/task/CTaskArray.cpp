@@ -2,6 +2,7 @@
 
 #include "CArchive.h"
 #include "CCommentCreater.h"
+#include "TaskRecords.h"
 
 namespace SCHEME {
 
@@ -71,10 +72,7 @@ void CTaskArray::SortCategories() {
 }
 
 void CTaskArray::SkipLoad(CArchive& archive, configuration_t& configuration) {
-    LONG count = 0;
-    archive >> count;
-    for (LONG i = 0; i < count; ++i)
-        CTask::SkipLoad(archive, configuration);
+    QorDat::Internal::SkipRecords<CTask>(archive, configuration);
 }
 
 }  // namespace SCHEME

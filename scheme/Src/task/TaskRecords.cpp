@@ -50,13 +50,18 @@ std::vector<CString> CutAtHashes(const CString& value, bool emptyGivesOne) {
     return pieces;
 }
 
+CString ExceptionText(CException* exception) {
+    CString text = UTIL::GetExceptionMessage(exception);
+    exception->Delete();
+    return text;
+}
+
 int Execute(CDatabase& database, const char* sql, std::vector<CDatabaseParam> params,
             CCommentCreater& comment) {
     try {
         database.ExecuteSQL(sql, params);
     } catch (CException* e) {
-        comment.CreateComment(UTIL::GetExceptionMessage(e), 0);
-        e->Delete();
+        comment.CreateComment(ExceptionText(e), 0);
         return 0;
     }
     return 1;
