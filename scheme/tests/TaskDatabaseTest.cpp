@@ -160,3 +160,20 @@ TEST_F(TaskDatabase, ARowReaderPastTheLastColumnFailsWithTheDriversText) {
     EXPECT_FALSE(err.IsEmpty());
     EXPECT_EQ(column, 9);
 }
+
+TEST(TaskDatabaseClosed, LoadingAndWritingReportTheFailureAsText) {
+    CDatabase closed;
+    CCheckTypeArray loaded;
+    CString err;
+    EXPECT_EQ(loaded.LoadDB(3, closed, &err), 0);
+    ASSERT_GT(err.GetLength(), 1);
+    EXPECT_EQ(err[0], '\n') << "an empty line stands above the opening's own text";
+
+    err.Empty();
+    EXPECT_EQ(MakeCheckType(1, 0, "", "").InsertDB(closed, &err), 0);
+    EXPECT_FALSE(err.IsEmpty());
+    err.Empty();
+    CTask task;
+    EXPECT_EQ(task.DeleteTask(closed, &err), 0);
+    EXPECT_FALSE(err.IsEmpty());
+}
