@@ -107,16 +107,15 @@ TEST_F(CheckModuleFolder, EmptyNamesBindNothingAndTheCheckRefusesToRun) {
     }
 }
 
-TEST_F(CheckModuleFolder, CopiesKeepThePluginLoadedAfterTheOriginalGoes) {
-    auto original =
-        std::make_unique<CCheckType>(MakeCheckType(10, 2, "ProbeC.dll", "CheckDefault"));
-    ASSERT_EQ(original->InitFunction(Folder(), nullptr), 1);
-    CCheckType copy(*original);
+TEST_F(CheckModuleFolder, CopiesKeepThePluginLoadedAfterTheFirstGoes) {
+    auto bound = std::make_unique<CCheckType>(MakeCheckType(10, 2, "ProbeC.dll", "CheckDefault"));
+    ASSERT_EQ(bound->InitFunction(Folder(), nullptr), 1);
+    CCheckType copy(*bound);
     CCheckType assigned;
-    assigned = *original;
-    _smart_ptr_t<CCheckType> created = CCheckType::Create(*original);
+    assigned = *bound;
+    _smart_ptr_t<CCheckType> created = CCheckType::Create(*bound);
     EXPECT_EQ(created->GetCheckTypeCode(), 10);
-    original.reset();
+    bound.reset();
     copy.ClearCheckType();
 
     // The function still lives: under the sanitizers a call into an unloaded library fails.
