@@ -57,7 +57,7 @@ public:
     int InitCategory(const Scheme& scheme, const CTask& task, CString* err);
 
     /// Five columns from `column` of the current row.
-    int LoadCategory(short& column, CRecordset& recordset, int& isNull, CString* err);
+    int LoadCategory(long& column, CRecordset& recordset, int& isNull, CString* err);
     int InsertCategory(CDatabase& database, CString* err) const;
     int UpdateCategory(CDatabase& database, CString* err) const;
     int DeleteCategory(CDatabase& database, CString* err) const;

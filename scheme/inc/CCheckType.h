@@ -83,7 +83,7 @@ public:
                 CString* err) const;
 
     /// Nine columns from `column` of the current row, in the order of the file record.
-    int LoadDB(short& column, CRecordset& recordset, int& isNull, CString* err);
+    int LoadDB(long& column, CRecordset& recordset, int& isNull, CString* err);
     int InsertDB(CDatabase& database, CString* err) const;
     int UpdateDB(CDatabase& database, CString* err) const;
     int DeleteDB(CDatabase& database, CString* err) const;

@@ -97,7 +97,7 @@ public:
     int DoCheck(const long& number, const CString& answer, long& score, CString* err) const;
 
     /// Thirteen columns from `column` of the current row.
-    int LoadTask(short& column, CRecordset& recordset, int& isNull, CString* err);
+    int LoadTask(long& column, CRecordset& recordset, int& isNull, CString* err);
     int InsertTask(CDatabase& database, CString* err) const;
     int UpdateTask(CDatabase& database, CString* err) const;
     int DeleteTask(CDatabase& database, CString* err) const;

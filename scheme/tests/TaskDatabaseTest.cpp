@@ -106,7 +106,7 @@ TEST_F(TaskDatabase, TasksAndCategoriesRoundTripThroughOneJoinedRow) {
         ASSERT_FALSE(recordset.IsEOF());
         CTask read;
         CCategory category;
-        short column = 0;
+        long column = 0;
         int isNull = 1;
         CTaskArray::LastTaskID = 0;
         ASSERT_EQ(read.LoadTask(column, recordset, isNull, &err), 1) << err.GetString();
@@ -133,7 +133,7 @@ TEST_F(TaskDatabase, TasksAndCategoriesRoundTripThroughOneJoinedRow) {
         ASSERT_FALSE(recordset.IsEOF());
         CTask read;
         CCategory missing;
-        short column = 0;
+        long column = 0;
         int isNull = 0;
         ASSERT_EQ(read.LoadTask(column, recordset, isNull, &err), 1);
         EXPECT_EQ(read.GetMainNumber(), 13);
@@ -153,7 +153,7 @@ TEST_F(TaskDatabase, ARowReaderPastTheLastColumnFailsWithTheDriversText) {
     CRecordset recordset(&db);
     Open(recordset, "SELECT 1 AS a, 2 AS b WHERE 1 = ?", 1);
     CCheckType checkType;
-    short column = 0;
+    long column = 0;
     int isNull = 0;
     CString err;
     EXPECT_EQ(checkType.LoadDB(column, recordset, isNull, &err), 0);

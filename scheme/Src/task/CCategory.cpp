@@ -8,7 +8,7 @@
 #include "CTask.h"
 #include "Recordset.h"
 #include "TaskRecords.h"
-#include "file/ArchivePosition.h"
+#include "element/ElementRecord.h"
 #include "UtilText.h"
 
 namespace SCHEME {
@@ -92,16 +92,19 @@ int CCategory::InitCategory(const CCheckTypeArray& checkTypes, const CTask& task
     return 1;
 }
 
-int CCategory::LoadCategory(short& column, CRecordset& recordset, int& isNull, CString* err) {
+int CCategory::LoadCategory(long& column, CRecordset& recordset, int& isNull, CString* err) {
     CCommentCreater comment(err, "CCategory::LoadDB");
-    const int done = QorDat::Internal::ReadColumns(column, 5, isNull, comment, [&](short at) {
-        if (!Recordset::GetFieldValue(recordset, at++, m_categoryID))
-            return false;
+    const short first = short(column);
+    column += 5;
+    const int done = QorDat::Internal::Guarded(comment, [&] {
+        isNull = !Recordset::GetFieldValue(recordset, first, m_categoryID);
+        if (isNull)
+            return;
+        short at = short(first + 1);
         Recordset::GetFieldValue(recordset, at++, m_taskFK);
         Recordset::GetFieldValue(recordset, at++, m_categoryCode);
         Recordset::GetFieldValue(recordset, at++, m_categoryValue);
         Recordset::GetFieldValue(recordset, at++, m_exceptionValue);
-        return true;
     });
     if (done && !isNull && m_categoryID > CCategoryArray::LastCategoryID)
         CCategoryArray::LastCategoryID = m_categoryID;
@@ -135,21 +138,22 @@ void CCategory::SkipLoad(CArchive& archive, configuration_t&) {
 }
 
 CArchive& operator>>(CArchive& archive, CCategory& category) {
-    const ULONGLONG position = QorDat::Internal::ArchivePosition(archive);
     const long before = CCategoryArray::LastCategoryID;
-    try {
-        archive >> category.m_categoryID >> category.m_taskFK >> category.m_categoryCode >>
-            category.m_categoryValue >> category.m_exceptionValue;
-    } catch (CException* e) {
-        category.m_isValid = 0;
-        CString line;
-        line.Format("[%08X]: Ошибка при чтении категории: %ld (прд.: %ld):\r\n",
-                    static_cast<unsigned>(position & 0xFFFFFFFFu), category.m_categoryID, before);
-        QorDat::Internal::PassOn(e, position, line, line, category.m_errorMessage);
-    }
+    QorDat::Internal::ReadRecord(
+        archive, category.m_isValid, category.m_errorMessage,
+        [&] {
+            archive >> category.m_categoryID >> category.m_taskFK >> category.m_categoryCode >>
+                category.m_categoryValue >> category.m_exceptionValue;
+        },
+        [&](ULONGLONG position, const CString&) {
+            CString context;
+            context.Format("[%08X]: Ошибка при чтении категории: %ld (прд.: %ld):\r\n",
+                           static_cast<unsigned>(position & 0xFFFFFFFFu), category.m_categoryID,
+                           before);
+            return context;
+        });
     if (category.m_categoryID > CCategoryArray::LastCategoryID)
         CCategoryArray::LastCategoryID = category.m_categoryID;
-    category.m_isValid = 1;
     return archive;
 }
 

@@ -11,7 +11,7 @@
 #include "DynamicLibrary.h"
 #include "Recordset.h"
 #include "TaskRecords.h"
-#include "file/ArchivePosition.h"
+#include "element/ElementRecord.h"
 
 namespace SCHEME {
 
@@ -155,11 +155,15 @@ int CCheckType::DoCheck(const long& maxScore, const long& numberParam, const CSt
     return 1;
 }
 
-int CCheckType::LoadDB(short& column, CRecordset& recordset, int& isNull, CString* err) {
+int CCheckType::LoadDB(long& column, CRecordset& recordset, int& isNull, CString* err) {
     CCommentCreater comment(err, "CCheckType::LoadDB");
-    const int done = QorDat::Internal::ReadColumns(column, 9, isNull, comment, [&](short at) {
-        if (!Recordset::GetFieldValue(recordset, at++, m_checkTypeCode))
-            return false;
+    const short first = short(column);
+    column += 9;
+    const int done = QorDat::Internal::Guarded(comment, [&] {
+        isNull = !Recordset::GetFieldValue(recordset, first, m_checkTypeCode);
+        if (isNull)
+            return;
+        short at = short(first + 1);
         Recordset::GetFieldValue(recordset, at++, m_checkTypeName);
         Recordset::GetFieldValue(recordset, at++, m_taskTypeCode);
         Recordset::GetFieldValue(recordset, at++, m_checkAlphabet);
@@ -168,7 +172,6 @@ int CCheckType::LoadDB(short& column, CRecordset& recordset, int& isNull, CStrin
         Recordset::GetFieldValue(recordset, at++, m_stringParamName);
         Recordset::GetFieldValue(recordset, at++, m_moduleName);
         Recordset::GetFieldValue(recordset, at++, m_functionName);
-        return true;
     });
     return done;
 }
@@ -197,24 +200,24 @@ int CCheckType::DeleteDB(CDatabase& database, CString* err) const {
 }
 
 CArchive& operator>>(CArchive& archive, CCheckType& checkType) {
-    const ULONGLONG position = QorDat::Internal::ArchivePosition(archive);
     const long before = CCheckTypeArray::LastCheckTypeCode;
-    try {
-        archive >> checkType.m_checkTypeCode >> checkType.m_checkTypeName >>
-            checkType.m_taskTypeCode >> checkType.m_checkAlphabet >> checkType.m_removeAlphabet >>
-            checkType.m_numberParamName >> checkType.m_stringParamName >> checkType.m_moduleName >>
-            checkType.m_functionName;
-    } catch (CException* e) {
-        checkType.m_isValid = 0;
-        CString line;
-        line.Format("[%08X]: Ошибка при чтении типа проверки: %ld (прд: %ld):",
-                    static_cast<unsigned>(position & 0xFFFFFFFFu), checkType.m_checkTypeCode,
-                    before);
-        QorDat::Internal::PassOn(e, position, line, line, checkType.m_errorMessage);
-    }
+    QorDat::Internal::ReadRecord(
+        archive, checkType.m_isValid, checkType.m_errorMessage,
+        [&] {
+            archive >> checkType.m_checkTypeCode >> checkType.m_checkTypeName >>
+                checkType.m_taskTypeCode >> checkType.m_checkAlphabet >>
+                checkType.m_removeAlphabet >> checkType.m_numberParamName >>
+                checkType.m_stringParamName >> checkType.m_moduleName >> checkType.m_functionName;
+        },
+        [&](ULONGLONG position, const CString&) {
+            CString context;
+            context.Format("[%08X]: Ошибка при чтении типа проверки: %ld (прд: %ld):",
+                           static_cast<unsigned>(position & 0xFFFFFFFFu), checkType.m_checkTypeCode,
+                           before);
+            return context;
+        });
     if (checkType.m_checkTypeCode > CCheckTypeArray::LastCheckTypeCode)
         CCheckTypeArray::LastCheckTypeCode = checkType.m_checkTypeCode;
-    checkType.m_isValid = 1;
     return archive;
 }
 

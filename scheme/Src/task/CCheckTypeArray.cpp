@@ -4,7 +4,7 @@
 #include "CDatabase.h"
 #include "CRecordset.h"
 #include "model/ModelTrace.h"
-#include "TaskRecords.h"
+#include "element/ElementRecord.h"
 #include "UtilTables.h"
 
 namespace SCHEME {
@@ -52,33 +52,11 @@ void CCheckTypeArray::DoSort() {
 int CCheckTypeArray::LoadDB(const long& contents, CDatabase& database, CString* err) {
     CCommentCreater comment(err, "CCheckTypeArray::LoadDB");
     QOR_DAT_TRACE(Debug, "Загрузка типов проверок.\r\n");
-    Clear();
-    if (contents < 3)
-        return 1;
-    try {
-        CRecordset recordset(&database);
-        if (!UTIL::OpenTable(&recordset, "[sc_CheckTypes]", CRecordset::forwardOnly,
-                             "SELECT * FROM sc_CheckTypes ORDER BY CheckTypeCode",
-                             CRecordset::readOnly, err)) {
-            comment.AddError("");
-            return 0;
-        }
-        while (!recordset.IsEOF()) {
-            _smart_ptr_t<CCheckType> checkType(new CCheckType);
-            short column = 0;
-            int isNull = 0;
-            if (!checkType->LoadDB(column, recordset, isNull, err)) {
-                comment.AddError("");
-                return 0;
-            }
-            Add(checkType);
-            recordset.MoveNext();
-        }
-        recordset.Close();
-    } catch (CException* e) {
-        comment.CreateComment(QorDat::Internal::ExceptionText(e), 0);
+    // Schemes without sheets (contents below 3) hold no check types.
+    if (!QorDat::Internal::LoadTable<CCheckType>(
+            *this, contents, 3, database, "[sc_CheckTypes]",
+            "SELECT * FROM sc_CheckTypes ORDER BY CheckTypeCode", "", comment, err))
         return 0;
-    }
     QOR_DAT_TRACE(Debug, "Типов проверок загружено: %lu\r\n", Size());
     return 1;
 }

@@ -9,6 +9,7 @@
 #include "CTaskArray.h"
 #include "Recordset.h"
 #include "TaskRecords.h"
+#include "element/ElementRecord.h"
 #include "file/ArchivePosition.h"
 #include "UtilText.h"
 
@@ -244,11 +245,15 @@ int CTask::DoCheck(const long&, const CString& answer, long& score, CString* err
     return 1;
 }
 
-int CTask::LoadTask(short& column, CRecordset& recordset, int& isNull, CString* err) {
+int CTask::LoadTask(long& column, CRecordset& recordset, int& isNull, CString* err) {
     CCommentCreater comment(err, "CTask::LoadDB");
-    const int done = QorDat::Internal::ReadColumns(column, 13, isNull, comment, [&](short at) {
-        if (!Recordset::GetFieldValue(recordset, at++, m_taskID))
-            return false;
+    const short first = short(column);
+    column += 13;
+    const int done = QorDat::Internal::Guarded(comment, [&] {
+        isNull = !Recordset::GetFieldValue(recordset, first, m_taskID);
+        if (isNull)
+            return;
+        short at = short(first + 1);
         Recordset::GetFieldValue(recordset, at++, m_variantFK);
         Recordset::GetFieldValue(recordset, at++, m_mainNumber);
         Recordset::GetFieldValue(recordset, at++, m_taskTypeCode);
@@ -261,7 +266,6 @@ int CTask::LoadTask(short& column, CRecordset& recordset, int& isNull, CString* 
         Recordset::GetFieldValue(recordset, at++, m_authorTaskID);
         Recordset::GetFieldValue(recordset, at++, m_equatMethod);
         Recordset::GetFieldValue(recordset, at++, m_equatParam);
-        return true;
     });
     if (done && !isNull && m_taskID > CTaskArray::LastTaskID)
         CTaskArray::LastTaskID = m_taskID;

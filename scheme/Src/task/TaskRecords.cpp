@@ -1,12 +1,10 @@
 #include "TaskRecords.h"
 
-#include "file/ArchivePosition.h"
-#include "CArchive.h"
 #include "CArchiveException.h"
-#include "CDatabase.h"
-#include "CException.h"
 #include "CSchemeException.h"
 #include "UtilErrors.h"
+#include "element/ElementRecord.h"
+#include "file/ArchivePosition.h"
 
 namespace QorDat::Internal {
 
@@ -23,11 +21,7 @@ void PassOn(CException* cause, ULONGLONG position, const CString& travellingLine
         throw travelling;
     }
     errorMessage = UTIL::GetExceptionMessage(cause);
-    auto* replacement =
-        new SCHEME::CSchemeException(cause, static_cast<DWORD>(position & 0xFFFFFFFFu),
-                                     static_cast<DWORD>(position >> 32), newLine);
-    cause->Delete();
-    throw replacement;
+    ThrowRecordError(cause, position, newLine);
 }
 
 std::vector<CString> CutAtHashes(const CString& value, bool emptyGivesOne) {
@@ -48,23 +42,6 @@ std::vector<CString> CutAtHashes(const CString& value, bool emptyGivesOne) {
         start = hash + 1;
     }
     return pieces;
-}
-
-CString ExceptionText(CException* exception) {
-    CString text = UTIL::GetExceptionMessage(exception);
-    exception->Delete();
-    return text;
-}
-
-int Execute(CDatabase& database, const char* sql, std::vector<CDatabaseParam> params,
-            CCommentCreater& comment) {
-    try {
-        database.ExecuteSQL(sql, params);
-    } catch (CException* e) {
-        comment.CreateComment(ExceptionText(e), 0);
-        return 0;
-    }
-    return 1;
 }
 
 }  // namespace QorDat::Internal
