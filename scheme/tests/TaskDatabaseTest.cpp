@@ -51,14 +51,14 @@ TEST_F(TaskDatabase, CheckTypesRoundTripWithQuotesInTheirTexts) {
     ASSERT_EQ(loaded.LoadDB(3, db, &err), 1) << err.GetString();
     _smart_ptr_t<CCheckType> read = loaded.GetByCode(910001);
     ASSERT_TRUE(read);
-    EXPECT_EQ(Store(*read), Store(written));
+    EXPECT_EQ(RecordBytes::StoreOne(*read), RecordBytes::StoreOne(written));
 
     written.SetCheckTypeName("Переименована");
     written.SetTaskTypeCode(2);
     ASSERT_EQ(written.UpdateDB(db, &err), 1) << err.GetString();
     ASSERT_EQ(loaded.LoadDB(4, db, &err), 1);
     ASSERT_TRUE(loaded.GetByCode(910001));
-    EXPECT_EQ(Store(*loaded.GetByCode(910001)), Store(written));
+    EXPECT_EQ(RecordBytes::StoreOne(*loaded.GetByCode(910001)), RecordBytes::StoreOne(written));
 
     ASSERT_EQ(written.DeleteDB(db, &err), 1);
     ASSERT_EQ(loaded.LoadDB(4, db, &err), 1);
@@ -117,7 +117,7 @@ TEST_F(TaskDatabase, TasksAndCategoriesRoundTripThroughOneJoinedRow) {
         EXPECT_EQ(column, 18);
         EXPECT_EQ(CTaskArray::LastTaskID, 910021);
         read.GetCategories()->Add(CCategory::Create(category));
-        EXPECT_EQ(Store(read), Store(task));
+        EXPECT_EQ(RecordBytes::StoreOne(read), RecordBytes::StoreOne(task));
     }
 
     task.SetMainNumber(13);

@@ -1,7 +1,7 @@
 #pragma once
 
-// Small builders the task, category and check type tests share: records through an archive in
-// memory, golden files, and check types bound to the plug-ins of this build.
+// Small builders the task, category and check type tests share: reading a record with the text of
+// its failure, golden files, and check types bound to the plug-ins of this build.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,40 +10,28 @@
 #include "CCategory.h"
 #include "CCheckType.h"
 #include "CException.h"
-#include "CMemFile.h"
+#include "RecordBytes.h"
 #include "CTask.h"
 #include "TempDir.h"
 #include "UtilErrors.h"
 
 namespace TaskFixtures {
 
-/// The bytes `value` writes to a scheme file.
-template <class T>
-std::string Store(const T& value) {
-    CMemFile file;
-    CArchive archive(&file, CArchive::store);
-    archive << value;
-    archive.Close();
-    std::string bytes(static_cast<size_t>(file.GetLength()), '\0');
-    file.SeekToBegin();
-    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    return bytes;
-}
-
 /// Reads `value` from `bytes`; the text of the exception that escaped the reader, or empty.
 template <class T>
 CString Load(const std::string& bytes, T& value) {
-    std::string copy = bytes;
-    CMemFile file(reinterpret_cast<BYTE*>(copy.data()), static_cast<UINT>(copy.size()));
-    CArchive archive(&file, CArchive::load);
-    try {
-        archive >> value;
-    } catch (CException* e) {
-        CString text = UTIL::GetExceptionMessage(e);
-        e->Delete();
-        return text.IsEmpty() ? CString("(exception without text)") : text;
-    }
-    return CString();
+    CString text;
+    RecordBytes::Load(bytes, [&](CArchive& archive) {
+        try {
+            archive >> value;
+        } catch (CException* e) {
+            text = UTIL::GetExceptionMessage(e);
+            e->Delete();
+            if (text.IsEmpty())
+                text = "(exception without text)";
+        }
+    });
+    return text;
 }
 
 inline std::string Golden(const char* relative) {

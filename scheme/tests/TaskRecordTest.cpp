@@ -50,7 +50,7 @@ CTask TaskWithThreeCategories() {
 TEST(CheckTypeRecord, WritesAndReadsTheGoldenBytes) {
     const std::string golden = Golden("checktype/alphabet/record.bin");
     ASSERT_FALSE(golden.empty());
-    EXPECT_EQ(Store(AlphabetCheckType()), golden);
+    EXPECT_EQ(RecordBytes::StoreOne(AlphabetCheckType()), golden);
 
     CCheckType read;
     read.IsValid() = 0;
@@ -77,7 +77,7 @@ TEST(CheckTypeRecord, ReadingRaisesTheLastCodeOnlyUpwards) {
 
     CCheckType high = AlphabetCheckType();
     high.SetCheckTypeCode(41);
-    ASSERT_EQ(Load(Store(high), read), "");
+    ASSERT_EQ(Load(RecordBytes::StoreOne(high), read), "");
     EXPECT_EQ(CCheckTypeArray::LastCheckTypeCode, 41);
 }
 
@@ -96,7 +96,7 @@ TEST(CheckTypeRecord, ATruncatedRecordMarksTheCheckTypeInvalid) {
 TEST(TaskRecord, WritesAndReadsTheGoldenBytesWithThreeCategories) {
     const std::string golden = Golden("task/three-categories/record.bin");
     ASSERT_FALSE(golden.empty());
-    EXPECT_EQ(Store(TaskWithThreeCategories()), golden);
+    EXPECT_EQ(RecordBytes::StoreOne(TaskWithThreeCategories()), golden);
 
     CTask read;
     ASSERT_EQ(Load(golden, read), "");
@@ -123,7 +123,7 @@ TEST(TaskRecord, WritesAndReadsTheGoldenBytesWithThreeCategories) {
     EXPECT_EQ(last.GetExceptionValue(), "нет");
     EXPECT_GE(CTaskArray::LastTaskID, 7);
     EXPECT_GE(CCategoryArray::LastCategoryID, 103);
-    EXPECT_EQ(Store(read), golden);
+    EXPECT_EQ(RecordBytes::StoreOne(read), golden);
 }
 
 TEST(TaskRecord, ADamagedCategoryPutsTheTaskLineInFront) {
