@@ -6,6 +6,7 @@
 
 #include "CCategoryArray.h"
 #include "CCheckTypeArray.h"
+#include "CDatabaseParam.h"
 #include "CEnum.h"
 #include "CString.h"
 #include "QorDatExport.h"
@@ -115,6 +116,9 @@ public:
     friend QOR_DAT_API CArchive& operator<<(CArchive& archive, const CTask& task);
 
 private:
+    /// The values of a row of sc_Tasks, in column order.
+    std::vector<CDatabaseParam> RowValues() const;
+
     long m_taskID = 0;
     long m_variantFK = 0;
     long m_mainNumber = 0;

@@ -272,24 +272,22 @@ int CTask::LoadTask(long& column, CRecordset& recordset, int& isNull, CString* e
     return done;
 }
 
+std::vector<CDatabaseParam> CTask::RowValues() const {
+    return {m_taskID,       m_variantFK,    m_mainNumber,    m_taskTypeCode, m_taskNumber,
+            m_isIncorrect,  m_anchorNumber, m_checkTypeCode, m_numberParam,  m_stringParam,
+            m_authorTaskID, m_equatMethod,  m_equatParam};
+}
+
 int CTask::InsertTask(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CTask::InsertDB");
-    return QorDat::Internal::Execute(
-        database, kInsert,
-        {m_taskID, m_variantFK, m_mainNumber, m_taskTypeCode, m_taskNumber, m_isIncorrect,
-         m_anchorNumber, m_checkTypeCode, m_numberParam, m_stringParam, m_authorTaskID,
-         m_equatMethod, m_equatParam},
-        comment);
+    return QorDat::Internal::Execute(database, kInsert, RowValues(), comment);
 }
 
 int CTask::UpdateTask(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CTask::UpdateDB");
-    return QorDat::Internal::Execute(
-        database, kUpdate,
-        {m_taskID, m_variantFK, m_mainNumber, m_taskTypeCode, m_taskNumber, m_isIncorrect,
-         m_anchorNumber, m_checkTypeCode, m_numberParam, m_stringParam, m_authorTaskID,
-         m_equatMethod, m_equatParam, m_taskID},
-        comment);
+    std::vector<CDatabaseParam> values = RowValues();
+    values.emplace_back(m_taskID);
+    return QorDat::Internal::Execute(database, kUpdate, values, comment);
 }
 
 int CTask::DeleteTask(CDatabase& database, CString* err) const {
