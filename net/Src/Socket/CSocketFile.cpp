@@ -1,0 +1,100 @@
+#include "CSocketFile.h"
+
+#include <cerrno>
+
+#include "CArchiveException.h"
+#include "CException.h"
+#include "CFileException.h"
+
+namespace QorNet::Internal {
+
+namespace asio = boost::asio;
+
+CSocketFile::CSocketFile(asio::io_context& io, asio::ip::tcp::socket& socket,
+                         Clock::time_point deadline, uint64_t readLimit)
+    : m_io(io), m_socket(socket), m_deadline(deadline), m_readLimit(readLimit) {
+    m_strFileName = "socket";
+}
+
+void CSocketFile::Wait(const bool& done) {
+    while (!done) {
+        if (m_io.stopped() || Clock::now() >= m_deadline) {
+            boost::system::error_code ignored;
+            m_socket.close(ignored);
+            // The aborted handler still refers to the caller's frame: let it run out first.
+            m_io.restart();
+            while (!done && m_io.run_one() > 0) {
+            }
+            AfxThrowFileException(CFileException::hardIO, ETIMEDOUT, m_strFileName);
+        }
+        m_io.run_one_until(m_deadline);
+    }
+}
+
+UINT CSocketFile::Read(void* buffer, UINT count) {
+    if (count == 0)
+        return 0;
+    if (m_read >= m_readLimit)
+        AfxThrowArchiveException(CArchiveException::badIndex, m_strFileName);
+    const uint64_t allowed = std::min<uint64_t>(count, m_readLimit - m_read);
+    bool done = false;
+    boost::system::error_code error;
+    size_t got = 0;
+    m_socket.async_read_some(asio::buffer(buffer, static_cast<size_t>(allowed)),
+                             [&](const boost::system::error_code& ec, size_t n) {
+                                 error = ec;
+                                 got = n;
+                                 done = true;
+                             });
+    Wait(done);
+    if (error == asio::error::eof)
+        return 0;
+    if (error)
+        AfxThrowFileException(CFileException::hardIO, error.value(), m_strFileName);
+    m_read += got;
+    return static_cast<UINT>(got);
+}
+
+void CSocketFile::Write(const void* buffer, UINT count) {
+    bool done = false;
+    boost::system::error_code error;
+    asio::async_write(m_socket, asio::buffer(buffer, count),
+                      [&](const boost::system::error_code& ec, size_t) {
+                          error = ec;
+                          done = true;
+                      });
+    Wait(done);
+    if (error)
+        AfxThrowFileException(CFileException::hardIO, error.value(), m_strFileName);
+}
+
+ULONGLONG CSocketFile::Seek(LONGLONG, UINT) {
+    AfxThrowNotSupportedException();
+}
+
+ULONGLONG CSocketFile::GetLength() const {
+    AfxThrowNotSupportedException();
+}
+
+ULONGLONG CSocketFile::GetPosition() const {
+    AfxThrowNotSupportedException();
+}
+
+void CSocketFile::SetLength(ULONGLONG) {
+    AfxThrowNotSupportedException();
+}
+
+void CSocketFile::Flush() {}
+
+void CSocketFile::Close() {
+    boost::system::error_code ignored;
+    m_socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    m_socket.close(ignored);
+}
+
+void CSocketFile::Abort() {
+    boost::system::error_code ignored;
+    m_socket.close(ignored);
+}
+
+}  // namespace QorNet::Internal
