@@ -1,5 +1,9 @@
 #include "CAnswerSocket.h"
 
+#include <memory>
+
+#include "Socket/CSocketFile.h"
+
 namespace QorNet::Internal {
 
 namespace asio = boost::asio;
@@ -45,16 +49,16 @@ int CAnswerSocket::GetPort() const {
 
 bool CAnswerSocket::Accept(tcp::socket& connection) {
     for (;;) {
-        bool done = false;
-        boost::system::error_code error;
-        m_acceptor.async_accept(connection, [&](const boost::system::error_code& ec) {
-            error = ec;
-            done = true;
+        auto outcome = std::make_shared<CSocketFile::Outcome>();
+        m_acceptor.async_accept(connection, [outcome](const boost::system::error_code& ec) {
+            outcome->error = ec;
+            outcome->done = true;
         });
-        while (!done && m_io.run_one() > 0) {
+        while (!outcome->done && m_io.run_one() > 0) {
         }
-        if (!done)
-            return false;  // stopped: the handler is dropped with the io_context
+        if (!outcome->done)
+            return false;  // stopped
+        const boost::system::error_code error = outcome->error;
         if (!error)
             return true;
         // A connection that went away while queued is no reason to stop listening.

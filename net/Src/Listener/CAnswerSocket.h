@@ -6,7 +6,7 @@
 namespace QorNet::Internal {
 
 /// The listening socket of the listen thread. It lives on the thread's io_context and is only
-/// touched from that thread.
+/// touched from that thread; the io_context never runs out of work, so a stop ends a wait.
 class CAnswerSocket {
 public:
     explicit CAnswerSocket(boost::asio::io_context& io);

@@ -26,7 +26,6 @@ const DWORD kDefaultTimeoutMilliseconds = 10000;
 struct CListenThread::State {
     enum Phase { idle, starting, listening, failed, ended };
 
-    asio::io_context io;
     CString address;
     int port = 0;
     DWORD maxRecordBytes = kDefaultMaxRecordBytes;
@@ -35,6 +34,7 @@ struct CListenThread::State {
 
     mutable std::mutex lock;
     std::condition_variable changed;
+    asio::io_context* io = nullptr;  // the running thread's, for Stop
     Phase phase = idle;
     CString failure;
     int boundPort = 0;
@@ -78,12 +78,17 @@ void CListenThread::SetThreadCommand(HWND hostThread, UINT message) {
 
 BOOL CListenThread::Start(CString* error) {
     if (m_thread.joinable()) {
-        if (error)
-            *error = "Нить ответа уже запущена!";
-        return FALSE;
+        {
+            std::lock_guard<std::mutex> guard(m_state->lock);
+            if (m_state->phase == State::starting || m_state->phase == State::listening) {
+                if (error)
+                    *error = "Нить ответа уже запущена!";
+                return FALSE;
+            }
+        }
+        m_thread.join();  // it ended on its own: binding failed
     }
     m_state->stopping = false;
-    m_state->io.restart();
     m_state->SetPhase(State::starting, 0);
     try {
         m_thread = std::thread(&CListenThread::Run, this);
@@ -111,7 +116,11 @@ void CListenThread::Stop() {
     if (!m_thread.joinable())
         return;
     m_state->stopping = true;
-    m_state->io.stop();
+    {
+        std::lock_guard<std::mutex> guard(m_state->lock);
+        if (m_state->io)
+            m_state->io->stop();
+    }
     m_thread.join();
 }
 
@@ -159,26 +168,41 @@ CNetNotification* ReadAndAnswer(asio::io_context& io, asio::ip::tcp::socket& con
 
 void CListenThread::Run() {
     State& state = *m_state;
-    CAnswerSocket socket(state.io);
+    asio::io_context io;
+    // Without work of its own the io_context would count as stopped between operations.
+    auto work = asio::make_work_guard(io);
+    {
+        std::lock_guard<std::mutex> guard(state.lock);
+        state.io = &io;
+    }
+    CAnswerSocket socket(io);
     CString failure;
     if (!socket.Listen(state.address, state.port, failure)) {
+        {
+            std::lock_guard<std::mutex> guard(state.lock);
+            state.io = nullptr;
+        }
         state.SetPhase(State::failed, 0, failure);
         return;
     }
     state.SetPhase(State::listening, socket.GetPort());
     while (!state.stopping) {
-        asio::ip::tcp::socket connection(state.io);
+        asio::ip::tcp::socket connection(io);
         if (!socket.Accept(connection) || state.stopping)
             break;
         try {
-            if (CNetNotification* record = ReadAndAnswer(state.io, connection, state.maxRecordBytes,
-                                                         state.timeoutMilliseconds))
+            if (CNetNotification* record =
+                    ReadAndAnswer(io, connection, state.maxRecordBytes, state.timeoutMilliseconds))
                 Handle(record);
         } catch (...) {
             // Nothing a peer sends may end the listener.
         }
     }
     socket.Close();
+    {
+        std::lock_guard<std::mutex> guard(state.lock);
+        state.io = nullptr;
+    }
     state.SetPhase(State::ended, 0);
 }
 

@@ -1,6 +1,8 @@
 #include "CSocketFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
 
 #include "CArchiveException.h"
 #include "CException.h"
@@ -16,15 +18,11 @@ CSocketFile::CSocketFile(asio::io_context& io, asio::ip::tcp::socket& socket,
     m_strFileName = "socket";
 }
 
-void CSocketFile::Wait(const bool& done) {
-    while (!done) {
+void CSocketFile::Wait(const Outcome& outcome) {
+    while (!outcome.done) {
         if (m_io.stopped() || Clock::now() >= m_deadline) {
             boost::system::error_code ignored;
             m_socket.close(ignored);
-            // The aborted handler still refers to the caller's frame: let it run out first.
-            m_io.restart();
-            while (!done && m_io.run_one() > 0) {
-            }
             AfxThrowFileException(CFileException::hardIO, ETIMEDOUT, m_strFileName);
         }
         m_io.run_one_until(m_deadline);
@@ -37,35 +35,33 @@ UINT CSocketFile::Read(void* buffer, UINT count) {
     if (m_read >= m_readLimit)
         AfxThrowArchiveException(CArchiveException::badIndex, m_strFileName);
     const uint64_t allowed = std::min<uint64_t>(count, m_readLimit - m_read);
-    bool done = false;
-    boost::system::error_code error;
-    size_t got = 0;
+    auto outcome = std::make_shared<Outcome>();
     m_socket.async_read_some(asio::buffer(buffer, static_cast<size_t>(allowed)),
-                             [&](const boost::system::error_code& ec, size_t n) {
-                                 error = ec;
-                                 got = n;
-                                 done = true;
+                             [outcome](const boost::system::error_code& ec, size_t n) {
+                                 outcome->error = ec;
+                                 outcome->bytes = n;
+                                 outcome->done = true;
                              });
-    Wait(done);
-    if (error == asio::error::eof)
+    Wait(*outcome);
+    if (outcome->error == asio::error::eof)
         return 0;
-    if (error)
-        AfxThrowFileException(CFileException::hardIO, error.value(), m_strFileName);
-    m_read += got;
-    return static_cast<UINT>(got);
+    if (outcome->error)
+        AfxThrowFileException(CFileException::hardIO, outcome->error.value(), m_strFileName);
+    m_read += outcome->bytes;
+    return static_cast<UINT>(outcome->bytes);
 }
 
 void CSocketFile::Write(const void* buffer, UINT count) {
-    bool done = false;
-    boost::system::error_code error;
+    auto outcome = std::make_shared<Outcome>();
     asio::async_write(m_socket, asio::buffer(buffer, count),
-                      [&](const boost::system::error_code& ec, size_t) {
-                          error = ec;
-                          done = true;
+                      [outcome](const boost::system::error_code& ec, size_t n) {
+                          outcome->error = ec;
+                          outcome->bytes = n;
+                          outcome->done = true;
                       });
-    Wait(done);
-    if (error)
-        AfxThrowFileException(CFileException::hardIO, error.value(), m_strFileName);
+    Wait(*outcome);
+    if (outcome->error)
+        AfxThrowFileException(CFileException::hardIO, outcome->error.value(), m_strFileName);
 }
 
 ULONGLONG CSocketFile::Seek(LONGLONG, UINT) {

@@ -9,9 +9,10 @@
 namespace QorNet::Internal {
 
 /// A connected socket as the file an archive reads and writes, as the framework's socket file
-/// was. It runs the socket's io_context itself, so every read and write ends by the deadline;
-/// reading stops with an archive error once more than the byte limit has arrived. The file
-/// cannot tell its length or position, so an archive reads it without either.
+/// was. It runs the socket's io_context itself, so every read and write ends by the deadline
+/// or when the io_context is stopped (its owner keeps it from running out of work); reading
+/// stops with an archive error once the byte limit has been read. The file cannot tell its
+/// length or position, so an archive reads it without either.
 class CSocketFile : public CFile {
 public:
     using Clock = std::chrono::steady_clock;
@@ -32,10 +33,18 @@ public:
     void Close() override;
     void Abort() override;
 
+    /// What an operation's handler reports. Handlers hold it shared: one left behind by a
+    /// stopped io_context writes into nothing of a finished caller.
+    struct Outcome {
+        bool done = false;
+        boost::system::error_code error;
+        size_t bytes = 0;
+    };
+
 private:
-    /// Runs the io_context until `done` or the deadline; on the deadline the socket is closed
-    /// and the operation's handler run out before CFileException is thrown.
-    void Wait(const bool& done);
+    /// Runs the io_context until the operation is done; at the deadline or on a stop the socket
+    /// is closed and CFileException thrown.
+    void Wait(const Outcome& outcome);
 
     boost::asio::io_context& m_io;
     boost::asio::ip::tcp::socket& m_socket;
