@@ -9,7 +9,7 @@
 #include "CRecordset.h"
 #include "DbReader.h"
 #include "NetStatements.h"
-#include "OperatorRow.h"
+#include "RecordRows.h"
 #include "Recordset.h"
 
 namespace {
@@ -117,7 +117,6 @@ void COperator::Serialize(CArchive& ar) {
 
 namespace QorNet::Internal {
 
-/// The current row of an operator procedure, columns by name.
 void ReadOperatorRow(CRecordset& rs, COperator& op) {
     long id = 0, type = 0, deleted = 0;
     CString login, fio;

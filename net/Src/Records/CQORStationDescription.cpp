@@ -4,8 +4,8 @@
 #include "CRecordset.h"
 #include "DbReader.h"
 #include "NetStatements.h"
+#include "RecordRows.h"
 #include "Recordset.h"
-#include "StationRow.h"
 
 CQORStationDescription::CQORStationDescription(const CQORStationDescription& other)
     : _non_copyable_t(),

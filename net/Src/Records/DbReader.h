@@ -1,13 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "CDatabaseParam.h"
+#include "CRecordset.h"
 #include "CString.h"
 
 class CConnectionDB;
-class CRecordset;
 
 namespace QorNet::Internal {
 
@@ -19,5 +20,22 @@ namespace QorNet::Internal {
 int ReadRows(CConnectionDB& connection, const char* name, const CString& sql,
              std::vector<CDatabaseParam> params, const std::function<void(CRecordset&)>& rows,
              CString* error);
+
+/// ReadRows for a list: every row of the query becomes a new element, filled by `readRow` and
+/// appended (the list is not emptied first).
+template <class Element, class List>
+int ReadList(CConnectionDB& connection, const char* name, const CString& query, List& list,
+             void (*readRow)(CRecordset&, Element&), CString* error) {
+    return ReadRows(
+        connection, name, query, {},
+        [&](CRecordset& rs) {
+            for (; !rs.IsEOF(); rs.MoveNext()) {
+                auto element = std::make_unique<Element>();
+                readRow(rs, *element);
+                list.Add(element.release());
+            }
+        },
+        error);
+}
 
 }  // namespace QorNet::Internal
