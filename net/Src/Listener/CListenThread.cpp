@@ -186,13 +186,16 @@ void CListenThread::Run() {
         return;
     }
     state.SetPhase(State::listening, socket.GetPort());
+    // Settings are taken once: the thread never reads what the owner may still change.
+    const DWORD maxRecordBytes = state.maxRecordBytes;
+    const DWORD timeoutMilliseconds = state.timeoutMilliseconds;
     while (!state.stopping) {
         asio::ip::tcp::socket connection(io);
         if (!socket.Accept(connection) || state.stopping)
             break;
         try {
             if (CNetNotification* record =
-                    ReadAndAnswer(io, connection, state.maxRecordBytes, state.timeoutMilliseconds))
+                    ReadAndAnswer(io, connection, maxRecordBytes, timeoutMilliseconds))
                 Handle(record);
         } catch (...) {
             // Nothing a peer sends may end the listener.
