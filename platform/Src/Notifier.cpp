@@ -8,12 +8,22 @@
 namespace {
 
 std::atomic<Platform::INotifier*> g_notifier{nullptr};
+const char kProgramCaption[] = "Quillet";
+
+void ToStderr(const CString& text, const CString& caption) {
+    std::fprintf(stderr, "%s: %s\n", CodePage::Cp1251ToUtf8(caption.str()).c_str(),
+                 CodePage::Cp1251ToUtf8(text.str()).c_str());
+}
 
 }  // namespace
 
 namespace Platform {
 
 INotifier::~INotifier() = default;
+
+void INotifier::ShowLater(const CString& text, const CString& caption, UINT type) {
+    MessageBox(text, caption, type);
+}
 
 void SetNotifier(INotifier* notifier) {
     g_notifier.store(notifier);
@@ -42,11 +52,17 @@ int DefaultAnswer(UINT type) {
 int QorMessageBox(const CString& text, const CString& caption, UINT type) {
     if (Platform::INotifier* n = Platform::GetNotifier())
         return n->MessageBox(text, caption, type);
-    std::fprintf(stderr, "%s: %s\n", CodePage::Cp1251ToUtf8(caption.str()).c_str(),
-                 CodePage::Cp1251ToUtf8(text.str()).c_str());
+    ToStderr(text, caption);
     return Platform::DefaultAnswer(type);
 }
 
 int AfxMessageBox(const CString& text, UINT type, UINT /*helpId*/) {
-    return QorMessageBox(text, "Quillet", type);
+    return QorMessageBox(text, kProgramCaption, type);
+}
+
+void AfxMessageBoxLater(const CString& text, UINT type) {
+    if (Platform::INotifier* n = Platform::GetNotifier())
+        n->ShowLater(text, kProgramCaption, type);
+    else
+        ToStderr(text, kProgramCaption);
 }

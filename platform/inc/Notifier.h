@@ -47,6 +47,10 @@ class QOR_PLATFORM_API INotifier {
 public:
     virtual ~INotifier();
     virtual int MessageBox(const CString& text, const CString& caption, UINT type) = 0;
+    /// Shows a box that needs no answer without waiting for it to be closed, so a worker
+    /// thread can report without blocking on the user. The default shows it through
+    /// MessageBox on the calling thread; a GUI notifier queues it to its own thread.
+    virtual void ShowLater(const CString& text, const CString& caption, UINT type);
 };
 
 /// Installs the process's notifier (not owned); null restores the headless default.
@@ -62,3 +66,5 @@ QOR_PLATFORM_API int DefaultAnswer(UINT type);
 QOR_PLATFORM_API int AfxMessageBox(const CString& text, UINT type = MB_OK, UINT helpId = 0);
 /// Message box with its own caption.
 QOR_PLATFORM_API int QorMessageBox(const CString& text, const CString& caption, UINT type = MB_OK);
+/// Message box from library code that the caller does not wait for (INotifier::ShowLater).
+QOR_PLATFORM_API void AfxMessageBoxLater(const CString& text, UINT type = MB_OK);

@@ -1,0 +1,273 @@
+#include "CListenThread.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "CNetNotification.h"
+#include "MessageTarget.h"
+#include "Notifier.h"
+#include "Socket/Asio.h"
+#include "WireBytes.h"
+
+namespace {
+
+namespace asio = boost::asio;
+using asio::ip::tcp;
+
+const UINT kHostMessage = 0x8001;
+// Only a guard against a hung listener: no test waits this long when things work.
+const auto kGuard = std::chrono::seconds(20);
+
+/// The host thread's queue: takes over every record posted to it.
+class HostQueue : public Platform::IMessageTarget {
+public:
+    struct Posted {
+        UINT message;
+        WPARAM wParam;
+        std::unique_ptr<CNetNotification> record;
+    };
+
+    explicit HostQueue(bool accept = true) : m_accept(accept) {}
+
+    bool Post(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (!m_accept)
+            return false;
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_posted.push_back(
+            {message, wParam,
+             std::unique_ptr<CNetNotification>(reinterpret_cast<CNetNotification*>(lParam))});
+        m_changed.notify_all();
+        return true;
+    }
+    LRESULT Send(UINT, WPARAM, LPARAM) override { return 0; }
+
+    /// Waits until `count` records are in; false when they do not come.
+    bool WaitFor(size_t count) {
+        std::unique_lock<std::mutex> guard(m_lock);
+        return m_changed.wait_for(guard, kGuard, [&] { return m_posted.size() >= count; });
+    }
+    std::vector<Posted>& Records() { return m_posted; }
+
+private:
+    bool m_accept;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::vector<Posted> m_posted;
+};
+
+/// Records the boxes the listener shows; called from the listen thread.
+class BoxRecorder : public Platform::INotifier {
+public:
+    BoxRecorder() { Platform::SetNotifier(this); }
+    ~BoxRecorder() override { Platform::SetNotifier(nullptr); }
+    int MessageBox(const CString& text, const CString&, UINT type) override {
+        ShowLater(text, CString(), type);
+        return IDOK;
+    }
+    void ShowLater(const CString& text, const CString&, UINT type) override {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_boxes.push_back({text, type});
+    }
+    std::vector<std::pair<CString, UINT>> Boxes() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_boxes;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::pair<CString, UINT>> m_boxes;
+};
+
+tcp::endpoint Loopback(int port) {
+    return tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port));
+}
+
+/// Sends the bytes as one sender would and gives back everything the listener answered before
+/// it closed the connection. `endSending` tells the listener no more bytes come.
+std::string Exchange(int port, const std::string& bytes, bool endSending = false) {
+    asio::io_context io;
+    tcp::socket socket(io);
+    socket.connect(Loopback(port));
+    boost::system::error_code ec;
+    asio::write(socket, asio::buffer(bytes), ec);
+    if (endSending)
+        socket.shutdown(tcp::socket::shutdown_send, ec);
+    std::string answer;
+    asio::read(socket, asio::dynamic_buffer(answer), ec);
+    return answer;
+}
+
+std::string Wire(CNetNotification n) {
+    return NetTest::Store(n);
+}
+
+CNetNotification Request(long type, long param = 0, const CString& remark = CString()) {
+    CNetNotification n;
+    n.SetType(type);
+    n.SetParam(param);
+    n.SetRemark(remark);
+    return n;
+}
+
+std::string AnswerTo(long type) {
+    return Wire(Request(type).MakeAnswer());
+}
+
+class CListenThreadTest : public ::testing::Test {
+protected:
+    void Start() {
+        listener.SetListenAddress("127.0.0.1", 0);
+        ASSERT_TRUE(listener.Start());
+        CString error;
+        ASSERT_EQ(listener.WaitReady(10000, &error), 1) << error.GetString();
+        port = listener.GetPort();
+        ASSERT_GT(port, 0);
+    }
+
+    // The listener goes first, so nothing it still handles reaches a target already gone.
+    HostQueue host;
+    BoxRecorder boxes;
+    CListenThread listener;
+    int port = 0;
+};
+
+}  // namespace
+
+TEST_F(CListenThreadTest, EachRecordTypeIsAnsweredAndHandledWhereItBelongs) {
+    listener.SetThreadCommand(&host, kHostMessage);
+    Start();
+
+    EXPECT_EQ(NetTest::Hex(Exchange(port, Wire(Request(1)))),
+              "41 42 0F 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+    EXPECT_EQ(Exchange(port, Wire(Request(2, 0, "Сохраните работу"))), AnswerTo(2));
+
+    CNetNotification sent = Request(5, 3, "для программы");
+    auto* buffer = new BYTE[3]{1, 2, 3};
+    sent.SetBuffer(buffer);
+    sent.SetBufSize(3);
+    sent.SetStationCode(1101);
+    sent.SetStationName("Станция ввода");
+    sent.SetUserName("ivanov (Иванов И.И.)");
+    sent.SetComputerName("127.0.0.1");
+    sent.SetFromPort(40000);
+    EXPECT_EQ(Exchange(port, Wire(sent)), AnswerTo(5));
+
+    ASSERT_TRUE(host.WaitFor(1));
+    ASSERT_EQ(host.Records().size(), 1u);  // neither the ping nor the message
+    const HostQueue::Posted& posted = host.Records()[0];
+    EXPECT_EQ(posted.message, kHostMessage);
+    EXPECT_EQ(posted.wParam, static_cast<WPARAM>(-1));
+    EXPECT_EQ(*posted.record, sent);
+    EXPECT_EQ(posted.record->GetStationName(), "Станция ввода");
+    EXPECT_EQ(posted.record->GetUserName(), "ivanov (Иванов И.И.)");
+    EXPECT_EQ(posted.record->GetFromPort(), 40000);
+
+    // The message was shown before the record after it was read.
+    auto shown = boxes.Boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, "Сохраните работу");
+    EXPECT_EQ(shown[0].second, UINT(MB_OK | MB_ICONINFORMATION));
+}
+
+TEST_F(CListenThreadTest, BadRecordsCloseTheirConnectionOnlyAndTheListenerGoesOn) {
+    listener.SetThreadCommand(&host, kHostMessage);
+    listener.SetLimits(1024, 300);
+    Start();
+
+    const std::string whole = Wire(Request(5, 1, "x"));
+    std::string negativeSize = whole;
+    negativeSize.replace(10, 4, "\xFF\xFF\xFF\xFF");
+    // clang-format off
+    struct Case { const char* what; std::string bytes; } cases[] = {
+        {"truncated", whole.substr(0, 10)},
+        {"empty", std::string()},
+        {"oversize text", Wire(Request(5, 1, CString(std::string(5000, 'y'))))},
+        {"oversize buffer", whole.substr(0, 10) + std::string("\x00\x00\x01\x00", 4) +
+                            whole.substr(14) + std::string(70000, 'z')},
+        {"negative buffer size", negativeSize},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_EQ(Exchange(port, c.bytes, true), "") << c.what;
+
+    {
+        // A peer that stops sending half-way holds the listener only until the time-out.
+        asio::io_context io;
+        tcp::socket stalled(io);
+        stalled.connect(Loopback(port));
+        asio::write(stalled, asio::buffer(whole.substr(0, 5)));
+        EXPECT_EQ(Exchange(port, Wire(Request(6, 2))), AnswerTo(6));
+    }
+
+    ASSERT_TRUE(host.WaitFor(1));
+    ASSERT_EQ(host.Records().size(), 1u);
+    EXPECT_EQ(host.Records()[0].record->GetType(), 6);
+}
+
+TEST_F(CListenThreadTest, RecordsNobodyTakesAreFreed) {
+    Start();  // no host target yet
+    // A record is handled after its answer went out; the answer to the next connection
+    // tells that it has been.
+    auto sendAndSettle = [this](long type) {
+        EXPECT_EQ(Exchange(port, Wire(Request(type))), AnswerTo(type));
+        EXPECT_EQ(Exchange(port, Wire(Request(1))), AnswerTo(1));
+    };
+    sendAndSettle(5);
+    HostQueue refusing(false);
+    listener.SetThreadCommand(&refusing, kHostMessage);
+    sendAndSettle(5);
+    listener.SetThreadCommand(&host, 0);  // no message id: nothing is posted either
+    sendAndSettle(5);
+    listener.SetThreadCommand(&host, kHostMessage);  // the running listener takes the new target
+    sendAndSettle(8);
+    ASSERT_TRUE(host.WaitFor(1));
+    EXPECT_EQ(host.Records().size(), 1u);
+    EXPECT_EQ(host.Records()[0].record->GetType(), 8);
+}
+
+TEST_F(CListenThreadTest, StopEndsTheThreadEvenWhileAPeerStalls) {
+    Start();
+    asio::io_context io;
+    tcp::socket stalled(io);
+    stalled.connect(Loopback(port));
+    asio::write(stalled, asio::buffer(std::string("\x05\0", 2)));
+    listener.Stop();  // the default time-out is far away: Stop must not wait for it
+    EXPECT_FALSE(listener.IsListening());
+    EXPECT_EQ(listener.GetPort(), 0);
+    listener.Stop();
+
+    // The same object listens again after a stop.
+    Start();
+    EXPECT_EQ(Exchange(port, Wire(Request(1))), AnswerTo(1));
+}
+
+TEST_F(CListenThreadTest, BindFailureIsReportedNotHiddenBehindPortZero) {
+    Start();
+    CListenThread second;
+    second.SetListenAddress("127.0.0.1", port);
+    ASSERT_TRUE(second.Start());
+    CString error;
+    EXPECT_EQ(second.WaitReady(10000, &error), 0);
+    EXPECT_NE(error.Find("Не удалось открыть порт"), -1) << error.GetString();
+    EXPECT_EQ(second.GetPort(), 0);
+
+    CListenThread wrongAddress;
+    wrongAddress.SetListenAddress("станция", 0);
+    ASSERT_TRUE(wrongAddress.Start());
+    EXPECT_EQ(wrongAddress.WaitReady(10000, &error), 0);
+    EXPECT_EQ(error, "Неверный адрес для приёма сообщений: станция");
+
+    // Once the address is mended the same object starts again; a running one refuses.
+    wrongAddress.SetListenAddress("127.0.0.1", 0);
+    ASSERT_TRUE(wrongAddress.Start());
+    EXPECT_EQ(wrongAddress.WaitReady(10000, &error), 1);
+    EXPECT_FALSE(wrongAddress.Start(&error));
+    EXPECT_EQ(error, "Нить ответа уже запущена!");
+}
