@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "Collections.h"
-#include "QorDatExport.h"
+#include "QorUtilExport.h"
 
 template <class T>
-class QOR_DAT_API TBaseArray {
+class QOR_UTIL_API TBaseArray {
 public:
     TBaseArray() = default;
     /// Appends a copy of each source element (made by T's copy constructor); null stays null.
