@@ -59,16 +59,11 @@ int Guarded(CCommentCreater& comment, Body body) {
 int Execute(CDatabase& database, const char* sql, const std::vector<CDatabaseParam>& params,
             CCommentCreater& comment);
 
-/// Loads every row of a table into `array`, one `Element` per row read through its LoadDB, when
-/// the scheme holds that kind of data (`schemeType` from `fromType` on); otherwise the array just
-/// ends empty. `elementError` goes in front of a failing element's text.
-template <class Element, class Array>
-int LoadTable(Array& array, const long& schemeType, long fromType, CDatabase& database,
-              const char* table, const char* sql, const char* elementError,
-              CCommentCreater& comment, CString* error) {
-    array.Clear();
-    if (schemeType < fromType)
-        return 1;
+/// Reads every row of a table as one `Element` each (through its LoadDB) and hands each to
+/// `take`. `elementError` goes in front of a failing element's text.
+template <class Element, class Take>
+int LoadRows(CDatabase& database, const char* table, const char* sql, const char* elementError,
+             Take take, CCommentCreater& comment, CString* error) {
     CRecordset recordset(&database);
     if (!UTIL::OpenTable(&recordset, table, CRecordset::forwardOnly, sql, CRecordset::readOnly,
                          error)) {
@@ -84,7 +79,7 @@ int LoadTable(Array& array, const long& schemeType, long fromType, CDatabase& da
                 comment.AddError(elementError);
                 return 0;
             }
-            array.Add(element);
+            take(element);
             recordset.MoveNext();
         }
         recordset.Close();
@@ -94,6 +89,21 @@ int LoadTable(Array& array, const long& schemeType, long fromType, CDatabase& da
         return 0;
     }
     return 1;
+}
+
+/// Loads every row of a table into `array`, one `Element` per row read through its LoadDB, when
+/// the scheme holds that kind of data (`schemeType` from `fromType` on); otherwise the array just
+/// ends empty. `elementError` goes in front of a failing element's text.
+template <class Element, class Array>
+int LoadTable(Array& array, const long& schemeType, long fromType, CDatabase& database,
+              const char* table, const char* sql, const char* elementError,
+              CCommentCreater& comment, CString* error) {
+    array.Clear();
+    if (schemeType < fromType)
+        return 1;
+    return LoadRows<Element>(
+        database, table, sql, elementError,
+        [&array](const _smart_ptr_t<Element>& element) { array.Add(element); }, comment, error);
 }
 
 }  // namespace QorDat::Internal
