@@ -1,7 +1,6 @@
 // The dictionaries, field kinds and sheet conformities against the test server: insert, update,
 // delete and loading, with names that hold quotes, and the column order that loading relies on.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "CCurator.h"
 #include "CCuratorArray.h"
@@ -14,8 +13,8 @@
 #include "CRegionArray.h"
 #include "CSheetConformity.h"
 #include "CSheetConformityArray.h"
-#include "DbTestServer.h"
 #include "ModelTables.h"
+#include "SchemeDbTest.h"
 
 using namespace SCHEME;
 
@@ -23,51 +22,18 @@ namespace {
 
 const char kQuoted[] = "O'Brien \"Север\" д'Артаньян";
 
-class SchemeTablesTest : public DbFixture {
+class SchemeTablesTest : public SchemeDbTest {
 protected:
-    void SetUp() override {
-        DbFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        Cleanup();
-    }
-    void TearDown() override {
-        if (db.IsOpen())
-            Cleanup();
-    }
-
-    // Keys of this process only: ctest runs the test programs side by side on one database.
-    const long base = long(getpid()) * 100;
     const CString dept1 = DbTest::UniqueName("D1");
     const CString dept2 = DbTest::UniqueName("D2");
 
-    void Exec(const char* sql, const std::vector<CDatabaseParam>& params) {
-        try {
-            db.ExecuteSQL(sql, params);
-        } catch (CException* e) {
-            ADD_FAILURE() << sql << "\n" << UTIL::GetExceptionMessage(e).GetString();
-            e->Delete();
-        }
-    }
-
-    void Cleanup() {
+    void Cleanup() override {
         const std::vector<CDatabaseParam> range = {base, base + 99};
         Exec("DELETE FROM sca_Regions WHERE RegionCode BETWEEN ? AND ?", range);
         Exec("DELETE FROM sca_Curators WHERE CuratorCode BETWEEN ? AND ?", range);
         Exec("DELETE FROM sc_Fields WHERE FieldID BETWEEN ? AND ?", range);
         Exec("DELETE FROM sc_SheetConformities WHERE SheetConformityID BETWEEN ? AND ?", range);
         Exec("DELETE FROM sca_Departments WHERE DepartmentCode IN (?, ?)", {dept1, dept2});
-    }
-
-    /// Opens a query; the recordset stands on its first row.
-    void Open(CRecordset& rs, const char* sql, std::vector<CDatabaseParam> params = {}) {
-        rs.SetParameters(std::move(params));
-        try {
-            rs.Open(CRecordset::forwardOnly, sql, CRecordset::readOnly);
-        } catch (CException* e) {
-            ADD_FAILURE() << sql << "\n" << UTIL::GetExceptionMessage(e).GetString();
-            e->Delete();
-        }
     }
 };
 

@@ -1,7 +1,6 @@
 // Rules and answer sheets against the test server: stored rule texts, sheets with their blank
 // pictures, and the loading of every sheet's fields, rules and conformities from their tables.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 
@@ -11,40 +10,17 @@
 #include "CRuleArray.h"
 #include "CSheet.h"
 #include "CSheetArray.h"
-#include "DbTestServer.h"
 #include "ModelTables.h"
 #include "Recordset.h"
+#include "SchemeDbTest.h"
 
 using namespace SCHEME;
 
 namespace {
 
-class SheetTablesTest : public DbFixture {
+class SheetTablesTest : public SchemeDbTest {
 protected:
-    void SetUp() override {
-        DbFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        Cleanup();
-    }
-    void TearDown() override {
-        if (db.IsOpen())
-            Cleanup();
-    }
-
-    // Keys of this process only: ctest runs the test programs side by side on one database.
-    const long base = long(getpid()) * 100;
-
-    void Exec(const char* sql, const std::vector<CDatabaseParam>& params) {
-        try {
-            db.ExecuteSQL(sql, params);
-        } catch (CException* e) {
-            ADD_FAILURE() << sql << "\n" << UTIL::GetExceptionMessage(e).GetString();
-            e->Delete();
-        }
-    }
-
-    void Cleanup() {
+    void Cleanup() override {
         const std::vector<CDatabaseParam> range = {base, base + 99};
         Exec("DELETE FROM sc_Rules WHERE RuleID BETWEEN ? AND ?", range);
         Exec("DELETE FROM sc_Sheets WHERE SheetID BETWEEN ? AND ?", range);
@@ -56,16 +32,10 @@ protected:
     /// The first column of the first row of a query, as text ("" for NULL or no row).
     CString Scalar(const char* sql, std::vector<CDatabaseParam> params) {
         CRecordset rs(&db);
-        rs.SetParameters(std::move(params));
+        Open(rs, sql, std::move(params));
         CString value;
-        try {
-            rs.Open(CRecordset::forwardOnly, sql, CRecordset::readOnly);
-            if (!rs.IsEOF())
-                Recordset::GetFieldValue(rs, short(0), value);
-        } catch (CException* e) {
-            ADD_FAILURE() << sql << "\n" << UTIL::GetExceptionMessage(e).GetString();
-            e->Delete();
-        }
+        if (rs.IsOpen() && !rs.IsEOF())
+            Recordset::GetFieldValue(rs, short(0), value);
         return value;
     }
 

@@ -1,0 +1,54 @@
+#pragma once
+
+// The base of the scheme tables' tests against the test server: a connection, keys of this
+// process only, and rows cleaned up before and after each test.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "CDatabaseParam.h"
+#include "CRecordset.h"
+#include "DbTestServer.h"
+#include "UtilErrors.h"
+
+class SchemeDbTest : public DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Cleanup();
+    }
+    void TearDown() override {
+        if (db.IsOpen())
+            Cleanup();
+    }
+
+    /// Deletes the rows of this process's keys.
+    virtual void Cleanup() = 0;
+
+    // Keys of this process only (base to base + 99): ctest runs the test programs side by side
+    // on one database.
+    const long base = long(getpid()) * 100;
+
+    void Exec(const char* sql, const std::vector<CDatabaseParam>& params) {
+        try {
+            db.ExecuteSQL(sql, params);
+        } catch (CException* e) {
+            ADD_FAILURE() << sql << "\n" << UTIL::GetExceptionMessage(e).GetString();
+            e->Delete();
+        }
+    }
+
+    /// Opens a query; the recordset stands on its first row.
+    void Open(CRecordset& rs, const char* sql, std::vector<CDatabaseParam> params = {}) {
+        rs.SetParameters(std::move(params));
+        try {
+            rs.Open(CRecordset::forwardOnly, sql, CRecordset::readOnly);
+        } catch (CException* e) {
+            ADD_FAILURE() << sql << "\n" << UTIL::GetExceptionMessage(e).GetString();
+            e->Delete();
+        }
+    }
+};
