@@ -20,11 +20,9 @@ public:
     int CreateTree(CString text);
     /// Why the last CreateTree failed; empty before any CreateTree and after one that succeeded.
     const CString& GetError() const { return m_Error; }
-    /// The text of the last CreateTree.
-    const CString& GetText() const { return m_Text; }
 
 private:
-    CString m_Text;
+    CString m_Text;  // the text of the last CreateTree
     CString m_Error;
 };
 

@@ -27,14 +27,13 @@ _smart_ptr_t<CRule> Make(long id, const char* name, long type = 0, const char* t
 
 }  // namespace
 
-TEST(MacroTree, RefusesAnEmptyTextAndKeepsAnyOther) {
+TEST(MacroTree, RefusesAnEmptyTextAndAcceptsAnyOther) {
     MACRO::CMacroTree tree;
     EXPECT_STREQ(tree.GetError(), "");
     EXPECT_EQ(tree.CreateTree(""), 0);
     EXPECT_STREQ(tree.GetError(), "Текст правила не может быть пустым.");
     EXPECT_EQ(tree.CreateTree("Поле1 <> ''"), 1);
     EXPECT_STREQ(tree.GetError(), "");
-    EXPECT_STREQ(tree.GetText(), "Поле1 <> ''");
 }
 
 TEST(RuleTypes, HoldTheThreeTypes) {
@@ -156,31 +155,36 @@ TEST(RulePointers, UnknownTypeOrEmptyTextFails) {
 }
 
 TEST(RuleInterpreter, IsSharedAndReplacedByClearData) {
+    const char* empty = "Текст правила не может быть пустым.";
     const auto rule = Make(12, "Правило", 0, "A = 1");
     const auto before = rule->GetInterpreter();
     ASSERT_TRUE(before);
-    EXPECT_STREQ(before->GetText(), "");
+    EXPECT_STREQ(before->GetError(), "");
     EXPECT_EQ(rule->GetRuleType(), nullptr);
 
     ASSERT_EQ(rule->InitPointers(nullptr), 1);
     EXPECT_EQ(rule->GetInterpreter().get(), before.get());
-    EXPECT_STREQ(before->GetText(), "A = 1");
     EXPECT_STREQ(rule->GetRuleType()->name, "Правило проверки");
 
-    // Setting the text does not rebuild the tree; set-up again does, for every holder.
+    // Setting the text does not rebuild the tree; set-up again does, and every holder sees it.
+    rule->SetRuleText("");
+    EXPECT_STREQ(before->GetError(), "");
+    EXPECT_EQ(rule->InitPointers(nullptr), 0);
+    EXPECT_STREQ(before->GetError(), empty);
     rule->SetRuleText("B = 2");
-    EXPECT_STREQ(before->GetText(), "A = 1");
     ASSERT_EQ(rule->InitPointers(nullptr), 1);
-    EXPECT_STREQ(before->GetText(), "B = 2");
+    EXPECT_STREQ(before->GetError(), "");
 
     // Assigning a record keeps the tree; ClearData gives a new one and the holder keeps the old.
     *rule = RULE();
     EXPECT_EQ(rule->GetInterpreter().get(), before.get());
     EXPECT_EQ(rule->GetRuleType(), nullptr);
+    EXPECT_EQ(rule->InitPointers(nullptr), 0);
+    EXPECT_STREQ(before->GetError(), empty);
     rule->ClearData();
     EXPECT_NE(rule->GetInterpreter().get(), before.get());
-    EXPECT_STREQ(before->GetText(), "B = 2");
-    EXPECT_STREQ(rule->GetInterpreter()->GetText(), "");
+    EXPECT_STREQ(rule->GetInterpreter()->GetError(), "");
+    EXPECT_STREQ(before->GetError(), empty);
 }
 
 TEST(RuleArray, FindsByIDAndNameAfterSetUp) {
