@@ -68,6 +68,16 @@ TEST(TaskGroupBlock, GoldenBytesAndRoundTrip) {
     EXPECT_TRUE(options->TaskNumbers.empty());
 }
 
+TEST(TaskGroupBlock, SmallestOptionRecordReads) {
+    const std::string option =
+        I32(1) + I32(-1) + I32(-1) + Str("") + I32(0) + I32(2) + I32(0) + I32(0) + I32(0);
+    ASSERT_EQ(option.size(), 33u);
+    CTaskGroup group;
+    EXPECT_EQ(Load(I32(2) + I32(1) + option, [&](CArchive& ar) { ar >> group; }), 0u);
+    EXPECT_EQ(group.GetSize(), 1u);
+    EXPECT_EQ(group.IsLoaded(), 1);
+}
+
 TEST(TaskGroupBlock, EmptyAndCountlessBlocks) {
     CTaskGroup fresh;
     EXPECT_EQ(Store([&](CArchive& ar) { ar << fresh; }), I32(-1));

@@ -8,8 +8,8 @@ namespace SCHEME {
 
 namespace {
 
-// Least bytes of an option record: seven numbers, an empty name and two empty lists.
-constexpr ULONGLONG MinOptionBytes = 7 * 4 + 1 + 2 * 4;
+// Least bytes of an option record: six numbers, an empty name and two empty lists.
+constexpr ULONGLONG MinOptionBytes = 6 * 4 + 1 + 2 * 4;
 
 /// Refuses a count the rest of the archive cannot hold before anything is read for it.
 void CheckCount(CArchive& ar, long count, ULONGLONG minBytes) {
