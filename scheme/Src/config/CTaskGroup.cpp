@@ -2,7 +2,7 @@
 
 #include "CSchemeException.h"
 #include "UtilSystem.h"
-#include "../file/ArchivePosition.h"
+#include "BlockCount.h"
 
 namespace SCHEME {
 
@@ -11,16 +11,10 @@ namespace {
 // Least bytes of an option record: six numbers, an empty name and two empty lists.
 constexpr ULONGLONG MinOptionBytes = 6 * 4 + 1 + 2 * 4;
 
-/// Refuses a count the rest of the archive cannot hold before anything is read for it.
-void CheckCount(CArchive& ar, long count, ULONGLONG minBytes) {
-    if (count < 0 || ULONGLONG(count) * minBytes > QorDat::Internal::ArchiveBytesLeft(ar))
-        AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-}
-
 void ReadList(CArchive& ar, std::vector<long>& list) {
     long count = 0;
     ar >> count;
-    CheckCount(ar, count, 4);
+    QorDat::Internal::CheckBlockCount(ar, count, 4);
     list.resize(size_t(count));
     for (long& value : list)
         ar >> value;
@@ -73,7 +67,7 @@ int CTaskGroup::UpdatePosition(long&, CString, OptionType::Codes, long, long) {
 long CTaskGroup::ReadOptions(CArchive& ar) {
     long count = 0;
     ar >> count;
-    CheckCount(ar, count, MinOptionBytes);
+    QorDat::Internal::CheckBlockCount(ar, count, MinOptionBytes);
     for (long i = 0; i < count; ++i) {
         long key = 0;
         ar >> key;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "../file/ArchivePosition.h"
+#include "BlockCount.h"
 
 namespace SCHEME {
 
@@ -12,12 +12,6 @@ namespace {
 // Least bytes of an exercise and of a criterion in a block (numbers and two empty texts).
 constexpr ULONGLONG MinExerciseBytes = 5 * 4 + 2;
 constexpr ULONGLONG MinCriterionBytes = 3 * 4 + 2;
-
-/// Refuses a count the rest of the archive cannot hold before anything is read for it.
-void CheckCount(CArchive& ar, long count, ULONGLONG minBytes) {
-    if (count < 0 || ULONGLONG(count) * minBytes > QorDat::Internal::ArchiveBytesLeft(ar))
-        AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-}
 
 /// Tokens of `text` between the delimiter; runs of delimiters give no empty tokens.
 std::vector<CString> Tokens(const CString& text, const char* delimiter) {
@@ -369,14 +363,14 @@ CArchive& operator>>(CArchive& ar, CTasksConfig& config) {
     config.m_subjectID = subjectID;
     long count = 0;
     ar >> count;
-    CheckCount(ar, count, MinExerciseBytes);
+    QorDat::Internal::CheckBlockCount(ar, count, MinExerciseBytes);
     for (long i = 0; i < count; ++i) {
         CTasksConfig::exercise_t exercise;
         ar >> exercise.ConfigurationID >> exercise.TaskTypeCode >> exercise.TaskNumber >>
             exercise.Number >> exercise.DisplayValue >> exercise.Description;
         long criteria = 0;
         ar >> criteria;
-        CheckCount(ar, criteria, MinCriterionBytes);
+        QorDat::Internal::CheckBlockCount(ar, criteria, MinCriterionBytes);
         for (long j = 0; j < criteria; ++j) {
             CTasksConfig::criterion_t criterion;
             ar >> criterion.ConfigurationID >> criterion.ParentID >> criterion.Number >>

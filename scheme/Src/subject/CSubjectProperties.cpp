@@ -12,7 +12,7 @@
 #include "Recordset.h"
 #include "UtilErrors.h"
 #include "UtilTables.h"
-#include "../file/ArchivePosition.h"
+#include "../config/BlockCount.h"
 
 #define PROPERTIES_TRACE(level, function, ...)                                                    \
     ::QorUtilLibrary::Logging::Trace(::QorUtilLibrary::Logging::Level::level, QorDat::ModuleName, \
