@@ -5,7 +5,7 @@
 #include "CArchive.h"
 #include "CArchiveException.h"
 #include "WinTypes.h"
-#include "../file/ArchivePosition.h"
+#include "file/ArchivePosition.h"
 
 namespace QorDat::Internal {
 

@@ -2,7 +2,7 @@
 
 #include "CSchemeException.h"
 #include "UtilSystem.h"
-#include "BlockCount.h"
+#include "config/BlockCount.h"
 
 namespace SCHEME {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "BlockCount.h"
+#include "config/BlockCount.h"
 
 namespace SCHEME {
 

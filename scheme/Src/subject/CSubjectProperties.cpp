@@ -12,7 +12,7 @@
 #include "Recordset.h"
 #include "UtilErrors.h"
 #include "UtilTables.h"
-#include "../config/BlockCount.h"
+#include "config/BlockCount.h"
 
 #define PROPERTIES_TRACE(level, function, ...)                                                    \
     ::QorUtilLibrary::Logging::Trace(::QorUtilLibrary::Logging::Level::level, QorDat::ModuleName, \
@@ -228,8 +228,7 @@ int CSubjectProperties::MergeDB(CDatabase& database, CString* error) {
 void CSubjectProperties::SkipLoad(CArchive& ar, configuration_t& configuration) {
     long count = 0;
     ar >> count;
-    if (count < 0 || ULONGLONG(count) * MinPropertyBytes > QorDat::Internal::ArchiveBytesLeft(ar))
-        AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+    QorDat::Internal::CheckBlockCount(ar, count, MinPropertyBytes);
     for (long i = 0; i < count; ++i)
         CSubjectProperty::SkipLoad(ar, configuration);
 }
