@@ -8,6 +8,7 @@
 #include "CSubjectPropertyData.h"
 #include "DbTestServer.h"
 #include "SubjectPartBytes.h"
+#include "subject_settings_t.h"
 
 using SCHEME::CSubjectProperties;
 using SCHEME::CSubjectProperty;
@@ -272,4 +273,25 @@ TEST_F(SubjectPropertiesDb, RowsCarryTheOwnersSubjectId) {
     EXPECT_EQ(Rows(subject.id), (std::vector<std::string>{"1:1:second", "2:3:alt"}));
     EXPECT_TRUE(Rows(-1).empty());
     EXPECT_EQ(Rows(neighbour.id), (std::vector<std::string>{"1:1:n"}));
+}
+
+TEST(SubjectSettings, MovesExchangeTheAlternatives) {
+    SCHEME::subject_settings_t source;
+    source.IsOral = 1;
+    source.Alternatives[2] = "Немецкий";
+    SCHEME::subject_settings_t target;
+    target.HasExperiment = 1;
+    target.Alternatives[5] = "old";
+    target = std::move(source);
+    EXPECT_EQ(target.IsOral, 1);
+    EXPECT_EQ(target.HasExperiment, 0);
+    EXPECT_EQ(target.Alternatives.size(), 1u);
+    EXPECT_EQ(target.Alternatives.count(2), 1u);
+    EXPECT_EQ(source.Alternatives.count(5), 1u);  // NOLINT(bugprone-use-after-move)
+
+    SCHEME::subject_settings_t copy(target);
+    target.clear();
+    EXPECT_EQ(target.IsOral, 0);
+    EXPECT_TRUE(target.Alternatives.empty());
+    EXPECT_EQ(copy.Alternatives.size(), 1u);
 }
