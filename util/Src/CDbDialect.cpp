@@ -179,6 +179,15 @@ CString CDbDialect::MergeValues(const CString& table, const CString& columns, in
     return sql;
 }
 
+CString CDbDialect::TableExistsQuery(const CString& table) const {
+    CString sql;
+    sql.Format(m_server == PostgreSQL
+                   ? "SELECT CASE WHEN to_regclass('%s') IS NULL THEN 0 ELSE 1 END AS TableExists"
+                   : "SELECT CASE WHEN OBJECT_ID('%s') IS NULL THEN 0 ELSE 1 END AS TableExists",
+               table.GetString());
+    return sql;
+}
+
 CString CDbDialect::VersionQuery() const {
     return m_server == PostgreSQL ? "SELECT version()" : "SELECT @@VERSION";
 }

@@ -49,6 +49,9 @@ public:
     /// list deleted. `columns` lists every column, the key columns first.
     CString MergeValues(const CString& table, const CString& columns, int keyCount,
                         const CString& valuesList, int deleteMissing) const;
+    /// A one-row query whose column TableExists is 1 when the table exists and 0 otherwise.
+    /// `table` (optionally "schema.table") comes from code, never from outside input.
+    CString TableExistsQuery(const CString& table) const;
     /// The statement that asks the server's version.
     CString VersionQuery() const;
     /// [name] quotes as this server takes them: kept for SQL Server; dropped for PostgreSQL,

@@ -33,6 +33,9 @@ TEST(CDbDialectTest, SqlServerKeepsTransactSqlTexts) {
               "source.ID WHEN MATCHED THEN UPDATE SET target.Name = source.Name WHEN NOT MATCHED "
               "BY TARGET THEN INSERT (ID, Name) VALUES (source.ID, source.Name) WHEN NOT MATCHED "
               "BY SOURCE THEN DELETE;");
+    EXPECT_EQ(sqlServer.TableExistsQuery("dbo.sc_SubjectProperties"),
+              "SELECT CASE WHEN OBJECT_ID('dbo.sc_SubjectProperties') IS NULL THEN 0 ELSE 1 END "
+              "AS TableExists");
     EXPECT_EQ(sqlServer.VersionQuery(), "SELECT @@VERSION");
     EXPECT_EQ(sqlServer.ConvertBrackets("SELECT [a] FROM [t]"), "SELECT [a] FROM [t]");
 }
@@ -76,6 +79,8 @@ TEST_F(CDbDialectServerTest, PostgreSqlFormsRun) {
     EXPECT_EQ(Scalar("SELECT " + d.Concat("'a'", "'b'")), "ab");
     EXPECT_FALSE(Scalar("SELECT " + d.CurrentDateTime()).IsEmpty());
     EXPECT_NE(Scalar(d.VersionQuery()).Find("PostgreSQL"), -1);
+    EXPECT_EQ(Scalar(d.TableExistsQuery("pg_catalog.pg_Class")), "1");
+    EXPECT_EQ(Scalar(d.TableExistsQuery("dbo.no_Such_Table")), "0");
 
     // Row 1 updated, row 3 inserted, row 2 deleted, in one statement.
     try {
