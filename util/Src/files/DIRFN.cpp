@@ -3,9 +3,7 @@
 
 #include <unistd.h>
 
-#include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QStandardPaths>
 #include <algorithm>
 #include <chrono>
@@ -16,9 +14,9 @@
 #include <system_error>
 
 #include "CCommentCreater.h"
-#include "CProgressDialog.h"
 #include "DiskPath.h"
 #include "Notifier.h"
+#include "ProgressMessages.h"
 #include "UtilText.h"
 
 namespace fs = std::filesystem;
@@ -29,7 +27,6 @@ using QorUtilInternal::FromDisk;
 namespace {
 
 using QorUtilInternal::FromQt;
-using QorUtilInternal::ToQt;
 
 // One progress state per process: the top-level copy or move sets it, its recursive calls
 // report through it.
@@ -545,25 +542,6 @@ int DIRFN::GetRandomDirectory(CString& path, CString sub_path, unsigned int leng
 
 int DIRFN::GetRandomFileName(CString&, CString, unsigned int, long) {
     return 0;
-}
-
-bool DIRFN::SelectDirectory(CString& path, const char* title, bool include_files) {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return false;
-    for (;;) {
-        QFileDialog::Options options;
-        if (!include_files)
-            options |= QFileDialog::ShowDirsOnly;
-        const QString chosen = QFileDialog::getExistingDirectory(
-            nullptr, ToQt(CString(title)), path.IsEmpty() ? QString() : ToQt(path), options);
-        if (chosen.isEmpty())
-            return false;
-        path = FromQt(chosen);
-        if (IsDirectoryExist(path))
-            return true;
-        if (AfxMessageBox("Не выбрана директория. \r\nПовторить?", MB_YESNO) != IDYES)
-            return false;
-    }
 }
 
 std::vector<CString> DIRFN::FileList(const CString& folder, bool names_only) {
