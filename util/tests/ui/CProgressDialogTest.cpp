@@ -120,7 +120,7 @@ TEST(CProgressDialog, WorkerThreadMessagesArriveOnTheGuiThread) {
     EXPECT_FALSE(PostMessage(target, 9999, 0, 0));
 }
 
-TEST(CProgressDialog, StaysBlankWhileTheSenderKeepsTheGuiThreadBusy) {
+TEST(CProgressDialog, RepaintsOnEachMessageWhileTheSenderKeepsTheGuiThreadBusy) {
     // A copy on the GUI thread sends its messages and returns to the event loop only when done:
     // the window must be on screen and repaint on each message without that loop.
     FoldersTest::App();

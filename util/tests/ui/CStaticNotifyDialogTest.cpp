@@ -48,7 +48,7 @@ TEST(CStaticNotifyDialog, DestructorTakesTheWindowAway) {
     EXPECT_EQ(owner.findChild<QDialog*>("notify"), nullptr);
 }
 
-TEST(CStaticNotifyDialog, StaysBlankWhileTheCallerKeepsTheGuiThreadBusy) {
+TEST(CStaticNotifyDialog, RepaintsNewTextWhileTheCallerKeepsTheGuiThreadBusy) {
     // The appeal dialogs show the box and work on without returning to the event loop.
     FoldersTest::App();
     struct PaintCounter : QObject {
