@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -369,4 +370,55 @@ TEST_F(LogFileTest, WriteCutShortLeavesNoTornRecord) {
     ASSERT_EQ(log.records.size(), 2u);
     EXPECT_EQ(DecodeMessage(log.records[0].body).text, "whole");
     EXPECT_EQ(DecodeMessage(log.records[1].body).text, "after");
+}
+
+namespace {
+
+// The other writer of the torn-record test: when the logger's write finds the size limit, another
+// process's record lands in the file before the logger sees the write fail.
+int g_otherWriter = -1;
+const char kOtherRecord[] = "another writer's record";
+
+void AppendOtherRecord(int) {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlim_t kept = limit.rlim_cur;
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    if (::write(g_otherWriter, kOtherRecord, sizeof kOtherRecord - 1) < 0) {
+        // The test below finds the record missing.
+    }
+    limit.rlim_cur = kept;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+}  // namespace
+
+TEST_F(LogFileTest, TornRecordIsKeptWhenAnotherWriterAppendedAfterIt) {
+    const std::string path = Path("x.qrlb");
+    const pid_t child = fork();
+    if (child == 0) {
+        t_logger_config_t config = Config(2);
+        InitializeLogger(config);
+        Trace(Level::Info, "m", "f", "F", 1, "whole");
+        WriteFile(Path("before"), ReadFile(path));
+        g_otherWriter = ::open(path.c_str(), O_WRONLY | O_APPEND);
+        signal(SIGXFSZ, AppendOtherRecord);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = std::filesystem::file_size(path) + 30;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        Trace(Level::Info, "m", "f", "F", 1, "%s", std::string(100, 'x').c_str());
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    // Cutting back to the size before the record would take the other writer's record with it.
+    const std::string before = ReadFile(Path("before"));
+    const std::string after = ReadFile(path);
+    const std::string other = kOtherRecord;
+    ASSERT_EQ(after.size(), before.size() + 30 + other.size());
+    EXPECT_EQ(after.substr(0, before.size()), before);
+    EXPECT_EQ(after.substr(after.size() - other.size()), other);
 }
