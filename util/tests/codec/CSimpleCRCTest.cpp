@@ -8,21 +8,13 @@
 
 #include "CodePage.h"
 #include "KCRC.h"
+#include "TempDir.h"
 
 namespace {
 
 // A private folder for file digests; left behind when a test fails, for a look.
 class DigestFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "digestXXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        if (!HasFailure())
-            std::system(("rm -rf '" + m_dir + "'").c_str());
-    }
     // Writes `bytes` to a file named `name` (code page 1251) and returns its path in 1251.
     CString Write(const CString& name, const std::string& bytes) {
         std::string path = m_dir + "/" + CodePage::Cp1251ToUtf8(name.str());
@@ -34,7 +26,8 @@ protected:
         }
         return CString(CodePage::Utf8ToCp1251(path));
     }
-    std::string m_dir;
+    QorTest::TempDir m_temp{"digest"};
+    const std::string m_dir = m_temp.Path().string();
 };
 
 unsigned char* U(const char* text) {

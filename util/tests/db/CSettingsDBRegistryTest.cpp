@@ -5,12 +5,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "CProjectOptions.h"
 #include "CQorProjectSetting.h"
 #include "CSettingsDB.h"
+#include "EnvGuard.h"
 #include "Profile.h"
 #include "RecordingNotifier.h"
+#include "TempDir.h"
 #include "UtilRegistry.h"
 
 namespace {
@@ -21,23 +24,15 @@ namespace {
 class SettingsRegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/qor-reg.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
         const char* marker = std::getenv("QOR_RELOCATED_COPY");
         if (!marker)
             return;
         std::ofstream(marker) << "ran";  // tells the test program the copy ran this test
-        setenv("QOR_REGISTRY_DIR", folder.c_str(), 1);
+        registry.emplace(folder);
         Profile::SetRegistryKey("QorTest");
         Options::CProjectOptions project(1, CString());
         ASSERT_TRUE(project.Load());
         base = "SOFTWARE\\" + project.RegistryEntry() + "\\";
-    }
-    void TearDown() override {
-        unsetenv("QOR_REGISTRY_DIR");
-        if (!HasFailure())
-            std::filesystem::remove_all(folder);
     }
 
     /// In the test program itself: runs the current test in the copy and checks it passed.
@@ -91,7 +86,9 @@ protected:
         EXPECT_EQ(x.ApplicationName, y.ApplicationName);
     }
 
-    std::string folder;
+    QorTest::TempDir temp{"qor-reg"};
+    const std::string folder = temp.Path().string();
+    std::optional<QorTest::RegistryDirGuard> registry;
     CString base, error;
     Platform::RecordingNotifier boxes;
 };

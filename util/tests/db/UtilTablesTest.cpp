@@ -12,6 +12,7 @@
 
 #include "CRecordsetEx.h"
 #include "DbTestServer.h"
+#include "TempDir.h"
 #include "UtilTablesTrace.h"
 
 namespace {
@@ -80,21 +81,13 @@ TEST(UtilTablesTest, BlockedPackageNames) {
 
 class PackageFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/qor-pkg.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override {
-        if (!HasFailure())
-            std::filesystem::remove_all(folder);
-    }
     std::string Make(const char* name) {
         std::string path = folder + "/" + name;
         std::ofstream(path) << "x";
         return path;
     }
-    std::string folder;
+    QorTest::TempDir temp{"qor-pkg"};
+    const std::string folder = temp.Path().string();
 };
 
 TEST_F(PackageFolder, LockTestDeletesNothing) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // Shared by the logger tests: a private folder per test (kept when the test fails), a
-// configuration in it, file helpers and an independent reader of the binary log files.
+// configuration in it and an independent reader of the binary log files.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,20 +14,18 @@
 #include <vector>
 
 #include "Logging.h"
+#include "TempDir.h"
 
 namespace LogTest {
 
 using namespace QorUtilLibrary::Logging;
 
 inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    return QorTest::ReadBytes(path);
 }
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+    QorTest::WriteBytes(path, bytes);
 }
 
 inline bool Exists(const std::string& path) {
@@ -41,18 +39,7 @@ inline std::string Golden(const std::string& relative) {
 /// A test with its own log folder; the slot of the test's thread is freed afterwards.
 class LogFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/qorlogXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        DeinitializeLogger();
-        if (HasFailure())
-            std::cerr << "log folder kept: " << dir << "\n";
-        else
-            std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { DeinitializeLogger(); }
     std::string Path(const std::string& name) const { return dir + "/" + name; }
     /// Every level written, no rotation, no size limit.
     t_logger_config_t Config(int mode, const char* application = "x") const {
@@ -66,7 +53,8 @@ protected:
         return config;
     }
 
-    std::string dir;
+    QorTest::TempDir temp{"qorlog"};
+    const std::string dir = temp.Path().string();
 };
 
 /// Reads what a binary log file holds, with its own rules for the layout.

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -38,15 +40,6 @@ std::string ReadAll(const fs::path& path) {
 
 class ScriptTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/qor-script-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        if (!HasFailure())
-            fs::remove_all(m_dir);
-    }
     std::string File(const char* name) const { return (m_dir / name).string(); }
 
     // The patch list of three: two common patches and a later one of owner G.
@@ -56,7 +49,8 @@ protected:
         return script;
     }
 
-    fs::path m_dir;
+    QorTest::TempDir m_temp{"qor-script"};
+    const fs::path m_dir = m_temp.Path();
 };
 
 TEST_F(ScriptTest, NewDocumentSavesDeclarationAndNoneType) {

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "EnvGuard.h"
+#include "TempDir.h"
+
 extern char** environ;
 
 namespace {
@@ -33,26 +36,11 @@ const bool g_holder = [] {
 
 class SingleAppTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/qor-single-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        const char* old = std::getenv("XDG_RUNTIME_DIR");
-        m_oldRuntime = old ? old : "";
-        m_hadRuntime = old != nullptr;
-        ::setenv("XDG_RUNTIME_DIR", m_dir.c_str(), 1);
-    }
     void TearDown() override {
         if (m_child > 0) {
             ::kill(m_child, SIGKILL);
             ::waitpid(m_child, nullptr, 0);
         }
-        if (m_hadRuntime)
-            ::setenv("XDG_RUNTIME_DIR", m_oldRuntime.c_str(), 1);
-        else
-            ::unsetenv("XDG_RUNTIME_DIR");
-        if (!HasFailure())
-            std::filesystem::remove_all(m_dir);
     }
 
     // Starts this program as a lock holder and returns what it reported.
@@ -93,9 +81,9 @@ protected:
         m_child = 0;
     }
 
-    std::string m_dir;
-    std::string m_oldRuntime;
-    bool m_hadRuntime = false;
+    QorTest::TempDir m_temp{"qor-single"};
+    const std::string m_dir = m_temp.Path().string();
+    QorTest::EnvGuard m_runtime{"XDG_RUNTIME_DIR", m_dir};
     pid_t m_child = 0;
 };
 

@@ -18,7 +18,9 @@
 #include <string>
 
 #include "CodePage.h"
+#include "EnvGuard.h"
 #include "RecordingNotifier.h"
+#include "TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -35,28 +37,13 @@ std::string Utf8(const char* cp1251) {
 
 class TempFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/qor-system-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        if (!HasFailure())
-            fs::remove_all(m_dir);
-    }
-    fs::path m_dir;
+    QorTest::TempDir m_temp{"qor-system"};
+    const fs::path m_dir = m_temp.Path();
 };
 
 class RegistryValueTest : public TempFolderTest {
 protected:
-    void SetUp() override {
-        TempFolderTest::SetUp();
-        ::setenv("QOR_REGISTRY_DIR", m_dir.c_str(), 1);
-    }
-    void TearDown() override {
-        ::unsetenv("QOR_REGISTRY_DIR");
-        TempFolderTest::TearDown();
-    }
+    QorTest::RegistryDirGuard m_registry{m_dir.string()};
 };
 
 TEST_F(RegistryValueTest, PathWithoutBackslashFailsBeforeTouchingTheRegistry) {
