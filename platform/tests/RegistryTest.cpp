@@ -18,6 +18,8 @@
 
 #include "CodePage.h"
 #include "SafeSaveFileLayer.h"
+#include "EnvGuard.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -27,21 +29,7 @@ std::string Bytes(const char* text) {
 
 class RegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = std::filesystem::temp_directory_path() / "qor-registry-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern + "/reg";  // not there yet: the first change creates it
-        ::setenv("QOR_REGISTRY_DIR", m_dir.c_str(), 1);
-    }
-    void TearDown() override {
-        QorPlatform::Internal::SetSafeSaveFileLayer(nullptr);
-        ::unsetenv("QOR_REGISTRY_DIR");
-        std::string parent = std::filesystem::path(m_dir).parent_path();
-        if (!HasFailure())
-            std::filesystem::remove_all(parent);
-        else
-            std::printf("kept %s\n", parent.c_str());
-    }
+    void TearDown() override { QorPlatform::Internal::SetSafeSaveFileLayer(nullptr); }
 
     std::string FilePath(const char* root = "HKEY_CURRENT_USER") const {
         return m_dir + "/" + root + ".reg";
@@ -87,7 +75,9 @@ protected:
                size == data.size();
     }
 
-    std::string m_dir;
+    QorTest::TempDir m_temp{"qor-registry"};
+    const std::string m_dir = m_temp.File("reg");  // not there yet: the first change creates it
+    QorTest::RegistryDirGuard m_registry{m_dir};
 };
 
 struct TypedValue {

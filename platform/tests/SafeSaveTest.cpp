@@ -18,6 +18,7 @@
 
 #include "CodePage.h"
 #include "SafeSaveFileLayer.h"
+#include "TempDir.h"
 
 using QorPlatform::Internal::SafeSaveFileLayer;
 using QorPlatform::Internal::SetSafeSaveFileLayer;
@@ -27,18 +28,7 @@ namespace {
 // A private folder per test; kept for a look when the test fails.
 class SafeSaveTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qor-safesave-XXXXXX");
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        SetSafeSaveFileLayer(nullptr);
-        if (!HasFailure())
-            std::filesystem::remove_all(m_dir);
-        else
-            std::printf("kept %s\n", m_dir.c_str());
-    }
+    void TearDown() override { SetSafeSaveFileLayer(nullptr); }
 
     std::string Path(const std::string& name) const { return m_dir + "/" + name; }
 
@@ -58,7 +48,8 @@ protected:
         return names;
     }
 
-    std::string m_dir;
+    QorTest::TempDir m_temp{"qor-safesave"};
+    const std::string m_dir = m_temp.Path().string();
 };
 
 // Fails (or shortens) the k-th file call of a save, counting from 1.
