@@ -147,7 +147,7 @@ CString CSimpleCRC::CountFileCRC(CString path, unsigned int algorithm) {
     if (!ctx)
         return CString();
     bool hashed = true;
-    bool read = Internal::Digest::ReadFileChunks(
+    bool read = QorUtil::Internal::Digest::ReadFileChunks(
         path, kFileChunk, [&](const unsigned char* chunk, size_t size) {
             hashed = hashed && EVP_DigestUpdate(ctx.get(), chunk, size) == 1;
         });
@@ -216,7 +216,7 @@ CString CSimpleCRC::CountArrayCRCOld(unsigned char* data, long length) {
 
 CString CSimpleCRC::CountFileCRCOld(CString path) {
     StartSequeceCRCOld();
-    bool read = Internal::Digest::ReadFileChunks(
+    bool read = QorUtil::Internal::Digest::ReadFileChunks(
         path, kFileChunk, [&](const unsigned char* chunk, size_t size) {
             AddSequeceCRCOld(const_cast<unsigned char*>(chunk), static_cast<long>(size));
         });

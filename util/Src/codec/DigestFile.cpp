@@ -8,7 +8,7 @@
 
 #include "CodePage.h"
 
-namespace Internal::Digest {
+namespace QorUtil::Internal::Digest {
 
 bool ReadFileChunks(const CString& path, size_t chunkSize,
                     const std::function<void(const unsigned char*, size_t)>& consume) {
@@ -28,4 +28,4 @@ bool ReadFileChunks(const CString& path, size_t chunkSize,
     }
 }
 
-}  // namespace Internal::Digest
+}  // namespace QorUtil::Internal::Digest

@@ -7,11 +7,11 @@
 
 #include "CString.h"
 
-namespace Internal::Digest {
+namespace QorUtil::Internal::Digest {
 
 /// Calls `consume` with each chunk of the file in order; false when the file cannot be opened or
 /// a read fails.
 bool ReadFileChunks(const CString& path, size_t chunkSize,
                     const std::function<void(const unsigned char*, size_t)>& consume);
 
-}  // namespace Internal::Digest
+}  // namespace QorUtil::Internal::Digest

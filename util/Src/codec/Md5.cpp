@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-namespace Internal::Digest {
+namespace QorUtil::Internal::Digest {
 
 void LegacyMd5(const unsigned char* data, size_t length, unsigned char digest[16]) {
     const size_t rest = length % 64;
@@ -20,4 +20,4 @@ void LegacyMd5(const unsigned char* data, size_t length, unsigned char digest[16
         throw std::bad_alloc();
 }
 
-}  // namespace Internal::Digest
+}  // namespace QorUtil::Internal::Digest

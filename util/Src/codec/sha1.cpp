@@ -56,7 +56,7 @@ void sha1(const unsigned char* input, int length, unsigned char output[20]) {
 int sha1_file(const char* path, unsigned char output[20]) {
     sha1_context ctx;
     sha1_starts(&ctx);
-    bool read = Internal::Digest::ReadFileChunks(
+    bool read = QorUtil::Internal::Digest::ReadFileChunks(
         CString(path), 1 << 16,
         [&](const unsigned char* chunk, size_t size) { SHA1_Update(State(&ctx), chunk, size); });
     if (!read) {

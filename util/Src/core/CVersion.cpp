@@ -21,7 +21,7 @@ void CVersion::Parse(CString text, int mode) {
 }
 
 int CVersion::GetVersionValue(CString& text) const {
-    const int value = Internal::LeadingNumber(text.GetString());
+    const int value = QorUtil::Internal::LeadingNumber(text.GetString());
     text.Empty();
     return value;
 }
@@ -57,16 +57,16 @@ void CVersion::ParseDotted(const CString& text) {
 void CVersion::ParseCompact(const CString& text) {
     const int separator = text.FindOneOf(",.");
     if (separator < 0 || separator == text.GetLength() - 1) {
-        m_major = Internal::LeadingNumber(text.GetString());
+        m_major = QorUtil::Internal::LeadingNumber(text.GetString());
         return;
     }
-    m_major = Internal::LeadingNumber(text.Left(separator).GetString());
+    m_major = QorUtil::Internal::LeadingNumber(text.Left(separator).GetString());
     CString rest = text.Mid(separator + 1);
     while (rest.GetLength() < 3)
         rest += '0';
-    m_minor = Internal::LeadingNumber(rest.Left(1).GetString());
-    m_servicePack = Internal::LeadingNumber(rest.Mid(1, 1).GetString());
-    m_build = Internal::LeadingNumber(rest.Mid(2).GetString());
+    m_minor = QorUtil::Internal::LeadingNumber(rest.Left(1).GetString());
+    m_servicePack = QorUtil::Internal::LeadingNumber(rest.Mid(1, 1).GetString());
+    m_build = QorUtil::Internal::LeadingNumber(rest.Mid(2).GetString());
 }
 
 void CVersion::GetVersion(int& major, int& minor, int& servicePack, int& build) const {

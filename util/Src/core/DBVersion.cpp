@@ -14,7 +14,7 @@ void DBVersion::operator()(const char* text) {
         return;
     // There is room for four numbers: a longer text stops after the fourth.
     for (size_t i = 0; i < number.size() && *text; ++i) {
-        number[i] = Internal::LeadingNumber(text);
+        number[i] = QorUtil::Internal::LeadingNumber(text);
         const char* dot = std::strchr(text, '.');
         if (!dot)
             break;

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdint>
 
-namespace Internal {
+namespace QorUtil::Internal {
 
 /// The leading decimal number of a text as the C library's atol reads it (blanks, a sign,
 /// digits; 0 when there is none), but clamped to 32 bits instead of overflowing.
@@ -28,4 +28,4 @@ inline int32_t LeadingNumber(const char* text) {
     return static_cast<int32_t>(value);
 }
 
-}  // namespace Internal
+}  // namespace QorUtil::Internal

@@ -43,7 +43,7 @@ int CConnectionDB::Open(CString* error) {
             // The password never reaches a message.
             CString text;
             text.Format("Ошибка открытия базы данных по строке '%s'.",
-                        QorUtilInternal::HideConnectPassword(connect).GetString());
+                        QorUtil::Internal::HideConnectPassword(connect).GetString());
             comment.CreateComment(text, 0);
             return 0;
         }

@@ -43,8 +43,8 @@ void CDBException::BuildErrorString(void* hdbc, void* hstmt) {
     if (!handle)
         return;
     for (SQLSMALLINT record = 1;; ++record) {
-        QorUtilInternal::DiagRecord diag;
-        if (!QorUtilInternal::ReadDiagRecord(type, handle, record, diag))
+        QorUtil::Internal::DiagRecord diag;
+        if (!QorUtil::Internal::ReadDiagRecord(type, handle, record, diag))
             break;
         CString message = diag.message;
         CString origin;

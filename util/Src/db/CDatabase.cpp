@@ -11,7 +11,7 @@
 
 static_assert(sizeof(SQLLEN) == sizeof(long), "parameter lengths are kept as long");
 
-namespace QorUtilInternal {
+namespace QorUtil::Internal {
 
 SQLHENV OdbcEnvironment() {
     static SQLHENV env = [] {
@@ -106,9 +106,9 @@ CString HideConnectPassword(const CString& connect) {
     return out;
 }
 
-}  // namespace QorUtilInternal
+}  // namespace QorUtil::Internal
 
-using namespace QorUtilInternal;
+using namespace QorUtil::Internal;
 
 CDatabase::CDatabase() = default;
 

@@ -156,9 +156,9 @@ unsigned CDatabaseEx::ErrorThread(void* param) {
     auto* p = static_cast<ErrorThreadParam*>(param);
     if (!p || !p->hdbc || !p->hstmt)
         return 0;
-    QorUtilInternal::DiagRecord diag;
+    QorUtil::Internal::DiagRecord diag;
     for (SQLSMALLINT record = 1;
-         QorUtilInternal::ReadDiagRecord(SQL_HANDLE_STMT, p->hstmt, record, diag); ++record) {
+         QorUtil::Internal::ReadDiagRecord(SQL_HANDLE_STMT, p->hstmt, record, diag); ++record) {
     }
     return 0;
 }

@@ -7,7 +7,7 @@
 #include "CString.h"
 #include "CDatabaseOdbc.h"
 
-namespace QorUtilInternal {
+namespace QorUtil::Internal {
 
 struct DiagRecord {
     CString state;
@@ -34,11 +34,11 @@ CString EscapeConnectValue(const CString& value);
 /// The connection string with every password value replaced by asterisks, for messages.
 CString HideConnectPassword(const CString& connect);
 
-}  // namespace QorUtilInternal
+}  // namespace QorUtil::Internal
 
 struct CDBVariant;
 
-namespace QorUtilInternal {
+namespace QorUtil::Internal {
 
 /// Integer value of a numeric column (or of text holding a whole number); false otherwise.
 bool VariantToInteger(const CDBVariant& value, long long& out);
@@ -49,4 +49,4 @@ CString VariantToText(const CDBVariant& value);
 /// Throws the schema-mismatch CDBException* naming the column.
 [[noreturn]] void ThrowTypeMismatch(const CString& column);
 
-}  // namespace QorUtilInternal
+}  // namespace QorUtil::Internal

@@ -14,9 +14,9 @@
 #include "CDatabaseInternal.h"
 #include "CDatabaseOdbc.h"
 
-using namespace QorUtilInternal;
+using namespace QorUtil::Internal;
 
-namespace QorUtilInternal {
+namespace QorUtil::Internal {
 
 namespace {
 
@@ -148,7 +148,7 @@ void ThrowTypeMismatch(const CString& column) {
     AfxThrowDBException(AFX_SQL_ERROR_FIELD_SCHEMA_MISMATCH, text);
 }
 
-}  // namespace QorUtilInternal
+}  // namespace QorUtil::Internal
 
 // ---------------------------------------------------------------------------------------------
 // Field exchange

@@ -96,7 +96,7 @@ void CSettingsDB::_Correct() {
 }
 
 CString CSettingsDB::GetConnectString(CString* error) const {
-    using QorUtilInternal::EscapeConnectValue;
+    using QorUtil::Internal::EscapeConnectValue;
     CCommentCreater comment(error, "CSettingsDB::GetConnectString");
     CString connect;
     if (!DriverTable().Exists(DriverDB)) {

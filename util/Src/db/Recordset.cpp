@@ -11,7 +11,7 @@
 #include "CTime.h"
 #include "CRecordset.h"
 
-using namespace QorUtilInternal;
+using namespace QorUtil::Internal;
 
 namespace Recordset {
 

@@ -24,7 +24,7 @@
 #include "Logging.h"
 #include "UtilTablesTrace.h"
 
-namespace QorUtilInternal {
+namespace QorUtil::Internal {
 
 namespace {
 
@@ -55,11 +55,11 @@ void Trace(int level, const char* module, const char* function, const CString& t
                                        module, "UtilTables.cpp", function, 0, text.GetString());
 }
 
-}  // namespace QorUtilInternal
+}  // namespace QorUtil::Internal
 
-using QorUtilInternal::Trace;
-using QorUtilInternal::TraceDebug;
-using QorUtilInternal::TraceException;
+using QorUtil::Internal::Trace;
+using QorUtil::Internal::TraceDebug;
+using QorUtil::Internal::TraceException;
 
 namespace UTIL {
 
@@ -137,7 +137,7 @@ int OpenDatabase(CDatabase* database, CString connect, DWORD options, CString* e
             return 1;
         // The password never reaches a message.
         comment.CreateComment("Ошибка открытия базы данных по строку соединения'" +
-                                  QorUtilInternal::HideConnectPassword(connect) + "'.",
+                                  QorUtil::Internal::HideConnectPassword(connect) + "'.",
                               0);
     } catch (CException* e) {
         comment.CreateComment(TakeMessage(e), 0);
@@ -234,9 +234,9 @@ int TableBound(CDatabase* database, const char* format, const char* column, cons
         rs.GetFieldValue(column, value);
         if (value.m_dwType != DBVT_NULL) {
             long long whole = 0;
-            if (!QorUtilInternal::VariantToInteger(value, whole) || whole < INT32_MIN ||
+            if (!QorUtil::Internal::VariantToInteger(value, whole) || whole < INT32_MIN ||
                 whole > INT32_MAX)
-                QorUtilInternal::ThrowTypeMismatch(column);
+                QorUtil::Internal::ThrowTypeMismatch(column);
             id = long(whole);
         }
         rs.Close();

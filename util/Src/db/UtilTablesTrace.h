@@ -7,7 +7,7 @@
 #include "CString.h"
 #include "QorUtilExport.h"
 
-namespace QorUtilInternal {
+namespace QorUtil::Internal {
 
 enum TraceLevel { TraceDebug = 1, TraceException = 6 };
 
@@ -19,4 +19,4 @@ void Trace(int level, const char* module, const char* function, const CString& t
 /// Replaces where records go (null restores standard error); exported for the tests only.
 QOR_UTIL_API void SetTraceSink(TraceSink sink);
 
-}  // namespace QorUtilInternal
+}  // namespace QorUtil::Internal

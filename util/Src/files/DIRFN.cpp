@@ -20,13 +20,13 @@
 #include "UtilText.h"
 
 namespace fs = std::filesystem;
-using QorUtilInternal::DiskPath;
-using QorUtilInternal::FileNameOf;
-using QorUtilInternal::FromDisk;
+using QorUtil::Internal::DiskPath;
+using QorUtil::Internal::FileNameOf;
+using QorUtil::Internal::FromDisk;
 
 namespace {
 
-using QorUtilInternal::FromQt;
+using QorUtil::Internal::FromQt;
 
 // One progress state per process: the top-level copy or move sets it, its recursive calls
 // report through it.

@@ -7,7 +7,7 @@
 #include "CString.h"
 #include "PathOnDisk.h"
 
-namespace QorUtilInternal {
+namespace QorUtil::Internal {
 
 inline std::filesystem::path DiskPath(const CString& path) {
     return std::filesystem::path(Platform::ToDiskPath(path.str()));
@@ -21,4 +21,4 @@ inline CString FileNameOf(const std::filesystem::path& path) {
     return FromDisk(path.filename());
 }
 
-}  // namespace QorUtilInternal
+}  // namespace QorUtil::Internal

@@ -43,7 +43,7 @@ int OpenFile(CFile* file, CString path, unsigned int flags, CString* error) {
 }
 
 bool EraseFile(const CString& path) {
-    const std::string disk = QorUtilInternal::DiskPath(path).string();
+    const std::string disk = QorUtil::Internal::DiskPath(path).string();
     int fd = ::open(disk.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         return false;

@@ -67,8 +67,8 @@ int OUF::LCF_SAFETY_FILE_READ(CString path, unsigned char*& data, ULONGLONG& len
     length = 0;
     // A folder opens as a stream here and claims an endless size; it is no file to read.
     std::error_code ec;
-    const bool folder = std::filesystem::is_directory(QorUtilInternal::DiskPath(path), ec);
-    std::ifstream file(QorUtilInternal::DiskPath(path), std::ios::binary | std::ios::ate);
+    const bool folder = std::filesystem::is_directory(QorUtil::Internal::DiskPath(path), ec);
+    std::ifstream file(QorUtil::Internal::DiskPath(path), std::ios::binary | std::ios::ate);
     if (folder || !file) {
         if (error)
             *error = "Невозможно открыть файл " + path;

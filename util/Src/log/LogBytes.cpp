@@ -2,7 +2,7 @@
 
 #include "CSimpleCRC.h"
 
-namespace QorUtilLibrary::Logging::Internal {
+namespace QorUtil::Internal {
 
 uint32_t Crc32(const void* data, size_t length) {
     return CSimpleCRC::GetCrc32(static_cast<const char*>(data), static_cast<unsigned>(length));
@@ -98,4 +98,4 @@ bool ByteReader::GetString(CString& text) {
     return true;
 }
 
-}  // namespace QorUtilLibrary::Logging::Internal
+}  // namespace QorUtil::Internal

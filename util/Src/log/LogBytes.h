@@ -11,7 +11,7 @@
 
 #include "CString.h"
 
-namespace QorUtilLibrary::Logging::Internal {
+namespace QorUtil::Internal {
 
 static_assert(std::endian::native == std::endian::little, "log files are little-endian");
 
@@ -62,4 +62,4 @@ private:
     size_t m_pos = 0;
 };
 
-}  // namespace QorUtilLibrary::Logging::Internal
+}  // namespace QorUtil::Internal

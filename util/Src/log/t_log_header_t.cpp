@@ -4,7 +4,7 @@
 
 namespace QorUtilLibrary::Logging {
 
-using namespace Internal;
+using namespace QorUtil::Internal;
 
 t_log_header_t::t_log_header_t(int32_t kind) {
     ChangeKind(kind);

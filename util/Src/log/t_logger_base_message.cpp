@@ -6,7 +6,7 @@
 
 namespace QorUtilLibrary::Logging {
 
-using namespace Internal;
+using namespace QorUtil::Internal;
 
 t_logger_base_message::t_logger_base_message(int32_t recordKind)
     : kind(recordKind), time(static_cast<LONGLONG>(::time(nullptr))) {}

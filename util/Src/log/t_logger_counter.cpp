@@ -4,7 +4,7 @@
 
 namespace QorUtilLibrary::Logging {
 
-using namespace Internal;
+using namespace QorUtil::Internal;
 
 t_logger_counter::t_logger_counter(double firstValue, double secondValue,
                                    const CString& counterText)

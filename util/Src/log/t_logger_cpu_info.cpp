@@ -10,7 +10,7 @@
 
 namespace QorUtilLibrary::Logging {
 
-using namespace Internal;
+using namespace QorUtil::Internal;
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 namespace QorUtilLibrary::Logging {
 
-using namespace Internal;
+using namespace QorUtil::Internal;
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 namespace QorUtilLibrary::Logging {
 
-using namespace Internal;
+using namespace QorUtil::Internal;
 
 t_logger_message::t_logger_message(Level::Codes messageLevel, uint32_t moduleCrc, uint32_t fileCrc,
                                    uint32_t functionCrc, unsigned long sourceLine,

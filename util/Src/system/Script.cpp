@@ -110,8 +110,9 @@ bool Script::LoadXML() {
     // A failed parse leaves a partial tree; it must never replace the list, or a later save
     // would write it over the file.
     pugi::xml_document loaded;
-    pugi::xml_parse_result result = loaded.load_file(Internal::SystemDiskPath(_filename).c_str(),
-                                                     pugi::parse_default, pugi::encoding_auto);
+    pugi::xml_parse_result result =
+        loaded.load_file(QorUtil::Internal::SystemDiskPath(_filename).c_str(), pugi::parse_default,
+                         pugi::encoding_auto);
     if (!result) {
         _lastError = result.description();
         return false;

@@ -17,8 +17,8 @@ bool Selector::Open(std::string filename) {
     // of putting the program folder in front of the full path a second time.
     _fileName = std::string(Platform::ProgramFolder().GetString()) + "/" + _plainName;
     _selection = pugi::xpath_node_set();
-    _result = _doc.load_file(Internal::SystemDiskPath(_fileName).c_str(), pugi::parse_default,
-                             pugi::encoding_auto);
+    _result = _doc.load_file(QorUtil::Internal::SystemDiskPath(_fileName).c_str(),
+                             pugi::parse_default, pugi::encoding_auto);
     if (!_result)
         _doc.reset();  // nothing of a half-read file is offered
     return static_cast<bool>(_result);

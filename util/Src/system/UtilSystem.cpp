@@ -216,7 +216,7 @@ void CopyToClipboard(HWND, CString text) {
 int CreateShortcut(CString target, CString link, CString description, CString* error) {
     CCommentCreater comment(error, "::CreateShortcut");
     const char failed[] = "Ошибка создания ярлыка.";
-    const std::string targetPath = Internal::SystemDiskPath(target.str());
+    const std::string targetPath = QorUtil::Internal::SystemDiskPath(target.str());
     if (targetPath.empty() || link.IsEmpty() || HasControlCharacter(targetPath)) {
         comment.CreateComment(failed, 0);
         return 0;
@@ -225,7 +225,7 @@ int CreateShortcut(CString target, CString link, CString description, CString* e
     linkPath.Replace('\\', '/');
     if (linkPath.Right(4).CompareNoCase(".lnk") == 0)
         linkPath = linkPath.Left(linkPath.GetLength() - 4) + ".desktop";
-    const fs::path diskLink = Internal::SystemDiskPath(linkPath.str());
+    const fs::path diskLink = QorUtil::Internal::SystemDiskPath(linkPath.str());
 
     std::error_code ec;
     std::string entry = "[Desktop Entry]\n";
@@ -255,11 +255,11 @@ CString GetAppVerInfo(const char* path) {
     if (!path || !*path)
         return CString();
     std::error_code ec;
-    const fs::path file = fs::canonical(Internal::SystemDiskPath(path), ec);
+    const fs::path file = fs::canonical(QorUtil::Internal::SystemDiskPath(path), ec);
     if (ec || !fs::is_regular_file(file, ec))
         return CString();
     const fs::path ours = fs::canonical(
-        Internal::SystemDiskPath(
+        QorUtil::Internal::SystemDiskPath(
             Platform::ModuleFolder(reinterpret_cast<const void*>(&GetAppVerInfo)).str()),
         ec);
     // The program and libraries of this system are installed together, beside this library.

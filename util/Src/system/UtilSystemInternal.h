@@ -6,11 +6,11 @@
 
 #include "PathOnDisk.h"
 
-namespace Internal {
+namespace QorUtil::Internal {
 
 /// A file name as the system gives it (code page 1251, '\' or '/') in the form the disk takes.
 inline std::string SystemDiskPath(std::string_view path) {
     return Platform::ToDiskPath(path);
 }
 
-}  // namespace Internal
+}  // namespace QorUtil::Internal

@@ -6,7 +6,7 @@
 #include "CString.h"
 #include "CodePage.h"
 
-namespace QorUtilInternal {
+namespace QorUtil::Internal {
 
 inline QString ToQt(std::string_view text) {
     const std::u16string u = CodePage::Cp1251ToUtf16(text);
@@ -26,4 +26,4 @@ inline CString FromQt(const QString& text) {
         std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size())));
 }
 
-}  // namespace QorUtilInternal
+}  // namespace QorUtil::Internal

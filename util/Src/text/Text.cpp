@@ -24,20 +24,20 @@ bool IsCp1251(unsigned codePage) {
 CString Range(const std::vector<long>& numbers) {
     std::vector<long long> sorted(numbers.begin(), numbers.end());
     std::sort(sorted.begin(), sorted.end());
-    return Internal::TextSupport::WriteRanges(sorted, false);
+    return QorUtil::Internal::TextSupport::WriteRanges(sorted, false);
 }
 
 std::vector<long> Range(const CString& text) {
     std::vector<long> numbers;
-    Internal::TextSupport::ReadRanges(
+    QorUtil::Internal::TextSupport::ReadRanges(
         text.str(), [&](long long v) { numbers.push_back(static_cast<long>(v)); });
     return numbers;
 }
 
 CString HashS(const CString& text) {
     unsigned char digest[16];
-    Internal::Digest::LegacyMd5(reinterpret_cast<const unsigned char*>(text.str().data()),
-                                text.str().size(), digest);
+    QorUtil::Internal::Digest::LegacyMd5(reinterpret_cast<const unsigned char*>(text.str().data()),
+                                         text.str().size(), digest);
     CString hex;
     for (unsigned char b : digest)
         hex.AppendFormat("%02X", b);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace Internal::TextSupport {
+namespace QorUtil::Internal::TextSupport {
 
 bool BuildCharacterSet(const std::string& alphabet, CharacterSet& set) {
     set.reset();
@@ -96,4 +96,4 @@ void ReadRanges(const std::string& text, const std::function<void(long long)>& a
     }
 }
 
-}  // namespace Internal::TextSupport
+}  // namespace QorUtil::Internal::TextSupport

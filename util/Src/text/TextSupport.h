@@ -9,7 +9,7 @@
 
 #include "CString.h"
 
-namespace Internal::TextSupport {
+namespace QorUtil::Internal::TextSupport {
 
 using CharacterSet = std::bitset<256>;
 
@@ -30,4 +30,4 @@ CString WriteRanges(const std::vector<long long>& numbers, bool asInt32);
 /// read as atoi reads them; a falling range adds nothing.
 void ReadRanges(const std::string& text, const std::function<void(long long)>& add);
 
-}  // namespace Internal::TextSupport
+}  // namespace QorUtil::Internal::TextSupport

@@ -4,9 +4,9 @@
 #include "TextSupport.h"
 #include "UtilText.h"
 
-using Internal::TextSupport::BuildCharacterSet;
-using Internal::TextSupport::CharacterSet;
-using Internal::TextSupport::Has;
+using QorUtil::Internal::TextSupport::BuildCharacterSet;
+using QorUtil::Internal::TextSupport::CharacterSet;
+using QorUtil::Internal::TextSupport::Has;
 
 namespace UTIL {
 

@@ -151,15 +151,15 @@ void CollectText(const CStringArray& list, CString& text, char separator) {
 CString GetNumberRange(CDWordArray& numbers) {
     std::sort(numbers.begin(), numbers.end());
     std::vector<long long> values(numbers.begin(), numbers.end());
-    return Internal::TextSupport::WriteRanges(values, true);
+    return QorUtil::Internal::TextSupport::WriteRanges(values, true);
 }
 
 void GetNumberRange(CString rangeText, CDWordArray& numbers) {
     numbers.RemoveAll();
     rangeText.Trim();
     rangeText.Remove(' ');
-    Internal::TextSupport::ReadRanges(rangeText.str(),
-                                      [&](long long v) { numbers.Add(static_cast<DWORD>(v)); });
+    QorUtil::Internal::TextSupport::ReadRanges(
+        rangeText.str(), [&](long long v) { numbers.Add(static_cast<DWORD>(v)); });
 }
 
 void TransformToNormal(CString& text) {

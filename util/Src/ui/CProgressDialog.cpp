@@ -15,7 +15,7 @@
 
 namespace {
 
-using QorUtilInternal::ToQt;
+using QorUtil::Internal::ToQt;
 
 // wParam is unsigned: "-1" arrives as all bits set, and the range is a 32-bit signed number.
 int32_t AsInt(WPARAM v) {

@@ -16,8 +16,8 @@ CString CSelectFolderDialog::m_sLastPath;
 
 namespace {
 
-using QorUtilInternal::FromQt;
-using QorUtilInternal::ToQt;
+using QorUtil::Internal::FromQt;
+using QorUtil::Internal::ToQt;
 
 const char kSection[] = "LastPath";
 const char kEntry[] = "LastPath";
@@ -46,7 +46,8 @@ CSelectFolderDialog::CSelectFolderDialog(CString initialFolder, CString filter, 
     if (m_sInitialFolder.IsEmpty())
         m_sInitialFolder = m_sLastPath;
     if (!m_sInitialFolder.IsEmpty())
-        setDirectory(QString::fromStdString(QorUtilInternal::DiskPath(m_sInitialFolder).string()));
+        setDirectory(
+            QString::fromStdString(QorUtil::Internal::DiskPath(m_sInitialFolder).string()));
     OnInitDialog();
     connect(this, &QFileDialog::directoryEntered, this, [this] { OnFolderChange(); });
 }
@@ -94,7 +95,7 @@ void CSelectFolderDialog::accept() {
         path = DIRFN::IOSlash(shown, 1) + path;  // typed relative to the folder shown
     // A file picked while files are listed: its folder is the choice.
     std::error_code ec;
-    if (std::filesystem::is_regular_file(QorUtilInternal::DiskPath(path), ec)) {
+    if (std::filesystem::is_regular_file(QorUtil::Internal::DiskPath(path), ec)) {
         OnFileNameOK();
         if (!m_sSelectedPath.IsEmpty()) {
             SetSelectedPath(m_sSelectedPath);

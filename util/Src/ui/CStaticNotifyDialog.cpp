@@ -12,7 +12,7 @@
 
 namespace {
 
-using QorUtilInternal::ToQt;
+using QorUtil::Internal::ToQt;
 
 }  // namespace
 

@@ -6,8 +6,8 @@
 #include "Notifier.h"
 #include "QtText.h"
 
-using QorUtilInternal::FromQt;
-using QorUtilInternal::ToQt;
+using QorUtil::Internal::FromQt;
+using QorUtil::Internal::ToQt;
 
 bool DIRFN::SelectDirectory(CString& path, const char* title, bool include_files) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))

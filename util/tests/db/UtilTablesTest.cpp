@@ -26,12 +26,12 @@ struct Record {
 class TraceRecorder {
 public:
     TraceRecorder() {
-        QorUtilInternal::SetTraceSink(
+        QorUtil::Internal::SetTraceSink(
             [this](int level, const char* module, const char* function, const CString& text) {
                 records.push_back({level, module, function, text});
             });
     }
-    ~TraceRecorder() { QorUtilInternal::SetTraceSink(nullptr); }
+    ~TraceRecorder() { QorUtil::Internal::SetTraceSink(nullptr); }
     std::vector<Record> records;
 };
 
