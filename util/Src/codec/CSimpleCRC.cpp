@@ -8,6 +8,7 @@
 
 #include "DigestFile.h"
 #include "KCRC.h"
+#include "HexText.h"
 
 namespace {
 
@@ -32,14 +33,7 @@ const EVP_MD* DigestOf(unsigned int algorithm) {
 }
 
 CString Hex(const unsigned char* bytes, unsigned count, bool upper) {
-    const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    CString text;
-    char* out = text.GetBufferSetLength(static_cast<int>(count * 2));
-    for (unsigned i = 0; i < count; ++i) {
-        out[2 * i] = digits[bytes[i] >> 4];
-        out[2 * i + 1] = digits[bytes[i] & 0x0F];
-    }
-    return text;
+    return CString(Platform::HexText(bytes, count, upper));
 }
 
 CString OneShot(const EVP_MD* md, const void* data, size_t length, bool upper) {

@@ -14,6 +14,7 @@
 #include "CException.h"
 #include "CFile.h"
 #include "DigestFile.h"
+#include "HexText.h"
 
 static_assert(sizeof(SHA_CTX) <= sizeof(sha1_context::state), "SHA-1 state does not fit");
 static_assert(alignof(SHA_CTX) <= 16, "SHA-1 state alignment");
@@ -143,11 +144,7 @@ void sha1_hmac(const unsigned char* key, int key_length, const unsigned char* in
 void sha2str(const unsigned char digest[20], CString* text) {
     if (!text || !digest)
         return;
-    static const char digits[] = "0123456789ABCDEF";
-    for (int i = 0; i < 20; ++i) {
-        text->AppendChar(digits[digest[i] >> 4]);
-        text->AppendChar(digits[digest[i] & 0x0F]);
-    }
+    *text += Platform::HexText(digest, 20).c_str();
 }
 
 }  // extern "C"

@@ -5,17 +5,11 @@
 #include <cstring>
 #include <exception>
 
+#include "HexText.h"
+
 namespace {
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+using Platform::HexDigitValue;
 
 bool IsHyphenPosition(size_t i) {
     return i == 8 || i == 13 || i == 18 || i == 23;
@@ -35,8 +29,8 @@ bool CGuid::ParseText(const char* text, GUID& guid) {
                 return false;
             continue;
         }
-        const int hi = HexValue(text[i]);
-        const int lo = HexValue(text[++i]);
+        const int hi = HexDigitValue(text[i]);
+        const int lo = HexDigitValue(text[++i]);
         if (hi < 0 || lo < 0 || IsHyphenPosition(i))
             return false;
         bytes[n++] = static_cast<unsigned char>(hi << 4 | lo);

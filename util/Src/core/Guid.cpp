@@ -1,4 +1,5 @@
 #include "Guid.h"
+#include "HexText.h"
 
 #include <algorithm>
 #include <boost/uuid/string_generator.hpp>
@@ -49,14 +50,13 @@ bool Guid::is_nil() const {
 }
 
 Guid::operator std::string() const {
-    static const char digits[] = "0123456789ABCDEF";
     std::string text;
     text.reserve(36);
     for (int i = 0; i < 16; ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10)
             text += '-';
-        text += digits[data[i] >> 4];
-        text += digits[data[i] & 0x0F];
+        text += Platform::HexDigitChar(data[i] >> 4);
+        text += Platform::HexDigitChar(data[i]);
     }
     return text;
 }

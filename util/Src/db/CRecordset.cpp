@@ -13,6 +13,7 @@
 #include "CDatabase.h"
 #include "CDatabaseInternal.h"
 #include "CDatabaseOdbc.h"
+#include "HexText.h"
 
 using namespace QorUtil::Internal;
 
@@ -133,8 +134,7 @@ CString VariantToText(const CDBVariant& value) {
             text = value.m_strVal;
             break;
         case DBVT_BINARY:
-            for (unsigned char b : value.m_binary)
-                text.AppendFormat("%02X", b);
+            text = Platform::HexText(value.m_binary.data(), value.m_binary.size()).c_str();
             break;
         default:
             break;

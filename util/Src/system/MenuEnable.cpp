@@ -4,20 +4,7 @@
 #include <vector>
 
 #include "CSimpleCRC.h"
-
-namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-}  // namespace
+#include "HexText.h"
 
 MenuEnable::MenuEnable() = default;
 MenuEnable::MenuEnable(const MenuEnable& other) = default;
@@ -48,7 +35,7 @@ bool MenuEnable::UnpackLine(const std::string& line, const std::string& key,
     for (size_t w = 0; w < words; ++w) {
         uint32_t value = 0;
         for (size_t i = 0; i < 8; ++i) {
-            int digit = HexDigit(line[w * 8 + i]);
+            int digit = Platform::HexDigitValue(line[w * 8 + i]);
             if (digit < 0)
                 return false;
             value = (value << 4) | static_cast<uint32_t>(digit);

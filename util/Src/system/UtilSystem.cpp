@@ -22,6 +22,7 @@
 #include "QorEdition.h"
 #include "SafeSave.h"
 #include "UtilSystemInternal.h"
+#include "HexText.h"
 
 namespace fs = std::filesystem;
 
@@ -79,7 +80,6 @@ std::string DesktopExecArgument(const std::string& path) {
 }
 
 std::string FileUrl(const std::string& path) {
-    static const char hex[] = "0123456789ABCDEF";
     std::string url = "file://";
     for (unsigned char c : path) {
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
@@ -87,8 +87,8 @@ std::string FileUrl(const std::string& path) {
             url += static_cast<char>(c);
         } else {
             url += '%';
-            url += hex[c >> 4];
-            url += hex[c & 15];
+            url += Platform::HexDigitChar(c >> 4);
+            url += Platform::HexDigitChar(c);
         }
     }
     return url;

@@ -6,6 +6,7 @@
 #include "CodePage.h"
 #include "Md5.h"
 #include "TextSupport.h"
+#include "HexText.h"
 
 namespace Text {
 
@@ -38,10 +39,7 @@ CString HashS(const CString& text) {
     unsigned char digest[16];
     QorUtil::Internal::Digest::LegacyMd5(reinterpret_cast<const unsigned char*>(text.str().data()),
                                          text.str().size(), digest);
-    CString hex;
-    for (unsigned char b : digest)
-        hex.AppendFormat("%02X", b);
-    return hex;
+    return CString(Platform::HexText(digest, sizeof digest));
 }
 
 int64_t HashN(const CString& text) {
