@@ -4,16 +4,9 @@
 #include "CDBException.h"
 #include "CDatabaseInternal.h"
 #include "UtilErrors.h"
+#include "ExceptionText.h"
 
-namespace {
-
-CString TakeMessage(CException* e) {
-    CString text = UTIL::GetExceptionMessage(e);
-    e->Delete();
-    return text;
-}
-
-}  // namespace
+using QorUtil::Internal::TakeExceptionMessage;
 
 CConnectionDB::CConnectionDB(const CSettingsDB& settings) : m_settings(&settings) {}
 
@@ -60,7 +53,7 @@ int CConnectionDB::Open(CString* error) {
         }
         return 1;
     } catch (CException* e) {
-        comment.CreateComment(TakeMessage(e), 0);
+        comment.CreateComment(TakeExceptionMessage(e), 0);
         return 0;
     }
 }
@@ -88,7 +81,7 @@ int CConnectionDB::BeginTrans(CString* error) {
         m_doomed = false;
         return 1;
     } catch (CException* e) {
-        comment.CreateComment(TakeMessage(e), 0);
+        comment.CreateComment(TakeExceptionMessage(e), 0);
         return 0;
     }
 }
@@ -121,7 +114,7 @@ int CConnectionDB::CommitTrans(CString* error) {
         m_transactions = 0;
         return 1;
     } catch (CException* e) {
-        comment.CreateComment(TakeMessage(e), 0);
+        comment.CreateComment(TakeExceptionMessage(e), 0);
         return 0;
     }
 }
@@ -144,7 +137,7 @@ int CConnectionDB::Rollback(CString* error) {
                 result = 0;
         }
     } catch (CException* e) {
-        comment.CreateComment(TakeMessage(e), 0);
+        comment.CreateComment(TakeExceptionMessage(e), 0);
         result = 0;
     }
     if (--m_transactions == 0)
@@ -176,7 +169,7 @@ int CConnectionDB::Execute(const CString& sql, CString* error) {
         comment.CreateComment(message, 0);
         return 0;
     } catch (CException* e) {
-        comment.CreateComment(TakeMessage(e), 0);
+        comment.CreateComment(TakeExceptionMessage(e), 0);
         return 0;
     }
 }

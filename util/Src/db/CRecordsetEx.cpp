@@ -5,6 +5,7 @@
 #include "CDatabase.h"
 #include "UtilErrors.h"
 #include "UtilTables.h"
+#include "ExceptionText.h"
 
 namespace Database {
 
@@ -95,8 +96,7 @@ int IsJetDB(CDatabase& database, CString* error) {
             return 0;
         return mentionsProbe() ? 1 : 0;
     } catch (CException* e) {
-        comment.CreateComment(UTIL::GetExceptionMessage(e), 0);
-        e->Delete();
+        comment.CreateComment(QorUtil::Internal::TakeExceptionMessage(e), 0);
     } catch (...) {
     }
     if (mentionsProbe())

@@ -23,6 +23,7 @@
 #include "UtilErrors.h"
 #include "Logging.h"
 #include "UtilTablesTrace.h"
+#include "ExceptionText.h"
 
 namespace QorUtil::Internal {
 
@@ -65,11 +66,7 @@ namespace UTIL {
 
 namespace {
 
-CString TakeMessage(CException* e) {
-    CString text = GetExceptionMessage(e);
-    e->Delete();
-    return text;
-}
+using QorUtil::Internal::TakeExceptionMessage;
 
 /// Runs `open` and turns what it throws into the error text the table functions give.
 template <class Open>
@@ -92,21 +89,21 @@ int GuardedOpen(CCommentCreater& comment, const CString& table, const CString& s
         comment.CreateComment(GetOpenTableErrorMessage(table), 0);
         return 0;
     } catch (CDBException* e) {
-        CString message = TakeMessage(e);
+        CString message = TakeExceptionMessage(e);
         CString text;
         text.Format("Ошибка БД (таблица '%s'):\r\n%s\r\n", table.GetString(), message.GetString());
         logException(text);
         logQuery();
         comment.CreateComment(dbPrefix + table + "':\r\n" + message, 0);
     } catch (CMemoryException* e) {
-        CString message = TakeMessage(e);
+        CString message = TakeExceptionMessage(e);
         CString text;
         text.Format("Ошибка памяти:\r\n%s\r\n", message.GetString());
         logException(text);
         logQuery();
         comment.CreateComment(message, 0);
     } catch (CException* e) {
-        CString message = TakeMessage(e);
+        CString message = TakeExceptionMessage(e);
         CString text;
         text.Format("Исключение MFC:\r\n%s\r\n", message.GetString());
         logException(text);
@@ -140,7 +137,7 @@ int OpenDatabase(CDatabase* database, CString connect, DWORD options, CString* e
                                   QorUtil::Internal::HideConnectPassword(connect) + "'.",
                               0);
     } catch (CException* e) {
-        comment.CreateComment(TakeMessage(e), 0);
+        comment.CreateComment(TakeExceptionMessage(e), 0);
     }
     return 0;
 }
@@ -186,7 +183,7 @@ int ExecuteQuery(CDatabase* database, CString sql, CString* error) {
         database->ExecuteSQL(sql);
         return 1;
     } catch (CException* e) {
-        comment.CreateComment(TakeMessage(e), 0);
+        comment.CreateComment(TakeExceptionMessage(e), 0);
         return 0;
     }
 }
@@ -243,7 +240,7 @@ int TableBound(CDatabase* database, const char* format, const char* column, cons
         return 1;
     } catch (CException* e) {
         rs.Close();
-        comment.CreateComment(TakeMessage(e), 0);
+        comment.CreateComment(TakeExceptionMessage(e), 0);
         return 0;
     }
 }

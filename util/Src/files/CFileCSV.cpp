@@ -7,6 +7,7 @@
 #include "CodePage.h"
 #include "SafeSave.h"
 #include "UtilErrors.h"
+#include "ExceptionText.h"
 
 namespace {
 
@@ -82,8 +83,7 @@ int CFileCSV::Load(const CString& path, CString* error) {
         m_sFileName = path;
         return 1;
     } catch (CException* e) {
-        cc.AddError(UTIL::GetExceptionMessage(e));
-        e->Delete();
+        cc.AddError(QorUtil::Internal::TakeExceptionMessage(e));
         return 0;
     }
 }
