@@ -7,6 +7,7 @@
 
 #include "CProjectOptions.h"
 #include "Profile.h"
+#include "RegistryValue.h"
 
 namespace {
 
@@ -92,11 +93,7 @@ int GetValue(HKEY root, CString path, long& value) {
     unsigned char* raw = nullptr;
     if (!GetValue(root, path, raw, length, type))
         return 0;
-    if (type == REG_DWORD && length == 4) {
-        int32_t number = 0;
-        std::memcpy(&number, raw, 4);
-        value = number;
-    }
+    QorUtil::Internal::DecodeDword(type, raw, length, value);
     delete[] raw;
     return 1;
 }
@@ -107,10 +104,7 @@ int GetValue(HKEY root, CString path, CString& value) {
     unsigned char* raw = nullptr;
     if (!GetValue(root, path, raw, length, type))
         return 0;
-    if (type == REG_SZ && raw) {
-        const auto* text = reinterpret_cast<const char*>(raw);
-        value = CString(text, int(strnlen(text, length)));
-    }
+    QorUtil::Internal::DecodeText(type, raw, length, value);
     delete[] raw;
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include "CCommentCreater.h"
 #include "RegistryReason.h"
+#include "RegistryValue.h"
 #include "UtilSystem.h"
 
 namespace {
@@ -70,27 +71,32 @@ int GetRegistryKeyValue(HKEY root, CString path, unsigned char*& data, unsigned 
     return 1;
 }
 
-int GetRegistryKeyValue(HKEY root, CString path, long& value, CString* error) {
+namespace {
+
+// Reads the value and hands its bytes to `decode`; a value `decode` refuses is a type error.
+template <class Decode>
+int ReadDecoded(HKEY root, const CString& path, CString* error, Decode decode) {
     CCommentCreater comment(error, "::GetRegistryKeyValue");
     unsigned char* data = nullptr;
     unsigned long size = 0;
     unsigned long type = 0;
     if (!GetRegistryKeyValue(root, path, data, size, type, error))
         return 0;
-    // A DWORD is read only when all four bytes are there.
-    const bool ok = type == REG_DWORD && size == sizeof(uint32_t);
-    if (ok) {
-        uint32_t number = 0;
-        std::memcpy(&number, data, sizeof number);
-        // As a 32-bit long would hold it: 0xFFFFFFFF reads as -1.
-        value = static_cast<int32_t>(number);
-    }
+    const bool ok = decode(static_cast<DWORD>(type), data, static_cast<DWORD>(size));
     delete[] data;
     if (!ok) {
         comment.CreateComment(kBadType, 0);
         return 0;
     }
     return 1;
+}
+
+}  // namespace
+
+int GetRegistryKeyValue(HKEY root, CString path, long& value, CString* error) {
+    return ReadDecoded(root, path, error, [&](DWORD type, const unsigned char* data, DWORD size) {
+        return QorUtil::Internal::DecodeDword(type, data, size, value);
+    });
 }
 
 int GetRegistryKeyValue(HKEY root, CString path, int& value, CString* error) {
@@ -102,25 +108,9 @@ int GetRegistryKeyValue(HKEY root, CString path, int& value, CString* error) {
 }
 
 int GetRegistryKeyValue(HKEY root, CString path, CString& value, CString* error) {
-    CCommentCreater comment(error, "::GetRegistryKeyValue");
-    unsigned char* data = nullptr;
-    unsigned long size = 0;
-    unsigned long type = 0;
-    if (!GetRegistryKeyValue(root, path, data, size, type, error))
-        return 0;
-    const bool ok = type == REG_SZ;
-    if (ok) {
-        const char* text = reinterpret_cast<const char*>(data);
-        const void* zero = size ? std::memchr(text, 0, size) : nullptr;
-        const size_t length = zero ? static_cast<const char*>(zero) - text : size;
-        value = CString(text, static_cast<int>(length));
-    }
-    delete[] data;
-    if (!ok) {
-        comment.CreateComment(kBadType, 0);
-        return 0;
-    }
-    return 1;
+    return ReadDecoded(root, path, error, [&](DWORD type, const unsigned char* data, DWORD size) {
+        return QorUtil::Internal::DecodeText(type, data, size, value);
+    });
 }
 
 int SetRegistryKeyValue(HKEY root, CString path, unsigned char* data, unsigned long size,
