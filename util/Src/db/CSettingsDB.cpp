@@ -174,7 +174,7 @@ CString ProjectBase(const char* scope) {
 CString SectionError(const CString& base) {
     CString text;
     text.Format("Ошибка в разделе %s системного реестра.", base.GetString());
-    return QorUtilInternal::WithRegistryReason(text);
+    return QorUtil::Internal::WithRegistryReason(text);
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ bool SplitPath(const CString& path, CString& key, CString& name) {
 }
 
 CString OpenKeyError(const CString& key) {
-    return QorUtilInternal::WithRegistryReason("Ошибка открытия раздела '" + key + "' в реестре.");
+    return QorUtil::Internal::WithRegistryReason("Ошибка открытия раздела '" + key +
+                                                 "' в реестре.");
 }
 
 }  // namespace
@@ -48,7 +49,7 @@ int GetRegistryKeyValue(HKEY root, CString path, unsigned char*& data, unsigned 
     DWORD valueSize = 0;
     if (RegQueryValueEx(opened, name, nullptr, &valueType, nullptr, &valueSize) != ERROR_SUCCESS) {
         RegCloseKey(opened);
-        comment.CreateComment(QorUtilInternal::WithRegistryReason(
+        comment.CreateComment(QorUtil::Internal::WithRegistryReason(
                                   "Ошибка получения размера данных значения '" + name + "'."),
                               0);
         return 0;
@@ -59,9 +60,9 @@ int GetRegistryKeyValue(HKEY root, CString path, unsigned char*& data, unsigned 
     if (RegQueryValueEx(opened, name, nullptr, &valueType, buffer, &readSize) != ERROR_SUCCESS) {
         delete[] buffer;
         RegCloseKey(opened);
-        comment.CreateComment(
-            QorUtilInternal::WithRegistryReason("Ошибка получения данных значения '" + name + "'."),
-            0);
+        comment.CreateComment(QorUtil::Internal::WithRegistryReason(
+                                  "Ошибка получения данных значения '" + name + "'."),
+                              0);
         return 0;
     }
     RegCloseKey(opened);
@@ -134,7 +135,7 @@ int SetRegistryKeyValue(HKEY root, CString path, unsigned char* data, unsigned l
     RegCloseKey(opened);
     if (!written) {
         comment.CreateComment(
-            QorUtilInternal::WithRegistryReason("Ошибка записи данных значения '" + name + "'."),
+            QorUtil::Internal::WithRegistryReason("Ошибка записи данных значения '" + name + "'."),
             0);
         return 0;
     }

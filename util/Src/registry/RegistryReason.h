@@ -4,7 +4,7 @@
 #include "CString.h"
 #include "Registry.h"
 
-namespace QorUtilInternal {
+namespace QorUtil::Internal {
 
 /// `text`, followed on a line of its own by why the registry store failed the thread's last call
 /// (a malformed root file with its name and line, a file that could not be read or saved); just
@@ -18,4 +18,4 @@ inline CString WithRegistryReason(CString text) {
     return text;
 }
 
-}  // namespace QorUtilInternal
+}  // namespace QorUtil::Internal
