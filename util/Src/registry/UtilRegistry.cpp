@@ -87,26 +87,29 @@ int GetValue(HKEY root, CString path, int& value) {
     return result;
 }
 
-int GetValue(HKEY root, CString path, long& value) {
-    value = 0;
+namespace {
+
+// Reads the value and decodes it; a value of another type leaves the result empty but succeeds.
+template <class T, class Decode>
+int ReadDecoded(HKEY root, const CString& path, T& value, Decode decode) {
+    value = T();
     DWORD type = 0, length = 0;
     unsigned char* raw = nullptr;
     if (!GetValue(root, path, raw, length, type))
         return 0;
-    QorUtil::Internal::DecodeDword(type, raw, length, value);
+    decode(type, raw, length, value);
     delete[] raw;
     return 1;
 }
 
+}  // namespace
+
+int GetValue(HKEY root, CString path, long& value) {
+    return ReadDecoded(root, path, value, QorUtil::Internal::DecodeDword);
+}
+
 int GetValue(HKEY root, CString path, CString& value) {
-    value.Empty();
-    DWORD type = 0, length = 0;
-    unsigned char* raw = nullptr;
-    if (!GetValue(root, path, raw, length, type))
-        return 0;
-    QorUtil::Internal::DecodeText(type, raw, length, value);
-    delete[] raw;
-    return 1;
+    return ReadDecoded(root, path, value, QorUtil::Internal::DecodeText);
 }
 
 int SetValue(HKEY root, CString path, const void* data, DWORD length, DWORD type) {
