@@ -34,22 +34,12 @@ protected:
     std::string FilePath(const char* root = "HKEY_CURRENT_USER") const {
         return m_dir + "/" + root + ".reg";
     }
-    static std::string ReadFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string ReadFile(const std::string& path) { return QorTest::ReadBytes(path); }
     void WriteFile(const std::string& path, const std::string& bytes) {
         std::filesystem::create_directories(m_dir);
-        std::ofstream(path, std::ios::binary) << bytes;
+        QorTest::WriteBytes(path, bytes);
     }
-    std::set<std::string> Listing() const {
-        std::set<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(m_dir))
-            names.insert(e.path().filename().string());
-        return names;
-    }
+    std::set<std::string> Listing() const { return QorTest::EntryNames(m_dir); }
 
     static HKEY Create(HKEY root, const char* path, REGSAM access = KEY_ALL_ACCESS) {
         HKEY key = nullptr;

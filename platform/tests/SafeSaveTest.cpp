@@ -32,21 +32,11 @@ protected:
 
     std::string Path(const std::string& name) const { return m_dir + "/" + name; }
 
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string Read(const std::string& path) { return QorTest::ReadBytes(path); }
     static void Write(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
+        QorTest::WriteBytes(path, bytes);
     }
-    std::set<std::string> Listing() const {
-        std::set<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(m_dir))
-            names.insert(e.path().filename().string());
-        return names;
-    }
+    std::set<std::string> Listing() const { return QorTest::EntryNames(m_dir); }
 
     QorTest::TempDir m_temp{"qor-safesave"};
     const std::string m_dir = m_temp.Path().string();
