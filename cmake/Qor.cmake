@@ -1,18 +1,72 @@
 # Helpers every library folder uses, so each folder's CMakeLists stays a few lines.
 #
-# qor_add_library(<Target> <EXPORT_MACRO_PREFIX> [MODULE] PUBLIC_LINKS ... PRIVATE_LINKS ...)
+# qor_add_library(<Target> <EXPORT_MACRO_PREFIX> [MODULE] [LAYERS ...] PUBLIC_LINKS ...
+#                 PRIVATE_LINKS ...)
 #   Builds <Target> as a shared library (or a dlopen-only module) from every .cpp below Src/
-#   (sub-folders by concern included) with inc/ as its public include folder. <PREFIX>_BUILD is defined while the library itself compiles,
-#   which its export header turns into default visibility.
+#   with inc/ as its public include folder. <PREFIX>_BUILD is defined while the library itself
+#   compiles, which its export header turns into default visibility.
+#   LAYERS names the sub-folders of Src/ by concern, lowest first: every source must sit in one of
+#   them, and the test <Target>Layering fails when a file includes a header of a later folder.
+# qor_library_sources(<out> <folder> [LAYERS ...])
+#   The sources qor_add_library builds for the library in <folder>, or only those of the named
+#   layers; the fuzz targets compile the code they exercise from this list.
 # qor_add_tests(<Target> [LINKS ...])
 #   One GoogleTest program per library from every .cpp below tests/ (tests/data excluded),
 #   registered with CTest; it links the shared test support (testsupport/).
 
+set(QOR_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+function(qor_library_sources out folder)
+  cmake_parse_arguments(ARG "" "" "LAYERS" ${ARGN})
+  set(src ${CMAKE_SOURCE_DIR}/${folder}/Src)
+  if(ARG_LAYERS)
+    set(sources)
+    foreach(layer ${ARG_LAYERS})
+      if(NOT IS_DIRECTORY ${src}/${layer})
+        message(FATAL_ERROR "${folder}: no layer folder Src/${layer}")
+      endif()
+      file(GLOB_RECURSE layer_sources CONFIGURE_DEPENDS ${src}/${layer}/*.cpp)
+      list(APPEND sources ${layer_sources})
+    endforeach()
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${src}/*.cpp)
+  endif()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
 function(qor_add_library target prefix)
-  cmake_parse_arguments(ARG "MODULE" "" "PUBLIC_LINKS;PRIVATE_LINKS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Src/*.cpp)
+  cmake_parse_arguments(ARG "MODULE" "" "LAYERS;PUBLIC_LINKS;PRIVATE_LINKS" ${ARGN})
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  qor_library_sources(sources ${folder})
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/inc/*.h
                                               ${CMAKE_CURRENT_SOURCE_DIR}/Src/*.h)
+  set(private_includes ${CMAKE_CURRENT_SOURCE_DIR}/Src)
+  if(ARG_LAYERS)
+    # A file outside every layer would have no place in the order.
+    foreach(file ${sources} ${headers})
+      file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${file})
+      if(rel MATCHES "^Src/")
+        string(REGEX REPLACE "^Src/([^/]+)/.*" "\\1" layer ${rel})
+        if(rel STREQUAL layer OR NOT layer IN_LIST ARG_LAYERS)
+          message(FATAL_ERROR "${target}: ${rel} lies in no layer of ${ARG_LAYERS}")
+        endif()
+      endif()
+    endforeach()
+    # A private header is named by itself or by its folder ("element/ElementRecord.h").
+    set(private_includes ${CMAKE_CURRENT_SOURCE_DIR}/Src)
+    foreach(layer ${ARG_LAYERS})
+      list(APPEND private_includes ${CMAKE_CURRENT_SOURCE_DIR}/Src/${layer})
+    endforeach()
+    set_property(DIRECTORY PROPERTY QOR_PRIVATE_INCLUDES ${private_includes})
+    if(QOR_BUILD_TESTS)
+      string(REPLACE ";" "," layer_arg "${ARG_LAYERS}")
+      add_test(NAME ${target}Layering
+               COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_CURRENT_SOURCE_DIR}
+                       "-DLAYERS=${layer_arg}" -P ${QOR_CMAKE_DIR}/QorCheckLayers.cmake)
+    endif()
+  else()
+    set_property(DIRECTORY PROPERTY QOR_PRIVATE_INCLUDES ${private_includes})
+  endif()
   if(ARG_MODULE)
     add_library(${target} MODULE ${sources} ${headers})
     # Plug-ins keep the name they are loaded by: ProbeA.dll becomes libProbeA.so.
@@ -21,7 +75,7 @@ function(qor_add_library target prefix)
     set_property(GLOBAL APPEND PROPERTY QOR_LIBRARIES ${target})
   endif()
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/inc
-                                        PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Src)
+                                        PRIVATE ${private_includes})
   target_compile_definitions(${target} PRIVATE ${prefix}_BUILD)
   if(ARG_PUBLIC_LINKS)
     target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_LINKS})
@@ -42,8 +96,19 @@ function(qor_add_tests target)
   list(FILTER sources EXCLUDE REGEX "/tests/data/")
   set(exe ${target}Tests)
   add_executable(${exe} ${sources})
-  target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests
-                                            ${CMAKE_CURRENT_SOURCE_DIR}/Src)
+  # Test helpers of a library sit beside the tests that use them, in any sub-folder.
+  set(test_includes ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  file(GLOB test_dirs LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/tests/*)
+  foreach(dir ${test_dirs})
+    if(IS_DIRECTORY ${dir} AND NOT dir MATCHES "/tests/data$")
+      list(APPEND test_includes ${dir})
+    endif()
+  endforeach()
+  get_property(private_includes DIRECTORY PROPERTY QOR_PRIVATE_INCLUDES)
+  if(NOT private_includes)
+    set(private_includes ${CMAKE_CURRENT_SOURCE_DIR}/Src)
+  endif()
+  target_include_directories(${exe} PRIVATE ${test_includes} ${private_includes})
   target_link_libraries(${exe} PRIVATE ${target} ${ARG_LINKS} QorTestSupport GTest::gmock
                                        GTest::gtest_main)
   target_compile_definitions(${exe} PRIVATE

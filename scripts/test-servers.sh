@@ -15,6 +15,11 @@ qor_as_postgres() {
 
 start_test_servers() {
   if [ ! -x "$QOR_PG_BIN/initdb" ]; then
+    # Under CI a missing server would turn every database test into a skip, so it fails the run.
+    if [ -n "${CI:-}" ]; then
+      echo "test-servers: PostgreSQL 15 is not installed ($QOR_PG_BIN/initdb)" >&2
+      return 1
+    fi
     echo "test-servers: PostgreSQL 15 is not installed; database tests will not run" >&2
     return 0
   fi
@@ -55,6 +60,11 @@ SQL
 
   local driver
   driver=$(find /usr/lib -name psqlodbcw.so 2>/dev/null | head -n 1)
+  if [ -z "$driver" ]; then
+    echo "test-servers: the PostgreSQL ODBC driver (psqlodbcw.so) is not installed" >&2
+    stop_test_servers
+    return 1
+  fi
   mkdir -p "$QOR_PG_DIR/odbc"
   cat > "$QOR_PG_DIR/odbc/odbcinst.ini" <<INI
 [PostgreSQL Unicode]

@@ -18,17 +18,27 @@ cmake --preset "$preset" -DQOR_WERROR="$werror" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
 
 # Every fuzz target must keep building and survive a short run; long runs are scripts/fuzz.sh's.
-if ! "$root/scripts/fuzz.sh" "${QOR_FUZZ_SECONDS:-10}" > "$root/build/fuzz.log" 2>&1; then
+# QOR_FUZZ_SECONDS=0 leaves the stage out for a developer's quick run; CI always runs it.
+fuzz_seconds=${QOR_FUZZ_SECONDS:-10}
+[ -n "${CI:-}" ] && [ "$fuzz_seconds" = 0 ] && fuzz_seconds=10
+if [ "$fuzz_seconds" = 0 ]; then
+  echo "test: fuzz stage skipped (QOR_FUZZ_SECONDS=0)"
+elif ! "$root/scripts/fuzz.sh" "$fuzz_seconds" > "$root/build/fuzz.log" 2>&1; then
   tail -n 40 "$root/build/fuzz.log"
   echo "test: a fuzz target failed to build or found a fault (build/fuzz.log)" >&2
   exit 1
+else
+  grep -E '^== |^Done ' "$root/build/fuzz.log" || true
 fi
-grep -E '^== |^Done ' "$root/build/fuzz.log" || true
 
 # Servers the tests talk to are started here and stopped on any exit.
 cleanup() { :; }
 trap 'cleanup' EXIT
-if [ -x "$root/scripts/test-servers.sh" ]; then
+if [ ! -f "$root/scripts/test-servers.sh" ] && [ -n "${CI:-}" ]; then
+  echo "test: scripts/test-servers.sh is missing" >&2
+  exit 1
+fi
+if [ -f "$root/scripts/test-servers.sh" ]; then
   # shellcheck source=/dev/null
   source "$root/scripts/test-servers.sh"
   start_test_servers

@@ -11,33 +11,17 @@
 #include <vector>
 
 #include "WrBaseMSXML.h"
+#include "TempDir.h"
 
 class DomBridgeFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "dombridge-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        if (HasFailure())
-            std::cerr << "kept " << m_dir << "\n";
-        else
-            std::filesystem::remove_all(m_dir);
-    }
     std::string Path(const std::string& name) const { return (m_dir / name).string(); }
-    std::filesystem::path m_dir;
+    QorTest::TempDir m_temp{"dombridge"};
+    const std::filesystem::path m_dir = m_temp.Path();
 };
 
-inline std::string ReadBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using QorTest::ReadBytes;
+using QorTest::WriteBytes;
 
 inline std::vector<std::string> Messages(const _wr_xml_error& e) {
     std::vector<std::string> messages;

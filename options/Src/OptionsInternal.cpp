@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "CodePage.h"
+#include "LineEnds.h"
 #include "TextEncoding.h"
 
 namespace Options::Internal {
@@ -118,13 +119,7 @@ bool DocumentAsUtf8(const std::string& bytes, std::string& document) {
     } else {
         text = body;
     }
-    document.clear();
-    document.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
-        document += text[i];
-    }
+    document = Platform::WithLfLineEnds(text);
     // Notepad re-saves a file as UTF-8 and keeps its windows-1251 declaration, so the bytes decide,
     // not the declaration: valid UTF-8 is UTF-8 (plain ASCII reads the same either way), anything
     // else is 1251 as the stations always wrote it. Real 1251 text with letters in it is

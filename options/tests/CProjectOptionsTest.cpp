@@ -11,20 +11,15 @@
 #include <gtest/gtest.h>
 
 #include "CodePage.h"
+#include "TempDir.h"
 
 namespace fs = std::filesystem;
 using Options::CProjectOptions;
 
 namespace {
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using QorTest::ReadBytes;
+using QorTest::WriteBytes;
 
 std::string ProgramFolder() {
     return fs::read_symlink("/proc/self/exe").parent_path().string();
@@ -33,21 +28,13 @@ std::string ProgramFolder() {
 // A private folder per test, kept for a look when the test fails.
 class OptionsFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qor-options-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        if (!HasFailure())
-            fs::remove_all(m_dir);
-    }
     // Writes `bytes` as settings.xml and returns its path as the options object takes it.
     CString Place(const std::string& bytes, const char* name = "settings.xml") {
         WriteBytes(m_dir / name, bytes);
         return CString(CodePage::Utf8ToCp1251((m_dir / name).string()));
     }
-    fs::path m_dir;
+    QorTest::TempDir m_temp{"qor-options"};
+    const fs::path m_dir = m_temp.Path();
 };
 
 const char* const kHead = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";

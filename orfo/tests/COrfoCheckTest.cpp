@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 namespace {
 
 struct WordCase {
@@ -53,13 +51,23 @@ TEST(COrfoCheck, AnyWordMatchesItselfForEveryTolerance) {
     }
 }
 
-// The budget is floor(tolerance * 0.1111111111111111 * L + 1): a key "тктк..." of L letters against
-// an answer with its first e letters voiced ("дгдг...") costs exactly e unshared changes.
+// How many unshared changes a key of 1..14 letters allows: one at tolerance 0 whatever the length,
+// one more for every three letters at tolerance 3. A key "тктк..." against an answer with its
+// first e letters voiced ("дгдг...") costs exactly e unshared changes.
 TEST(COrfoCheck, ErrorBudgetGrowsWithKeyLength) {
-    for (int tolerance : {0, 3}) {
+    struct Budget {
+        int tolerance;
+        int allowed[14];  // by key length 1..14
+    };
+    // clang-format off
+    const Budget budgets[] = {
+        {0, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        {3, {1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5}},
+    };
+    // clang-format on
+    for (const Budget& b : budgets) {
         for (int length = 1; length <= 14; ++length) {
-            const double budget =
-                std::floor(static_cast<double>(tolerance) * 0.1111111111111111 * length + 1.0);
+            const int allowed = b.allowed[length - 1];
             for (int errors = 1; errors <= length; ++errors) {
                 CString key;
                 CString answer;
@@ -68,15 +76,11 @@ TEST(COrfoCheck, ErrorBudgetGrowsWithKeyLength) {
                     answer += i >= errors ? (i % 2 ? "к" : "т") : (i % 2 ? "г" : "д");
                 }
                 COrfoCheck check;
-                EXPECT_EQ(check.Check(key, answer, tolerance), errors <= budget ? 1 : 0)
-                    << "length " << length << " errors " << errors;
+                EXPECT_EQ(check.Check(key, answer, b.tolerance), errors <= allowed ? 1 : 0)
+                    << "tolerance " << b.tolerance << " length " << length << " errors " << errors;
             }
         }
     }
-    // The Part's table for tolerance 3.
-    const int expected[] = {0, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5};
-    for (int length = 1; length <= 14; ++length)
-        EXPECT_EQ(std::floor(3.0 * 0.1111111111111111 * length + 1.0), expected[length]) << length;
 }
 
 TEST(COrfoCheck, LeavesCallerTextsAlone) {

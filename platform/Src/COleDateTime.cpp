@@ -8,7 +8,7 @@
 #include "CTimeFormat.h"
 #include "CodePage.h"
 
-using namespace Platform::Internal;
+using namespace QorPlatform::Internal;
 
 namespace {
 

@@ -70,12 +70,12 @@ CString CTime::Format(LPCTSTR format) const {
     struct tm t;
     if (!GetLocalTm(&t))
         AfxThrowInvalidArgException();
-    return Platform::Internal::FormatTm(format, t);
+    return QorPlatform::Internal::FormatTm(format, t);
 }
 
 CString CTime::FormatGmt(LPCTSTR format) const {
     struct tm t;
     if (!GetGmtTm(&t))
         AfxThrowInvalidArgException();
-    return Platform::Internal::FormatTm(format, t);
+    return QorPlatform::Internal::FormatTm(format, t);
 }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace Platform::Internal {
+namespace QorPlatform::Internal {
 
 int64_t DaysFromCivil(int64_t y, int m, int d) {
     y -= m <= 2;
@@ -202,4 +202,4 @@ CString FormatTm(const char* format, const struct tm& t) {
     return out;
 }
 
-}  // namespace Platform::Internal
+}  // namespace QorPlatform::Internal

@@ -6,7 +6,7 @@
 
 #include "CString.h"
 
-namespace Platform::Internal {
+namespace QorPlatform::Internal {
 
 /// Days from 1970-01-01 to the given date of the proleptic Gregorian calendar.
 int64_t DaysFromCivil(int64_t year, int month, int day);
@@ -18,4 +18,4 @@ int DaysInMonth(int year, int month);
 /// '#' flag; tm_gmtoff and tm_zone are used for %z and %Z.
 CString FormatTm(const char* format, const struct tm& t);
 
-}  // namespace Platform::Internal
+}  // namespace QorPlatform::Internal

@@ -5,6 +5,7 @@
 
 #include "CodePage.h"
 #include "Registry.h"
+#include "HexText.h"
 #include "TextEncoding.h"
 
 namespace QorPlatform::Internal::RegistryFormat {
@@ -24,22 +25,14 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+using Platform::HexDigitValue;
 
 bool ParseHexNumber(std::string_view s, DWORD& out) {
     if (s.empty() || s.size() > 8)
         return false;
     out = 0;
     for (char c : s) {
-        int d = HexDigit(c);
+        int d = HexDigitValue(c);
         if (d < 0)
             return false;
         out = out << 4 | static_cast<DWORD>(d);

@@ -16,23 +16,13 @@
 #include "CMemFile.h"
 #include "CStdioFile.h"
 #include "CodePage.h"
+#include "TempDir.h"
 
 namespace {
 
 // A private folder per test, left behind when the test fails so its files can be looked at.
 class FileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qorfileXXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        if (!HasFailure())
-            std::filesystem::remove_all(m_dir);
-        else
-            std::fprintf(stderr, "kept %s\n", m_dir.c_str());
-    }
     // A 1251 path inside the folder.
     CString Path(const char* name) const {
         return CString(CodePage::Utf8ToCp1251(m_dir)) + "/" + name;
@@ -46,7 +36,8 @@ protected:
         std::ofstream(Disk(path), std::ios::binary) << bytes;
     }
 
-    std::string m_dir;
+    QorTest::TempDir m_temp{"qorfile"};
+    const std::string m_dir = m_temp.Path().string();
 };
 
 CString Message(CException* e) {

@@ -9,25 +9,16 @@
 #include <string>
 
 #include "Registry.h"
+#include "EnvGuard.h"
+#include "TempDir.h"
 
 namespace {
 
 class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = std::filesystem::temp_directory_path() / "qor-profile-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        ::setenv("QOR_REGISTRY_DIR", m_dir.c_str(), 1);
         Profile::SetRegistryKey("Проект");
         Profile::SetProfileName("Quillet");
-    }
-    void TearDown() override {
-        ::unsetenv("QOR_REGISTRY_DIR");
-        if (!HasFailure())
-            std::filesystem::remove_all(m_dir);
-        else
-            std::printf("kept %s\n", m_dir.c_str());
     }
 
     // The raw value under the user root, to check where and how the profile stored it.
@@ -44,7 +35,9 @@ protected:
         return code == ERROR_SUCCESS;
     }
 
-    std::string m_dir;
+    QorTest::TempDir m_temp{"qor-profile"};
+    const std::string m_dir = m_temp.Path().string();
+    QorTest::RegistryDirGuard m_registry{m_dir};
 };
 
 }  // namespace

@@ -18,6 +18,8 @@
 
 #include "CodePage.h"
 #include "SafeSaveFileLayer.h"
+#include "EnvGuard.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -27,41 +29,17 @@ std::string Bytes(const char* text) {
 
 class RegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = std::filesystem::temp_directory_path() / "qor-registry-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern + "/reg";  // not there yet: the first change creates it
-        ::setenv("QOR_REGISTRY_DIR", m_dir.c_str(), 1);
-    }
-    void TearDown() override {
-        QorPlatform::Internal::SetSafeSaveFileLayer(nullptr);
-        ::unsetenv("QOR_REGISTRY_DIR");
-        std::string parent = std::filesystem::path(m_dir).parent_path();
-        if (!HasFailure())
-            std::filesystem::remove_all(parent);
-        else
-            std::printf("kept %s\n", parent.c_str());
-    }
+    void TearDown() override { QorPlatform::Internal::SetSafeSaveFileLayer(nullptr); }
 
     std::string FilePath(const char* root = "HKEY_CURRENT_USER") const {
         return m_dir + "/" + root + ".reg";
     }
-    static std::string ReadFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string ReadFile(const std::string& path) { return QorTest::ReadBytes(path); }
     void WriteFile(const std::string& path, const std::string& bytes) {
         std::filesystem::create_directories(m_dir);
-        std::ofstream(path, std::ios::binary) << bytes;
+        QorTest::WriteBytes(path, bytes);
     }
-    std::set<std::string> Listing() const {
-        std::set<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(m_dir))
-            names.insert(e.path().filename().string());
-        return names;
-    }
+    std::set<std::string> Listing() const { return QorTest::EntryNames(m_dir); }
 
     static HKEY Create(HKEY root, const char* path, REGSAM access = KEY_ALL_ACCESS) {
         HKEY key = nullptr;
@@ -87,7 +65,9 @@ protected:
                size == data.size();
     }
 
-    std::string m_dir;
+    QorTest::TempDir m_temp{"qor-registry"};
+    const std::string m_dir = m_temp.File("reg");  // not there yet: the first change creates it
+    QorTest::RegistryDirGuard m_registry{m_dir};
 };
 
 struct TypedValue {

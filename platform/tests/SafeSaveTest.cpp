@@ -18,6 +18,7 @@
 
 #include "CodePage.h"
 #include "SafeSaveFileLayer.h"
+#include "TempDir.h"
 
 using QorPlatform::Internal::SafeSaveFileLayer;
 using QorPlatform::Internal::SetSafeSaveFileLayer;
@@ -27,38 +28,18 @@ namespace {
 // A private folder per test; kept for a look when the test fails.
 class SafeSaveTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qor-safesave-XXXXXX");
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        SetSafeSaveFileLayer(nullptr);
-        if (!HasFailure())
-            std::filesystem::remove_all(m_dir);
-        else
-            std::printf("kept %s\n", m_dir.c_str());
-    }
+    void TearDown() override { SetSafeSaveFileLayer(nullptr); }
 
     std::string Path(const std::string& name) const { return m_dir + "/" + name; }
 
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string Read(const std::string& path) { return QorTest::ReadBytes(path); }
     static void Write(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
+        QorTest::WriteBytes(path, bytes);
     }
-    std::set<std::string> Listing() const {
-        std::set<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(m_dir))
-            names.insert(e.path().filename().string());
-        return names;
-    }
+    std::set<std::string> Listing() const { return QorTest::EntryNames(m_dir); }
 
-    std::string m_dir;
+    QorTest::TempDir m_temp{"qor-safesave"};
+    const std::string m_dir = m_temp.Path().string();
 };
 
 // Fails (or shortens) the k-th file call of a save, counting from 1.

@@ -12,6 +12,7 @@
 
 #include "CodePage.h"
 #include "ZipExtraction.h"
+#include "LineEnds.h"
 
 namespace {
 
@@ -58,12 +59,5 @@ std::wstring CDecompression::DecompresJSON(const char* folder) {
     if (!in)
         return std::wstring();
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string text;
-    text.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            continue;
-        text += bytes[i];
-    }
-    return CodePage::Utf8ToWide(text);
+    return CodePage::Utf8ToWide(Platform::WithLfLineEnds(bytes));
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "CodePage.h"
+#include "TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -98,17 +99,6 @@ std::string AllBytes(size_t repeat) {
 // written beside the target shows in its listing. Kept for a look when a test fails.
 class UnzipTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qor-unzip-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
-        m_zip = m_root / "a.zip";
-        m_out = m_root / "out";
-    }
-    void TearDown() override {
-        if (!HasFailure())
-            fs::remove_all(m_root);
-    }
     int Unzip(const char* password, const fs::path& target) {
         const std::string archive = CodePage::Utf8ToCp1251(m_zip.string());
         const std::string folder = CodePage::Utf8ToCp1251(target.string());
@@ -116,7 +106,8 @@ protected:
     }
     int Unzip(const char* password = nullptr) { return Unzip(password, m_out); }
 
-    fs::path m_root, m_zip, m_out;
+    QorTest::TempDir m_temp{"qor-unzip"};
+    fs::path m_root = m_temp.Path(), m_zip = m_root / "a.zip", m_out = m_root / "out";
 };
 
 }  // namespace

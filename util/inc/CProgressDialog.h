@@ -4,27 +4,11 @@
 
 #include "CString.h"
 #include "MessageTarget.h"
+#include "ProgressMessages.h"
 #include "QorUtilExport.h"
 
 class QLabel;
 class QProgressBar;
-
-/// Messages a long operation sends to the progress window.
-enum : UINT {
-    WM_PROGRESS_TITLE = 3400,  ///< lParam: const CString* caption
-    WM_PROGRESS_RANGE = 3401,  ///< wParam: upper bound or -1; lParam: position or -1
-    WM_PROGRESS_TEXT = 3402,   ///< lParam: const CString* step text
-    WM_PROGRESS_DATA = 3403,   ///< lParam: const PROGRESS_DATA*
-};
-
-/// What message 3403 carries; range and position -1 mean "no change".
-struct PROGRESS_DATA {
-    int32_t reserved = 0;
-    CString title;
-    int32_t range = -1;
-    int32_t position = -1;
-    CString text;
-};
 
 /// Modeless progress window: a bar, the current step and the position as a number. It is a
 /// message target; messages from another thread are handled on the window's own thread.

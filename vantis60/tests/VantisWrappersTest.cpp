@@ -456,6 +456,84 @@ TEST(VantisWrappers, EveryMemberIsOneCallOfItsKind) {
     EXPECT_EQ(sweep.object->GetRefCount(), 1u);
 }
 
+// A sample of every class written out from the application's interface description rather than
+// from the table the wrappers are generated from, so a wrong identifier, kind or argument type in
+// that table shows here: the first and last members of each class, properties put as well as got,
+// and the members whose dispatch name differs from the wrapper's.
+TEST(VantisWrappers, SampleOfEveryClassMatchesTheInterfaceDescription) {
+    Sweep sweep;
+    constexpr WORD G = DISPATCH_PROPERTYGET, P = DISPATCH_PROPERTYPUT, M = DISPATCH_METHOD;
+    constexpr VARTYPE L = VT_I4, B = VT_BOOL, T = VT_BSTR, O = VT_DISPATCH, V = VT_VARIANT;
+    constexpr VARTYPE VP = VT_BYREF | VT_VARIANT, BP = VT_BYREF | VT_BOOL;
+    VARIANT v[4];
+    BOOL flag = FALSE;
+    IDispatch* const obj = Sample<LPDISPATCH>();
+    struct Row {
+        const char* cls;
+        const char* wrapper;
+        const char* name;
+        WORD kind;
+        DISPID id;
+        std::vector<VARTYPE> args;
+        std::function<void(IDispatch*)> call;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"IVantisApp", "GetParent", "Parent", G, 1, {}, [](IDispatch* d) { IVantisApp(d).GetParent(); }},
+        {"IVantisApp", "GetApplication", "Application", G, 2, {}, [](IDispatch* d) { IVantisApp(d).GetApplication(); }},
+        {"IVantisApp", "GetToolkitVersion", "ToolkitVersion", G, 99, {}, [](IDispatch* d) { IVantisApp(d).GetToolkitVersion(); }},
+        {"IVantisApp", "SetCaption", "Caption", P, 110, {T}, [](IDispatch* d) { IVantisApp(d).SetCaption("к"); }},
+        {"IVantisApp", "InsertControl", "InsertControl", M, 1002, {T, B, B}, [](IDispatch* d) { IVantisApp(d).InsertControl("к", 1, 0); }},
+        {"IVantisApp", "Terminate", "Terminate", M, 1102, {}, [](IDispatch* d) { IVantisApp(d).Terminate(); }},
+        {"IVantisSettings", "GetUserNameA", "UserName", G, 101, {}, [](IDispatch* d) { IVantisSettings(d).GetUserNameA(); }},
+        {"IVantisSettings", "SetUserName", "UserName", P, 101, {T}, [](IDispatch* d) { IVantisSettings(d).SetUserName("к"); }},
+        {"IVantisSettings", "SetColorPictureAnchorBlock", "ColorPictureAnchorBlock", P, 191, {L}, [](IDispatch* d) { IVantisSettings(d).SetColorPictureAnchorBlock(1); }},
+        {"IVantisSettings", "GetHandprintScriptTypes", "GetHandprintScriptTypes", M, 1002, {VP, VP}, [&v](IDispatch* d) { IVantisSettings(d).GetHandprintScriptTypes(&v[0], &v[1]); }},
+        {"IVantisBatchDoc", "GetFullPath", "FullPath", G, 100, {}, [](IDispatch* d) { IVantisBatchDoc(d).GetFullPath(); }},
+        {"IVantisBatchDoc", "SaveImageSelected", "SaveImageSelected", M, 1113, {T, L, L, O, V}, [obj](IDispatch* d) { IVantisBatchDoc(d).SaveImageSelected("к", 1, 2, obj, Variant(3)); }},
+        {"IVantisBatchDoc", "IsBackgroundRecognitionWorking", "IsBackgroundRecognitionWorking", M, 1303, {}, [](IDispatch* d) { IVantisBatchDoc(d).IsBackgroundRecognitionWorking(); }},
+        {"IVantisBatchWnd", "SetDocked", "Docked", P, 201, {B}, [](IDispatch* d) { IVantisBatchWnd(d).SetDocked(1); }},
+        {"IVantisBatchWnd", "SetColumnVisible", "SetColumnVisible", M, 1103, {L, B}, [](IDispatch* d) { IVantisBatchWnd(d).SetColumnVisible(1, 0); }},
+        {"IVantisBatchPages", "SetExclusive", "Exclusive", P, 102, {B}, [](IDispatch* d) { IVantisBatchPages(d).SetExclusive(1); }},
+        {"IVantisBatchPages", "DeleteEx", "DeleteEx", M, 1004, {O, B, B, B}, [obj](IDispatch* d) { IVantisBatchPages(d).DeleteEx(obj, 1, 0, 1); }},
+        {"IVantisBatchPage", "GetCreationTime", "CreationTime", G, 117, {}, [](IDispatch* d) { IVantisBatchPage(d).GetCreationTime(); }},
+        {"IVantisBatchPage", "SetCustomString", "CustomString", P, 134, {T}, [](IDispatch* d) { IVantisBatchPage(d).SetCustomString("к"); }},
+        {"IVantisBatchPage", "ReloadPageData", "ReloadPageData", M, 1001, {}, [](IDispatch* d) { IVantisBatchPage(d).ReloadPageData(); }},
+        {"IVantisPagesSelection", "AddRange", "AddRange", M, 1003, {L, L}, [](IDispatch* d) { IVantisPagesSelection(d).AddRange(1, 2); }},
+        {"IVantisPagesSelection", "GetProperty_", "GetProperty", M, 1006, {}, [](IDispatch* d) { IVantisPagesSelection(d).GetProperty_(); }},
+        {"IVantisPagesSelection", "GetNumbersAndTemplates", "GetNumbersAndTemplates", M, 1007, {VP, VP}, [&v](IDispatch* d) { IVantisPagesSelection(d).GetNumbersAndTemplates(&v[0], &v[1]); }},
+        {"IVantisImageDoc", "GetBlocks", "Blocks", G, 204, {}, [](IDispatch* d) { IVantisImageDoc(d).GetBlocks(); }},
+        {"IVantisImageDoc", "SaveImageCopyExt", "SaveImageCopyExt", M, 1108, {T, L, L, L, O, V}, [obj](IDispatch* d) { IVantisImageDoc(d).SaveImageCopyExt("к", 1, 2, 3, obj, Variant(4)); }},
+        {"IVantisImageDoc", "ReadSelection", "ReadSelection", M, 1109, {VP, VP, VP}, [&v](IDispatch* d) { IVantisImageDoc(d).ReadSelection(&v[0], &v[1], &v[2]); }},
+        {"IVantisImageWnd", "SetViewOriginY", "ViewOriginY", P, 203, {L}, [](IDispatch* d) { IVantisImageWnd(d).SetViewOriginY(1); }},
+        {"IVantisImageWnd", "SetSelection", "SetSelection", M, 1101, {O}, [obj](IDispatch* d) { IVantisImageWnd(d).SetSelection(obj); }},
+        {"IVantisZoomWnd", "GetZoom", "Zoom", G, 201, {}, [](IDispatch* d) { IVantisZoomWnd(d).GetZoom(); }},
+        {"IVantisZoomWnd", "GetSelection", "GetSelection", M, 1100, {}, [](IDispatch* d) { IVantisZoomWnd(d).GetSelection(); }},
+        {"IVantisBlocks", "Item", "Item", M, 0, {L}, [](IDispatch* d) { IVantisBlocks(d).Item(1); }},
+        {"IVantisBlocks", "FindIndexById", "FindIndexById", M, 1006, {L}, [](IDispatch* d) { IVantisBlocks(d).FindIndexById(1); }},
+        {"IVantisBlocksSelection", "Remove", "Remove", M, 1004, {L}, [](IDispatch* d) { IVantisBlocksSelection(d).Remove(1); }},
+        {"IVantisBlock", "SetFillColor", "FillColor", P, 114, {L}, [](IDispatch* d) { IVantisBlock(d).SetFillColor(1); }},
+        {"IVantisBlock", "GetRects", "GetRects", M, 1001, {VP, VP, VP, VP}, [&v](IDispatch* d) { IVantisBlock(d).GetRects(&v[0], &v[1], &v[2], &v[3]); }},
+        {"IVantisTextDoc", "GetRuleError", "GetRuleError", M, 1102, {L}, [](IDispatch* d) { IVantisTextDoc(d).GetRuleError(1); }},
+        {"IVantisTextWnd", "GetIsOpen", "IsOpen", G, 110, {}, [](IDispatch* d) { IVantisTextWnd(d).GetIsOpen(); }},
+        {"IVantisFields", "GetCount", "Count", G, 100, {}, [](IDispatch* d) { IVantisFields(d).GetCount(); }},
+        {"IVantisField", "GetValue", "Value", G, 0, {}, [](IDispatch* d) { IVantisField(d).GetValue(); }},
+        {"IVantisField", "GetSymbolErrorLevels", "GetSymbolErrorLevels", M, 1003, {VP}, [&v](IDispatch* d) { IVantisField(d).GetSymbolErrorLevels(&v[0]); }},
+        {"IVantisRuleError", "GetMessageA", "Message", G, 101, {}, [](IDispatch* d) { IVantisRuleError(d).GetMessageA(); }},
+        {"IVantisRuleError", "GetType", "Type", G, 103, {}, [](IDispatch* d) { IVantisRuleError(d).GetType(); }},
+        {"IVantisEvent", "OnNewPacket", "OnNewPacket", M, 1, {}, [](IDispatch* d) { IVantisEvent(d).OnNewPacket(); }},
+        {"IVantisEvent", "OnProcessProgressAfter", "OnProcessProgressAfter", M, 19, {L, L, L, BP}, [&flag](IDispatch* d) { IVantisEvent(d).OnProcessProgressAfter(1, 2, 3, &flag); }},
+        {"IVantisEvent", "BeforeDeletePage", "BeforeDeletePage", M, 21, {L, BP}, [&flag](IDispatch* d) { IVantisEvent(d).BeforeDeletePage(1, &flag); }},
+        {"IVantisToolbarControl", "GetApplication", "Application", G, 2, {}, [](IDispatch* d) { IVantisToolbarControl(d).GetApplication(); }},
+        {"IVantisToolbarControl", "SetVisible", "Visible", P, 100, {B}, [](IDispatch* d) { IVantisToolbarControl(d).SetVisible(1); }},
+    };
+    // clang-format on
+    for (const Row& r : rows) {
+        r.call(sweep.Lend());
+        sweep.Check(r.cls, r.wrapper, r.name, r.kind, r.id, r.args);
+    }
+}
+
 template <class Wrapper>
 class VantisReferenceCounting : public ::testing::Test {};
 

@@ -6,13 +6,13 @@
 #include "AnswerList.h"
 #include "COrfoCheck.h"
 #include "ProbeB.h"
+#include "SpelledList.h"
 
 using namespace Checks::Internal;
 
 namespace {
 
 constexpr double kFractionTolerance = 0.000001;
-constexpr int kSpellingTolerance = 3;
 
 CString WithSingleMinus(const char* text) {
     CString s(text);
@@ -162,25 +162,7 @@ int32_t CheckOrthography(int32_t maxScore, int32_t, const char*, const char* key
 int32_t CheckCyrCommaOrfo(int32_t maxScore, int32_t, const char*, const char* key,
                           const char* answer, int32_t* score) {
     *score = maxScore;
-    CItemArray keyItems;
-    CItemArray answerItems;
-    SplitByDelimiter(key, ',', keyItems, false);
-    SplitByDelimiter(answer, ',', answerItems, false);
-    if (keyItems.size() != answerItems.size())
-        return 0;
-    for (const CString& item : answerItems) {
-        bool accepted = false;
-        for (const CString& keyItem : keyItems) {
-            COrfoCheck check;
-            if (check.Check(keyItem, item, kSpellingTolerance)) {
-                accepted = true;
-                break;
-            }
-        }
-        if (!accepted)
-            return 0;
-    }
-    return 1;
+    return CommaListSpelledLike(key, answer);
 }
 
 int32_t CheckLibrary(int32_t maxScore, int32_t numberParam, const char* textParam, const char*,

@@ -2,14 +2,10 @@
 #include <cstring>
 
 #include "AnswerList.h"
-#include "COrfoCheck.h"
 #include "ProbeExtended.h"
+#include "SpelledList.h"
 
 using namespace Checks::Internal;
-
-namespace {
-constexpr int kSpellingTolerance = 3;
-}  // namespace
 
 int32_t CheckRoot(int32_t maxScore, int32_t, const char*, const char* key, const char* answer,
                   int32_t* score) {
@@ -50,23 +46,7 @@ int32_t CheckEnglish(int32_t maxScore, int32_t, const char*, const char* key, co
 int32_t CheckCyrCommaOrfo(int32_t maxScore, int32_t, const char*, const char* key,
                           const char* answer, int32_t* score) {
     *score = maxScore;
-    CItemArray keyItems;
-    CItemArray answerItems;
-    SplitByDelimiter(key, ',', keyItems, false);
-    SplitByDelimiter(answer, ',', answerItems, false);
-    if (keyItems.size() != answerItems.size())
-        return 0;
-    for (const CString& item : answerItems) {
-        const bool passes = std::any_of(keyItems.begin(), keyItems.end(), [&](const CString& k) {
-            if (k == item)
-                return true;
-            COrfoCheck check;
-            return check.Check(k, item, kSpellingTolerance) == 1;
-        });
-        if (!passes)
-            return 0;
-    }
-    return 1;
+    return CommaListSpelledLike(key, answer);
 }
 
 int32_t CheckBiologyB7B8(int32_t maxScore, int32_t, const char*, const char* key,

@@ -1,0 +1,3 @@
+#pragma once
+// No source of its own: it lies as high as what it includes.
+#include "High.h"

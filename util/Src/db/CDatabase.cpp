@@ -1,0 +1,426 @@
+#include "CDatabase.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "CDBException.h"
+#include "CDatabaseInternal.h"
+#include "CDatabaseOdbc.h"
+#include "CRecordset.h"
+#include "CodePage.h"
+
+static_assert(sizeof(SQLLEN) == sizeof(long), "parameter lengths are kept as long");
+
+namespace QorUtil::Internal {
+
+SQLHENV OdbcEnvironment() {
+    static SQLHENV env = [] {
+        SQLHENV h = SQL_NULL_HENV;
+        if (!Succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h)))
+            return SQLHENV(SQL_NULL_HENV);
+        SQLSetEnvAttr(h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        return h;
+    }();
+    return env;
+}
+
+CString WideToText(const SQLWCHAR* text, size_t length) {
+    return CString(CodePage::Utf16ToCp1251(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text), length)));
+}
+
+bool ReadDiagRecord(SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT record,
+                    DiagRecord& diag) {
+    SQLWCHAR state[6] = {};
+    SQLWCHAR buffer[1024];
+    SQLSMALLINT length = 0;
+    SQLRETURN rc = SQLGetDiagRecW(handleType, handle, record, state, &diag.native, buffer,
+                                  SQLSMALLINT(std::size(buffer)), &length);
+    if (!Succeeded(rc))
+        return false;
+    diag.state = WideToText(state, 5);
+    if (length >= SQLSMALLINT(std::size(buffer))) {
+        std::vector<SQLWCHAR> big(size_t(length) + 1);
+        rc = SQLGetDiagRecW(handleType, handle, record, state, &diag.native, big.data(),
+                            SQLSMALLINT(big.size()), &length);
+        if (!Succeeded(rc))
+            return false;
+        diag.message = WideToText(big.data(), std::min<size_t>(size_t(length), big.size() - 1));
+    } else {
+        diag.message = WideToText(buffer, size_t(length));
+    }
+    return true;
+}
+
+CString EscapeConnectValue(const CString& value) {
+    CString out = "{";
+    for (int i = 0; i < value.GetLength(); ++i) {
+        out += value[i];
+        if (value[i] == '}')
+            out += '}';
+    }
+    out += '}';
+    return out;
+}
+
+CString HideConnectPassword(const CString& connect) {
+    CString out;
+    int i = 0, n = connect.GetLength();
+    while (i < n) {
+        int eq = connect.Find('=', i);
+        if (eq < 0) {
+            out += connect.Mid(i);
+            break;
+        }
+        CString key = connect.Mid(i, eq - i);
+        int end = eq + 1;
+        bool braced = end < n && connect[end] == '{';
+        if (braced) {
+            ++end;
+            while (end < n) {
+                if (connect[end] == '}') {
+                    if (end + 1 < n && connect[end + 1] == '}') {
+                        end += 2;
+                        continue;
+                    }
+                    ++end;
+                    break;
+                }
+                ++end;
+            }
+        }
+        int semi = connect.Find(';', end);
+        if (semi < 0)
+            semi = n;
+        CString bare = key;
+        bare.Trim();
+        out += key + "=";
+        if (bare.CompareNoCase("PWD") == 0 || bare.CompareNoCase("Password") == 0)
+            out += braced ? "{******}" : "******";
+        else
+            out += connect.Mid(eq + 1, semi - eq - 1);
+        if (semi < n)
+            out += ';';
+        i = semi + 1;
+    }
+    return out;
+}
+
+}  // namespace QorUtil::Internal
+
+using namespace QorUtil::Internal;
+
+CDatabase::CDatabase() = default;
+
+CDatabase::~CDatabase() {
+    Close();
+}
+
+void CDatabase::AllocConnect(DWORD /*options*/) {
+    if (m_hdbc)
+        return;
+    SQLHENV env = OdbcEnvironment();
+    if (!env)
+        AfxThrowDBException(SQL_INVALID_HANDLE, CString());
+    SQLHDBC hdbc = SQL_NULL_HDBC;
+    SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_DBC, env, &hdbc);
+    if (!Succeeded(rc))
+        AfxThrowDBException(rc, CString());
+    m_hdbc = hdbc;
+    if (m_dwLoginTimeout != 0)
+        SQLSetConnectAttr(hdbc, SQL_ATTR_LOGIN_TIMEOUT,
+                          reinterpret_cast<SQLPOINTER>(uintptr_t(m_dwLoginTimeout)), 0);
+}
+
+BOOL CDatabase::Connect(const CString& connect, DWORD /*options*/) {
+    std::u16string text = m_dialect.ToServerText(connect);
+    SQLWCHAR out[1024];
+    SQLSMALLINT outLength = 0;
+    SQLRETURN rc = SQLDriverConnectW(m_hdbc, nullptr, reinterpret_cast<SQLWCHAR*>(text.data()),
+                                     SQLSMALLINT(text.size()), out, SQLSMALLINT(std::size(out)),
+                                     &outLength, SQL_DRIVER_NOPROMPT);
+    // The completed string repeats the password: clear both copies.
+    std::fill(text.begin(), text.end(), u'\0');
+    std::memset(out, 0, sizeof(out));
+    if (rc == SQL_NO_DATA)
+        return FALSE;
+    if (!Succeeded(rc))
+        ThrowDBException(rc);
+    return TRUE;
+}
+
+void CDatabase::GetConnectInfo() {
+    SQLWCHAR name[256] = {};
+    SQLSMALLINT length = 0;
+    if (Succeeded(SQLGetInfoW(m_hdbc, SQL_DBMS_NAME, name, sizeof(name), &length)))
+        m_dialect = CDbDialect::FromDbmsName(
+            WideToText(name, std::min<size_t>(size_t(length) / sizeof(SQLWCHAR), 255)));
+    SQLUSMALLINT txn = 0;
+    if (Succeeded(SQLGetInfoW(m_hdbc, SQL_TXN_CAPABLE, &txn, sizeof(txn), nullptr)))
+        m_bTransactions = txn != SQL_TC_NONE;
+}
+
+BOOL CDatabase::OpenEx(LPCTSTR connect, DWORD options) {
+    if ((options & noOdbcDialog) && (options & forceOdbcDialog))
+        AfxThrowInvalidArgException();
+    Close();
+    m_bUpdatable = (options & openReadOnly) == 0;
+    try {
+        AllocConnect(options);
+        if (!Connect(CString(connect), options)) {
+            Free();
+            return FALSE;
+        }
+        m_strConnect = connect;
+        GetConnectInfo();
+    } catch (...) {
+        Free();
+        throw;
+    }
+    return TRUE;
+}
+
+void CDatabase::Free() {
+    if (m_hdbc) {
+        SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
+        m_hdbc = nullptr;
+    }
+}
+
+void CDatabase::Close() {
+    while (!m_recordsets.empty())
+        m_recordsets.back()->CRecordset::Close();
+    if (m_hdbc) {
+        SQLEndTran(SQL_HANDLE_DBC, m_hdbc, SQL_ROLLBACK);
+        SQLDisconnect(m_hdbc);
+    }
+    Free();
+    m_strConnect.Empty();
+    m_dialect = CDbDialect();
+    m_bTransactions = FALSE;
+}
+
+CString CDatabase::GetDatabaseName() const {
+    if (!m_hdbc)
+        return CString();
+    SQLWCHAR name[256] = {};
+    SQLSMALLINT length = 0;
+    if (!Succeeded(SQLGetInfoW(m_hdbc, SQL_DATABASE_NAME, name, sizeof(name), &length)))
+        return CString();
+    return WideToText(name, std::min<size_t>(size_t(length) / sizeof(SQLWCHAR), 255));
+}
+
+void CDatabase::ThrowDBException(short retCode, void* hstmt) {
+    AfxThrowDBException(retCode, this, hstmt);
+}
+
+void* CDatabase::AllocStatement() {
+    if (!m_hdbc)
+        AfxThrowDBException(SQL_INVALID_HANDLE, CString());
+    SQLHSTMT hstmt = SQL_NULL_HSTMT;
+    SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &hstmt);
+    if (!Succeeded(rc))
+        ThrowDBException(rc);
+    if (m_dwQueryTimeout != 0)
+        SQLSetStmtAttr(hstmt, SQL_ATTR_QUERY_TIMEOUT,
+                       reinterpret_cast<SQLPOINTER>(uintptr_t(m_dwQueryTimeout)), 0);
+    return hstmt;
+}
+
+void CDatabase::BindParameters(void* hstmt, const std::vector<CDatabaseParam>& params,
+                               std::vector<std::vector<char>>& buffers,
+                               std::vector<long>& lengths) {
+    buffers.assign(params.size(), {});
+    lengths.assign(params.size(), 0);
+    for (size_t i = 0; i < params.size(); ++i) {
+        const CDatabaseParam& p = params[i];
+        std::vector<char>& buffer = buffers[i];
+        SQLSMALLINT cType = SQL_C_CHAR, sqlType = SQL_VARCHAR, digits = 0;
+        SQLULEN columnSize = 1;
+        switch (p.GetKind()) {
+            case CDatabaseParam::kInteger: {
+                long long v = p.GetInteger();
+                if (v >= INT32_MIN && v <= INT32_MAX) {
+                    int32_t v32 = int32_t(v);
+                    buffer.resize(sizeof v32);
+                    std::memcpy(buffer.data(), &v32, sizeof v32);
+                    cType = SQL_C_SLONG;
+                    sqlType = SQL_INTEGER;
+                    columnSize = 10;
+                } else {
+                    buffer.resize(sizeof v);
+                    std::memcpy(buffer.data(), &v, sizeof v);
+                    cType = SQL_C_SBIGINT;
+                    sqlType = SQL_BIGINT;
+                    columnSize = 19;
+                }
+                break;
+            }
+            case CDatabaseParam::kDouble: {
+                double v = p.GetDouble();
+                buffer.resize(sizeof v);
+                std::memcpy(buffer.data(), &v, sizeof v);
+                cType = SQL_C_DOUBLE;
+                sqlType = SQL_DOUBLE;
+                columnSize = 15;
+                break;
+            }
+            case CDatabaseParam::kText: {
+                std::u16string w = m_dialect.ToServerText(p.GetText());
+                buffer.resize((w.size() + 1) * sizeof(char16_t));
+                std::memcpy(buffer.data(), w.c_str(), buffer.size());
+                cType = SQL_C_WCHAR;
+                sqlType = w.size() > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR;
+                columnSize = std::max<size_t>(w.size(), 1);
+                lengths[i] = long(w.size() * sizeof(char16_t));
+                break;
+            }
+            case CDatabaseParam::kBinary: {
+                const auto& b = p.GetBinary();
+                buffer.assign(b.begin(), b.end());
+                if (buffer.empty())
+                    buffer.resize(1);
+                cType = SQL_C_BINARY;
+                sqlType = b.size() > 8000 ? SQL_LONGVARBINARY : SQL_VARBINARY;
+                columnSize = std::max<size_t>(b.size(), 1);
+                lengths[i] = long(b.size());
+                break;
+            }
+            case CDatabaseParam::kTimeStamp: {
+                const DBTimeStamp& t = p.GetTimeStamp();
+                SQL_TIMESTAMP_STRUCT ts{
+                    SQLSMALLINT(t.year), t.month, t.day, t.hour, t.minute, t.second, t.fraction};
+                buffer.resize(sizeof ts);
+                std::memcpy(buffer.data(), &ts, sizeof ts);
+                cType = SQL_C_TYPE_TIMESTAMP;
+                sqlType = SQL_TYPE_TIMESTAMP;
+                columnSize = 23;
+                digits = 3;
+                break;
+            }
+            case CDatabaseParam::kNull:
+                break;
+        }
+        if (p.IsNull()) {
+            lengths[i] = SQL_NULL_DATA;
+            if (buffer.empty())
+                buffer.resize(sizeof(double));
+        } else if (cType != SQL_C_WCHAR && cType != SQL_C_BINARY) {
+            lengths[i] = long(buffer.size());
+        }
+        SQLRETURN rc =
+            SQLBindParameter(hstmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, cType, sqlType,
+                             columnSize, digits, buffer.data(), SQLLEN(buffer.size()), &lengths[i]);
+        if (!Succeeded(rc))
+            ThrowDBException(rc, hstmt);
+    }
+}
+
+namespace {
+
+/// Appends the statement's informational messages, less the SQL Server driver's prefix.
+void CollectMessages(SQLHSTMT hstmt, CStringArray* messages) {
+    if (!messages || !hstmt)
+        return;
+    for (SQLSMALLINT record = 1;; ++record) {
+        DiagRecord diag;
+        if (!ReadDiagRecord(SQL_HANDLE_STMT, hstmt, record, diag))
+            break;
+        diag.message.Replace("[Microsoft][ODBC SQL Server Driver][SQL Server]", "");
+        messages->Add(diag.message);
+    }
+}
+
+}  // namespace
+
+void CDatabase::ExecuteBatch(LPCTSTR sql, const std::vector<CDatabaseParam>* params,
+                             CStringArray* messages) {
+    if (!sql)
+        AfxThrowInvalidArgException();
+    SQLHSTMT hstmt = AllocStatement();
+    try {
+        std::vector<std::vector<char>> buffers;
+        std::vector<long> lengths;
+        if (params)
+            BindParameters(hstmt, *params, buffers, lengths);
+        if (messages)
+            messages->RemoveAll();
+        std::u16string text = m_dialect.ToServerText(CString(sql));
+        SQLRETURN rc;
+        do {
+            rc = SQLExecDirectW(hstmt, reinterpret_cast<SQLWCHAR*>(text.data()),
+                                SQLINTEGER(text.size()));
+        } while (rc == SQL_STILL_EXECUTING);
+        if (rc == SQL_SUCCESS_WITH_INFO)
+            CollectMessages(hstmt, messages);
+        if (!Succeeded(rc) && rc != SQL_NO_DATA)
+            ThrowDBException(rc, hstmt);
+        for (;;) {
+            SQLSMALLINT columns = 0;
+            do {
+                rc = SQLNumResultCols(hstmt, &columns);
+            } while (rc == SQL_STILL_EXECUTING);
+            if (!Succeeded(rc))
+                ThrowDBException(rc, hstmt);
+            if (columns > 0) {
+                while ((rc = SQLFetch(hstmt)) != SQL_NO_DATA) {
+                    if (rc == SQL_STILL_EXECUTING)
+                        continue;
+                    if (!Succeeded(rc))
+                        ThrowDBException(rc, hstmt);
+                }
+            }
+            do {
+                rc = SQLMoreResults(hstmt);
+            } while (rc == SQL_STILL_EXECUTING);
+            if (rc == SQL_NO_DATA)
+                break;
+            if (rc == SQL_SUCCESS_WITH_INFO)
+                CollectMessages(hstmt, messages);
+            if (!Succeeded(rc))
+                ThrowDBException(rc, hstmt);
+        }
+    } catch (...) {
+        SQLCancel(hstmt);
+        SQLFreeHandle(SQL_HANDLE_STMT, hstmt);
+        throw;
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, hstmt);
+}
+
+void CDatabase::ExecuteSQL(LPCTSTR sql) {
+    ExecuteBatch(sql, nullptr, nullptr);
+}
+
+void CDatabase::ExecuteSQL(LPCTSTR sql, const std::vector<CDatabaseParam>& params) {
+    ExecuteBatch(sql, &params, nullptr);
+}
+
+BOOL CDatabase::BeginTrans() {
+    if (!m_hdbc)
+        return FALSE;
+    SQLRETURN rc = SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT,
+                                     reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+    return Succeeded(rc);
+}
+
+namespace {
+
+BOOL EndTransaction(SQLHDBC hdbc, SQLSMALLINT how) {
+    if (!hdbc)
+        return FALSE;
+    SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, hdbc, how);
+    SQLRETURN back = SQLSetConnectAttr(hdbc, SQL_ATTR_AUTOCOMMIT,
+                                       reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    return Succeeded(rc) && Succeeded(back);
+}
+
+}  // namespace
+
+BOOL CDatabase::CommitTrans() {
+    return EndTransaction(m_hdbc, SQL_COMMIT);
+}
+
+BOOL CDatabase::Rollback() {
+    return EndTransaction(m_hdbc, SQL_ROLLBACK);
+}
