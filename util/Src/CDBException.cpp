@@ -63,9 +63,21 @@ void CDBException::BuildErrorString(void* hdbc, void* hstmt) {
     }
 }
 
+BOOL CDBException::IsConnectionLost() const {
+    int start = 0;
+    for (CString line = m_strStateNativeOrigin.Tokenize("\n", start); start >= 0;
+         line = m_strStateNativeOrigin.Tokenize("\n", start)) {
+        if (line.Left(6) == "State:" && QorUtilInternal::IsConnectionLostState(line.Mid(6, 5)))
+            return TRUE;
+    }
+    return FALSE;
+}
+
 void AfxThrowDBException(short retCode, CDatabase* database, void* hstmt) {
     auto* e = new CDBException(retCode);
     e->BuildErrorString(database ? database->m_hdbc : nullptr, hstmt);
+    if (database && e->IsConnectionLost())
+        database->m_bConnectionLost = TRUE;
     if (e->m_strError.IsEmpty())
         e->m_strError = OwnCodeText(retCode) + "\n";
     throw e;

@@ -132,7 +132,36 @@ void CDatabase::AllocConnect(DWORD /*options*/) {
                           reinterpret_cast<SQLPOINTER>(uintptr_t(m_dwLoginTimeout)), 0);
 }
 
-BOOL CDatabase::Connect(const CString& connect, DWORD /*options*/) {
+namespace {
+
+// The driver a "DSN=name" connection string reaches, from the data source list.
+CString DsnDriver(const CString& connect) {
+    CString upper = connect;
+    upper.MakeUpper();
+    int at = upper.Find("DSN=");
+    if (at < 0 || (at > 0 && upper[at - 1] != ';' && upper[at - 1] != ' '))
+        return CString();
+    int end = connect.Find(';', at);
+    CString dsn = connect.Mid(at + 4, (end < 0 ? connect.GetLength() : end) - at - 4);
+    dsn.Trim();
+    char driver[512] = {};
+    if (dsn.IsEmpty() ||
+        SQLGetPrivateProfileString(dsn, "Driver", "", driver, sizeof driver, "odbc.ini") <= 0)
+        return CString();
+    return driver;
+}
+
+}  // namespace
+
+BOOL CDatabase::Connect(const CString& given, DWORD /*options*/) {
+    CString connect = given;
+    CString extra =
+        CDbDialect::FromConnectString(given, DsnDriver(given)).ExtraConnectOptions(given);
+    if (!extra.IsEmpty()) {
+        if (!connect.IsEmpty() && connect[connect.GetLength() - 1] != ';')
+            connect += ';';
+        connect += extra;
+    }
     std::u16string text = m_dialect.ToServerText(connect);
     SQLWCHAR out[1024];
     SQLSMALLINT outLength = 0;
@@ -198,6 +227,7 @@ void CDatabase::Close() {
     m_strConnect.Empty();
     m_dialect = CDbDialect();
     m_bTransactions = FALSE;
+    m_bConnectionLost = FALSE;
 }
 
 CString CDatabase::GetDatabaseName() const {
@@ -217,6 +247,8 @@ void CDatabase::ThrowDBException(short retCode, void* hstmt) {
 void* CDatabase::AllocStatement() {
     if (!m_hdbc)
         AfxThrowDBException(SQL_INVALID_HANDLE, CString());
+    if (m_bConnectionLost)
+        AfxThrowDBException(AFX_SQL_ERROR, "Соединение с сервером базы данных потеряно.\n");
     SQLHSTMT hstmt = SQL_NULL_HSTMT;
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &hstmt);
     if (!Succeeded(rc))
@@ -266,6 +298,16 @@ void CDatabase::BindParameters(void* hstmt, const std::vector<CDatabaseParam>& p
                 break;
             }
             case CDatabaseParam::kText: {
+                // The driver would cut the text at the NUL and report success.
+                if (!m_dialect.TextHoldsNul() &&
+                    p.GetText().str().find('\0') != std::string::npos) {
+                    CString text;
+                    text.Format(
+                        "Текстовое значение параметра %d содержит нулевой символ, "
+                        "который сервер не может сохранить.\n",
+                        int(i + 1));
+                    AfxThrowDBException(AFX_SQL_ERROR, text);
+                }
                 std::u16string w = m_dialect.ToServerText(p.GetText());
                 buffer.resize((w.size() + 1) * sizeof(char16_t));
                 std::memcpy(buffer.data(), w.c_str(), buffer.size());
@@ -345,7 +387,8 @@ void CDatabase::ExecuteBatch(LPCTSTR sql, const std::vector<CDatabaseParam>* par
             BindParameters(hstmt, *params, buffers, lengths);
         if (messages)
             messages->RemoveAll();
-        std::u16string text = m_dialect.ToServerText(CString(sql));
+        std::u16string text =
+            m_dialect.ToServerText(m_dialect.ForDirectRun(m_dialect.ConvertBrackets(CString(sql))));
         SQLRETURN rc;
         do {
             rc = SQLExecDirectW(hstmt, reinterpret_cast<SQLWCHAR*>(text.data()),
@@ -404,23 +447,32 @@ BOOL CDatabase::BeginTrans() {
     return Succeeded(rc);
 }
 
-namespace {
-
-BOOL EndTransaction(SQLHDBC hdbc, SQLSMALLINT how) {
-    if (!hdbc)
+BOOL CDatabase::EndTransaction(short how) {
+    m_strTransactionError.Empty();
+    if (!m_hdbc)
         return FALSE;
-    SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, hdbc, how);
-    SQLRETURN back = SQLSetConnectAttr(hdbc, SQL_ATTR_AUTOCOMMIT,
+    SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_hdbc, how);
+    if (!Succeeded(rc)) {
+        for (SQLSMALLINT record = 1;; ++record) {
+            DiagRecord diag;
+            if (!ReadDiagRecord(SQL_HANDLE_DBC, m_hdbc, record, diag))
+                break;
+            if (IsConnectionLostState(diag.state))
+                m_bConnectionLost = TRUE;
+            if (!m_strTransactionError.IsEmpty())
+                m_strTransactionError += ' ';
+            m_strTransactionError += diag.message;
+        }
+    }
+    SQLRETURN back = SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT,
                                        reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
     return Succeeded(rc) && Succeeded(back);
 }
 
-}  // namespace
-
 BOOL CDatabase::CommitTrans() {
-    return EndTransaction(m_hdbc, SQL_COMMIT);
+    return EndTransaction(SQL_COMMIT);
 }
 
 BOOL CDatabase::Rollback() {
-    return EndTransaction(m_hdbc, SQL_ROLLBACK);
+    return EndTransaction(SQL_ROLLBACK);
 }

@@ -29,6 +29,11 @@ inline bool Succeeded(SQLRETURN rc) {
     return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
 }
 
+/// SQLSTATEs that say the connection is gone (link failure, server shut down or crashed).
+inline bool IsConnectionLostState(const CString& state) {
+    return state.Left(2) == "08" || state == "57P01" || state == "57P02";
+}
+
 /// "Key=value;" attributes of a connection string, `}` doubled inside braces.
 CString EscapeConnectValue(const CString& value);
 /// The connection string with every password value replaced by asterisks, for messages.

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include "CDBException.h"
 #include "CData.h"
 #include "COleDateTime.h"
@@ -19,6 +22,12 @@ using namespace QorUtilInternal;
 namespace QorUtilInternal {
 
 namespace {
+
+// Numbers from the server are written with a decimal point whatever the process locale is.
+double ParseNumber(const char* text, char** end) {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return c ? strtod_l(text, end, c) : std::strtod(text, end);
+}
 
 bool ParseWhole(const CString& text, long long& out) {
     CString t = text;
@@ -34,7 +43,7 @@ bool ParseWhole(const CString& text, long long& out) {
     }
     double d = 0;
     end = nullptr;
-    d = std::strtod(t.GetString(), &end);
+    d = ParseNumber(t.GetString(), &end);
     if (!end || *end != '\0' || !std::isfinite(d) || d != std::trunc(d) || d < -9.2e18 ||
         d > 9.2e18)
         return false;
@@ -48,7 +57,7 @@ bool ParseReal(const CString& text, double& out) {
     if (t.IsEmpty())
         return false;
     char* end = nullptr;
-    double d = std::strtod(t.GetString(), &end);
+    double d = ParseNumber(t.GetString(), &end);
     if (!end || *end != '\0')
         return false;
     out = d;

@@ -32,7 +32,9 @@ public:
     /// throws CDBException* (whose text is the driver's, never the connection string).
     virtual BOOL OpenEx(LPCTSTR connect, DWORD options = 0);
     virtual void Close();
-    BOOL IsOpen() const { return m_hdbc != nullptr; }
+    /// FALSE also once the server reported the connection lost, so the next OpenEx connects
+    /// anew.
+    BOOL IsOpen() const { return m_hdbc != nullptr && !m_bConnectionLost; }
 
     void SetLoginTimeout(DWORD seconds) { m_dwLoginTimeout = seconds; }
     void SetQueryTimeout(DWORD seconds) { m_dwQueryTimeout = seconds; }
@@ -51,6 +53,8 @@ public:
     BOOL BeginTrans();
     BOOL CommitTrans();
     BOOL Rollback();
+    /// Why the last CommitTrans or Rollback failed: the driver's text, empty when it gave none.
+    const CString& GetTransactionError() const { return m_strTransactionError; }
 
     /// Throws CDBException* for the return code with the diagnostics of `hstmt` (or of the
     /// connection).
@@ -62,6 +66,8 @@ public:
     BOOL m_bUpdatable = TRUE;
     BOOL m_bTransactions = FALSE;
     BOOL m_bIncRecordCount = FALSE;
+    /// Set when a call failed because the connection is gone (SQLSTATE 08xxx, 57P01, 57P02).
+    BOOL m_bConnectionLost = FALSE;
 
 protected:
     /// Allocates the connection handle and sets the login time-out.
@@ -72,6 +78,8 @@ protected:
     void GetConnectInfo();
     /// Frees the connection handle without disconnecting twice.
     void Free();
+    /// Ends the transaction (SQL_COMMIT or SQL_ROLLBACK) and goes back to autocommit.
+    BOOL EndTransaction(short how);
 
     /// A statement on this connection with the query time-out applied; the caller frees it.
     void* AllocStatement();
@@ -85,6 +93,7 @@ protected:
 
     CString m_strConnect;
     CDbDialect m_dialect;
+    CString m_strTransactionError;
 
 private:
     // Open recordsets: their statements die with the connection, so Close closes them first.

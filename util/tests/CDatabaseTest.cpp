@@ -188,3 +188,99 @@ TEST(CDatabaseOpen, BadConnectionThrowsWithoutPassword) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first column of the first row, as text.
+CString Scalar(CDatabase& db, const CString& sql, const std::vector<CDatabaseParam>& params = {}) {
+    CRecordset rs(&db);
+    rs.SetParameters(params);
+    rs.Open(CRecordset::forwardOnly, sql);
+    CString value;
+    rs.GetFieldValue(short(0), value);
+    return value;
+}
+
+// Ends `victim`'s server session from another connection, as an administrator or a server
+// restart would.
+void TerminateSession(CDatabase& victim) {
+    CString pid = Scalar(victim, "SELECT pg_backend_pid()");
+    CDatabase admin;
+    ASSERT_TRUE(admin.OpenEx(DbTest::ConnectString(), CDatabase::noOdbcDialog));
+    EXPECT_EQ(Scalar(admin, "SELECT pg_terminate_backend(?)", {atoi(pid)}), "1");
+}
+
+}  // namespace
+
+// The driver cut "a\0b" to "a" and reported success.
+TEST_F(CDatabaseTest, TextParameterWithNulIsRefusedNotCut) {
+    const CString withNul("a\0b", 3);
+    try {
+        db.ExecuteSQL("SELECT CAST(? AS text)", {withNul});
+        ADD_FAILURE() << "ExecuteSQL sent a text with a NUL";
+    } catch (CDBException* e) {
+        EXPECT_NE(e->m_strError.Find("нулевой символ"), -1) << e->m_strError.GetString();
+        e->Delete();
+    }
+    try {
+        Scalar(db, "SELECT CAST(? AS text)", {CString("x"), withNul});
+        ADD_FAILURE() << "a recordset sent a text with a NUL";
+    } catch (CDBException* e) {
+        EXPECT_NE(e->m_strError.Find("параметра 2"), -1) << e->m_strError.GetString();
+        e->Delete();
+    }
+    // Bytes may hold zeros.
+    EXPECT_EQ(
+        Scalar(db, "SELECT octet_length(CAST(? AS bytea))", {CDatabaseParam::Binary("a\0b", 3)}),
+        "3");
+    EXPECT_TRUE(db.IsOpen());
+}
+
+// One statement behaves alike on both paths: literals, quoted names and arrays are left alone.
+TEST_F(CDatabaseTest, BracketsConvertAlikeOnExecuteAndRecordset) {
+    const CString sql =
+        "SELECT [ID], E'it\\'s [x]' AS [Text], (ARRAY[1,2])[2] AS [Second] "
+        "FROM (SELECT 5 AS [ID]) AS [Source]";
+    EXPECT_TRUE(DbTest::Exec(db, sql));
+    CRecordset rs(&db);
+    rs.Open(CRecordset::forwardOnly, sql);
+    CString id, text, second;
+    rs.GetFieldValue("id", id);
+    rs.GetFieldValue("text", text);
+    rs.GetFieldValue("second", second);
+    EXPECT_EQ(id, "5");
+    EXPECT_EQ(text, "it's [x]");
+    EXPECT_EQ(second, "2");
+}
+
+// A connection the server dropped counted as open, so OpenEx never reconnected.
+TEST_F(CDatabaseTest, LostConnectionCountsAsClosedAndReopens) {
+    TerminateSession(db);
+    try {
+        db.ExecuteSQL("SELECT 1");
+        ADD_FAILURE() << "a statement ran on a dropped connection";
+    } catch (CDBException* e) {
+        EXPECT_TRUE(e->IsConnectionLost()) << e->m_strStateNativeOrigin.GetString();
+        e->Delete();
+    }
+    EXPECT_FALSE(db.IsOpen());
+    try {
+        db.ExecuteSQL("SELECT 1");
+        ADD_FAILURE() << "a statement ran on a dropped connection";
+    } catch (CDBException* e) {
+        EXPECT_NE(e->m_strError.Find("потеряно"), -1) << e->m_strError.GetString();
+        e->Delete();
+    }
+    ASSERT_TRUE(db.OpenEx(DbTest::BitConnectString(), CDatabase::noOdbcDialog));
+    EXPECT_EQ(Scalar(db, "SELECT 2"), "2");
+}
+
+// A failed commit only said that it failed.
+TEST_F(CDatabaseTest, FailedCommitKeepsDriverText) {
+    ASSERT_TRUE(db.BeginTrans());
+    EXPECT_EQ(Scalar(db, "SELECT 1"), "1");
+    TerminateSession(db);
+    EXPECT_FALSE(db.CommitTrans());
+    EXPECT_FALSE(db.GetTransactionError().IsEmpty());
+    EXPECT_FALSE(db.IsOpen());
+}
