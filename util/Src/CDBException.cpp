@@ -78,6 +78,12 @@ void AfxThrowDBException(short retCode, CDatabase* database, void* hstmt) {
     e->BuildErrorString(database ? database->m_hdbc : nullptr, hstmt);
     if (database && e->IsConnectionLost())
         database->m_bConnectionLost = TRUE;
+    if (database && database->m_pWatch && database->m_pWatch->expired) {
+        // The watchdog closed the connection under a call the server left unanswered.
+        database->m_bConnectionLost = TRUE;
+        e->m_strError =
+            QorUtilInternal::TimedOutText(database->m_dwQueryTimeout) + "\n" + e->m_strError;
+    }
     if (e->m_strError.IsEmpty())
         e->m_strError = OwnCodeText(retCode) + "\n";
     throw e;

@@ -1,5 +1,6 @@
 #include "CDbDialect.h"
 
+#include "CDatabaseInternal.h"
 #include "CodePage.h"
 #include "Collections.h"
 
@@ -290,54 +291,14 @@ CString CDbDialect::ConvertBrackets(const CString& sql) const {
 
 namespace {
 
-// The value of `key` in "key=value;key={value};" (keys without case), or false.
-bool FindConnectValue(const CString& connect, const char* key, CString& value) {
-    const int n = connect.GetLength();
-    int i = 0;
-    while (i < n) {
-        int eq = connect.Find('=', i);
-        if (eq < 0)
-            return false;
-        CString name = connect.Mid(i, eq - i);
-        name.Trim();
-        int end = eq + 1;
-        CString found;
-        if (end < n && connect[end] == '{') {
-            for (++end; end < n; ++end) {
-                if (connect[end] == '}') {
-                    if (end + 1 < n && connect[end + 1] == '}') {
-                        found += '}';
-                        ++end;
-                        continue;
-                    }
-                    ++end;
-                    break;
-                }
-                found += connect[end];
-            }
-            int semi = connect.Find(';', end);
-            i = semi < 0 ? n : semi + 1;
-        } else {
-            int semi = connect.Find(';', end);
-            if (semi < 0)
-                semi = n;
-            found = connect.Mid(end, semi - end);
-            i = semi + 1;
-        }
-        if (name.CompareNoCase(key) == 0) {
-            value = found;
-            return true;
-        }
-    }
-    return false;
-}
-
 bool NamesPostgreSQL(CString text) {
     text.MakeUpper();
     return text.Find("POSTGRES") >= 0 || text.Find("PSQLODBC") >= 0;
 }
 
 }  // namespace
+
+using QorUtilInternal::FindConnectValue;
 
 CDbDialect CDbDialect::FromConnectString(const CString& connect, const CString& driverName) {
     CString driver;

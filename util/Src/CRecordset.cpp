@@ -378,6 +378,7 @@ BOOL CRecordset::Open(UINT openType, LPCTSTR sql, DWORD options) {
         std::u16string text = m_pDatabase->GetDialect().ToServerText(m_strSQL);
         SQLRETURN rc;
         do {
+            BusyCall busy(m_pDatabase->m_pWatch.get(), m_hstmt);
             rc = SQLExecDirectW(m_hstmt, reinterpret_cast<SQLWCHAR*>(text.data()),
                                 SQLINTEGER(text.size()));
         } while (rc == SQL_STILL_EXECUTING);
@@ -391,7 +392,10 @@ BOOL CRecordset::Open(UINT openType, LPCTSTR sql, DWORD options) {
                 ThrowDBException(rc);
             if (columns > 0)
                 break;
-            rc = SQLMoreResults(m_hstmt);
+            {
+                BusyCall busy(m_pDatabase->m_pWatch.get(), m_hstmt);
+                rc = SQLMoreResults(m_hstmt);
+            }
             if (rc == SQL_NO_DATA)
                 break;
             if (!Succeeded(rc))
@@ -452,6 +456,7 @@ void CRecordset::Close() {
 void CRecordset::Fetch() {
     SQLRETURN rc;
     do {
+        BusyCall busy(m_pDatabase->m_pWatch.get(), m_hstmt);
         rc = SQLFetch(m_hstmt);
     } while (rc == SQL_STILL_EXECUTING);
     m_row.assign(m_fields.size(), CDBVariant());
@@ -486,6 +491,7 @@ BOOL CRecordset::FlushResultSet() {
         return FALSE;
     SQLRETURN rc;
     do {
+        BusyCall busy(m_pDatabase->m_pWatch.get(), m_hstmt);
         rc = SQLMoreResults(m_hstmt);
     } while (rc == SQL_STILL_EXECUTING);
     if (rc == SQL_NO_DATA)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "CDatabaseParam.h"
@@ -10,6 +11,9 @@
 #include "WinTypes.h"
 
 class CRecordset;
+namespace QorUtilInternal {
+struct ConnectionWatch;
+}
 
 /// An ODBC connection, opened by connection string. Failures of the ODBC calls throw
 /// CDBException*; the connection knows its server's dialect once open.
@@ -68,6 +72,12 @@ public:
     BOOL m_bIncRecordCount = FALSE;
     /// Set when a call failed because the connection is gone (SQLSTATE 08xxx, 57P01, 57P02).
     BOOL m_bConnectionLost = FALSE;
+    /// A call still waiting on the server this long after its query time-out is cut off (the
+    /// connection is closed under it) and fails: a server that stopped answering must not hold
+    /// the station. Taken when connecting.
+    DWORD m_dwCancelGrace = 10;
+    /// The connection's watch while open; the calls that wait on the server mark it busy.
+    std::shared_ptr<QorUtilInternal::ConnectionWatch> m_pWatch;
 
 protected:
     /// Allocates the connection handle and sets the login time-out.
