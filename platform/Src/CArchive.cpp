@@ -95,7 +95,7 @@ void CArchive::Transferred(size_t count) const {
     }
 }
 
-ULONGLONG CArchive::GetPosition() const {
+ULONGLONG CArchive::PositionOutsideBuffer() const {
     if (!m_pFile)
         Fail(CArchiveException::genericException);
     if (m_bSeekable && m_pFile->m_nMoves != m_fileMovesAtFill &&

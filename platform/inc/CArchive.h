@@ -43,7 +43,11 @@ public:
     /// buffer without touching the file (GetFile()->GetPosition() gives back the read-ahead and
     /// costs a seek and a re-read every time). Over a file that cannot tell its position (a
     /// socket), the count of bytes the archive has passed.
-    ULONGLONG GetPosition() const;
+    ULONGLONG GetPosition() const {
+        if (m_pFile && IsLoading() && m_readPos != m_readEnd)  // the common case, inline
+            return m_filePosAfterFill - (m_readEnd - m_readPos);
+        return PositionOutsideBuffer();
+    }
 
     /// Reads up to `count` bytes; fewer only at the end of the data.
     UINT Read(void* buffer, UINT count);
@@ -104,6 +108,7 @@ private:
     /// Bytes known to be left in the input; false when the file cannot tell (a socket).
     bool Remaining(uint64_t& count) const;
     [[noreturn]] void Fail(int cause) const;
+    ULONGLONG PositionOutsideBuffer() const;
     /// Notes where the file stands after the archive's own read or write of `count` bytes.
     void Transferred(size_t count) const;
 
