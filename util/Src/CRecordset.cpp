@@ -1,6 +1,7 @@
 #include "CRecordset.h"
 
 #include <cerrno>
+#include <clocale>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -618,6 +619,13 @@ void ReadColumn(SQLHSTMT hstmt, SQLUSMALLINT column, short sqlType, const CDbDia
                     break;
             }
             value.m_strVal = dialect.FromServerText(text);
+            if (sqlType == SQL_NUMERIC || sqlType == SQL_DECIMAL) {
+                // The driver writes exact numbers with the process locale's decimal separator;
+                // the system's texts keep a point whatever the locale.
+                const char* point = std::localeconv()->decimal_point;
+                if (point && point[0] && point[0] != '.' && !point[1])
+                    value.m_strVal.Replace(point[0], '.');
+            }
             return;
         }
     }
