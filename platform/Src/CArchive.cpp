@@ -38,16 +38,16 @@ CArchive::CArchive(CFile* file, UINT mode, int bufferSize, void* /*buffer*/)
     m_strFileName = file->GetFilePath();
     m_buffer.resize(bufferSize > static_cast<int>(kMinBuffer) ? static_cast<size_t>(bufferSize)
                                                               : kMinBuffer);
-    if (IsLoading()) {
-        // A socket file cannot tell its length or position; such input is read without either.
-        try {
-            m_filePosAfterFill = file->GetPosition();
-            m_fileMovesAtFill = file->m_nMoves;
+    // A socket file cannot tell its length or position; such data goes without either.
+    try {
+        m_filePosAfterFill = file->GetPosition();
+        m_fileMovesAtFill = file->m_nMoves;
+        if (IsLoading())
             file->GetLength();
-            m_bSeekable = true;
-        } catch (CException* e) {
-            e->Delete();
-        }
+        m_bSeekable = true;
+    } catch (CException* e) {
+        e->Delete();
+        m_filePosAfterFill = 0;
     }
 }
 
@@ -86,6 +86,30 @@ CFile* CArchive::GetFile() const {
     return m_pFile;
 }
 
+void CArchive::Transferred(size_t count) const {
+    if (m_bSeekable) {
+        m_filePosAfterFill = m_pFile->GetPosition();
+        m_fileMovesAtFill = m_pFile->m_nMoves;
+    } else {
+        m_filePosAfterFill += count;
+    }
+}
+
+ULONGLONG CArchive::PositionOutsideBuffer() const {
+    if (!m_pFile)
+        Fail(CArchiveException::genericException);
+    if (m_bSeekable && m_pFile->m_nMoves != m_fileMovesAtFill &&
+        (IsStoring() || m_readPos == m_readEnd)) {
+        // The caller moved the file: what comes next is read from or written to where it stands.
+        // Unread read-ahead is still served first, so it keeps its own place.
+        m_filePosAfterFill = m_pFile->GetPosition();
+        m_fileMovesAtFill = m_pFile->m_nMoves;
+    }
+    if (IsStoring())
+        return m_filePosAfterFill + m_writeEnd;
+    return m_filePosAfterFill - (m_readEnd - m_readPos);
+}
+
 void CArchive::Flush() {
     if (!m_pFile)
         return;
@@ -93,12 +117,16 @@ void CArchive::Flush() {
         size_t unread = m_readEnd - m_readPos;
         m_readPos = m_readEnd = 0;
         if (unread && m_bSeekable && m_pFile->m_nMoves == m_fileMovesAtFill &&
-            m_pFile->GetPosition() == m_filePosAfterFill)
+            m_pFile->GetPosition() == m_filePosAfterFill) {
             m_pFile->Seek(-static_cast<LONGLONG>(unread), CFile::current);
+            m_filePosAfterFill -= unread;
+            m_fileMovesAtFill = m_pFile->m_nMoves;
+        }
     } else if (m_writeEnd) {
         size_t n = m_writeEnd;
         m_writeEnd = 0;  // what failed once is not written again by a later flush
         m_pFile->Write(m_buffer.data(), static_cast<UINT>(n));
+        Transferred(n);
     }
 }
 
@@ -127,6 +155,7 @@ void CArchive::Put(const void* data, size_t count) {
         Flush();
         if (count >= m_buffer.size()) {
             m_pFile->Write(p, static_cast<UINT>(count));
+            Transferred(count);
             return;
         }
     }
@@ -143,6 +172,7 @@ UINT CArchive::Read(void* buffer, UINT count) {
             UINT left = count - done;
             if (left >= m_buffer.size()) {  // large reads go straight to the caller
                 UINT n = m_pFile->Read(out + done, left);
+                Transferred(n);
                 if (n == 0)
                     break;
                 done += n;
@@ -150,10 +180,7 @@ UINT CArchive::Read(void* buffer, UINT count) {
             }
             m_readPos = 0;
             m_readEnd = m_pFile->Read(m_buffer.data(), static_cast<UINT>(m_buffer.size()));
-            if (m_bSeekable) {
-                m_filePosAfterFill = m_pFile->GetPosition();
-                m_fileMovesAtFill = m_pFile->m_nMoves;
-            }
+            Transferred(m_readEnd);
             if (m_readEnd == 0)
                 break;
         }
@@ -205,8 +232,9 @@ QOR_STORE(unsigned long long, uint64_t, value)
 #undef QOR_STORE
 
 CArchive& CArchive::operator<<(long value) {
-    // On Windows a long could not hold more; here a wider value would be cut without a word.
-    if (value < INT32_MIN || value > static_cast<long>(UINT32_MAX)) {
+    // A long field is 32-bit signed and is read back sign-extended: anything wider would come
+    // back as another number without a word.
+    if (value < INT32_MIN || value > INT32_MAX) {
         CheckStoring();
         Fail(CArchiveException::badIndex);
     }

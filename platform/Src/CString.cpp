@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <stdexcept>
+#include <locale.h>
 
+#include "CException.h"
 #include "CodePage.h"
 
 namespace {
@@ -55,14 +56,15 @@ CString& CString::operator=(const std::string& text) {
 }
 
 char CString::GetAt(int index) const {
-    if (index < 0 || index >= GetLength())
-        throw std::out_of_range("CString: index out of range");
-    return m_s[static_cast<size_t>(index)];
+    // The terminating zero may be read; readers catch CException*, so a bad index raises one.
+    if (index < 0 || index > GetLength())
+        AfxThrowInvalidArgException();
+    return m_s.c_str()[index];
 }
 
 void CString::SetAt(int index, char ch) {
     if (index < 0 || index >= GetLength())
-        throw std::out_of_range("CString: index out of range");
+        AfxThrowInvalidArgException();
     m_s[static_cast<size_t>(index)] = ch;
 }
 
@@ -141,7 +143,7 @@ CString CString::SpanExcluding(const char* charSet) const {
 
 CString CString::Tokenize(const char* tokens, int& start) const {
     if (start < 0)
-        throw std::invalid_argument("CString::Tokenize: negative start");
+        AfxThrowInvalidArgException();
     const int len = GetLength();
     if (tokens == nullptr || *tokens == '\0') {
         // The framework hands back the rest and leaves the start where it was.
@@ -335,7 +337,7 @@ CString& CString::TrimRight(const char* targets) {
 
 void CString::Truncate(int length) {
     if (length < 0)
-        throw std::invalid_argument("CString::Truncate: negative length");
+        AfxThrowInvalidArgException();
     if (length < GetLength())
         m_s.resize(static_cast<size_t>(length));
 }
@@ -356,11 +358,31 @@ void CString::AppendFormat(const char* format, ...) {
 
 namespace {
 
+// Numbers go into files and SQL: a decimal comma from the user's locale would corrupt them, so
+// formatting runs under the C locale whatever the process has set.
+class CLocaleScope {
+public:
+    CLocaleScope() {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        m_previous = c ? uselocale(c) : locale_t(0);
+    }
+    ~CLocaleScope() {
+        if (m_previous)
+            uselocale(m_previous);
+    }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    locale_t m_previous;
+};
+
 // Formats into a fresh string: an argument may point into the text being replaced.
 std::string FormatToString(const char* format, va_list args) {
     std::string out;
     if (!format)
         return out;
+    CLocaleScope cLocale;
     va_list copy;
     va_copy(copy, args);
     int needed = std::vsnprintf(nullptr, 0, format, copy);

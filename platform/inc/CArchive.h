@@ -39,6 +39,15 @@ public:
     /// The file, brought in step with the archive first: a storing archive writes out its buffer,
     /// a loading one gives back its read-ahead, so the file's position is the archive's.
     CFile* GetFile() const;
+    /// Where in the file the next byte read or written by the archive lies, worked out from the
+    /// buffer without touching the file (GetFile()->GetPosition() gives back the read-ahead and
+    /// costs a seek and a re-read every time). Over a file that cannot tell its position (a
+    /// socket), the count of bytes the archive has passed.
+    ULONGLONG GetPosition() const {
+        if (m_pFile && IsLoading() && m_readPos != m_readEnd)  // the common case, inline
+            return m_filePosAfterFill - (m_readEnd - m_readPos);
+        return PositionOutsideBuffer();
+    }
 
     /// Reads up to `count` bytes; fewer only at the end of the data.
     UINT Read(void* buffer, UINT count);
@@ -99,6 +108,9 @@ private:
     /// Bytes known to be left in the input; false when the file cannot tell (a socket).
     bool Remaining(uint64_t& count) const;
     [[noreturn]] void Fail(int cause) const;
+    ULONGLONG PositionOutsideBuffer() const;
+    /// Notes where the file stands after the archive's own read or write of `count` bytes.
+    void Transferred(size_t count) const;
 
     CFile* m_pFile;
     UINT m_nMode;
@@ -107,8 +119,8 @@ private:
     mutable size_t m_readPos = 0;
     mutable size_t m_readEnd = 0;
     mutable size_t m_writeEnd = 0;
-    // Where the file stood after the last read-ahead: read-ahead is given back only when the
-    // caller has not moved the file since.
+    // Where the file stood after the archive's last read or write (over a stream: the bytes
+    // passed so far): read-ahead is given back only when the caller has not moved the file since.
     mutable ULONGLONG m_filePosAfterFill = 0;
     mutable unsigned m_fileMovesAtFill = 0;
 };

@@ -41,7 +41,9 @@ public:
     void Empty() { m_s.clear(); }
     const char* GetString() const { return m_s.c_str(); }
     operator const char*() const { return m_s.c_str(); }
+    /// 0 .. GetLength() (the terminating zero); any other index raises CInvalidArgException.
     char GetAt(int index) const;
+    /// 0 .. GetLength() - 1, or CInvalidArgException.
     void SetAt(int index, char ch);
     char operator[](int index) const { return GetAt(index); }
     const std::string& str() const { return m_s; }
@@ -97,7 +99,8 @@ public:
     CString& TrimRight(const char* targets);
     void Truncate(int length);
 
-    // Formatting (printf rules; pass a CString as GetString() or (LPCTSTR)).
+    // Formatting (printf rules under the C locale: a decimal point whatever the process locale;
+    // pass a CString as GetString() or (LPCTSTR)).
     void Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void AppendFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void FormatV(const char* format, va_list args);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CMemFile.h"
+#include "TempDir.h"
 
 // The largest single allocation since the last reset: a reader that trusts a length from its
 // input shows up here long before it runs out of memory.
@@ -137,7 +138,8 @@ TEST(CArchive, IntegerWidthsAreLittleEndian) {
         {"unsigned", Stored([](CArchive& a) { a << 0xA1B2C3D4u; }), "D4 C3 B2 A1"},
         {"DWORD", Stored([](CArchive& a) { a << static_cast<DWORD>(202601); }), "69 17 03 00"},
         {"long", Stored([](CArchive& a) { a << -2L; }), "FE FF FF FF"},
-        {"long as unsigned", Stored([](CArchive& a) { a << 0xFFFFFFFFL; }), "FF FF FF FF"},
+        {"long at the top", Stored([](CArchive& a) { a << 0x7FFFFFFFL; }), "FF FF FF 7F"},
+        {"long at the bottom", Stored([](CArchive& a) { a << -0x80000000L; }), "00 00 00 80"},
         {"unsigned long", Stored([](CArchive& a) { a << 0x01020304UL; }), "04 03 02 01"},
         {"long long", Stored([](CArchive& a) { a << -2LL; }), "FE FF FF FF FF FF FF FF"},
         {"unsigned long long", Stored([](CArchive& a) { a << 1000ULL; }),
@@ -206,6 +208,15 @@ TEST(CArchive, LongThatDoesNotFitIn32BitsIsRefusedNotCut) {
         FAIL() << "no exception";
     } catch (CException* e) {
         EXPECT_EQ(ArchiveCause(e), CArchiveException::badIndex);
+    }
+    // A long is read back sign-extended, so these would come back as other numbers.
+    for (long value : {3000000000L, 0xFFFFFFFFL, 0x80000000L, -0x80000001L}) {
+        try {
+            ar << value;
+            ADD_FAILURE() << value << " accepted";
+        } catch (CException* e) {
+            EXPECT_EQ(ArchiveCause(e), CArchiveException::badIndex) << value;
+        }
     }
     try {
         ar << 0x1FFFFFFFFUL;
@@ -418,4 +429,118 @@ TEST(CArchive, StreamedRecordsReadAcrossShortReads) {
     EXPECT_EQ(n, 42);
     EXPECT_EQ(a, longText);
     EXPECT_EQ(b, "хвост");
+}
+
+namespace {
+
+// A memory file that counts what the archive asks of it.
+class CountingFile : public CMemFile {
+public:
+    UINT Read(void* buffer, UINT count) override {
+        ++reads;
+        return CMemFile::Read(buffer, count);
+    }
+    ULONGLONG Seek(LONGLONG offset, UINT from) override {
+        ++seeks;
+        return CMemFile::Seek(offset, from);
+    }
+    int reads = 0;
+    int seeks = 0;
+};
+
+}  // namespace
+
+// Readers note each record's position: asking the file gave back the read-ahead every time, a
+// seek and a re-read of the whole buffer per record.
+TEST(CArchive, PositionBetweenRecordsNeedsNoSeekOrReread) {
+    const int records = 2000;
+    std::vector<ULONGLONG> starts;
+    CountingFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        for (int i = 0; i < records; ++i) {
+            starts.push_back(ar.GetPosition());
+            ar << i << CString('x', i % 300);
+        }
+        ar.Close();
+    }
+    ULONGLONG expected = 0;  // each record: 4 bytes, a length prefix of 1 or 3, the text
+    for (int i = 0; i < records; ++i) {
+        ASSERT_EQ(starts[i], expected) << i;
+        expected += 4 + (i % 300 < 255 ? 1 : 3) + i % 300;
+    }
+    file.SeekToBegin();
+    file.reads = file.seeks = 0;
+    CArchive ar(&file, CArchive::load);
+    for (int i = 0; i < records; ++i) {
+        ASSERT_EQ(ar.GetPosition(), starts[i]) << i;
+        int n;
+        CString text;
+        ar >> n >> text;
+        ASSERT_EQ(n, i);
+    }
+    EXPECT_EQ(ar.GetPosition(), file.GetLength());
+    EXPECT_EQ(file.seeks, 0);
+    EXPECT_LE(file.reads, static_cast<int>(file.GetLength() / 4096) + 2);
+}
+
+// The archive's position and the file's agree however the two were moved.
+TEST(CArchive, PositionFollowsMovesOfTheFile) {
+    QorTest::TempDir dir;
+    CString path = dir.Text("positions.bin");
+    std::string big(10000, 'b');
+    {
+        CFile file(path, CFile::modeCreate | CFile::modeReadWrite);
+        CArchive ar(&file, CArchive::store);
+        EXPECT_EQ(ar.GetPosition(), 0u);
+        ar << 1 << 2;
+        EXPECT_EQ(ar.GetPosition(), 8u);
+        ar.Write(big.data(), static_cast<UINT>(big.size()));  // past the buffer, straight out
+        EXPECT_EQ(ar.GetPosition(), 10008u);
+        ar << CString("tail");
+        EXPECT_EQ(ar.GetPosition(), 10013u);
+        ar.GetFile()->Seek(4, CFile::begin);
+        EXPECT_EQ(ar.GetPosition(), 4u);
+        ar << 7;
+        EXPECT_EQ(ar.GetPosition(), 8u);
+        EXPECT_EQ(ar.GetFile()->GetPosition(), 8u);
+        ar.Close();
+    }
+    CFile file(path, CFile::modeRead);
+    file.Seek(4, CFile::begin);  // an archive may start anywhere in its file
+    CArchive ar(&file, CArchive::load);
+    EXPECT_EQ(ar.GetPosition(), 4u);
+    int n;
+    ar >> n;
+    EXPECT_EQ(n, 7);
+    EXPECT_EQ(ar.GetPosition(), 8u);
+    std::string back(big.size(), '\0');
+    ASSERT_EQ(ar.Read(back.data(), static_cast<UINT>(back.size())), back.size());
+    EXPECT_EQ(back, big);
+    EXPECT_EQ(ar.GetPosition(), 10008u);
+    EXPECT_EQ(ar.GetFile()->GetPosition(), 10008u);
+    ar.GetFile()->Seek(8, CFile::begin);
+    EXPECT_EQ(ar.GetPosition(), 8u);
+    BYTE b;
+    ar >> b;
+    EXPECT_EQ(ar.GetPosition(), 9u);
+    // Read-ahead is served before anything else even when the file was moved behind its back.
+    file.Seek(0, CFile::begin);
+    EXPECT_EQ(ar.GetPosition(), 9u);
+    ar >> b;
+    EXPECT_EQ(b, 'b');
+    EXPECT_EQ(ar.GetPosition(), 10u);
+}
+
+TEST(CArchive, PositionOverStreamCountsBytesPassed) {
+    std::string bytes = Stored([](CArchive& a) { a << 42 << CString("пять"); });
+    TrickleFile stream(bytes);
+    CArchive ar(&stream, CArchive::load);
+    EXPECT_EQ(ar.GetPosition(), 0u);
+    int n;
+    ar >> n;
+    EXPECT_EQ(ar.GetPosition(), 4u);
+    CString text;
+    ar >> text;
+    EXPECT_EQ(ar.GetPosition(), bytes.size());
 }

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
+
+#include "CException.h"
 #include "CodePage.h"
+#include "LocaleGuard.h"
 
 // Sources are UTF-8 and compiled to code page 1251: every Cyrillic literal here is 1251 bytes.
 
@@ -146,7 +151,100 @@ TEST(CString, HoldsEmbeddedNulAndNullPointers) {
     EXPECT_TRUE(n.IsEmpty());
     n += static_cast<const char*>(nullptr);
     EXPECT_TRUE(n.IsEmpty());
-    EXPECT_THROW(n.GetAt(0), std::out_of_range);
+    EXPECT_EQ(n.GetAt(0), '\0');
+}
+
+namespace {
+
+// -1 when the call raised the framework's invalid-argument exception; otherwise the byte.
+template <class F>
+int ByteOrRefused(F call) {
+    try {
+        return static_cast<unsigned char>(call());
+    } catch (CException* e) {
+        bool invalidArg = dynamic_cast<CInvalidArgException*>(e) != nullptr;
+        e->Delete();
+        return invalidArg ? -1 : -2;
+    }
+}
+
+}  // namespace
+
+// Readers guard their parsing with catch (CException*): a standard exception went straight past
+// them, and the terminating zero, which the framework let be read, was refused.
+TEST(CString, IndexOutsideTextRaisesInvalidArgException) {
+    const CString text("Яб\0", 3);
+    struct Case {
+        int index;
+        int byte;  // -1: refused
+    };
+    // clang-format off
+    const Case cases[] = {
+        {-1, -1},
+        {0, 0xDF},
+        {1, 0xE1},
+        {2, 0},
+        {3, 0},  // the terminating zero
+        {4, -1},
+        {INT_MIN, -1},
+        {INT_MAX, -1},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        EXPECT_EQ(ByteOrRefused([&] { return text.GetAt(c.index); }), c.byte) << c.index;
+        EXPECT_EQ(ByteOrRefused([&] { return text[c.index]; }), c.byte) << c.index;
+    }
+    CString target("ab");
+    EXPECT_EQ(ByteOrRefused([&] {
+                  target.SetAt(2, 'x');
+                  return 'x';
+              }),
+              -1);
+    EXPECT_EQ(ByteOrRefused([&] {
+                  int start = -1;
+                  return target.Tokenize(",", start)[0];
+              }),
+              -1);
+    EXPECT_EQ(ByteOrRefused([&] {
+                  target.Truncate(-1);
+                  return 'x';
+              }),
+              -1);
+    EXPECT_EQ(target, "ab");
+}
+
+// A Qt application takes its locale from the environment: under a Russian one "%0.3lf" gave
+// "87,500" in texts bound for files and SQL.
+TEST(CString, FormatUnderRussianLocaleKeepsDecimalPoint) {
+    QorTest::RussianLocaleGuard russian;
+    QOR_REQUIRE_RUSSIAN_LOCALE(russian);
+    char native[32];
+    std::snprintf(native, sizeof native, "%0.3lf", 87.5);
+    ASSERT_STREQ(native, "87,500");  // the locale really is in force
+
+    struct Case {
+        const char* format;
+        double value;
+        const char* expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"%0.3lf", 87.5, "87.500"},
+        {"%g", 0.25, "0.25"},
+        {"%e", 1500.0, "1.500000e+03"},
+        {"%'.1f", 1234567.0, "1234567.0"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        CString s;
+        s.Format(c.format, c.value);
+        EXPECT_EQ(s, c.expected) << c.format;
+        s = "x=";
+        s.AppendFormat(c.format, c.value);
+        EXPECT_EQ(s, CString("x=") + c.expected) << c.format;
+    }
+    std::snprintf(native, sizeof native, "%0.1f", 2.5);
+    EXPECT_STREQ(native, "2,5");  // the process locale is left as it was
 }
 
 TEST(CodePage, RoundTripsEveryByteThroughUtf8AndUtf16) {

@@ -31,6 +31,8 @@ public:
     /// Reads every diagnostic record of the statement (or, without one, of the connection).
     /// Handles are the ODBC ones; either may be null.
     void BuildErrorString(void* hdbc, void* hstmt);
+    /// Whether a diagnostic says the connection is gone (SQLSTATE 08xxx, 57P01, 57P02).
+    BOOL IsConnectionLost() const;
 
     short m_nRetCode;
     CString m_strError;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "CDatabaseParam.h"
@@ -10,6 +11,9 @@
 #include "WinTypes.h"
 
 class CRecordset;
+namespace QorUtil::Internal {
+struct ConnectionWatch;
+}
 
 /// An ODBC connection, opened by connection string. Failures of the ODBC calls throw
 /// CDBException*; the connection knows its server's dialect once open.
@@ -32,7 +36,9 @@ public:
     /// throws CDBException* (whose text is the driver's, never the connection string).
     virtual BOOL OpenEx(LPCTSTR connect, DWORD options = 0);
     virtual void Close();
-    BOOL IsOpen() const { return m_hdbc != nullptr; }
+    /// FALSE also once the server reported the connection lost, so the next OpenEx connects
+    /// anew.
+    BOOL IsOpen() const { return m_hdbc != nullptr && !m_bConnectionLost; }
 
     void SetLoginTimeout(DWORD seconds) { m_dwLoginTimeout = seconds; }
     void SetQueryTimeout(DWORD seconds) { m_dwQueryTimeout = seconds; }
@@ -51,6 +57,8 @@ public:
     BOOL BeginTrans();
     BOOL CommitTrans();
     BOOL Rollback();
+    /// Why the last CommitTrans or Rollback failed: the driver's text, empty when it gave none.
+    const CString& GetTransactionError() const { return m_strTransactionError; }
 
     /// Throws CDBException* for the return code with the diagnostics of `hstmt` (or of the
     /// connection).
@@ -62,6 +70,14 @@ public:
     BOOL m_bUpdatable = TRUE;
     BOOL m_bTransactions = FALSE;
     BOOL m_bIncRecordCount = FALSE;
+    /// Set when a call failed because the connection is gone (SQLSTATE 08xxx, 57P01, 57P02).
+    BOOL m_bConnectionLost = FALSE;
+    /// A call still waiting on the server this long after its query time-out is cut off (the
+    /// connection is closed under it) and fails: a server that stopped answering must not hold
+    /// the station. Taken when connecting.
+    DWORD m_dwCancelGrace = 10;
+    /// The connection's watch while open; the calls that wait on the server mark it busy.
+    std::shared_ptr<QorUtil::Internal::ConnectionWatch> m_pWatch;
 
 protected:
     /// Allocates the connection handle and sets the login time-out.
@@ -72,6 +88,8 @@ protected:
     void GetConnectInfo();
     /// Frees the connection handle without disconnecting twice.
     void Free();
+    /// Ends the transaction (SQL_COMMIT or SQL_ROLLBACK) and goes back to autocommit.
+    BOOL EndTransaction(short how);
 
     /// A statement on this connection with the query time-out applied; the caller frees it.
     void* AllocStatement();
@@ -85,6 +103,7 @@ protected:
 
     CString m_strConnect;
     CDbDialect m_dialect;
+    CString m_strTransactionError;
 
 private:
     // Open recordsets: their statements die with the connection, so Close closes them first.

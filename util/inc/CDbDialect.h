@@ -56,8 +56,21 @@ public:
     CString VersionQuery() const;
     /// [name] quotes as this server takes them: kept for SQL Server; dropped for PostgreSQL,
     /// which folds unquoted names to lower case as the tables were created (quoted names would
-    /// be case-sensitive there). Text inside '...' literals is left alone.
+    /// be case-sensitive there). Literals ('...', E'...', $$...$$), "quoted" names, comments and
+    /// subscripts or arrays (a[1], ARRAY[1,2]) are left alone.
     CString ConvertBrackets(const CString& sql) const;
+    /// A statement run for its effect, its rows read past: on PostgreSQL it must not go through
+    /// the driver's block-fetch cursor, which cannot hold a data-changing WITH.
+    CString ForDirectRun(const CString& sql) const;
+    /// Whether a text value may hold a NUL character (PostgreSQL text cannot).
+    bool TextHoldsNul() const { return m_server != PostgreSQL; }
+    /// Options added to a connection string for this server that it does not set itself:
+    /// TCP keepalive and user time-out, so a dead server is noticed, and reading results in
+    /// blocks rather than whole.
+    CString ExtraConnectOptions(const CString& connect) const;
+    /// The dialect a connection string will most likely reach, judged by the driver it names
+    /// (`driverName`: the driver of its DSN, when the string names none).
+    static CDbDialect FromConnectString(const CString& connect, const CString& driverName);
 
 private:
     Server m_server;

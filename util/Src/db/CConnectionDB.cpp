@@ -19,8 +19,8 @@ int CConnectionDB::IsOpen() const {
 }
 
 void CConnectionDB::Close() {
-    if (m_database.IsOpen())
-        m_database.Close();
+    // A lost connection no longer counts as open but still holds its handle.
+    m_database.Close();
     m_transactions = 0;
     m_doomed = false;
 }
@@ -108,7 +108,10 @@ int CConnectionDB::CommitTrans(CString* error) {
             return 0;
         }
         if (!m_database.CommitTrans()) {
-            comment.CreateComment("Ошибка выполнения транзакции.", 0);
+            CString text = "Ошибка выполнения транзакции.";
+            if (!m_database.GetTransactionError().IsEmpty())
+                text += " " + m_database.GetTransactionError();
+            comment.CreateComment(text, 0);
             return 0;
         }
         m_transactions = 0;

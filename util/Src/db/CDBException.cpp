@@ -63,9 +63,27 @@ void CDBException::BuildErrorString(void* hdbc, void* hstmt) {
     }
 }
 
+BOOL CDBException::IsConnectionLost() const {
+    int start = 0;
+    for (CString line = m_strStateNativeOrigin.Tokenize("\n", start); start >= 0;
+         line = m_strStateNativeOrigin.Tokenize("\n", start)) {
+        if (line.Left(6) == "State:" && QorUtil::Internal::IsConnectionLostState(line.Mid(6, 5)))
+            return TRUE;
+    }
+    return FALSE;
+}
+
 void AfxThrowDBException(short retCode, CDatabase* database, void* hstmt) {
     auto* e = new CDBException(retCode);
     e->BuildErrorString(database ? database->m_hdbc : nullptr, hstmt);
+    if (database && e->IsConnectionLost())
+        database->m_bConnectionLost = TRUE;
+    if (database && database->m_pWatch && database->m_pWatch->expired) {
+        // The watchdog closed the connection under a call the server left unanswered.
+        database->m_bConnectionLost = TRUE;
+        e->m_strError =
+            QorUtil::Internal::TimedOutText(database->m_dwQueryTimeout) + "\n" + e->m_strError;
+    }
     if (e->m_strError.IsEmpty())
         e->m_strError = OwnCodeText(retCode) + "\n";
     throw e;

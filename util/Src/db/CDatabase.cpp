@@ -1,7 +1,18 @@
 #include "CDatabase.h"
 
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "CDBException.h"
 #include "CDatabaseInternal.h"
@@ -50,6 +61,47 @@ bool ReadDiagRecord(SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT record
         diag.message = WideToText(buffer, size_t(length));
     }
     return true;
+}
+
+bool FindConnectValue(const CString& connect, const char* key, CString& value) {
+    const int n = connect.GetLength();
+    int i = 0;
+    while (i < n) {
+        int eq = connect.Find('=', i);
+        if (eq < 0)
+            return false;
+        CString name = connect.Mid(i, eq - i);
+        name.Trim();
+        int end = eq + 1;
+        CString found;
+        if (end < n && connect[end] == '{') {
+            for (++end; end < n; ++end) {
+                if (connect[end] == '}') {
+                    if (end + 1 < n && connect[end + 1] == '}') {
+                        found += '}';
+                        ++end;
+                        continue;
+                    }
+                    ++end;
+                    break;
+                }
+                found += connect[end];
+            }
+            int semi = connect.Find(';', end);
+            i = semi < 0 ? n : semi + 1;
+        } else {
+            int semi = connect.Find(';', end);
+            if (semi < 0)
+                semi = n;
+            found = connect.Mid(end, semi - end);
+            i = semi + 1;
+        }
+        if (name.CompareNoCase(key) == 0) {
+            value = found;
+            return true;
+        }
+    }
+    return false;
 }
 
 CString EscapeConnectValue(const CString& value) {
@@ -106,6 +158,135 @@ CString HideConnectPassword(const CString& connect) {
     return out;
 }
 
+namespace {
+
+int64_t SteadyNow() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// One thread for the process looks at the open connections a few times a second.
+class Watchdog {
+public:
+    static Watchdog& Instance() {
+        static Watchdog* instance = new Watchdog;  // lives to the end of the process
+        return *instance;
+    }
+
+    void Add(const std::shared_ptr<ConnectionWatch>& watch) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_watches.push_back(watch);
+        if (!m_started) {
+            m_started = true;
+            std::thread([this] { Run(); }).detach();
+        }
+    }
+
+    void Remove(const std::shared_ptr<ConnectionWatch>& watch) {
+        std::lock_guard<std::mutex> lock(m_mutex);  // waits for a cut in progress
+        std::erase(m_watches, watch);
+    }
+
+private:
+    void Run() {
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::lock_guard<std::mutex> lock(m_mutex);
+            int64_t now = SteadyNow();
+            for (const auto& watch : m_watches) {
+                int64_t since = watch->busySince.load();
+                if (since <= 0 || watch->limitNs <= 0 || now - since < watch->limitNs)
+                    continue;
+                if (!watch->busySince.compare_exchange_strong(since, -1))
+                    continue;  // the call ended just now
+                watch->expired = true;
+                {
+                    std::lock_guard<std::mutex> cut(watch->cutMutex);
+                    watch->cutting = true;
+                }
+                // A cancel request may wait on the dead server itself: it runs on its own, and
+                // the call it frees waits for it before letting its statement go.
+                std::thread([watch] {
+                    Cut(*watch);
+                    std::lock_guard<std::mutex> cut(watch->cutMutex);
+                    watch->cutting = false;
+                    watch->cutDone.notify_all();
+                }).detach();
+            }
+        }
+    }
+
+    static void Cut(ConnectionWatch& watch) {
+        // A server that stopped answering does not answer a cancel request either: closing
+        // the socket under the waiting call is what frees it.
+        struct stat st;
+        if (watch.socket >= 0 && ::fstat(watch.socket, &st) == 0 && S_ISSOCK(st.st_mode) &&
+            st.st_ino == watch.socketInode) {
+            ::shutdown(watch.socket, SHUT_RDWR);
+            return;
+        }
+        if (void* hstmt = watch.hstmt.load())
+            SQLCancel(hstmt);
+    }
+
+    std::mutex m_mutex;
+    std::vector<std::shared_ptr<ConnectionWatch>> m_watches;
+    bool m_started = false;
+};
+
+}  // namespace
+
+void WatchConnection(const std::shared_ptr<ConnectionWatch>& watch) {
+    Watchdog::Instance().Add(watch);
+}
+
+void UnwatchConnection(const std::shared_ptr<ConnectionWatch>& watch) {
+    Watchdog::Instance().Remove(watch);
+}
+
+CString TimedOutText(unsigned long timeout) {
+    CString text;
+    text.Format("Сервер базы данных не ответил за %lu с: запрос прерван, соединение закрыто.",
+                timeout);
+    return text;
+}
+
+std::vector<std::pair<int, unsigned long>> OpenSockets() {
+    std::vector<std::pair<int, unsigned long>> sockets;
+    DIR* dir = ::opendir("/proc/self/fd");
+    if (!dir)
+        return sockets;
+    int own = ::dirfd(dir);
+    while (dirent* entry = ::readdir(dir)) {
+        char* end = nullptr;
+        long fd = std::strtol(entry->d_name, &end, 10);
+        struct stat st;
+        if (end == entry->d_name || *end != '\0' || fd == own || ::fstat(int(fd), &st) != 0 ||
+            !S_ISSOCK(st.st_mode))
+            continue;
+        sockets.emplace_back(int(fd), static_cast<unsigned long>(st.st_ino));
+    }
+    ::closedir(dir);
+    return sockets;
+}
+
+BusyCall::BusyCall(ConnectionWatch* watch, void* hstmt) : m_watch(watch) {
+    if (!m_watch || m_watch->limitNs <= 0)
+        m_watch = nullptr;
+    else {
+        m_watch->hstmt = hstmt;
+        m_watch->busySince = SteadyNow();
+    }
+}
+
+BusyCall::~BusyCall() {
+    if (m_watch && m_watch->busySince.exchange(0) < 0) {
+        std::unique_lock<std::mutex> lock(m_watch->cutMutex);
+        m_watch->cutDone.wait(lock, [this] { return !m_watch->cutting; });
+    }
+}
+
 }  // namespace QorUtil::Internal
 
 using namespace QorUtil::Internal;
@@ -132,10 +313,40 @@ void CDatabase::AllocConnect(DWORD /*options*/) {
                           reinterpret_cast<SQLPOINTER>(uintptr_t(m_dwLoginTimeout)), 0);
 }
 
-BOOL CDatabase::Connect(const CString& connect, DWORD /*options*/) {
+namespace {
+
+// The driver a "DSN=name" connection string reaches, from the data source list.
+CString DsnDriver(const CString& connect) {
+    CString upper = connect;
+    upper.MakeUpper();
+    int at = upper.Find("DSN=");
+    if (at < 0 || (at > 0 && upper[at - 1] != ';' && upper[at - 1] != ' '))
+        return CString();
+    int end = connect.Find(';', at);
+    CString dsn = connect.Mid(at + 4, (end < 0 ? connect.GetLength() : end) - at - 4);
+    dsn.Trim();
+    char driver[512] = {};
+    if (dsn.IsEmpty() ||
+        SQLGetPrivateProfileString(dsn, "Driver", "", driver, sizeof driver, "odbc.ini") <= 0)
+        return CString();
+    return driver;
+}
+
+}  // namespace
+
+BOOL CDatabase::Connect(const CString& given, DWORD /*options*/) {
+    CString connect = given;
+    CString extra =
+        CDbDialect::FromConnectString(given, DsnDriver(given)).ExtraConnectOptions(given);
+    if (!extra.IsEmpty()) {
+        if (!connect.IsEmpty() && connect[connect.GetLength() - 1] != ';')
+            connect += ';';
+        connect += extra;
+    }
     std::u16string text = m_dialect.ToServerText(connect);
     SQLWCHAR out[1024];
     SQLSMALLINT outLength = 0;
+    auto socketsBefore = OpenSockets();
     SQLRETURN rc = SQLDriverConnectW(m_hdbc, nullptr, reinterpret_cast<SQLWCHAR*>(text.data()),
                                      SQLSMALLINT(text.size()), out, SQLSMALLINT(std::size(out)),
                                      &outLength, SQL_DRIVER_NOPROMPT);
@@ -146,6 +357,41 @@ BOOL CDatabase::Connect(const CString& connect, DWORD /*options*/) {
         return FALSE;
     if (!Succeeded(rc))
         ThrowDBException(rc);
+    auto watch = std::make_shared<ConnectionWatch>();
+    if (m_dwQueryTimeout != 0)
+        watch->limitNs = (int64_t(m_dwQueryTimeout) + m_dwCancelGrace) * 1000000000LL;
+    // The connection's socket is the one that appeared while connecting; when several did (a
+    // thread opened another meanwhile), none is taken and a cancel request is all there is.
+    std::vector<std::pair<int, unsigned long>> added;
+    for (const auto& socket : OpenSockets())
+        if (std::find(socketsBefore.begin(), socketsBefore.end(), socket) == socketsBefore.end())
+            added.push_back(socket);
+    if (added.size() > 1) {
+        // Others opened sockets meanwhile: the driver's leads to the port the string names.
+        CString port;
+        if (!FindConnectValue(connect, "Port", port) && FindConnectValue(connect, "Server", port))
+            port = port.Find(',') >= 0 ? port.Mid(port.Find(',') + 1) : CString();
+        port.Trim();
+        std::erase_if(added, [&](const std::pair<int, unsigned long>& socket) {
+            sockaddr_storage peer{};
+            socklen_t length = sizeof peer;
+            if (port.IsEmpty() ||
+                ::getpeername(socket.first, reinterpret_cast<sockaddr*>(&peer), &length) != 0)
+                return true;
+            int peerPort = peer.ss_family == AF_INET
+                               ? ntohs(reinterpret_cast<sockaddr_in*>(&peer)->sin_port)
+                           : peer.ss_family == AF_INET6
+                               ? ntohs(reinterpret_cast<sockaddr_in6*>(&peer)->sin6_port)
+                               : -1;
+            return peerPort != atoi(port);
+        });
+    }
+    if (added.size() == 1) {
+        watch->socket = added[0].first;
+        watch->socketInode = added[0].second;
+    }
+    m_pWatch = watch;
+    WatchConnection(watch);
     return TRUE;
 }
 
@@ -194,10 +440,15 @@ void CDatabase::Close() {
         SQLEndTran(SQL_HANDLE_DBC, m_hdbc, SQL_ROLLBACK);
         SQLDisconnect(m_hdbc);
     }
+    if (m_pWatch) {
+        UnwatchConnection(m_pWatch);
+        m_pWatch.reset();
+    }
     Free();
     m_strConnect.Empty();
     m_dialect = CDbDialect();
     m_bTransactions = FALSE;
+    m_bConnectionLost = FALSE;
 }
 
 CString CDatabase::GetDatabaseName() const {
@@ -217,6 +468,8 @@ void CDatabase::ThrowDBException(short retCode, void* hstmt) {
 void* CDatabase::AllocStatement() {
     if (!m_hdbc)
         AfxThrowDBException(SQL_INVALID_HANDLE, CString());
+    if (m_bConnectionLost)
+        AfxThrowDBException(AFX_SQL_ERROR, "Соединение с сервером базы данных потеряно.\n");
     SQLHSTMT hstmt = SQL_NULL_HSTMT;
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &hstmt);
     if (!Succeeded(rc))
@@ -266,6 +519,16 @@ void CDatabase::BindParameters(void* hstmt, const std::vector<CDatabaseParam>& p
                 break;
             }
             case CDatabaseParam::kText: {
+                // The driver would cut the text at the NUL and report success.
+                if (!m_dialect.TextHoldsNul() &&
+                    p.GetText().str().find('\0') != std::string::npos) {
+                    CString text;
+                    text.Format(
+                        "Текстовое значение параметра %d содержит нулевой символ, "
+                        "который сервер не может сохранить.\n",
+                        int(i + 1));
+                    AfxThrowDBException(AFX_SQL_ERROR, text);
+                }
                 std::u16string w = m_dialect.ToServerText(p.GetText());
                 buffer.resize((w.size() + 1) * sizeof(char16_t));
                 std::memcpy(buffer.data(), w.c_str(), buffer.size());
@@ -345,9 +608,11 @@ void CDatabase::ExecuteBatch(LPCTSTR sql, const std::vector<CDatabaseParam>* par
             BindParameters(hstmt, *params, buffers, lengths);
         if (messages)
             messages->RemoveAll();
-        std::u16string text = m_dialect.ToServerText(CString(sql));
+        std::u16string text =
+            m_dialect.ToServerText(m_dialect.ForDirectRun(m_dialect.ConvertBrackets(CString(sql))));
         SQLRETURN rc;
         do {
+            BusyCall busy(m_pWatch.get(), hstmt);
             rc = SQLExecDirectW(hstmt, reinterpret_cast<SQLWCHAR*>(text.data()),
                                 SQLINTEGER(text.size()));
         } while (rc == SQL_STILL_EXECUTING);
@@ -363,7 +628,11 @@ void CDatabase::ExecuteBatch(LPCTSTR sql, const std::vector<CDatabaseParam>* par
             if (!Succeeded(rc))
                 ThrowDBException(rc, hstmt);
             if (columns > 0) {
-                while ((rc = SQLFetch(hstmt)) != SQL_NO_DATA) {
+                auto fetch = [&] {
+                    BusyCall busy(m_pWatch.get(), hstmt);
+                    return SQLFetch(hstmt);
+                };
+                while ((rc = fetch()) != SQL_NO_DATA) {
                     if (rc == SQL_STILL_EXECUTING)
                         continue;
                     if (!Succeeded(rc))
@@ -371,6 +640,7 @@ void CDatabase::ExecuteBatch(LPCTSTR sql, const std::vector<CDatabaseParam>* par
                 }
             }
             do {
+                BusyCall busy(m_pWatch.get(), hstmt);
                 rc = SQLMoreResults(hstmt);
             } while (rc == SQL_STILL_EXECUTING);
             if (rc == SQL_NO_DATA)
@@ -404,23 +674,40 @@ BOOL CDatabase::BeginTrans() {
     return Succeeded(rc);
 }
 
-namespace {
-
-BOOL EndTransaction(SQLHDBC hdbc, SQLSMALLINT how) {
-    if (!hdbc)
+BOOL CDatabase::EndTransaction(short how) {
+    m_strTransactionError.Empty();
+    if (!m_hdbc)
         return FALSE;
-    SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, hdbc, how);
-    SQLRETURN back = SQLSetConnectAttr(hdbc, SQL_ATTR_AUTOCOMMIT,
+    SQLRETURN rc;
+    {
+        BusyCall busy(m_pWatch.get(), nullptr);
+        rc = SQLEndTran(SQL_HANDLE_DBC, m_hdbc, how);
+    }
+    if (!Succeeded(rc)) {
+        if (m_pWatch && m_pWatch->expired) {
+            m_bConnectionLost = TRUE;
+            m_strTransactionError = TimedOutText(m_dwQueryTimeout);
+        }
+        for (SQLSMALLINT record = 1;; ++record) {
+            DiagRecord diag;
+            if (!ReadDiagRecord(SQL_HANDLE_DBC, m_hdbc, record, diag))
+                break;
+            if (IsConnectionLostState(diag.state))
+                m_bConnectionLost = TRUE;
+            if (!m_strTransactionError.IsEmpty())
+                m_strTransactionError += ' ';
+            m_strTransactionError += diag.message;
+        }
+    }
+    SQLRETURN back = SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT,
                                        reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
     return Succeeded(rc) && Succeeded(back);
 }
 
-}  // namespace
-
 BOOL CDatabase::CommitTrans() {
-    return EndTransaction(m_hdbc, SQL_COMMIT);
+    return EndTransaction(SQL_COMMIT);
 }
 
 BOOL CDatabase::Rollback() {
-    return EndTransaction(m_hdbc, SQL_ROLLBACK);
+    return EndTransaction(SQL_ROLLBACK);
 }

@@ -1,7 +1,14 @@
 #pragma once
 
 // Helpers of the ODBC layer that the library's own classes share.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CDbDialect.h"
 #include "CString.h"
@@ -28,6 +35,51 @@ CString WideToText(const SQLWCHAR* text, size_t length);
 inline bool Succeeded(SQLRETURN rc) {
     return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
 }
+
+/// SQLSTATEs that say the connection is gone (link failure, server shut down or crashed).
+inline bool IsConnectionLostState(const CString& state) {
+    return state.Left(2) == "08" || state == "57P01" || state == "57P02";
+}
+
+/// What the watchdog knows of one open connection: whether a call waits on the server and
+/// since when, and the connection's socket, so a call that outlives its time-out and grace can
+/// be cut off when the server no longer answers.
+struct ConnectionWatch {
+    std::atomic<int64_t> busySince{0};  // steady clock, ns; 0 idle, -1 claimed by the watchdog
+    std::atomic<void*> hstmt{nullptr};
+    std::atomic<bool> expired{false};
+    int64_t limitNs = 0;  // time-out and grace; 0: no limit
+    int socket = -1;      // the driver's socket, when it could be told apart
+    unsigned long socketInode = 0;
+    // A cut in progress: the call it frees waits for it before its statement may go.
+    std::mutex cutMutex;
+    std::condition_variable cutDone;
+    bool cutting = false;
+};
+
+/// The value of `key` in "key=value;key={value};" (keys without case); false when absent.
+bool FindConnectValue(const CString& connect, const char* key, CString& value);
+
+/// Starts and ends the watch of an open connection.
+void WatchConnection(const std::shared_ptr<ConnectionWatch>& watch);
+void UnwatchConnection(const std::shared_ptr<ConnectionWatch>& watch);
+/// Socket descriptors of the process with their inodes.
+std::vector<std::pair<int, unsigned long>> OpenSockets();
+
+/// The message of a call cut off after its time-out of `timeout` seconds and grace.
+CString TimedOutText(unsigned long timeout);
+
+/// Marks a call that waits on the server while it lives.
+class BusyCall {
+public:
+    BusyCall(ConnectionWatch* watch, void* hstmt);
+    ~BusyCall();
+    BusyCall(const BusyCall&) = delete;
+    BusyCall& operator=(const BusyCall&) = delete;
+
+private:
+    ConnectionWatch* m_watch;
+};
 
 /// "Key=value;" attributes of a connection string, `}` doubled inside braces.
 CString EscapeConnectValue(const CString& value);

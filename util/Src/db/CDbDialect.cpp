@@ -1,5 +1,6 @@
 #include "CDbDialect.h"
 
+#include "CDatabaseInternal.h"
 #include "CodePage.h"
 #include "Collections.h"
 
@@ -192,18 +193,150 @@ CString CDbDialect::VersionQuery() const {
     return m_server == PostgreSQL ? "SELECT version()" : "SELECT @@VERSION";
 }
 
+namespace {
+
+bool IsNameChar(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    return u >= 0x80 || c == '_' || c == '$' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+           (c >= 'A' && c <= 'Z');
+}
+
+// Length of the text from `at` up to and including the end of the quoted run that starts there,
+// or of the comment; 0 when nothing quoted starts at `at`.
+int QuotedRun(const CString& sql, int at) {
+    const int n = sql.GetLength();
+    const char c = sql[at];
+    auto until = [&](int from, char close, bool backslash) {
+        int i = from;
+        while (i < n) {
+            if (backslash && sql[i] == '\\') {
+                i += 2;
+                continue;
+            }
+            if (sql[i] == close) {
+                if (i + 1 < n && sql[i + 1] == close) {  // doubled: an escaped quote
+                    i += 2;
+                    continue;
+                }
+                return i + 1 - at;
+            }
+            ++i;
+        }
+        return n - at;
+    };
+    if (c == '\'') {
+        // E'...' takes backslash escapes; the E must not end a longer name.
+        bool escapes = at > 0 && (sql[at - 1] == 'E' || sql[at - 1] == 'e') &&
+                       (at < 2 || !IsNameChar(sql[at - 2]));
+        return until(at + 1, '\'', escapes);
+    }
+    if (c == '"')
+        return until(at + 1, '"', false);
+    if (c == '-' && at + 1 < n && sql[at + 1] == '-') {
+        int end = sql.Find('\n', at);
+        return (end < 0 ? n : end) - at;
+    }
+    if (c == '/' && at + 1 < n && sql[at + 1] == '*') {
+        int end = sql.Find("*/", at + 2);
+        return (end < 0 ? n : end + 2) - at;
+    }
+    if (c == '$' && (at == 0 || !IsNameChar(sql[at - 1]))) {
+        // $tag$ ... $tag$
+        int close = at + 1;
+        while (close < n && IsNameChar(sql[close]) && sql[close] != '$')
+            ++close;
+        if (close < n && sql[close] == '$') {
+            CString tag = sql.Mid(at, close - at + 1);
+            int end = sql.Find(tag, close + 1);
+            return (end < 0 ? n : end + tag.GetLength()) - at;
+        }
+    }
+    return 0;
+}
+
+// Length of a bracketed name "[...]" at `at`, or 0: a name starts with a letter, and a '[' right
+// after a name, a ']' or a ')' is a subscript or an array (ARRAY[1,2], a[1]).
+int BracketedName(const CString& sql, int at) {
+    const int n = sql.GetLength();
+    if (sql[at] != '[')
+        return 0;
+    if (at > 0) {
+        char before = sql[at - 1];
+        if (IsNameChar(before) || before == ']' || before == ')')
+            return 0;
+    }
+    int i = at + 1;
+    if (i >= n || !IsNameChar(sql[i]) || (sql[i] >= '0' && sql[i] <= '9'))
+        return 0;
+    while (i < n && sql[i] != ']') {
+        char c = sql[i];
+        if (!IsNameChar(c) && c != ' ' && c != '-' && c != '#' && c != '@')
+            return 0;
+        ++i;
+    }
+    return i < n ? i + 1 - at : 0;
+}
+
+}  // namespace
+
 CString CDbDialect::ConvertBrackets(const CString& sql) const {
     if (m_server != PostgreSQL)
         return sql;
     CString out;
-    bool literal = false;
-    for (int i = 0; i < sql.GetLength(); ++i) {
-        char c = sql[i];
-        if (c == '\'')
-            literal = !literal;
-        if (!literal && (c == '[' || c == ']'))
-            continue;
-        out += c;
+    const int n = sql.GetLength();
+    for (int i = 0; i < n;) {
+        if (int quoted = QuotedRun(sql, i)) {
+            out += sql.Mid(i, quoted);
+            i += quoted;
+        } else if (int name = BracketedName(sql, i)) {
+            out += sql.Mid(i + 1, name - 2);
+            i += name;
+        } else {
+            out += sql[i++];
+        }
     }
     return out;
+}
+
+namespace {
+
+bool NamesPostgreSQL(CString text) {
+    text.MakeUpper();
+    return text.Find("POSTGRES") >= 0 || text.Find("PSQLODBC") >= 0;
+}
+
+}  // namespace
+
+using QorUtil::Internal::FindConnectValue;
+
+CDbDialect CDbDialect::FromConnectString(const CString& connect, const CString& driverName) {
+    CString driver;
+    if (!FindConnectValue(connect, "Driver", driver))
+        driver = driverName;
+    return CDbDialect(NamesPostgreSQL(driver) ? PostgreSQL : SqlServer);
+}
+
+CString CDbDialect::ForDirectRun(const CString& sql) const {
+    // The driver wraps a statement in a cursor only when its first word is SELECT or WITH; a
+    // leading comment keeps it as it is.
+    return m_server == PostgreSQL ? "/* direct */ " + sql : sql;
+}
+
+CString CDbDialect::ExtraConnectOptions(const CString& connect) const {
+    if (m_server != PostgreSQL)
+        return CString();
+    CString options, unused;
+    // Results come in blocks through a cursor: the driver would otherwise hold a whole result
+    // in memory before the first row is read.
+    if (!FindConnectValue(connect, "UseDeclareFetch", unused))
+        options += "UseDeclareFetch=1;Fetch=1000;";
+    // A host that died or dropped off the network answers nothing, not even a reset: keepalive
+    // probes find out while waiting for a result, and the user time-out while data goes
+    // unacknowledged; the connection then fails instead of waiting for ever.
+    if (!FindConnectValue(connect, "pqopt", unused) &&
+        !FindConnectValue(connect, "KeepaliveTime", unused))
+        options +=
+            "pqopt={keepalives=1 keepalives_idle=5 keepalives_interval=2 "
+            "keepalives_count=3 tcp_user_timeout=15000};";
+    return options;
 }

@@ -1,10 +1,14 @@
 #include "CRecordset.h"
 
 #include <cerrno>
+#include <clocale>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#include <locale.h>
+#include <stdlib.h>
 
 #include "CDBException.h"
 #include "CData.h"
@@ -21,6 +25,12 @@ namespace QorUtil::Internal {
 
 namespace {
 
+// Numbers from the server are written with a decimal point whatever the process locale is.
+double ParseNumber(const char* text, char** end) {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return c ? strtod_l(text, end, c) : std::strtod(text, end);
+}
+
 bool ParseWhole(const CString& text, long long& out) {
     CString t = text;
     t.Trim();
@@ -35,7 +45,7 @@ bool ParseWhole(const CString& text, long long& out) {
     }
     double d = 0;
     end = nullptr;
-    d = std::strtod(t.GetString(), &end);
+    d = ParseNumber(t.GetString(), &end);
     if (!end || *end != '\0' || !std::isfinite(d) || d != std::trunc(d) || d < -9.2e18 ||
         d > 9.2e18)
         return false;
@@ -49,7 +59,7 @@ bool ParseReal(const CString& text, double& out) {
     if (t.IsEmpty())
         return false;
     char* end = nullptr;
-    double d = std::strtod(t.GetString(), &end);
+    double d = ParseNumber(t.GetString(), &end);
     if (!end || *end != '\0')
         return false;
     out = d;
@@ -369,6 +379,7 @@ BOOL CRecordset::Open(UINT openType, LPCTSTR sql, DWORD options) {
         std::u16string text = m_pDatabase->GetDialect().ToServerText(m_strSQL);
         SQLRETURN rc;
         do {
+            BusyCall busy(m_pDatabase->m_pWatch.get(), m_hstmt);
             rc = SQLExecDirectW(m_hstmt, reinterpret_cast<SQLWCHAR*>(text.data()),
                                 SQLINTEGER(text.size()));
         } while (rc == SQL_STILL_EXECUTING);
@@ -382,7 +393,10 @@ BOOL CRecordset::Open(UINT openType, LPCTSTR sql, DWORD options) {
                 ThrowDBException(rc);
             if (columns > 0)
                 break;
-            rc = SQLMoreResults(m_hstmt);
+            {
+                BusyCall busy(m_pDatabase->m_pWatch.get(), m_hstmt);
+                rc = SQLMoreResults(m_hstmt);
+            }
             if (rc == SQL_NO_DATA)
                 break;
             if (!Succeeded(rc))
@@ -443,6 +457,7 @@ void CRecordset::Close() {
 void CRecordset::Fetch() {
     SQLRETURN rc;
     do {
+        BusyCall busy(m_pDatabase->m_pWatch.get(), m_hstmt);
         rc = SQLFetch(m_hstmt);
     } while (rc == SQL_STILL_EXECUTING);
     m_row.assign(m_fields.size(), CDBVariant());
@@ -477,6 +492,7 @@ BOOL CRecordset::FlushResultSet() {
         return FALSE;
     SQLRETURN rc;
     do {
+        BusyCall busy(m_pDatabase->m_pWatch.get(), m_hstmt);
         rc = SQLMoreResults(m_hstmt);
     } while (rc == SQL_STILL_EXECUTING);
     if (rc == SQL_NO_DATA)
@@ -603,6 +619,13 @@ void ReadColumn(SQLHSTMT hstmt, SQLUSMALLINT column, short sqlType, const CDbDia
                     break;
             }
             value.m_strVal = dialect.FromServerText(text);
+            if (sqlType == SQL_NUMERIC || sqlType == SQL_DECIMAL) {
+                // The driver writes exact numbers with the process locale's decimal separator;
+                // the system's texts keep a point whatever the locale.
+                const char* point = std::localeconv()->decimal_point;
+                if (point && point[0] && point[0] != '.' && !point[1])
+                    value.m_strVal.Replace(point[0], '.');
+            }
             return;
         }
     }

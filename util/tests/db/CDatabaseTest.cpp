@@ -2,7 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "CDBException.h"
 #include "CRecordset.h"
@@ -188,3 +200,242 @@ TEST(CDatabaseOpen, BadConnectionThrowsWithoutPassword) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first column of the first row, as text.
+CString Scalar(CDatabase& db, const CString& sql, const std::vector<CDatabaseParam>& params = {}) {
+    CRecordset rs(&db);
+    rs.SetParameters(params);
+    rs.Open(CRecordset::forwardOnly, sql);
+    CString value;
+    rs.GetFieldValue(short(0), value);
+    return value;
+}
+
+// Ends `victim`'s server session from another connection, as an administrator or a server
+// restart would.
+void TerminateSession(CDatabase& victim) {
+    CString pid = Scalar(victim, "SELECT pg_backend_pid()");
+    CDatabase admin;
+    ASSERT_TRUE(admin.OpenEx(DbTest::ConnectString(), CDatabase::noOdbcDialog));
+    EXPECT_EQ(Scalar(admin, "SELECT pg_terminate_backend(?)", {atoi(pid)}), "1");
+}
+
+}  // namespace
+
+// The driver cut "a\0b" to "a" and reported success.
+TEST_F(CDatabaseTest, TextParameterWithNulIsRefusedNotCut) {
+    const CString withNul("a\0b", 3);
+    try {
+        db.ExecuteSQL("SELECT CAST(? AS text)", {withNul});
+        ADD_FAILURE() << "ExecuteSQL sent a text with a NUL";
+    } catch (CDBException* e) {
+        EXPECT_NE(e->m_strError.Find("нулевой символ"), -1) << e->m_strError.GetString();
+        e->Delete();
+    }
+    try {
+        Scalar(db, "SELECT CAST(? AS text)", {CString("x"), withNul});
+        ADD_FAILURE() << "a recordset sent a text with a NUL";
+    } catch (CDBException* e) {
+        EXPECT_NE(e->m_strError.Find("параметра 2"), -1) << e->m_strError.GetString();
+        e->Delete();
+    }
+    // Bytes may hold zeros.
+    EXPECT_EQ(
+        Scalar(db, "SELECT octet_length(CAST(? AS bytea))", {CDatabaseParam::Binary("a\0b", 3)}),
+        "3");
+    EXPECT_TRUE(db.IsOpen());
+}
+
+// One statement behaves alike on both paths: literals, quoted names and arrays are left alone.
+TEST_F(CDatabaseTest, BracketsConvertAlikeOnExecuteAndRecordset) {
+    const CString sql =
+        "SELECT [ID], E'it\\'s [x]' AS [Text], (ARRAY[1,2])[2] AS [Second] "
+        "FROM (SELECT 5 AS [ID]) AS [Source]";
+    EXPECT_TRUE(DbTest::Exec(db, sql));
+    CRecordset rs(&db);
+    rs.Open(CRecordset::forwardOnly, sql);
+    CString id, text, second;
+    rs.GetFieldValue("id", id);
+    rs.GetFieldValue("text", text);
+    rs.GetFieldValue("second", second);
+    EXPECT_EQ(id, "5");
+    EXPECT_EQ(text, "it's [x]");
+    EXPECT_EQ(second, "2");
+}
+
+// A connection the server dropped counted as open, so OpenEx never reconnected.
+TEST_F(CDatabaseTest, LostConnectionCountsAsClosedAndReopens) {
+    TerminateSession(db);
+    try {
+        db.ExecuteSQL("SELECT 1");
+        ADD_FAILURE() << "a statement ran on a dropped connection";
+    } catch (CDBException* e) {
+        EXPECT_TRUE(e->IsConnectionLost()) << e->m_strStateNativeOrigin.GetString();
+        e->Delete();
+    }
+    EXPECT_FALSE(db.IsOpen());
+    try {
+        db.ExecuteSQL("SELECT 1");
+        ADD_FAILURE() << "a statement ran on a dropped connection";
+    } catch (CDBException* e) {
+        EXPECT_NE(e->m_strError.Find("потеряно"), -1) << e->m_strError.GetString();
+        e->Delete();
+    }
+    ASSERT_TRUE(db.OpenEx(DbTest::BitConnectString(), CDatabase::noOdbcDialog));
+    EXPECT_EQ(Scalar(db, "SELECT 2"), "2");
+}
+
+// A failed commit only said that it failed.
+TEST_F(CDatabaseTest, FailedCommitKeepsDriverText) {
+    ASSERT_TRUE(db.BeginTrans());
+    EXPECT_EQ(Scalar(db, "SELECT 1"), "1");
+    TerminateSession(db);
+    EXPECT_FALSE(db.CommitTrans());
+    EXPECT_FALSE(db.GetTransactionError().IsEmpty());
+    EXPECT_FALSE(db.IsOpen());
+}
+
+namespace {
+
+// Stands between the driver and the test server, passing bytes both ways until frozen; then it
+// reads and answers nothing more, as a host that dropped off the network while its connections
+// still look open.
+class FreezingProxy {
+public:
+    explicit FreezingProxy(int serverPort) : m_serverPort(serverPort) {
+        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(m_listen, 8) != 0 ||
+            ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            ADD_FAILURE() << "cannot listen for the proxy";
+            return;
+        }
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~FreezingProxy() {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        for (auto& pair : m_pairs) {
+            ::close(pair.first);
+            ::close(pair.second);
+        }
+        if (m_listen >= 0)
+            ::close(m_listen);
+    }
+    FreezingProxy(const FreezingProxy&) = delete;
+    FreezingProxy& operator=(const FreezingProxy&) = delete;
+
+    int Port() const { return m_port; }
+    void Freeze() { m_frozen = true; }
+
+private:
+    void Run() {
+        while (!m_stop) {
+            if (m_frozen) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                continue;
+            }
+            std::vector<pollfd> fds{{m_listen, POLLIN, 0}};
+            for (auto& pair : m_pairs) {
+                fds.push_back({pair.first, POLLIN, 0});
+                fds.push_back({pair.second, POLLIN, 0});
+            }
+            if (::poll(fds.data(), fds.size(), 20) <= 0)
+                continue;
+            if (fds[0].revents & POLLIN)
+                Accept();
+            for (size_t i = 1; i < fds.size() && !m_frozen; ++i) {
+                if (!(fds[i].revents & (POLLIN | POLLHUP)))
+                    continue;
+                auto& pair = m_pairs[(i - 1) / 2];
+                int from = fds[i].fd, to = from == pair.first ? pair.second : pair.first;
+                char buffer[16384];
+                ssize_t n = ::read(from, buffer, sizeof buffer);
+                if (n <= 0) {
+                    ::shutdown(to, SHUT_WR);
+                    continue;
+                }
+                for (ssize_t done = 0; done < n;) {
+                    ssize_t w = ::write(to, buffer + done, size_t(n - done));
+                    if (w <= 0)
+                        break;
+                    done += w;
+                }
+            }
+        }
+    }
+    void Accept() {
+        int client = ::accept(m_listen, nullptr, nullptr);
+        if (client < 0)
+            return;
+        int server = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(uint16_t(m_serverPort));
+        if (::connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(client);
+            ::close(server);
+            return;
+        }
+        m_pairs.emplace_back(client, server);
+    }
+
+    int m_serverPort;
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<bool> m_frozen{false}, m_stop{false};
+    std::vector<std::pair<int, int>> m_pairs;
+    std::thread m_thread;
+};
+
+}  // namespace
+
+// The query time-out is a timer inside the server: when the server stopped answering, a call
+// waited for as long as the link held (a minute in the field) and then reported success.
+TEST(CDatabaseDeadServer, CallOnServerThatStoppedAnsweringFailsInsteadOfHanging) {
+    QOR_REQUIRE_TEST_DB();
+    const CString port = DbTest::ConnectValue("Port");
+    ASSERT_FALSE(port.IsEmpty());
+    const std::function<void(CDatabase&)> calls[] = {
+        [](CDatabase& db) { db.ExecuteSQL("SELECT 2"); },
+        [](CDatabase& db) {
+            CRecordset rs(&db);
+            rs.Open(CRecordset::forwardOnly, "SELECT 3");
+        },
+    };
+    for (const auto& call : calls) {
+        FreezingProxy proxy(atoi(port));
+        CString connect = DbTest::BitConnectString();
+        connect.Replace("Port=" + port + ";", CString("Port=") + std::to_string(proxy.Port()));
+        connect.Insert(connect.Find(std::to_string(proxy.Port()).c_str()) +
+                           int(std::to_string(proxy.Port()).size()),
+                       ';');
+        CDatabase db;
+        db.SetQueryTimeout(1);
+        db.m_dwCancelGrace = 1;
+        ASSERT_TRUE(db.OpenEx(connect, CDatabase::noOdbcDialog));
+        ASSERT_TRUE(DbTest::Exec(db, "SELECT 1"));
+        proxy.Freeze();
+        auto start = std::chrono::steady_clock::now();
+        try {
+            call(db);
+            ADD_FAILURE() << "a call on a server that stopped answering succeeded";
+        } catch (CDBException* e) {
+            EXPECT_NE(e->m_strError.Find("не ответил"), -1) << e->m_strError.GetString();
+            e->Delete();
+        }
+        // Not a speed goal: only that the call did not wait for the link to give up.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+        EXPECT_FALSE(db.IsOpen());
+        db.Close();
+    }
+}

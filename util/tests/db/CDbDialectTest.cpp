@@ -45,6 +45,69 @@ TEST(CDbDialectTest, PostgreSqlDropsBracketsOutsideLiterals) {
               "SELECT a, '[x]' FROM dat_SchemeVersions");
 }
 
+// The in-literal state flipped at every quote: E'it\'s [x]' came back "it's x", and arrays lost
+// their brackets.
+TEST(CDbDialectTest, BracketsInsideLiteralsAndArraysStay) {
+    struct Case {
+        const char* sql;
+        const char* expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"SELECT E'it\\'s [x]', [a]",            "SELECT E'it\\'s [x]', a"},
+        {"SELECT 'it''s [x]', [a]",              "SELECT 'it''s [x]', a"},
+        {"SELECT ARRAY[1,2], [a]",               "SELECT ARRAY[1,2], a"},
+        {"SELECT (ARRAY[1,2])[1], a[2]",         "SELECT (ARRAY[1,2])[1], a[2]"},
+        {"SELECT \"[q]\", [a]",                  "SELECT \"[q]\", a"},
+        {"SELECT $$[x] it's$$, [a]",             "SELECT $$[x] it's$$, a"},
+        {"SELECT $t$[x]$t$, [a]",                "SELECT $t$[x]$t$, a"},
+        {"SELECT 1 -- don't [x]\n, [a]",         "SELECT 1 -- don't [x]\n, a"},
+        {"SELECT /* it's [x] */ [a]",            "SELECT /* it's [x] */ a"},
+        {"SELECT [dbo].[Table Name].[ID]",       "SELECT dbo.Table Name.ID"},
+        {"SELECT [Поле] FROM [dbo].[Таблица]",   "SELECT Поле FROM dbo.Таблица"},
+        {"SELECT x FROM t WHERE name ~ '[0-9]'", "SELECT x FROM t WHERE name ~ '[0-9]'"},
+        {"SELECT 'unterminated [x]",             "SELECT 'unterminated [x]"},
+        {"SELECT [unterminated",                 "SELECT [unterminated"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        EXPECT_EQ(postgres.ConvertBrackets(c.sql), c.expected) << c.sql;
+        EXPECT_EQ(sqlServer.ConvertBrackets(c.sql), c.sql);
+    }
+}
+
+TEST(CDbDialectTest, PostgreSqlConnectionsGetKeepaliveAndBlockFetch) {
+    struct Case {
+        const char* connect;
+        const char* dsnDriver;
+        bool postgres;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"Driver={PostgreSQL Unicode};Server=h;",  "",                        true},
+        {"DRIVER={postgresql ansi};Server=h;",     "",                        true},
+        {"DSN=exams;UID=u;",                       "/usr/lib/psqlodbcw.so",   true},
+        {"DSN=exams;UID=u;",                       "/usr/lib/libtdsodbc.so",  false},
+        {"Driver={SQL Server};Server=h;",          "/usr/lib/psqlodbcw.so",   false},
+        {"Driver={SQL Server};APP={postgres};",    "",                        false},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        CDbDialect dialect = CDbDialect::FromConnectString(c.connect, c.dsnDriver);
+        EXPECT_EQ(dialect.GetServer() == CDbDialect::PostgreSQL, c.postgres) << c.connect;
+        CString options = dialect.ExtraConnectOptions(c.connect);
+        EXPECT_EQ(options.Find("keepalives=1") >= 0, c.postgres) << c.connect;
+        EXPECT_EQ(options.Find("tcp_user_timeout=") >= 0, c.postgres) << c.connect;
+        EXPECT_EQ(options.Find("UseDeclareFetch=1;Fetch=") >= 0, c.postgres) << c.connect;
+    }
+    // What the administrator set is left to stand.
+    EXPECT_EQ(postgres.ExtraConnectOptions("Driver={PostgreSQL Unicode};UseDeclareFetch=0;"
+                                           "pqopt={keepalives=0};"),
+              "");
+    EXPECT_TRUE(sqlServer.TextHoldsNul());
+    EXPECT_FALSE(postgres.TextHoldsNul());
+}
+
 class CDbDialectServerTest : public DbFixture {
 protected:
     void TearDown() override {

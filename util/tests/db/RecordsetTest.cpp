@@ -9,6 +9,7 @@
 #include "CRecordset.h"
 #include "CRecordsetEx.h"
 #include "DbTestServer.h"
+#include "LocaleGuard.h"
 
 namespace {
 
@@ -213,6 +214,36 @@ TEST_F(RecordsetTest, AllNullRowIsFlagged) {
                             "NULL::timestamp, NULL::timestamp, NULL::timestamp, NULL::bytea, "
                             "NULL::uuid"));
     EXPECT_TRUE(record.IsAllNull());
+}
+
+}  // namespace
+
+namespace {
+
+class RecordsetLocaleTest : public DbFixture {};
+
+// Under a Russian process locale the text of a double column came out as "87,500000", and a
+// number the server gives as text ("2.5") could not be read as a double.
+TEST_F(RecordsetLocaleTest, NumbersUnderRussianLocaleKeepDecimalPoint) {
+    QorTest::RussianLocaleGuard russian;
+    QOR_REQUIRE_RUSSIAN_LOCALE(russian);
+    CRecordset rs(&db);
+    rs.Open(CRecordset::forwardOnly,
+            "SELECT CAST(87.5 AS float8) AS amount, CAST(2.5 AS numeric(5,2)) AS exact, "
+            "CAST(0.25 AS real) AS ratio");
+    CString text;
+    EXPECT_EQ(Recordset::GetFieldValue(rs, short(0), text), 1);
+    EXPECT_EQ(text, "87.500000");
+    EXPECT_EQ(Recordset::GetFieldValue(rs, short(2), text), 1);
+    EXPECT_EQ(text, "0.250000");
+    EXPECT_EQ(Recordset::GetFieldValue(rs, short(1), text), 1);
+    EXPECT_EQ(text, "2.50");
+    double exact = 0;
+    EXPECT_EQ(Recordset::GetFieldValue(rs, "exact", exact), 1);
+    EXPECT_EQ(exact, 2.5);
+    CString plain;
+    rs.GetFieldValue(short(0), plain);
+    EXPECT_EQ(plain, "87.5");
 }
 
 }  // namespace
