@@ -55,6 +55,10 @@ CString CDbDialect::IsNull(const CString& value, const CString& replacement) con
     return sql;
 }
 
+CString CDbDialect::NoLock(const CString& table) const {
+    return m_server == PostgreSQL ? table : table + " WITH(NOLOCK)";
+}
+
 CString CDbDialect::CurrentDateTime() const {
     return m_server == PostgreSQL ? "LOCALTIMESTAMP" : "GETDATE()";
 }

@@ -33,6 +33,9 @@ public:
 
     /// "SELECT TOP n columns rest", or its LIMIT form.
     CString SelectTop(long count, const CString& columns, const CString& rest) const;
+    /// A table read without waiting for writers' locks: "table WITH(NOLOCK)", or the bare name
+    /// where readers never wait anyway.
+    CString NoLock(const CString& table) const;
     /// ISNULL(a, b) or COALESCE(a, b).
     CString IsNull(const CString& value, const CString& replacement) const;
     /// The server's current date and time.
