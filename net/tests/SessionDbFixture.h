@@ -13,6 +13,8 @@
 class SessionDbFixture : public DbFixture {
 protected:
     static constexpr long kFirst = 3410000;
+    // Station codes travel as 16-bit numbers.
+    static constexpr long kFirstStation = 30400;
 
     void SetUp() override {
         DbFixture::SetUp();
@@ -22,8 +24,8 @@ protected:
         ASSERT_TRUE(DbTest::Exec(db, "SELECT pg_advisory_lock(3410)"));
         m_locked = true;
         Clean();
-        AddStation(Id(1), "Станция ввода");
-        AddStation(Id(2), "Станция апелляций");
+        AddStation(Station(1), "Станция ввода");
+        AddStation(Station(2), "Станция апелляций");
         AddOperator(Id(1), "net_petrov", "Петров Пётр");
         AddOperator(Id(2), "net_sidorov", "Сидоров Сидор");
     }
@@ -35,6 +37,7 @@ protected:
     }
 
     static long Id(long n) { return kFirst + n; }
+    static long Station(long n) { return kFirstStation + n; }
 
     void AddStation(long code, const char* name) {
         db.ExecuteSQL("INSERT INTO rt_Stations (StationCode, StationName) VALUES (?, ?)",
@@ -76,12 +79,14 @@ protected:
 
 private:
     void Clean() {
-        const std::vector<CDatabaseParam> range{CDatabaseParam(kFirst),
+        const std::vector<CDatabaseParam> users{CDatabaseParam(kFirst),
                                                 CDatabaseParam(kFirst + 99)};
-        db.ExecuteSQL("DELETE FROM rt_Sessions WHERE StationCode BETWEEN ? AND ?", range);
-        db.ExecuteSQL("DELETE FROM lumUserProfile WHERE UserID BETWEEN ? AND ?", range);
-        db.ExecuteSQL("DELETE FROM lumUsers WHERE UserID BETWEEN ? AND ?", range);
-        db.ExecuteSQL("DELETE FROM rt_Stations WHERE StationCode BETWEEN ? AND ?", range);
+        const std::vector<CDatabaseParam> stations{CDatabaseParam(kFirstStation),
+                                                   CDatabaseParam(kFirstStation + 99)};
+        db.ExecuteSQL("DELETE FROM rt_Sessions WHERE StationCode BETWEEN ? AND ?", stations);
+        db.ExecuteSQL("DELETE FROM lumUserProfile WHERE UserID BETWEEN ? AND ?", users);
+        db.ExecuteSQL("DELETE FROM lumUsers WHERE UserID BETWEEN ? AND ?", users);
+        db.ExecuteSQL("DELETE FROM rt_Stations WHERE StationCode BETWEEN ? AND ?", stations);
     }
 
     bool m_locked = false;

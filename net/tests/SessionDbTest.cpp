@@ -19,7 +19,7 @@ TEST_F(SessionDbTest, StartedSessionIsRegisteredReadAndClosed) {
     CConnectionDB connection(settings);
     CQORSession session;
     CString error;
-    ASSERT_EQ(session.StartSession("station-a", 4100, Id(1), Id(1), 0, connection, &error), 1)
+    ASSERT_EQ(session.StartSession("station-a", 4100, Id(1), Station(1), 0, connection, &error), 1)
         << error.GetString();
     EXPECT_EQ(session.GetIsActive(), 1);
     EXPECT_FALSE(session.GetSessionID2().IsNull());
@@ -49,7 +49,7 @@ TEST_F(SessionDbTest, CloseWithoutRecordLeavesTheRowOpen) {
     CConnectionDB connection(settings);
     CQORSession session;
     CString error;
-    ASSERT_EQ(session.StartSession("station-a", 0, Id(1), Id(1), 1, connection, &error), 1);
+    ASSERT_EQ(session.StartSession("station-a", 0, Id(1), Station(1), 1, connection, &error), 1);
     ASSERT_EQ(session.CloseSession(&error, false), 1);
     EXPECT_EQ(session.GetIsActive(), 0);
     EXPECT_EQ(IsOpenInDb(session.GetSessionID2().AsText()), 1);
@@ -59,17 +59,17 @@ TEST_F(SessionDbTest, UnknownStationStillStarts) {
     CConnectionDB connection(settings);
     CQORSession session;
     CString error;
-    ASSERT_EQ(session.StartSession("station-x", 1, Id(1), Id(50), 0, connection, &error), 1)
+    ASSERT_EQ(session.StartSession("station-x", 1, Id(1), Station(50), 0, connection, &error), 1)
         << error.GetString();
     EXPECT_EQ(session.GetStation()->GetStationName(), "Неизвестная станция");
-    EXPECT_EQ(session.GetStation()->GetStationCode(), Id(50));
+    EXPECT_EQ(session.GetStation()->GetStationCode(), Station(50));
 }
 
 TEST_F(SessionDbTest, ReloadOfAVanishedRowFails) {
     CConnectionDB connection(settings);
     CQORSession session;
     CString error;
-    ASSERT_EQ(session.StartSession("station-a", 1, Id(1), Id(1), 0, connection, &error), 1);
+    ASSERT_EQ(session.StartSession("station-a", 1, Id(1), Station(1), 0, connection, &error), 1);
     db.ExecuteSQL("DELETE FROM rt_Sessions WHERE SessionID = ?",
                   {CDatabaseParam(session.GetSessionID2().AsText())});
     EXPECT_EQ(session.Reload(&error), 0);
@@ -84,7 +84,7 @@ TEST_F(SessionDbTest, CurrentRegionTableDecidesTheRegion) {
     ASSERT_EQ(connection.Execute("DELETE FROM rbd_CurrentRegion"), 1);
     CQORSession session;
     CString error;
-    EXPECT_EQ(session.StartSession("station-a", 1, Id(1), Id(1), 0, connection, &error), 0);
+    EXPECT_EQ(session.StartSession("station-a", 1, Id(1), Station(1), 0, connection, &error), 0);
     EXPECT_NE(error.Find("CQORSession::StartSession\n"), -1) << error.GetString();
     EXPECT_NE(error.Find("Таблица текущего региона пуста!"), -1);
     EXPECT_EQ(session.GetIsActive(), 0);
@@ -93,24 +93,24 @@ TEST_F(SessionDbTest, CurrentRegionTableDecidesTheRegion) {
     long region = 5;
     EXPECT_EQ(CQORSession::GetCurrentRegion(connection, region, &error), 1);
     EXPECT_EQ(region, 5);  // several rows: left as it was
-    ASSERT_EQ(session.StartSession("station-a", 1, Id(1), Id(1), 0, connection, &error), 1)
+    ASSERT_EQ(session.StartSession("station-a", 1, Id(1), Station(1), 0, connection, &error), 1)
         << error.GetString();
     EXPECT_EQ(session.GetRegion(), 0);
     connection.Rollback();
 }
 
 TEST_F(SessionDbTest, ListsReadOpenWritableSessionsOfStations) {
-    AddOpenSession("00000000-0000-0000-0000-000000341001", Id(1), "host-1", 1);
-    AddOpenSession("00000000-0000-0000-0000-000000341002", Id(2), "host-2", 2);
-    AddOpenSession("00000000-0000-0000-0000-000000341003", Id(2), "host-3", 3, 1);
-    AddOpenSession("00000000-0000-0000-0000-000000341004", Id(3), "host-4", 4);
+    AddOpenSession("00000000-0000-0000-0000-000000341001", Station(1), "host-1", 1);
+    AddOpenSession("00000000-0000-0000-0000-000000341002", Station(2), "host-2", 2);
+    AddOpenSession("00000000-0000-0000-0000-000000341003", Station(2), "host-3", 3, 1);
+    AddOpenSession("00000000-0000-0000-0000-000000341004", Station(3), "host-4", 4);
     db.ExecuteSQL("UPDATE rt_Sessions SET DisconnectTime = LOCALTIMESTAMP(0) WHERE SessionID = ?",
                   {CDatabaseParam("00000000-0000-0000-0000-000000341004")});
     CConnectionDB connection(settings);
     CQORSessionArray list;
     CStationCodeArray codes;
-    codes.Add(Id(2));
-    codes.Add(Id(3));
+    codes.Add(Station(2));
+    codes.Add(Station(3));
     CString error;
     ASSERT_EQ(list.FillByList(&codes, connection, &error), 1) << error.GetString();
     ASSERT_EQ(list.GetSize(), 1);  // read-only and closed sessions do not block
@@ -122,7 +122,7 @@ TEST_F(SessionDbTest, ListsReadOpenWritableSessionsOfStations) {
     EXPECT_EQ(list.GetSize(), 0);
 
     SESSIONSELECTOR selector;
-    selector.StationCode = Id(2);
+    selector.StationCode = Station(2);
     selector.IsActive = 1;
     ASSERT_EQ(list.Fill(selector, connection, &error), 1) << error.GetString();
     EXPECT_EQ(list.GetSize(), 2);
@@ -131,7 +131,7 @@ TEST_F(SessionDbTest, ListsReadOpenWritableSessionsOfStations) {
     ASSERT_EQ(list.GetSize(), 1);
     EXPECT_EQ(list.GetAt(0)->GetReadOnlySession(), 1);
     selector = SESSIONSELECTOR();
-    selector.StationCode = Id(3);
+    selector.StationCode = Station(3);
     ASSERT_EQ(list.Fill(selector, connection, &error), 1);
     ASSERT_EQ(list.GetSize(), 1);
     EXPECT_EQ(list.GetAt(0)->GetIsActive(), 0);
