@@ -20,8 +20,8 @@ namespace CAuthorizer {
 /// Asks the operator for login and password; false when the operator cancelled.
 using Prompt = std::function<bool(CString& login, CString& password)>;
 
-/// Installs the prompt Login uses (a program with windows installs the log-in dialog); without
-/// one, Login answers as cancelled.
+/// Installs the prompt Login uses. Without one, a program with windows asks in the log-in
+/// dialog, and one without windows gets the answer "cancelled".
 QOR_NET_API void SetPrompt(Prompt prompt);
 /// Registers the object under the client's ProgID unless something is registered there.
 QOR_NET_API void Register();

@@ -2,6 +2,10 @@
 // server with an operator login of the test's own, and the user profile it records.
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
+
 #include <random>
 
 #include "CQORClient.h"
@@ -12,6 +16,7 @@
 #include "RecordingNotifier.h"
 #include "SessionDbFixture.h"
 #include "TempDir.h"
+#include "TestApp.h"
 
 namespace QorNet::Internal {
 CString NextUserInfo(const CString& earlier, const CString& database, long station,
@@ -118,6 +123,42 @@ TEST_F(LoginTest, AuthorisedWithoutPasswordIsRefusedByTheClient) {
     EXPECT_EQ(client.GetDBSettings()->GetDriverDB(), CSettingsDB::DriverSqlServer);
     EXPECT_EQ(client.GetKvUserID(), 5);
     EXPECT_EQ(client.GetDBSettings()->GetQueryTimeout(), 600);
+}
+
+/// Answers the log-in dialog once it shows: types the texts and presses OK, or cancels.
+void AnswerDialog(bool accept, const char* login, const char* password) {
+    QTimer::singleShot(0, [=] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(dialog->objectName(), "loginDialog");
+        auto* loginField = dialog->findChild<QLineEdit*>("login");
+        auto* passwordField = dialog->findChild<QLineEdit*>("password");
+        ASSERT_TRUE(loginField && passwordField);
+        EXPECT_EQ(passwordField->echoMode(), QLineEdit::Password);
+        loginField->setText(QorTest::ToQt(login));
+        passwordField->setText(QorTest::ToQt(password));
+        if (accept)
+            dialog->accept();
+        else
+            dialog->reject();
+    });
+}
+
+TEST_F(LoginTest, OwnAuthoriserAsksInTheLogInDialog) {
+    QorTest::App();
+    CQORClient client;
+    CString title = "Тест";
+    CString error;
+    int cancel = 0;
+    AnswerDialog(false, "", "");
+    EXPECT_EQ(client.Initialize(title, 1101, 0, cancel, 1, 1, nullptr, &error), 0);
+    EXPECT_EQ(error, "Отменено пользователем!");
+
+    // Without connection settings no server can take the log-in.
+    AnswerDialog(true, "оператор", "секрет");
+    EXPECT_EQ(client.Initialize(title, 1101, 0, cancel, 1, 1, nullptr, &error), 0);
+    EXPECT_EQ(error.Find("Ошибка авторизации:\r\n:Код [2]: "), 0) << error.GetString();
+    EXPECT_EQ(error.Find("секрет"), -1);
 }
 
 TEST(UserProfileTest, LogInsAreCountedAndDatabasesListedLatestFirst) {

@@ -1,9 +1,12 @@
 #include "CAuthorizer.h"
 
+#include <QApplication>
+
 #include <map>
 #include <mutex>
 
 #include "CConnectionDB.h"
+#include "CLoginDialog.h"
 #include "COperator.h"
 #include "CQORClient.h"
 #include "CSettingsDB.h"
@@ -53,6 +56,8 @@ public:
                 std::lock_guard<std::mutex> guard(g_promptLock);
                 prompt = g_prompt;
             }
+            if (!prompt && qobject_cast<QApplication*>(QCoreApplication::instance()))
+                prompt = &CLoginDialog::Ask;
             if (!prompt || !prompt(login, password))
                 return Answer(Cancelled(), result);
         } else if (name.CompareNoCase("SilentLogin") == 0) {
