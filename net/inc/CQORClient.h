@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "CConnectionDB.h"
@@ -88,6 +89,12 @@ private:
                                         long authType, CString* error);
     int CheckKVUser(long userId, CString login, CString password, long stationCode,
                     CString serverName, CString databaseName, CString* error);
+    /// The start common to both log-ins; `logIn` runs for the authorisation types 1 and 2.
+    int InitializeBy(const char* function, long authType, const std::function<int()>& logIn,
+                     short stationCode, int readOnly, int& cancel,
+                     const CStationCodeArray* blocking, CString* error);
+    /// Starts the listen thread and waits until it listens.
+    int StartListening(CString* error);
     /// The steps after the log-in: settings check, blocking stations, listener, session.
     int StartWork(const char* function, short stationCode, int readOnly, int& cancel,
                   const CStationCodeArray* blocking, CString* error);

@@ -48,11 +48,7 @@ protected:
         SessionDbFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Profile::SetRegistryKey("QorNetTest");
-        CSettingsDB saved;
-        DbTest::FillSettings(saved);
-        CString error;
-        ASSERT_EQ(saved.SaveRegistry(&error), 1) << error.GetString();
+        registry.Save();
     }
 
     /// Starts a client of `station` as operator Id(1), listening on loopback.
@@ -66,8 +62,7 @@ protected:
                                        cancel, 1, 2, blocking, &error);
     }
 
-    QorTest::TempDir registry{"qor-net-reg"};
-    QorTest::RegistryDirGuard registryGuard{registry.Path().string()};
+    TestRegistry registry;
 };
 
 /// A port that refuses connections: bound once, then closed.
@@ -240,4 +235,10 @@ TEST_F(ClientDbTest, StartRefusedBeforeAnythingRuns) {
     cancel = 0;
     EXPECT_EQ(client.Initialize(title, 1101, 0, cancel, 1, 0, nullptr, &error), 0);
     EXPECT_EQ(error, "Заполните корректно все поля авторизации!");
+
+    // Answering can start on a caller's connection, but no session is registered on it.
+    CString opened;
+    EXPECT_EQ(client.InitializeWithOpenedDB(title, 1, &opened), 0);
+    EXPECT_EQ(opened.Find("Ошибка инициализации!"), 0) << opened.GetString();
+    EXPECT_FALSE(client.IsWorking());
 }

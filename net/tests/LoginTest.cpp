@@ -58,8 +58,7 @@ protected:
         return client.Initialize(title, 1101, 0, cancel, 1, 2, nullptr, error);
     }
 
-    QorTest::TempDir registry{"qor-net-login"};
-    QorTest::RegistryDirGuard registryGuard{registry.Path().string()};
+    TestRegistry registry;
 };
 
 }  // namespace
@@ -196,12 +195,7 @@ protected:
         SessionDbFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Profile::SetRegistryKey("QorNetTest");
-        CSettingsDB saved;
-        DbTest::FillSettings(saved);
-        CString error;
-        ASSERT_EQ(saved.SaveRegistry(&error), 1) << error.GetString();
-
+        registry.Save();
         login = DbTest::UniqueName("qor_operator");
         std::random_device random;
         for (int i = 0; i < 4; ++i)
@@ -248,8 +242,7 @@ protected:
 
     CString login;
     CString password;
-    QorTest::TempDir registry{"qor-net-login"};
-    QorTest::RegistryDirGuard registryGuard{registry.Path().string()};
+    TestRegistry registry;
 
 private:
     bool m_role = false;

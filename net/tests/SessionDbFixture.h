@@ -9,6 +9,24 @@
 #include "CRecordset.h"
 #include "CSettingsDB.h"
 #include "DbTestServer.h"
+#include "EnvGuard.h"
+#include "Profile.h"
+#include "TempDir.h"
+
+/// A registry store of the test's own; Save writes the test server's connection settings into
+/// it, where the client and the log-in object read them.
+struct TestRegistry {
+    void Save() {
+        Profile::SetRegistryKey("QorNetTest");
+        CSettingsDB saved;
+        DbTest::FillSettings(saved);
+        CString error;
+        ASSERT_EQ(saved.SaveRegistry(&error), 1) << error.GetString();
+    }
+
+    QorTest::TempDir folder{"qor-net-reg"};
+    QorTest::RegistryDirGuard guard{folder.Path().string()};
+};
 
 class SessionDbFixture : public DbFixture {
 protected:

@@ -33,30 +33,28 @@ CQORClient::~CQORClient() {
 int CQORClient::Initialize(CString& title, short stationCode, int readOnly, int& cancel,
                            long /*number*/, long authType, const CStationCodeArray* blocking,
                            CString* error) {
-    const char* function = "CQORClient::Initialize";
-    Logging::Trace(Logging::Level::Tracing, kModule, kSource, function, __LINE__,
-                   "Инициализация работы модуля сети...\r\n");
-    m_settings.LoadRegistry(nullptr);
-    if (authType == 1 || authType == 2) {
-        Logging::Trace(Logging::Level::Tracing, kModule, kSource, function, __LINE__,
-                       "Инициализация подключения к MS SQL Server посредством авторизации "
-                       "Ocrion...\r\n");
-        if (!InitializeTroughVELTAAuth(title, stationCode, cancel, authType, error))
-            return 0;
-    } else if (authType >= 3 && authType <= 5) {
-        CCommentCreater(error).CreateComment("Для таких типов БД авторизации пока нет!", 0);
-        Logging::Trace(Logging::Level::Error, kModule, kSource, function, __LINE__,
-                       "Для таких типов БД авториация не реализована!\r\n");
-        return 0;
-    }
-    return StartWork(function, stationCode, readOnly, cancel, blocking, error);
+    return InitializeBy(
+        "CQORClient::Initialize", authType,
+        [&] { return InitializeTroughVELTAAuth(title, stationCode, cancel, authType, error); },
+        stationCode, readOnly, cancel, blocking, error);
 }
 
 int CQORClient::InitializeSilent(CString& title, short stationCode, CString text1, CString text2,
                                  CString text3, CString text4, int readOnly, int& cancel,
                                  long /*number*/, long authType, const CStationCodeArray* blocking,
                                  CString* error) {
-    const char* function = "CQORClient::InitializeSilent";
+    return InitializeBy(
+        "CQORClient::InitializeSilent", authType,
+        [&] {
+            return InitializeTroughVELTAAuthSilent(title, stationCode, text1, text2, text3, text4,
+                                                   cancel, authType, error);
+        },
+        stationCode, readOnly, cancel, blocking, error);
+}
+
+int CQORClient::InitializeBy(const char* function, long authType, const std::function<int()>& logIn,
+                             short stationCode, int readOnly, int& cancel,
+                             const CStationCodeArray* blocking, CString* error) {
     Logging::Trace(Logging::Level::Tracing, kModule, kSource, function, __LINE__,
                    "Инициализация работы модуля сети...\r\n");
     m_settings.LoadRegistry(nullptr);
@@ -64,8 +62,7 @@ int CQORClient::InitializeSilent(CString& title, short stationCode, CString text
         Logging::Trace(Logging::Level::Tracing, kModule, kSource, function, __LINE__,
                        "Инициализация подключения к MS SQL Server посредством авторизации "
                        "Ocrion...\r\n");
-        if (!InitializeTroughVELTAAuthSilent(title, stationCode, text1, text2, text3, text4, cancel,
-                                             authType, error))
+        if (!logIn())
             return 0;
     } else if (authType >= 3 && authType <= 5) {
         CCommentCreater(error).CreateComment("Для таких типов БД авторизации пока нет!", 0);
@@ -116,21 +113,8 @@ int CQORClient::StartWork(const char* function, short stationCode, int readOnly,
         }
     }
 
-    m_pListenThread = std::make_unique<CListenThread>();
-    m_pListenThread->SetListenAddress(m_strListenAddress, 0);
-    m_pListenThread->SetThreadCommand(m_hHostThread, m_nHostThreadMessage);
-    if (!m_pListenThread->Start(nullptr)) {
-        m_pListenThread.reset();
-        comment.CreateComment("Не могу создать нить ответа!", 0);
+    if (!StartListening(error))
         return 0;
-    }
-    // A socket that cannot be bound fails the start as a thread that never gets ready does:
-    // a station registered without a port could not be reached.
-    if (!m_pListenThread->WaitReady(QorNet::Internal::kAnswerTimeoutMilliseconds, nullptr)) {
-        StopListening();
-        comment.CreateComment("Ошибка инициализации! Ожидание ответа нити!", 0);
-        return 0;
-    }
 
     CString address = m_strListenAddress;
     if (address.IsEmpty() || address == "0.0.0.0")
@@ -151,22 +135,31 @@ int CQORClient::InitializeWithOpenedDB(CString& /*title*/, int /*number*/, CStri
     m_bCallerConnection = true;
     if (m_nWorkState == 1 && !StopWork(error))
         return 0;
-    m_pListenThread = std::make_unique<CListenThread>();
-    m_pListenThread->SetListenAddress(m_strListenAddress, 0);
-    if (!m_pListenThread->Start(nullptr)) {
-        m_pListenThread.reset();
-        comment.CreateComment("Не могу создать нить ответа!", 0);
+    if (!StartListening(error))
         return 0;
-    }
-    if (!m_pListenThread->WaitReady(QorNet::Internal::kAnswerTimeoutMilliseconds, nullptr)) {
-        StopListening();
-        comment.CreateComment("Ошибка инициализации! Ожидание ответа нити!", 0);
-        return 0;
-    }
     StopListening();
     m_nWorkState = 0;
     comment.AddError("Ошибка инициализации!");
     return 0;
+}
+
+int CQORClient::StartListening(CString* error) {
+    m_pListenThread = std::make_unique<CListenThread>();
+    m_pListenThread->SetListenAddress(m_strListenAddress, 0);
+    m_pListenThread->SetThreadCommand(m_hHostThread, m_nHostThreadMessage);
+    if (!m_pListenThread->Start(nullptr)) {
+        m_pListenThread.reset();
+        CCommentCreater(error).CreateComment("Не могу создать нить ответа!", 0);
+        return 0;
+    }
+    // A socket that cannot be bound fails the start as a thread that never gets ready does:
+    // a station registered without a port could not be reached.
+    if (!m_pListenThread->WaitReady(QorNet::Internal::kAnswerTimeoutMilliseconds, nullptr)) {
+        StopListening();
+        CCommentCreater(error).CreateComment("Ошибка инициализации! Ожидание ответа нити!", 0);
+        return 0;
+    }
+    return 1;
 }
 
 void CQORClient::StopListening() {
