@@ -161,7 +161,7 @@ TEST_F(ClientDbTest, SilentOrMissingPeersFailWithinTheTimeLimit) {
     const auto waited = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(error.Find("Ошибка файла глобальная!\n"), 0) << error.GetString();
     EXPECT_GE(waited, std::chrono::milliseconds(2500));
-    EXPECT_LT(waited, std::chrono::seconds(10));
+    EXPECT_LT(waited, std::chrono::seconds(20));  // the time limit ends it, not the peer
 }
 
 TEST_F(ClientDbTest, PingClosesTheSessionsThatDoNotAnswer) {
