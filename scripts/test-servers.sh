@@ -5,6 +5,7 @@
 # Exports for the tests:
 #   QOR_TEST_DB_CONN  ODBC connection string of the test database (schema dbo exists)
 #   ODBCSYSINI        folder of the driver list that names "PostgreSQL Unicode"
+# The test login may create roles, so that log-in tests can make operators of their own.
 
 QOR_PG_BIN=${QOR_PG_BIN:-/usr/lib/postgresql/15/bin}
 QOR_PG_DIR=""
@@ -49,7 +50,7 @@ start_test_servers() {
 
   qor_as_postgres "$QOR_PG_BIN/psql" -h "$QOR_PG_DIR/sock" -p "$port" -U postgres -d postgres \
     -q -v ON_ERROR_STOP=1 -v user="$user" -v pass="$pass" -v db="$db" <<'SQL'
-CREATE ROLE :"user" LOGIN PASSWORD :'pass';
+CREATE ROLE :"user" LOGIN CREATEROLE PASSWORD :'pass';
 CREATE DATABASE :"db" OWNER :"user" ENCODING 'UTF8' TEMPLATE template0;
 SQL
   qor_as_postgres "$QOR_PG_BIN/psql" -h "$QOR_PG_DIR/sock" -p "$port" -U postgres -d "$db" \

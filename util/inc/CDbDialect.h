@@ -33,6 +33,13 @@ public:
 
     /// "SELECT TOP n columns rest", or its LIMIT form.
     CString SelectTop(long count, const CString& columns, const CString& rest) const;
+    /// A table read without waiting for writers' locks: "table WITH(NOLOCK)", or the bare name
+    /// where readers never wait anyway.
+    CString NoLock(const CString& table) const;
+    /// The batch that switches the connection to another database ("use [name]", the name
+    /// quoted); empty where a connection cannot switch (PostgreSQL: a connection stays with its
+    /// database).
+    CString UseDatabase(const CString& name) const;
     /// ISNULL(a, b) or COALESCE(a, b).
     CString IsNull(const CString& value, const CString& replacement) const;
     /// The server's current date and time.

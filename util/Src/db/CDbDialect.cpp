@@ -56,6 +56,18 @@ CString CDbDialect::IsNull(const CString& value, const CString& replacement) con
     return sql;
 }
 
+CString CDbDialect::NoLock(const CString& table) const {
+    return m_server == PostgreSQL ? table : table + " WITH(NOLOCK)";
+}
+
+CString CDbDialect::UseDatabase(const CString& name) const {
+    if (m_server == PostgreSQL)
+        return CString();
+    CString quoted = name;
+    quoted.Replace("]", "]]");
+    return "use [" + quoted + "]";
+}
+
 CString CDbDialect::CurrentDateTime() const {
     return m_server == PostgreSQL ? "LOCALTIMESTAMP" : "GETDATE()";
 }

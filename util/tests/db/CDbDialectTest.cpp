@@ -23,6 +23,10 @@ TEST(CDbDialectTest, SqlServerKeepsTransactSqlTexts) {
     EXPECT_EQ(login.GetBinary().size(), 6u);  // the login's 1251 bytes
     EXPECT_EQ(sqlServer.SelectTop(1, "*", "FROM dbo.t ORDER BY ID DESC"),
               "SELECT TOP 1 * FROM dbo.t ORDER BY ID DESC");
+    EXPECT_EQ(sqlServer.NoLock("rt_Sessions"), "rt_Sessions WITH(NOLOCK)");
+    EXPECT_EQ(CDbDialect(CDbDialect::PostgreSQL).NoLock("rt_Sessions"), "rt_Sessions");
+    EXPECT_EQ(sqlServer.UseDatabase("Base]1"), "use [Base]]1]");
+    EXPECT_EQ(CDbDialect(CDbDialect::PostgreSQL).UseDatabase("Base"), "");
     EXPECT_EQ(sqlServer.IsNull("a", "0"), "ISNULL(a, 0)");
     EXPECT_EQ(sqlServer.CurrentDateTime(), "GETDATE()");
     EXPECT_EQ(sqlServer.ExecProcedure("qor_p", 2), "EXEC qor_p ?, ?");

@@ -4,12 +4,12 @@
 // shared ownership, and freed when the last shared pointer lets go of it.
 #include <atomic>
 
-#include "QorDatExport.h"
+#include "QorUtilExport.h"
 #include "WinTypes.h"
 #include "_non_copyable_t.h"
 
 template <class T>
-class QOR_DAT_API _ref_counter_t : public _non_copyable_t {
+class QOR_UTIL_API _ref_counter_t : public _non_copyable_t {
 public:
     /// Takes ownership of `element` (which may be null) with both counts 1.
     explicit _ref_counter_t(T* element) : m_strong(1), m_weak(1), m_element(element) {}
