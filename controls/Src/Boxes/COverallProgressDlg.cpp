@@ -4,12 +4,12 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QProgressBar>
-#include <QThread>
 #include <QVBoxLayout>
 #include <cmath>
 #include <memory>
 
 #include "DialogItems.h"
+#include "QtThreadCall.h"
 
 namespace {
 
@@ -92,12 +92,8 @@ LRESULT COverallProgressDlg::Dispatch(UINT message, WPARAM wParam, LPARAM lParam
 }
 
 LRESULT COverallProgressDlg::Send(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (QThread::currentThread() == thread())
-        return Dispatch(message, wParam, lParam);
-    LRESULT result = 0;
-    QMetaObject::invokeMethod(
-        this, [&] { result = Dispatch(message, wParam, lParam); }, Qt::BlockingQueuedConnection);
-    return result;
+    return QorUtilLibrary::CallOnObjectThread(this,
+                                              [&] { return Dispatch(message, wParam, lParam); });
 }
 
 bool COverallProgressDlg::Post(UINT message, WPARAM wParam, LPARAM lParam) {
