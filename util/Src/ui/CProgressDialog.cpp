@@ -7,11 +7,11 @@
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QScreen>
-#include <QThread>
 #include <QVBoxLayout>
 #include <memory>
 
 #include "CodePage.h"
+#include "QtThreadCall.h"
 
 namespace {
 
@@ -84,12 +84,8 @@ LRESULT CProgressDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CProgressDialog::Send(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (QThread::currentThread() == thread())
-        return Dispatch(message, wParam, lParam);
-    LRESULT result = 0;
-    QMetaObject::invokeMethod(
-        this, [&] { result = Dispatch(message, wParam, lParam); }, Qt::BlockingQueuedConnection);
-    return result;
+    return QorUtilLibrary::CallOnObjectThread(this,
+                                              [&] { return Dispatch(message, wParam, lParam); });
 }
 
 bool CProgressDialog::Post(UINT message, WPARAM wParam, LPARAM lParam) {
