@@ -27,14 +27,18 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         DbTest::FillSettings(settings);
-        Clean();
     }
     void TearDown() override {
-        if (db.IsOpen())
+        if (db.IsOpen() && m_first > 0)
             Clean();
     }
 
-    void UseRange(long first) { m_first = first; }
+    /// Every test names its range first: cleaning a shared default range in SetUp deleted the
+    /// rows of whichever test was using it in another process.
+    void UseRange(long first) {
+        m_first = first;
+        Clean();
+    }
     long Id(long n) const { return m_first + n; }
 
     void AddOperator(long id, const char* login, const char* fio, const std::string& password,
@@ -67,12 +71,13 @@ private:
                       {CDatabaseParam(m_first), CDatabaseParam(m_first + 99)});
     }
 
-    long m_first = 2810000;
+    long m_first = 0;
 };
 
 }  // namespace
 
 TEST_F(NetDbTest, OperatorIsReadByIdAndByLogin) {
+    UseRange(2810000);
     AddOperator(Id(1), "net_ivanov", "Иванов Иван", std::string("\x01\x00\xFF", 3), 2, 1);
     CConnectionDB connection(settings);
     COperator byId;
