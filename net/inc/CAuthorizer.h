@@ -17,6 +17,9 @@
 /// ServerName, DBName, DriverDB, SQLLogin, SQLPassword, UserID, UserLogin and UserPassword.
 namespace CAuthorizer {
 
+/// The ProgID under which the network client creates the log-in object.
+inline constexpr char kProgID[] = "LUM55AuthorizerModule.CAuthorization";
+
 /// Asks the operator for login and password; false when the operator cancelled.
 using Prompt = std::function<bool(CString& login, CString& password)>;
 

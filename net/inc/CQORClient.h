@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "CAuthorizer.h"
 #include "CConnectionDB.h"
 #include "CGuid.h"
 #include "CQORSession.h"
@@ -25,7 +26,7 @@ class CNetNotification;
 class QOR_NET_API CQORClient : public _non_copyable_t {
 public:
     /// The ProgID under which the operator's log-in object is created.
-    static constexpr char kAuthorizerProgID[] = "LUM55AuthorizerModule.CAuthorization";
+    static constexpr const char* kAuthorizerProgID = CAuthorizer::kProgID;
 
     CQORClient();
     ~CQORClient() override;

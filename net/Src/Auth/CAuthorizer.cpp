@@ -8,7 +8,6 @@
 #include "CConnectionDB.h"
 #include "CLoginDialog.h"
 #include "COperator.h"
-#include "CQORClient.h"
 #include "CSettingsDB.h"
 #include "DispatchObject.h"
 #include "ObjectFactory.h"
@@ -161,8 +160,8 @@ void SetPrompt(Prompt prompt) {
 }
 
 void Register() {
-    if (!ObjectFactory::IsRegistered(CQORClient::kAuthorizerProgID))
-        ObjectFactory::Register(CQORClient::kAuthorizerProgID, []() -> IDispatch* {
+    if (!ObjectFactory::IsRegistered(CAuthorizer::kProgID))
+        ObjectFactory::Register(CAuthorizer::kProgID, []() -> IDispatch* {
             return new QorNet::Internal::CAuthorization;
         });
 }
