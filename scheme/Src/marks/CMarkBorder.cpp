@@ -6,7 +6,6 @@
 #include "CMarkBorderArray.h"
 #include "CRecordset.h"
 #include "Recordset.h"
-#include "file/ArchivePosition.h"
 #include "marks/MarkRecords.h"
 
 namespace SCHEME {
@@ -103,19 +102,18 @@ int CMarkBorder::LoadMarkBorder(long& column, CRecordset& recordset, int& isNull
 
 int CMarkBorder::InsertMarkBorder(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CMarkBorder::InsertDB");
-    return ExecuteRow(database, kInsert, {m_markBorderID, m_subjectFK, m_mark5, m_lowBorder},
-                      comment);
+    return Execute(database, kInsert, {m_markBorderID, m_subjectFK, m_mark5, m_lowBorder}, comment);
 }
 
 int CMarkBorder::UpdateMarkBorder(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CMarkBorder::UpdateDB");
-    return ExecuteRow(database, kUpdate,
-                      {m_markBorderID, m_subjectFK, m_mark5, m_lowBorder, m_markBorderID}, comment);
+    return Execute(database, kUpdate,
+                   {m_markBorderID, m_subjectFK, m_mark5, m_lowBorder, m_markBorderID}, comment);
 }
 
 int CMarkBorder::DeleteMarkBorder(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CMarkBorder::DeleteDB");
-    return ExecuteRow(database, kDelete, {m_markBorderID}, comment);
+    return Execute(database, kDelete, {m_markBorderID}, comment);
 }
 
 void CMarkBorder::SkipLoad(CArchive& archive, configuration_t&) {
@@ -125,20 +123,21 @@ void CMarkBorder::SkipLoad(CArchive& archive, configuration_t&) {
 }
 
 CArchive& operator>>(CArchive& archive, CMarkBorder& border) {
-    const ULONGLONG position = ArchivePosition(archive);
-    try {
-        archive >> border.m_markBorderID >> border.m_testTypeFK >> border.m_subjectFK >>
-            border.m_mark5 >> border.m_lowBorder;
-    } catch (CException* e) {
-        CString context;
-        context.Format("[%08X]: Ошибка при чтении варианта: %d (прд.: %d):",
-                       static_cast<unsigned>(position & 0xFFFFFFFFu),
-                       static_cast<int>(border.m_markBorderID),
-                       static_cast<int>(CMarkBorderArray::LastMarkBorderID));
-        ThrowRecordFailure(e, position, context, border.m_errorMessage, border.m_isValid);
-    }
+    ReadRecord(
+        archive, border.m_isValid, border.m_errorMessage,
+        [&] {
+            archive >> border.m_markBorderID >> border.m_testTypeFK >> border.m_subjectFK >>
+                border.m_mark5 >> border.m_lowBorder;
+        },
+        [&](ULONGLONG position, const CString&) {
+            CString context;
+            context.Format("[%08X]: Ошибка при чтении варианта: %d (прд.: %d):",
+                           static_cast<unsigned>(position & 0xFFFFFFFFu),
+                           static_cast<int>(border.m_markBorderID),
+                           static_cast<int>(CMarkBorderArray::LastMarkBorderID));
+            return context;
+        });
     RaiseLastID(CMarkBorderArray::LastMarkBorderID, border.m_markBorderID);
-    border.m_isValid = 1;
     return archive;
 }
 

@@ -6,7 +6,6 @@
 #include "CRangingDataArray.h"
 #include "CRecordset.h"
 #include "Recordset.h"
-#include "file/ArchivePosition.h"
 #include "marks/MarkRecords.h"
 
 namespace SCHEME {
@@ -103,13 +102,13 @@ int CRangingData::LoadRangingData(long& column, CRecordset& recordset, int& isNu
 
 int CRangingData::InsertRangingData(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CRangingData::InsertDB");
-    return ExecuteRow(database, kInsert,
-                      {m_rangingDataID, m_subjectFK, m_mark100, ThreeDecimals(m_rating)}, comment);
+    return Execute(database, kInsert,
+                   {m_rangingDataID, m_subjectFK, m_mark100, ThreeDecimals(m_rating)}, comment);
 }
 
 int CRangingData::UpdateRangingData(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CRangingData::UpdateDB");
-    return ExecuteRow(
+    return Execute(
         database, kUpdate,
         {m_rangingDataID, m_subjectFK, m_mark100, ThreeDecimals(m_rating), m_rangingDataID},
         comment);
@@ -117,7 +116,7 @@ int CRangingData::UpdateRangingData(CDatabase& database, CString* err) const {
 
 int CRangingData::DeleteRangingData(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CRangingData::DeleteDB");
-    return ExecuteRow(database, kDelete, {m_rangingDataID}, comment);
+    return Execute(database, kDelete, {m_rangingDataID}, comment);
 }
 
 void CRangingData::SkipLoad(CArchive& archive, configuration_t&) {
@@ -127,20 +126,21 @@ void CRangingData::SkipLoad(CArchive& archive, configuration_t&) {
 }
 
 CArchive& operator>>(CArchive& archive, CRangingData& entry) {
-    const ULONGLONG position = ArchivePosition(archive);
-    try {
-        archive >> entry.m_rangingDataID >> entry.m_testTypeFK >> entry.m_subjectFK >>
-            entry.m_mark100 >> entry.m_rating;
-    } catch (CException* e) {
-        CString context;
-        context.Format("[%08X]: Ошибка при чтении данных ранжирования: %d (прд.: %d)",
-                       static_cast<unsigned>(position & 0xFFFFFFFFu),
-                       static_cast<int>(entry.m_rangingDataID),
-                       static_cast<int>(CRangingDataArray::LastRangingDataID));
-        ThrowRecordFailure(e, position, context, entry.m_errorMessage, entry.m_isValid);
-    }
+    ReadRecord(
+        archive, entry.m_isValid, entry.m_errorMessage,
+        [&] {
+            archive >> entry.m_rangingDataID >> entry.m_testTypeFK >> entry.m_subjectFK >>
+                entry.m_mark100 >> entry.m_rating;
+        },
+        [&](ULONGLONG position, const CString&) {
+            CString context;
+            context.Format("[%08X]: Ошибка при чтении данных ранжирования: %d (прд.: %d)",
+                           static_cast<unsigned>(position & 0xFFFFFFFFu),
+                           static_cast<int>(entry.m_rangingDataID),
+                           static_cast<int>(CRangingDataArray::LastRangingDataID));
+            return context;
+        });
     RaiseLastID(CRangingDataArray::LastRangingDataID, entry.m_rangingDataID);
-    entry.m_isValid = 1;
     return archive;
 }
 

@@ -100,23 +100,23 @@ int CScalingData::LoadScalingData(long& column, CRecordset& recordset, int& isNu
 
 int CScalingData::InsertScalingData(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CScalingData::InsertDB");
-    return ExecuteRow(database, kInsert,
-                      {m_scalingDataID, m_variantFK, m_mark100, ThreeDecimals(m_theta),
-                       ThreeDecimals(m_minSuffStat)},
-                      comment);
+    return Execute(database, kInsert,
+                   {m_scalingDataID, m_variantFK, m_mark100, ThreeDecimals(m_theta),
+                    ThreeDecimals(m_minSuffStat)},
+                   comment);
 }
 
 int CScalingData::UpdateScalingData(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CScalingData::UpdateDB");
-    return ExecuteRow(database, kUpdate,
-                      {m_scalingDataID, m_mark100, m_variantFK, ThreeDecimals(m_theta),
-                       ThreeDecimals(m_minSuffStat), m_scalingDataID},
-                      comment);
+    return Execute(database, kUpdate,
+                   {m_scalingDataID, m_mark100, m_variantFK, ThreeDecimals(m_theta),
+                    ThreeDecimals(m_minSuffStat), m_scalingDataID},
+                   comment);
 }
 
 int CScalingData::DeleteScalingData(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CScalingData::DeleteDB");
-    return ExecuteRow(database, kDelete, {m_scalingDataID}, comment);
+    return Execute(database, kDelete, {m_scalingDataID}, comment);
 }
 
 void CScalingData::SkipLoad(CArchive& archive, configuration_t&) {

@@ -6,7 +6,6 @@
 #include "CRecordset.h"
 #include "CSubjectSheetArray.h"
 #include "Recordset.h"
-#include "file/ArchivePosition.h"
 #include "marks/MarkRecords.h"
 
 namespace SCHEME {
@@ -140,25 +139,25 @@ int CSubjectSheet::LoadSubjectSheet(long& column, CRecordset& recordset, int& is
 
 int CSubjectSheet::InsertSubjectSheet(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CSubjectSheet::InsertDB");
-    return ExecuteRow(database, kInsert,
-                      {m_subjectSheetID, m_subjectFK, m_sheetFK, m_sheetCode, m_sheetName,
-                       m_batchTypeName, m_isAuditorium, m_isStation, m_isDescription, m_isPackageID,
-                       m_isDatabaseCheck, m_isFillupVariant},
-                      comment);
+    return Execute(database, kInsert,
+                   {m_subjectSheetID, m_subjectFK, m_sheetFK, m_sheetCode, m_sheetName,
+                    m_batchTypeName, m_isAuditorium, m_isStation, m_isDescription, m_isPackageID,
+                    m_isDatabaseCheck, m_isFillupVariant},
+                   comment);
 }
 
 int CSubjectSheet::UpdateSubjectSheet(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CSubjectSheet::UpdateDB");
-    return ExecuteRow(database, kUpdate,
-                      {m_subjectSheetID, m_subjectFK, m_sheetFK, m_sheetCode, m_sheetName,
-                       m_batchTypeName, m_isAuditorium, m_isStation, m_isDescription, m_isPackageID,
-                       m_isDatabaseCheck, m_isFillupVariant, m_subjectSheetID},
-                      comment);
+    return Execute(database, kUpdate,
+                   {m_subjectSheetID, m_subjectFK, m_sheetFK, m_sheetCode, m_sheetName,
+                    m_batchTypeName, m_isAuditorium, m_isStation, m_isDescription, m_isPackageID,
+                    m_isDatabaseCheck, m_isFillupVariant, m_subjectSheetID},
+                   comment);
 }
 
 int CSubjectSheet::DeleteSubjectSheet(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CSubjectSheet::DeleteDB");
-    return ExecuteRow(database, kDelete, {m_subjectSheetID}, comment);
+    return Execute(database, kDelete, {m_subjectSheetID}, comment);
 }
 
 void CSubjectSheet::SkipLoad(CArchive& archive, configuration_t&) {
@@ -173,17 +172,18 @@ void CSubjectSheet::SkipLoad(CArchive& archive, configuration_t&) {
 }
 
 CArchive& operator>>(CArchive& archive, CSubjectSheet& sheet) {
-    const ULONGLONG position = ArchivePosition(archive);
-    try {
-        archive >> sheet.m_subjectSheetID >> sheet.m_testTypeFK >> sheet.m_subjectFK >>
-            sheet.m_sheetFK >> sheet.m_sheetCode >> sheet.m_sheetName >> sheet.m_batchTypeName >>
-            sheet.m_isAuditorium >> sheet.m_isStation >> sheet.m_isDescription >>
-            sheet.m_isPackageID >> sheet.m_isDatabaseCheck >> sheet.m_isFillupVariant;
-    } catch (CException* e) {
-        ThrowRecordFailure(e, position, CString(), sheet.m_errorMessage, sheet.m_isValid);
-    }
+    // The enclosing subject's reader puts the context line in front.
+    ReadRecord(
+        archive, sheet.m_isValid, sheet.m_errorMessage,
+        [&] {
+            archive >> sheet.m_subjectSheetID >> sheet.m_testTypeFK >> sheet.m_subjectFK >>
+                sheet.m_sheetFK >> sheet.m_sheetCode >> sheet.m_sheetName >>
+                sheet.m_batchTypeName >> sheet.m_isAuditorium >> sheet.m_isStation >>
+                sheet.m_isDescription >> sheet.m_isPackageID >> sheet.m_isDatabaseCheck >>
+                sheet.m_isFillupVariant;
+        },
+        [](ULONGLONG, const CString&) { return CString(); });
     RaiseLastID(CSubjectSheetArray::LastSubjectSheetID, sheet.m_subjectSheetID);
-    sheet.m_isValid = 1;
     return archive;
 }
 
