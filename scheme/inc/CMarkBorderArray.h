@@ -1,49 +1,37 @@
 #pragma once
 
 // A subject's 5-point mark table, sorted by mark once linked, indexed by ID and by mark.
-#include "CCommentCreater.h"
 #include "CMarkBorder.h"
 #include "CString.h"
 #include "QorDatExport.h"
-#include "_smart_array_t.h"
+#include "TKeyedArray.h"
 
 namespace SCHEME {
 
-class QOR_DAT_API CMarkBorderArray : public _smart_array_t<CMarkBorder> {
+class QOR_DAT_API CMarkBorderArray
+    : public TKeyedArray<CMarkBorder, &CMarkBorder::GetMarkBorderID, &CMarkBorder::GetMark5> {
 public:
     /// The greatest mark border ID seen.
     static long LastMarkBorderID;
 
-    NumberIndex GetIdMap() const { return m_idMap; }
-    NumberIndex GetMarkMap() const { return m_markMap; }
-    _smart_ptr_t<CMarkBorder> GetByID(const long& id) const;
-    _smart_ptr_t<CMarkBorder> GetByMark(const long& mark) const;
+    NumberIndex GetMarkMap() const { return GetKeyMap(); }
+    _smart_ptr_t<CMarkBorder> GetByMark(const long& key) const { return GetByKey(key); }
 
-    /// Links every border; at the first that fails, 0 with this array's line in front of its
+    /// Links every entry; at the first that fails, 0 with this array's line in front of its
     /// reason and nothing sorted. Otherwise sorts and rebuilds both indexes.
     template <class Scheme>
     int InitMarkBorderArray(const Scheme& scheme, CString* err) {
-        CCommentCreater comment(err, "CMarkBorderArray::InitPointers");
-        for (const _smart_ptr_t<CMarkBorder>& border : *this) {
-            if (border && !border->InitMarkBorder(scheme, err)) {
-                comment.AddError("Ошибка инициализации массива границ оценок.");
-                return 0;
-            }
-        }
-        SortAndIndex();
+        if (!LinkEach(err, "CMarkBorderArray::InitPointers",
+                      "Ошибка инициализации массива границ оценок.",
+                      [&](CMarkBorder& element) { return element.InitMarkBorder(scheme, err); }))
+            return 0;
+        DoSort();
+        RebuildIndexes();
         return 1;
     }
-    /// By mark, ascending (the order of equal marks is not kept). The indexes stay as they are.
-    void DoSort();
 
     /// Reads past a count and that many records.
     static void SkipLoad(CArchive& archive, configuration_t& configuration);
-
-private:
-    void SortAndIndex();
-
-    NumberIndex m_idMap;
-    NumberIndex m_markMap;
 };
 
 }  // namespace SCHEME

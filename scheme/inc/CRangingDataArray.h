@@ -1,49 +1,37 @@
 #pragma once
 
 // A subject's 100-point ranging table, sorted by mark once linked, indexed by ID and by mark.
-#include "CCommentCreater.h"
 #include "CRangingData.h"
 #include "CString.h"
 #include "QorDatExport.h"
-#include "_smart_array_t.h"
+#include "TKeyedArray.h"
 
 namespace SCHEME {
 
-class QOR_DAT_API CRangingDataArray : public _smart_array_t<CRangingData> {
+class QOR_DAT_API CRangingDataArray
+    : public TKeyedArray<CRangingData, &CRangingData::GetRangingDataID, &CRangingData::GetMark100> {
 public:
     /// The greatest ranging entry ID seen.
     static long LastRangingDataID;
 
-    NumberIndex GetIdMap() const { return m_idMap; }
-    NumberIndex GetMarkMap() const { return m_markMap; }
-    _smart_ptr_t<CRangingData> GetByID(const long& id) const;
-    _smart_ptr_t<CRangingData> GetByMark(const long& mark) const;
+    NumberIndex GetMarkMap() const { return GetKeyMap(); }
+    _smart_ptr_t<CRangingData> GetByMark(const long& key) const { return GetByKey(key); }
 
     /// Links every entry; at the first that fails, 0 with this array's line in front of its
     /// reason and nothing sorted. Otherwise sorts and rebuilds both indexes.
     template <class Scheme>
     int InitRangingDataArray(const Scheme& scheme, CString* err) {
-        CCommentCreater comment(err, "CRangingDataArray::InitPointers");
-        for (const _smart_ptr_t<CRangingData>& entry : *this) {
-            if (entry && !entry->InitRangingData(scheme, err)) {
-                comment.AddError("Ошибка инициализации массива данных ранжирования.");
-                return 0;
-            }
-        }
-        SortAndIndex();
+        if (!LinkEach(err, "CRangingDataArray::InitPointers",
+                      "Ошибка инициализации массива данных ранжирования.",
+                      [&](CRangingData& element) { return element.InitRangingData(scheme, err); }))
+            return 0;
+        DoSort();
+        RebuildIndexes();
         return 1;
     }
-    /// By mark, ascending (the order of equal marks is not kept). The indexes stay as they are.
-    void DoSort();
 
     /// Reads past a count and that many records.
     static void SkipLoad(CArchive& archive, configuration_t& configuration);
-
-private:
-    void SortAndIndex();
-
-    NumberIndex m_idMap;
-    NumberIndex m_markMap;
 };
 
 }  // namespace SCHEME
