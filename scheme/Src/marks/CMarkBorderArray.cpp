@@ -8,7 +8,7 @@ namespace SCHEME {
 long CMarkBorderArray::LastMarkBorderID = 0;
 
 void CMarkBorderArray::SkipLoad(CArchive& archive, configuration_t& configuration) {
-    QorDat::Internal::SkipElements<CMarkBorder>(archive, configuration);
+    QorDat::Internal::SkipRecords<CMarkBorder>(archive, configuration);
 }
 
 }  // namespace SCHEME

@@ -8,7 +8,7 @@ namespace SCHEME {
 long CRangingDataArray::LastRangingDataID = 0;
 
 void CRangingDataArray::SkipLoad(CArchive& archive, configuration_t& configuration) {
-    QorDat::Internal::SkipElements<CRangingData>(archive, configuration);
+    QorDat::Internal::SkipRecords<CRangingData>(archive, configuration);
 }
 
 }  // namespace SCHEME

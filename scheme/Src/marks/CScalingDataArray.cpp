@@ -8,7 +8,7 @@ namespace SCHEME {
 long CScalingDataArray::LastScalingDataID = 0;
 
 void CScalingDataArray::SkipLoad(CArchive& archive, configuration_t& configuration) {
-    QorDat::Internal::SkipElements<CScalingData>(archive, configuration);
+    QorDat::Internal::SkipRecords<CScalingData>(archive, configuration);
 }
 
 }  // namespace SCHEME

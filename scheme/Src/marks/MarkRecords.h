@@ -6,6 +6,7 @@
 #include "CCommentCreater.h"
 #include "WinTypes.h"
 #include "element/ElementRecord.h"
+#include "task/TaskRecords.h"
 
 namespace QorDat::Internal {
 
@@ -27,15 +28,6 @@ int ReadRowColumns(long& column, long count, int& isNull, CCommentCreater& comme
     const short first = static_cast<short>(column);
     column += count;
     return Guarded(comment, [&] { isNull = read(first) ? 0 : 1; });
-}
-
-/// Reads past an int32 count and that many records of `Element`.
-template <class Element, class Configuration>
-void SkipElements(CArchive& archive, Configuration& configuration) {
-    LONG count = 0;
-    archive >> count;
-    for (LONG i = 0; i < count; ++i)
-        Element::SkipLoad(archive, configuration);
 }
 
 }  // namespace QorDat::Internal

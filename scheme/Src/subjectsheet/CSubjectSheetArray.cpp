@@ -8,7 +8,7 @@ namespace SCHEME {
 long CSubjectSheetArray::LastSubjectSheetID = 0;
 
 void CSubjectSheetArray::SkipLoad(CArchive& archive, configuration_t& configuration) {
-    QorDat::Internal::SkipElements<CSubjectSheet>(archive, configuration);
+    QorDat::Internal::SkipRecords<CSubjectSheet>(archive, configuration);
 }
 
 }  // namespace SCHEME
