@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "CArchive.h"
 #include "CCheckType.h"
-#include "CMemFile.h"
 #include "CSchemeException.h"
 #include "CTask.h"
+#include "FuzzRecord.h"
 #include "UtilText.h"
 
 // Reading never prepares an answer; the alphabet functions hold 1251 character literals that a
@@ -19,51 +18,9 @@ void UTIL::TransformToAlphabet(CString, CString&) {
     __builtin_trap();
 }
 
-namespace {
-
-template <class T>
-std::string Store(const T& value) {
-    CMemFile file;
-    CArchive archive(&file, CArchive::store);
-    archive << value;
-    archive.Close();
-    std::string bytes(static_cast<size_t>(file.GetLength()), '\0');
-    file.SeekToBegin();
-    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    return bytes;
-}
-
-/// The element the bytes hold, or false when they hold none.
-template <class T>
-bool Read(const std::string& bytes, T& value) {
-    CMemFile file;
-    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-    file.SeekToBegin();
-    CArchive archive(&file, CArchive::load);
-    try {
-        archive >> value;
-    } catch (SCHEME::CSchemeException* e) {
-        e->Delete();
-        return false;
-    }
-    return true;
-}
-
-template <class T>
-void ReadAndWriteBack(const uint8_t* data, size_t size) {
-    T value;
-    if (!Read(std::string(reinterpret_cast<const char*>(data), size), value))
-        return;
-    const std::string written = Store(value);
-    T again;
-    if (!Read(written, again) || Store(again) != written)
-        __builtin_trap();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ReadAndWriteBack<SCHEME::CTask>(data, size);
-    ReadAndWriteBack<SCHEME::CCheckType>(data, size);
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    QorFuzz::ReadAndWriteBack<SCHEME::CTask, SCHEME::CSchemeException>(bytes);
+    QorFuzz::ReadAndWriteBack<SCHEME::CCheckType, SCHEME::CSchemeException>(bytes);
     return 0;
 }
