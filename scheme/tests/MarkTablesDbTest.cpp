@@ -7,40 +7,25 @@
 #include "CRangingDataArray.h"
 #include "CRecordset.h"
 #include "CScalingDataArray.h"
-#include "DbTestServer.h"
+#include "SchemeDbTest.h"
 
 using namespace SCHEME;
 
 namespace {
 
-// This file's rows: IDs 921001 to 921099 in every table it touches, ten to a test (the tests
-// run in parallel), from `first` on.
-class MarkTablesDb : public DbFixture {
+class MarkTablesDb : public SchemeDbTest {
 protected:
-    void Own(long first) {
-        m_first = first;
-        Clear();
+    void Cleanup() override {
+        for (const char* sql : {"DELETE FROM sc_MarkBorders WHERE MarkBorderID BETWEEN ? AND ?",
+                                "DELETE FROM sc_RangingData WHERE RangingDataID BETWEEN ? AND ?",
+                                "DELETE FROM sc_ScalingData WHERE ScalingDataID BETWEEN ? AND ?"})
+            Exec(sql, {CDatabaseParam(base), CDatabaseParam(base + 99)});
     }
-    void TearDown() override {
-        if (m_first && db.IsOpen())
-            Clear();
-    }
-    void Clear() {
-        for (const char* table :
-             {"sc_MarkBorders WHERE MarkBorderID", "sc_RangingData WHERE RangingDataID",
-              "sc_ScalingData WHERE ScalingDataID"})
-            db.ExecuteSQL(CString("DELETE FROM ") + table + " BETWEEN ? AND ?",
-                          {CDatabaseParam(m_first), CDatabaseParam(m_first + 9)});
-    }
-
     /// Opens `sql` with one bound key; the first row is current.
     void Open(CRecordset& recordset, const char* sql, long key) {
-        recordset.SetParameters({CDatabaseParam(key)});
-        recordset.Open(CRecordset::forwardOnly, sql, CRecordset::readOnly);
+        SchemeDbTest::Open(recordset, sql, {CDatabaseParam(key)});
         ASSERT_FALSE(recordset.IsEOF());
     }
-
-    long m_first = 0;
 };
 
 // A column before the entry's run, the run, then the test type ID as the scheme loader joins it.
@@ -65,9 +50,8 @@ CScalingData Scaling(long id, long variant, long mark100, double theta, double m
 }  // namespace
 
 TEST_F(MarkTablesDb, BordersAreInsertedUpdatedReadAndDeleted) {
-    Own(921001);
     CMarkBorder border;
-    border.SetMarkBorderID(921001);
+    border.SetMarkBorderID(base + 1);
     border.SetTestTypeFK(99);
     border.SetSubjectFK(70);
     border.SetMark5(4);
@@ -82,23 +66,23 @@ TEST_F(MarkTablesDb, BordersAreInsertedUpdatedReadAndDeleted) {
     CMarkBorderArray::LastMarkBorderID = 0;
     CMarkBorder read;
     CRecordset row(&db);
-    Open(row, kBorderRow, 921001);
+    Open(row, kBorderRow, base + 1);
     long column = 1;
     int isNull = -1;
     ASSERT_EQ(read.LoadMarkBorder(column, row, isNull, &err), 1) << err.GetString();
     EXPECT_EQ(column, 6);
     EXPECT_EQ(isNull, 0);
-    EXPECT_EQ(read.GetMarkBorderID(), 921001);
+    EXPECT_EQ(read.GetMarkBorderID(), base + 1);
     EXPECT_EQ(read.GetSubjectFK(), 70);
     EXPECT_EQ(read.GetMark5(), 4);
     EXPECT_EQ(read.GetLowBorder(), 36);
     EXPECT_EQ(read.GetTestTypeFK(), 6) << "the test type comes from the joined column";
-    EXPECT_EQ(CMarkBorderArray::LastMarkBorderID, 921001);
+    EXPECT_EQ(CMarkBorderArray::LastMarkBorderID, base + 1);
     row.Close();
 
     ASSERT_EQ(border.DeleteMarkBorder(db, &err), 1);
     CRecordset gone(&db);
-    Open(gone, kBorderRow, 921001);
+    Open(gone, kBorderRow, base + 1);
     column = 1;
     ASSERT_EQ(read.LoadMarkBorder(column, gone, isNull, &err), 1);
     EXPECT_EQ(isNull, 1);
@@ -107,9 +91,8 @@ TEST_F(MarkTablesDb, BordersAreInsertedUpdatedReadAndDeleted) {
 }
 
 TEST_F(MarkTablesDb, DecimalsReachTheDatabaseAsThreeDecimalNumbers) {
-    Own(921011);
     CRangingData ranging;
-    ranging.SetRangingDataID(921011);
+    ranging.SetRangingDataID(base + 11);
     ranging.SetSubjectFK(70);
     ranging.SetMark100(100);
     ranging.SetRating(87.56789);
@@ -119,7 +102,7 @@ TEST_F(MarkTablesDb, DecimalsReachTheDatabaseAsThreeDecimalNumbers) {
     CRangingData read;
     {
         CRecordset row(&db);
-        Open(row, kRangingRow, 921011);
+        Open(row, kRangingRow, base + 11);
         long column = 1;
         int isNull = -1;
         ASSERT_EQ(read.LoadRangingData(column, row, isNull, &err), 1) << err.GetString();
@@ -131,12 +114,12 @@ TEST_F(MarkTablesDb, DecimalsReachTheDatabaseAsThreeDecimalNumbers) {
     ranging.SetRating(87.5);
     ASSERT_EQ(ranging.UpdateRangingData(db, &err), 1) << err.GetString();
 
-    const CScalingData scaling = Scaling(921012, 500, 61, -1.23456, 0.0004);
+    const CScalingData scaling = Scaling(base + 12, 500, 61, -1.23456, 0.0004);
     ASSERT_EQ(scaling.InsertScalingData(db, &err), 1) << err.GetString();
     CScalingData readScaling;
     {
         CRecordset row(&db);
-        Open(row, kScalingRow, 921012);
+        Open(row, kScalingRow, base + 12);
         long column = 1;
         int isNull = -1;
         ASSERT_EQ(readScaling.LoadScalingData(column, row, isNull, &err), 1) << err.GetString();
@@ -146,11 +129,11 @@ TEST_F(MarkTablesDb, DecimalsReachTheDatabaseAsThreeDecimalNumbers) {
         EXPECT_EQ(readScaling.GetTheta(), -1.235);
         EXPECT_EQ(readScaling.GetMinSuffStat(), 0.0);
     }
-    const CScalingData moved = Scaling(921012, 501, 62, 2, 3);
+    const CScalingData moved = Scaling(base + 12, 501, 62, 2, 3);
     ASSERT_EQ(moved.UpdateScalingData(db, &err), 1) << err.GetString();
     {
         CRecordset row(&db);
-        Open(row, kScalingRow, 921012);
+        Open(row, kScalingRow, base + 12);
         long column = 1;
         int isNull = -1;
         ASSERT_EQ(readScaling.LoadScalingData(column, row, isNull, &err), 1) << err.GetString();
@@ -161,7 +144,7 @@ TEST_F(MarkTablesDb, DecimalsReachTheDatabaseAsThreeDecimalNumbers) {
     ASSERT_EQ(moved.DeleteScalingData(db, &err), 1);
     ASSERT_EQ(ranging.DeleteRangingData(db, &err), 1);
     CRecordset row(&db);
-    Open(row, kScalingRow, 921012);
+    Open(row, kScalingRow, base + 12);
     long column = 1;
     int isNull = -1;
     ASSERT_EQ(readScaling.LoadScalingData(column, row, isNull, &err), 1);
@@ -169,9 +152,8 @@ TEST_F(MarkTablesDb, DecimalsReachTheDatabaseAsThreeDecimalNumbers) {
 }
 
 TEST_F(MarkTablesDb, AFailedStatementReplacesTheErrorText) {
-    Own(921021);
     CMarkBorder border;
-    border.SetMarkBorderID(921021);
+    border.SetMarkBorderID(base + 21);
     CString err = "прежний текст";
     ASSERT_EQ(border.InsertMarkBorder(db, &err), 1);
     EXPECT_EQ(border.InsertMarkBorder(db, &err), 0);

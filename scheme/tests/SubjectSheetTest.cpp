@@ -6,7 +6,7 @@
 #include "CRecordset.h"
 #include "CSchemeException.h"
 #include "CSubjectSheetArray.h"
-#include "DbTestServer.h"
+#include "SchemeDbTest.h"
 #include "SchemeStandIn.h"
 
 using namespace SCHEME;
@@ -175,22 +175,19 @@ TEST(SubjectSheet, ArraySortsByCodeAndLooksUpThroughItsIndexes) {
     EXPECT_EQ(array.GetByCode(3)->GetSubjectSheetID(), 1);
 }
 
-// Rows 921101 to 921109 of sc_SubjectSheets.
-class SubjectSheetDb : public DbFixture {
+class SubjectSheetDb : public SchemeDbTest {
 protected:
-    void TearDown() override {
-        if (db.IsOpen())
-            db.ExecuteSQL(
-                "DELETE FROM sc_SubjectSheets WHERE SubjectSheetID BETWEEN 921101 AND 921109");
+    void Cleanup() override {
+        Exec("DELETE FROM sc_SubjectSheets WHERE SubjectSheetID BETWEEN ? AND ?",
+             {CDatabaseParam(base), CDatabaseParam(base + 99)});
     }
     /// Reads the row of `id` joined as the scheme loader joins it, after one leading column.
     CSubjectSheet Load(long id, int& isNull) {
         CRecordset row(&db);
-        row.SetParameters({CDatabaseParam(id)});
-        row.Open(CRecordset::forwardOnly,
-                 "SELECT 1 AS lead, s.*, 6 AS TestTypeFK FROM (SELECT 1 AS one) x "
-                 "LEFT JOIN sc_SubjectSheets s ON s.SubjectSheetID = ?",
-                 CRecordset::readOnly);
+        Open(row,
+             "SELECT 1 AS lead, s.*, 6 AS TestTypeFK FROM (SELECT 1 AS one) x "
+             "LEFT JOIN sc_SubjectSheets s ON s.SubjectSheetID = ?",
+             {CDatabaseParam(id)});
         CSubjectSheet sheet = Sheet(0, 0, "не прочитан");
         long column = 1;
         CString err;
@@ -201,21 +198,21 @@ protected:
 };
 
 TEST_F(SubjectSheetDb, RowsRoundTripWithQuotesInTheirTexts) {
-    CSubjectSheet sheet = Sheet(921101, 5, "Бланк 'ответов' №1");
+    CSubjectSheet sheet = Sheet(base + 1, 5, "Бланк 'ответов' №1");
     sheet.SetBatchTypeName("'); DELETE FROM sc_SubjectSheets; --");
     CString err;
     ASSERT_EQ(sheet.InsertSubjectSheet(db, &err), 1) << err.GetString();
     int isNull = -1;
-    EXPECT_EQ(Fields(Load(921101, isNull)), Fields(sheet));
+    EXPECT_EQ(Fields(Load(base + 1, isNull)), Fields(sheet));
     EXPECT_EQ(isNull, 0);
 
     sheet.SetSheetCode(6);
     sheet.SetIsStation(1);
     sheet.SetSheetName("Другой");
     ASSERT_EQ(sheet.UpdateSubjectSheet(db, &err), 1) << err.GetString();
-    EXPECT_EQ(Fields(Load(921101, isNull)), Fields(sheet));
+    EXPECT_EQ(Fields(Load(base + 1, isNull)), Fields(sheet));
 
     ASSERT_EQ(sheet.DeleteSubjectSheet(db, &err), 1) << err.GetString();
-    EXPECT_EQ(Load(921101, isNull).GetSheetName(), "не прочитан");
+    EXPECT_EQ(Load(base + 1, isNull).GetSheetName(), "не прочитан");
     EXPECT_EQ(isNull, 1);
 }

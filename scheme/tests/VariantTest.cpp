@@ -7,7 +7,7 @@
 #include "CRecordset.h"
 #include "CSchemeException.h"
 #include "CVariantArray.h"
-#include "DbTestServer.h"
+#include "SchemeDbTest.h"
 #include "SchemeStandIn.h"
 #include "TaskFixtures.h"
 
@@ -315,21 +315,19 @@ TEST(SchemeVariant, CacheWithoutTasksIsRefused) {
     EXPECT_EQ(categories.size(), 5u);
 }
 
-// Rows 921201 to 921209 of sc_Variants.
-class VariantDb : public DbFixture {
+class VariantDb : public SchemeDbTest {
 protected:
-    void TearDown() override {
-        if (db.IsOpen())
-            db.ExecuteSQL("DELETE FROM sc_Variants WHERE VariantID BETWEEN 921201 AND 921209");
+    void Cleanup() override {
+        Exec("DELETE FROM sc_Variants WHERE VariantID BETWEEN ? AND ?",
+             {CDatabaseParam(base), CDatabaseParam(base + 99)});
     }
     /// Reads the row of `id` joined as the scheme loader joins it, after one leading column.
     CVariant Load(long id, int& isNull) {
         CRecordset row(&db);
-        row.SetParameters({CDatabaseParam(id)});
-        row.Open(CRecordset::forwardOnly,
-                 "SELECT 1 AS lead, v.*, 6 AS TestTypeFK FROM (SELECT 1 AS one) x "
-                 "LEFT JOIN sc_Variants v ON v.VariantID = ?",
-                 CRecordset::readOnly);
+        Open(row,
+             "SELECT 1 AS lead, v.*, 6 AS TestTypeFK FROM (SELECT 1 AS one) x "
+             "LEFT JOIN sc_Variants v ON v.VariantID = ?",
+             {CDatabaseParam(id)});
         CVariant variant = Variant(0, 0);
         variant.SetAuthorCode("не прочитан");
         long column = 1;
@@ -341,31 +339,31 @@ protected:
 };
 
 TEST_F(VariantDb, RowsRoundTripWithAQuoteInTheAuthorsCode) {
-    CVariant variant = Variant(921201, 12);
+    CVariant variant = Variant(base + 1, 12);
     variant.SetAuthorCode("'; DROP TABLE sc_Variants; --");
     variant.SetTestTypeFK(6);
     CString err;
     ASSERT_EQ(variant.InsertVariant(db, &err), 1) << err.GetString();
     CVariantArray::LastVariantID = 0;
     int isNull = -1;
-    CVariant read = Load(921201, isNull);
+    CVariant read = Load(base + 1, isNull);
     EXPECT_EQ(isNull, 0);
     EXPECT_EQ(read.GetAuthorCode(), variant.GetAuthorCode());
     EXPECT_EQ(read.GetVariantCode(), 12);
     EXPECT_EQ(read.GetTaskAmount(-1), 7);
     EXPECT_EQ(read.GetTaskAmountD(), 4);
     EXPECT_EQ(read.GetTestTypeFK(), 6);
-    EXPECT_EQ(CVariantArray::LastVariantID, 921201);
+    EXPECT_EQ(CVariantArray::LastVariantID, base + 1);
 
     variant.SetVariantCode(13);
     variant.SetTaskAmountC(9);
     ASSERT_EQ(variant.UpdateVariant(db, &err), 1) << err.GetString();
-    read = Load(921201, isNull);
+    read = Load(base + 1, isNull);
     EXPECT_EQ(read.GetVariantCode(), 13);
     EXPECT_EQ(read.GetTaskAmountC(), 9);
 
     ASSERT_EQ(variant.DeleteVariant(db, &err), 1) << err.GetString();
-    read = Load(921201, isNull);
+    read = Load(base + 1, isNull);
     EXPECT_EQ(isNull, 1);
     EXPECT_EQ(read.GetAuthorCode(), "не прочитан") << "a NULL row leaves the fields";
 }
