@@ -146,7 +146,7 @@ int Trace(Level::Codes level, const char* module, const char* source_file, const
     char buffer[kTraceBufferSize];
     va_list args;
     va_start(args, format);
-    if (std::vsnprintf(buffer, sizeof buffer, format ? format : "", args) < 0)
+    if (!format || std::vsnprintf(buffer, sizeof buffer, format, args) < 0)
         buffer[0] = '\0';
     va_end(args);
     WriteComposed(slot, level, module, source_file, function, line, buffer);
