@@ -4,6 +4,10 @@
 #include "CProjectSettings.h"
 #include "CVersion.h"
 #include "DbTestServer.h"
+#include "EnvGuard.h"
+#include "RelocatedCopy.h"
+#include "TempDir.h"
+#include "UtilRegistry.h"
 #include "CRecordset.h"
 #include "Recordset.h"
 
@@ -118,6 +122,36 @@ TEST_F(ProjectSettingsDbTest, FailedWriteIsNotReportedAsActual) {
     ASSERT_EQ(project.IsActualVersion(connection, name + tooLong, version, actual, &error), 0);
     EXPECT_EQ(actual, -1);
     EXPECT_FALSE(error.IsEmpty());
+}
+
+// The program version comes from the registry key that settings.xml beside the library names, so
+// this runs in a relocated copy of the test program.
+TEST_F(ProjectSettingsDbTest, RegistryVersionIsRecordedAndAMissingOneFails) {
+    QorTest::TempDir folder("qor-version");
+    folder.Write("settings.xml",
+                 "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<options><registry_key>"
+                 "QorVersionTest</registry_key><version>1</version></options>\r\n");
+    if (QorTest::RanInRelocatedCopy(folder.Path(), {"libQorDat.so"}))
+        return;
+    QorTest::RegistryDirGuard registry(QorTest::RelocatedFolder() + "/registry");
+    CProjectSettings project(77L);
+    int actual = -1, rows = 0;
+    CString error;
+    EXPECT_EQ(project.IsActualVersion(connection, name, actual, &error), 0);
+    EXPECT_NE(error.Find("Ошибка получения значения из реестра [код: 121]"), -1)
+        << error.GetString();
+    Stored(rows);
+    EXPECT_EQ(rows, 0);
+
+    ASSERT_TRUE(Registry::SetValue(HKEY_LOCAL_MACHINE,
+                                   "SOFTWARE\\QorVersionTest\\Global Settings\\Версия",
+                                   CString("14.2.140.01")));
+    error.Empty();
+    ASSERT_EQ(project.IsActualVersion(connection, name, actual, &error), 1) << error.GetString();
+    EXPECT_EQ(actual, 1);
+    EXPECT_EQ(project.RegistryVersion(), "14.2.140.1");
+    EXPECT_EQ(Stored(rows), "14.2.140.1");
+    EXPECT_EQ(rows, 1);
 }
 
 }  // namespace
