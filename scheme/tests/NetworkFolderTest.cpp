@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CNetworkFolderArray.h"
-#include "DbTestServer.h"
+#include "SchemeDbTest.h"
 
 namespace {
 
@@ -27,17 +27,16 @@ TEST(NetworkFolderTest, LookUpsGiveTheFirstMatchOrTheSharedDefaultFolder) {
     EXPECT_EQ(folders.GetByCode(7).get(), CNetworkFolderArray::_NullFolder.get());
 }
 
-class NetworkFolderDbTest : public DbFixture {};
+class NetworkFolderDbTest : public SchemeDbTest {
+protected:
+    void Cleanup() override {
+        Exec("DELETE FROM rt_NetworkFolders WHERE NetworkFolderCode IN (?, ?)", {base, base + 1});
+    }
+};
 
 TEST_F(NetworkFolderDbTest, NetworkFoldersLoadInCodeOrderInPlaceOfWhatWasThere) {
-    const long base = 700000 + long(getpid() % 90000) * 2;
-    CString sql;
-    sql.Format("DELETE FROM rt_NetworkFolders WHERE NetworkFolderCode IN (%ld, %ld)", base,
-               base + 1);
-    ASSERT_TRUE(DbTest::Exec(db, sql));
-    db.ExecuteSQL(
-        "INSERT INTO rt_NetworkFolders VALUES (?, ?, ?, ?), (?, ?, ?, NULL)",
-        {base + 1, "Архив", "/srv/archive", "старые пакеты", base, "Пакеты", "/srv/packages"});
+    Exec("INSERT INTO rt_NetworkFolders VALUES (?, ?, ?, ?), (?, ?, ?, NULL)",
+         {base + 1, "Архив", "/srv/archive", "старые пакеты", base, "Пакеты", "/srv/packages"});
 
     CNetworkFolderArray folders;
     folders.Add(Folder(base, "прежняя"));
@@ -55,7 +54,6 @@ TEST_F(NetworkFolderDbTest, NetworkFoldersLoadInCodeOrderInPlaceOfWhatWasThere) 
     const auto archive = folders.GetByName("Архив");
     EXPECT_EQ(archive->GetNetworkFolderCode(), base + 1);
     EXPECT_EQ(archive->GetDescription(), "старые пакеты");
-    DbTest::Exec(db, sql);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "CSchemeConfiguration.h"
 #include "DbTestServer.h"
 #include "ModelTables.h"
+#include "SchemeDbTest.h"
 #include "QorEdition.h"
 #include "CRecordset.h"
 #include "Recordset.h"
@@ -173,37 +174,22 @@ TEST(SchemeCacheTest, ExamDatesAreDistinctInOrderOfFirstAppearance) {
     EXPECT_TRUE(cache.GetExamDates().empty());
 }
 
-/// Against the test server. Rows use a library number no other test uses.
-class SchemeConfigurationDbTest : public DbFixture {
+/// Against the test server. Rows use library numbers of this process only.
+class SchemeConfigurationDbTest : public SchemeDbTest {
 protected:
-    void SetUp() override {
-        DbFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        library = 900000 + long(getpid() % 90000);
-        Clean();
-    }
-    void TearDown() override {
-        if (db.IsOpen())
-            Clean();
-    }
-    void Clean() {
-        CString sql;
-        sql.Format("DELETE FROM dbo.sc_SchemeConfigurations WHERE BaseLibrary IN (%ld, %ld)",
-                   library, library + 1);
-        DbTest::Exec(db, sql);
+    void Cleanup() override {
+        Exec("DELETE FROM dbo.sc_SchemeConfigurations WHERE BaseLibrary IN (?, ?)",
+             {library, library + 1});
     }
     /// Stored rows of the test's libraries as "kind/library/generation/version/type/description".
     std::vector<CString> Rows() {
         std::vector<CString> rows;
-        CString sql;
-        sql.Format(
-            "SELECT ProjectTypeCode, BaseLibrary, GenerationCode, SchemeVersion, SchemeTypeCode, "
-            "Description, Created, Updated FROM dbo.sc_SchemeConfigurations "
-            "WHERE BaseLibrary IN (%ld, %ld) ORDER BY ProjectTypeCode, GenerationCode",
-            library, library + 1);
         CRecordset rs(&db);
-        rs.Open(CRecordset::forwardOnly, sql, CRecordset::readOnly);
+        Open(rs,
+             "SELECT ProjectTypeCode, BaseLibrary, GenerationCode, SchemeVersion, SchemeTypeCode, "
+             "Description, Created, Updated FROM dbo.sc_SchemeConfigurations "
+             "WHERE BaseLibrary IN (?, ?) ORDER BY ProjectTypeCode, GenerationCode",
+             {library, library + 1});
         while (!rs.IsEOF()) {
             long kind = 0, lib = 0, generation = 0, type = 0;
             CString version, description;
@@ -225,7 +211,7 @@ protected:
         return rows;
     }
 
-    long library = 0;
+    const long library = base;
 };
 
 TEST_F(SchemeConfigurationDbTest,
