@@ -106,8 +106,7 @@ TEST_F(SchemeGlobalTest, MissingValuesFailWithTheirTexts) {
     CString text = "old", error;
     EXPECT_EQ(GLOBAL::GetCheckModulePath(text, &error), 0);
     EXPECT_EQ(text, "");
-    EXPECT_EQ(error.Left(error.Find('\n')),
-              "Ошибка получения значения из реестра.");
+    EXPECT_EQ(error.Left(error.Find('\n')), "Ошибка получения значения из реестра.");
     error.Empty();
     EXPECT_EQ(GLOBAL::GetSchemeFileName(text, &error), 0);
     EXPECT_NE(error.Find("Ошибка имени файла."), -1) << error.GetString();
@@ -130,8 +129,7 @@ TEST_F(SchemeGlobalTest, DepartmentCodeOfAnotherLengthIsRefused) {
         CString text, error;
         EXPECT_EQ(GLOBAL::GetDepartmentCode(text, &error), 0);
         EXPECT_EQ(text, code);
-        EXPECT_EQ(error,
-                  "В реестре некорректный код представительства.");
+        EXPECT_EQ(error, "В реестре некорректный код представительства.");
     }
 }
 
