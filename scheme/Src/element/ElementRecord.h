@@ -54,6 +54,29 @@ int Guarded(CCommentCreater& comment, Body body) {
     }
 }
 
+/// Runs `body` (statements on `database`) in one transaction where the driver offers one, so
+/// that it changes all or nothing. A framework exception rolls back, replaces the error text with
+/// its own text and gives 0; so does a failed commit.
+template <class Body>
+int ExecuteInTransaction(CDatabase& database, CCommentCreater& comment, Body body) {
+    bool transaction = false;
+    try {
+        transaction = database.BeginTrans();
+        body();
+    } catch (CException* e) {
+        if (transaction)
+            database.Rollback();
+        comment.CreateComment(UTIL::GetExceptionMessage(e), 0);
+        e->Delete();
+        return 0;
+    }
+    if (transaction && !database.CommitTrans()) {
+        comment.CreateComment(database.GetTransactionError(), 0);
+        return 0;
+    }
+    return 1;
+}
+
 /// Runs one statement with its values bound to the `?` markers; 0 with the driver's text in place
 /// of the error text.
 int Execute(CDatabase& database, const char* sql, const std::vector<CDatabaseParam>& params,

@@ -3,6 +3,7 @@
 // What the mark tables, variants and subject sheets add to the element helpers: runs of columns
 // read from a joined row, the last-ID counters, decimals as the database keeps them.
 #include "CArchive.h"
+#include "_smart_ptr_t.h"
 #include "CCommentCreater.h"
 #include "WinTypes.h"
 #include "element/ElementRecord.h"
@@ -28,6 +29,35 @@ int ReadRowColumns(long& column, long count, int& isNull, CCommentCreater& comme
     const short first = static_cast<short>(column);
     column += count;
     return Guarded(comment, [&] { isNull = read(first) ? 0 : 1; });
+}
+
+/// Reads an int32 count and that many records into `array`, which counts 8 bytes a record.
+template <class Element, class Array>
+void ReadElements(CArchive& archive, Array& array, ULONGLONG smallestRecord) {
+    LONG count = 0;
+    archive >> count;
+    CheckCount(archive, count, smallestRecord);
+    array.SetDataSize(0);
+    for (LONG i = 0; i < count; ++i) {
+        _smart_ptr_t<Element> element(new Element);
+        archive >> *element;
+        const ULONGLONG size = array.GetDataSize();
+        array.Add(element);
+        array.SetDataSize(size + 8);
+    }
+}
+
+/// Writes the array's count and its records.
+template <class Array>
+void WriteElements(CArchive& archive, const Array& array) {
+    LONG count = 0;
+    for (const auto& element : array)
+        if (element)
+            ++count;
+    archive << count;
+    for (const auto& element : array)
+        if (element)
+            archive << *element;
 }
 
 }  // namespace QorDat::Internal

@@ -40,35 +40,6 @@ const char kNoTasks[] = "Перечень вариантов пуст";
 constexpr ULONGLONG kSmallestTask = 47;
 constexpr ULONGLONG kScalingRecord = 28;
 
-/// Reads an int32 count and that many records into `array`, which counts 8 bytes a record.
-template <class Element, class Array>
-void ReadElements(CArchive& archive, Array& array, ULONGLONG smallestRecord) {
-    LONG count = 0;
-    archive >> count;
-    CheckCount(archive, count, smallestRecord);
-    array.SetDataSize(0);
-    for (LONG i = 0; i < count; ++i) {
-        _smart_ptr_t<Element> element(new Element);
-        archive >> *element;
-        const ULONGLONG size = array.GetDataSize();
-        array.Add(element);
-        array.SetDataSize(size + 8);
-    }
-}
-
-/// Writes the array's count and its records.
-template <class Array>
-void WriteElements(CArchive& archive, const Array& array) {
-    LONG count = 0;
-    for (const auto& element : array)
-        if (element)
-            ++count;
-    archive << count;
-    for (const auto& element : array)
-        if (element)
-            archive << *element;
-}
-
 }  // namespace
 
 CVariant::CVariant() {

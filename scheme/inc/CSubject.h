@@ -1,0 +1,202 @@
+#pragma once
+
+// One exam subject of a test type: its variants, subject sheets, 100-point ranging entries,
+// 5-point mark borders, properties, tasks configuration and third-check task group.
+//
+// Scheme file record (little-endian int32; texts as archive strings): SubjectID, TestTypeFK,
+// SubjectCode, texts SubjectName, ShortName, DativeName, the four task amounts, text Description,
+// then the variants, subject sheets, ranging entries and mark borders, each an int32 count
+// followed by the records. From generation 6 on the property array, the tasks configuration
+// block and the task group block follow.
+#include <map>
+#include <memory>
+
+#include "CMarkBorderArray.h"
+#include "CRangingDataArray.h"
+#include "CString.h"
+#include "CSubjectProperties.h"
+#include "CSubjectSheetArray.h"
+#include "CTaskGroup.h"
+#include "CTasksConfig.h"
+#include "CVariantArray.h"
+#include "QorDatExport.h"
+#include "SchemeLinks.h"
+#include "_smart_ptr_t.h"
+#include "position_options_s.h"
+#include "subject_settings_t.h"
+
+class CArchive;
+
+namespace SCHEME {
+
+class CTestType;
+struct configuration_t;
+
+class QOR_DAT_API CSubject {
+public:
+    /// Cleared: empty texts, new empty arrays, not valid.
+    CSubject();
+    /// Copies every field; the arrays, the property list, the tasks configuration and the task
+    /// group are shared with the source, not cloned.
+    CSubject(const CSubject& other);
+    /// Copies the stored fields and the test type link, shares the four element arrays and clones
+    /// the property list, the tasks configuration and the task group into this subject's own.
+    /// The property summary stays.
+    CSubject& operator=(const CSubject& other);
+    virtual ~CSubject();
+
+    /// A new subject assigned from `source`; an ID of 0 takes NextID().
+    static _smart_ptr_t<CSubject> Create(const CSubject& source);
+    static long NextID();
+
+    /// Numbers and texts emptied, new empty arrays, a new tasks configuration and property list;
+    /// the task group is kept (a new one only when there is none). Not valid, no test type.
+    void ClearSubject();
+    /// Clones the other subject's property list, tasks configuration and task group into this
+    /// subject's own. Always 0.
+    int CloneExtendedData(CSubject& other);
+
+    long GetSubjectID() const { return m_subjectID; }
+    void SetSubjectID(const long& id) { m_subjectID = id; }
+    long GetTestTypeFK() const { return m_testTypeFK; }
+    void SetTestTypeFK(const long& id) { m_testTypeFK = id; }
+    long GetSubjectCode() const { return m_subjectCode; }
+    void SetSubjectCode(const long& code) { m_subjectCode = code; }
+    CString GetSubjectName() const { return m_subjectName; }
+    void SetSubjectName(const CString& name) { m_subjectName = name; }
+    CString GetShortName() const { return m_shortName; }
+    void SetShortName(const CString& name) { m_shortName = name; }
+    CString GetDativeName() const { return m_dativeName; }
+    void SetDativeName(const CString& name) { m_dativeName = name; }
+    long GetTaskAmountA() const { return m_taskAmountA; }
+    void SetTaskAmountA(const long& amount) { m_taskAmountA = amount; }
+    long GetTaskAmountB() const { return m_taskAmountB; }
+    void SetTaskAmountB(const long& amount) { m_taskAmountB = amount; }
+    long GetTaskAmountC() const { return m_taskAmountC; }
+    void SetTaskAmountC(const long& amount) { m_taskAmountC = amount; }
+    long GetTaskAmountD() const { return m_taskAmountD; }
+    void SetTaskAmountD(const long& amount) { m_taskAmountD = amount; }
+    CString GetDescription() const { return m_description; }
+    void SetDescription(const CString& text) { m_description = text; }
+
+    /// New shared references to the subject's own arrays.
+    _smart_ptr_t<CVariantArray> GetVariants() const { return m_variants; }
+    _smart_ptr_t<CSubjectSheetArray> GetSheets() const { return m_sheets; }
+    _smart_ptr_t<CRangingDataArray> GetRangings() const { return m_rangings; }
+    _smart_ptr_t<CMarkBorderArray> GetBorders() const { return m_borders; }
+    CTasksConfig* GetTasksConfig() const { return m_tasksConfig.get(); }
+    CSubjectProperties* GetSubjectProperties() const { return m_subjectProperties.get(); }
+    CTaskGroup* GetThirdCheck() const { return m_thirdCheck.get(); }
+    /// A copy of the third-check options by position.
+    std::map<long, position_options_s> GetOptions() const;
+    const CTestType* GetTestType() const { return m_testType; }
+    int& IsValid() { return m_isValid; }
+    const int& IsValid() const { return m_isValid; }
+    void SetIsValid(const int& valid) { m_isValid = valid; }
+    CString& GetErrorMessage() { return m_errorMessage; }
+    const CString& GetErrorMessage() const { return m_errorMessage; }
+    void SetErrorMessage(CString text) { m_errorMessage = text; }
+    /// Whether the property list was changed.
+    int HasChanges() const;
+
+    /// "%02d - %s": the code and the name.
+    CString ToString() const;
+    /// The text of `subject`; "Класс 'предмет' не определён!" for none (a failed look-up).
+    static CString ToString(const CSubject* subject);
+
+    // Queries.
+
+    /// The amount of task type 0 (A) to 3 (D) of the variant with that code; without such a
+    /// variant the subject's own amount. Any other type: the sum of the four.
+    long GetTaskAmount(const long& variantCode, const long& taskType) const;
+    /// The largest (smallest) of the subject's own amount and every variant's.
+    long GetTaskAmountMax(const long& taskType) const;
+    long GetTaskAmountMin(const long& taskType) const;
+    /// The primary mark of the variant with that code for the type; 0 without such a variant.
+    long GetPrimaryMark(const long& variantCode, const long& taskType) const;
+    /// The largest (smallest) primary mark of the variants for the type; 0 without variants.
+    long GetPrimaryMarkMax(const long& taskType) const;
+    long GetPrimaryMarkMin(const long& taskType) const;
+    /// The variant codes in array order as a range text ("1-5,7").
+    CString GetVariantRange();
+    /// Foreign language subjects (written and oral), by code.
+    int IsLanguage() const;
+    int IsOralLanguage() const;
+
+    /// The summary of the property list, made anew.
+    const subject_settings_t& GetProperties();
+    /// Adds (on) or removes (off) the property of that type.
+    void SetProperty(SubjectPropertyType::Codes type, int on);
+    void SetIsOral(int on) { SetProperty(SubjectPropertyType::Oral, on); }
+    void SetHasExperiment(int on) { SetProperty(SubjectPropertyType::Experiment, on); }
+    void SetComputerized(int on) { SetProperty(SubjectPropertyType::ComputerForm, on); }
+    /// The tasks configuration, filled once with the default exercises of the subject's code and
+    /// the type-1 tasks of its first variant. Needs the test type link.
+    CTasksConfig* GenerateTasksConfig();
+
+    // Linking.
+
+    /// Links the variants, subject sheets, ranging entries and mark borders, then the test type
+    /// of the scheme (anything with GetTestTypes()) and the tasks configuration; 0 with the
+    /// reason at the first that fails.
+    template <class Scheme>
+    int InitSubject(const Scheme& scheme, CString* err) {
+        using namespace QorDat::Internal;
+        if (!m_variants->InitVariantArray(scheme, err) ||
+            !m_sheets->InitSubjectSheetArray(scheme, err) ||
+            !m_rangings->InitRangingDataArray(scheme, err) ||
+            !m_borders->InitMarkBorderArray(scheme, err))
+            return WrongArrays(err);
+        const auto testType = FindTestType(scheme, m_testTypeFK);
+        m_testType = AsLink<CTestType>(testType.get());
+        if (!m_testType)
+            return WrongTestType(err);
+        m_tasksConfig->InitPointers(this);
+        return 1;
+    }
+
+    /// Reads past one record. A damaged record fails with its context, so a skip never goes on
+    /// from the middle of a record.
+    static void SkipLoad(CArchive& archive, configuration_t& configuration);
+
+    friend QOR_DAT_API CArchive& operator>>(CArchive& archive, CSubject& subject);
+    friend QOR_DAT_API CArchive& operator<<(CArchive& archive, const CSubject& subject);
+
+private:
+    int WrongArrays(CString* err) const;
+    int WrongTestType(CString* err) const;
+    /// The record's fields 1-11.
+    void ReadFields(CArchive& archive);
+    void NewPropertyList();
+
+    std::shared_ptr<CTaskGroup> m_thirdCheck;
+    subject_settings_t m_properties;
+    long m_subjectID = 0;
+    long m_testTypeFK = 0;
+    long m_subjectCode = 0;
+    CString m_subjectName;
+    CString m_shortName;
+    CString m_dativeName;
+    long m_taskAmountA = 0;
+    long m_taskAmountB = 0;
+    long m_taskAmountC = 0;
+    long m_taskAmountD = 0;
+    CString m_description;
+    _smart_ptr_t<CVariantArray> m_variants;
+    _smart_ptr_t<CSubjectSheetArray> m_sheets;
+    _smart_ptr_t<CRangingDataArray> m_rangings;
+    _smart_ptr_t<CMarkBorderArray> m_borders;
+    _smart_ptr_t<CTasksConfig> m_tasksConfig;
+    _smart_ptr_t<CSubjectProperties> m_subjectProperties;
+    const CTestType* m_testType = nullptr;
+    int m_isValid = 0;
+    CString m_errorMessage;
+};
+
+QOR_DAT_API CArchive& operator>>(CArchive& archive, CSubject& subject);
+QOR_DAT_API CArchive& operator<<(CArchive& archive, const CSubject& subject);
+
+/// A new text from `format` with `value` as its one "%s".
+QOR_DAT_API CString FormatString(CString value, CString format);
+
+}  // namespace SCHEME
