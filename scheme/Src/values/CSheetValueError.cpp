@@ -114,6 +114,16 @@ int CSheetValueError::CreateTextAndBorders(const CString* imageNumbers, CString*
 }
 
 CString CSheetValueError::ParseErrorText(const CString& line, UINT offset) {
+    struct Part {
+        const char* open;
+        int openLength;
+        const char* close;
+        int closeLength;
+        CUIntArray& borders;
+    };
+    const Part parts[] = {
+        {kHeadOpen, kHeadOpenLength, kHeadClose, kHeadCloseLength, m_HeadBorders},
+        {kValueOpen, kValueOpenLength, kValueClose, kValueCloseLength, m_ValueBorders}};
     // Offsets count in the line as it stands once the tags before them are gone: `removed` tag
     // characters lie before the search position.
     const long base = long(offset);
@@ -123,31 +133,27 @@ CString CSheetValueError::ParseErrorText(const CString& line, UINT offset) {
         const int open = line.Find('<', pos);
         if (open < 0 || line.Find('>', open) < 0)
             break;
-        if (StartsWithAt(line, open, kHeadOpen, kHeadOpenLength)) {
-            const int close = line.Find(kHeadClose, open + kHeadOpenLength);
-            if (close < 0)
-                break;
-            m_HeadBorders.Add(UINT(open + base - removed));
-            m_HeadBorders.Add(UINT(close + base - removed - kHeadOpenLength));
-            removed += kHeadOpenLength + kHeadCloseLength;
-            pos = close + kHeadCloseLength;
-        } else if (StartsWithAt(line, open, kValueOpen, kValueOpenLength)) {
-            const int close = line.Find(kValueClose, open + kValueOpenLength);
-            if (close < 0)
-                break;
-            m_ValueBorders.Add(UINT(open + base - removed));
-            m_ValueBorders.Add(UINT(close + base - removed - kValueOpenLength));
-            removed += kValueOpenLength + kValueCloseLength;
-            pos = close + kValueCloseLength;
-        } else {
+        const Part* part = nullptr;
+        for (const Part& candidate : parts)
+            if (StartsWithAt(line, open, candidate.open, candidate.openLength))
+                part = &candidate;
+        if (!part) {
             pos = open + 1;
+            continue;
         }
+        const int close = line.Find(part->close, open + part->openLength);
+        if (close < 0)
+            break;
+        part->borders.Add(UINT(open + base - removed));
+        part->borders.Add(UINT(close + base - removed - part->openLength));
+        removed += part->openLength + part->closeLength;
+        pos = close + part->closeLength;
     }
     CString stripped = line;
-    stripped.Replace(kHeadOpen, "");
-    stripped.Replace(kHeadClose, "");
-    stripped.Replace(kValueOpen, "");
-    stripped.Replace(kValueClose, "");
+    for (const Part& part : parts) {
+        stripped.Replace(part.open, "");
+        stripped.Replace(part.close, "");
+    }
     return stripped;
 }
 
