@@ -1,0 +1,115 @@
+#pragma once
+
+// A package (batch) of answer forms: the shared forms with the package header, the file the
+// package was read from or goes to, its CSV settings, department, per-block load switches, the
+// database fields that limit loading and the temporary folders its readers made.
+#include <map>
+#include <vector>
+
+#include "CEnum.h"
+#include "CSheetValue.h"
+#include "CString.h"
+#include "CVersion.h"
+#include "DatabaseField.h"
+#include "QorDatExport.h"
+#include "_smart_array_t.h"
+#include "package_header_t.h"
+
+namespace SCHEME {
+class CDepartment;
+class CScheme;
+}  // namespace SCHEME
+
+class QOR_DAT_API CSheetValueArray : public _smart_array_t<CSheetValue> {
+public:
+    /// File format codes.
+    enum FileTypes { FileCSV = 0, FileXML = 1, FileBIN = 2, FileB2P = 3, FileZIP = 4 };
+
+    /// Empty, with a default header.
+    CSheetValueArray();
+    /// Copies every member; the forms are shared with the source.
+    CSheetValueArray(const CSheetValueArray& other) = default;
+    CSheetValueArray& operator=(const CSheetValueArray& other) = default;
+    virtual ~CSheetValueArray();
+
+    /// Package conditions, code to text; SetCondition takes only these codes.
+    static const CEnum* GetConditions();
+    /// Package kinds (PackageKind), code to text.
+    static const CEnum* GetPackageKinds();
+    /// Package sub-kinds (PackageSubKind), code to text.
+    static const CEnum* GetPackageSubKinds();
+
+    /// DeInit, then binds the scheme (not owned); 0 with the reason in place of `error` for none.
+    int Init(const SCHEME::CScheme* scheme, CString* error);
+    /// No scheme, department or forms; file type XML, no path, CSV '#' without header, condition
+    /// 10. The rest of the header, the switches, limits and temporary folders stay.
+    void DeInit();
+    void InitFormatCSV(const char& delimiter, const int& saveHeader);
+    /// Binds the department (not owned) and takes its code, and the region from the code's first
+    /// two characters.
+    void SetDepartment(SCHEME::CDepartment* department);
+    /// The limits become the first `count` codes.
+    void SetLimit(DatabaseField::Codes* codes, long& count);
+    /// Stores a code of the conditions table; any other code stores 10.
+    void SetCondition(long code);
+    long GetCondition() const { return m_Header.Condition; }
+    void SetVersion(const CString& text);
+    CVersion& GetVersion() { return m_Header.Version; }
+    const CVersion& GetVersion() const { return m_Header.Version; }
+    /// The supported versions as "%d.%d.%d.%03d", joined by ", ".
+    CString GetSupportedVersionsString() const;
+    /// 1 when a supported version equals the given one in all four numbers.
+    int HasSupportedVersion(CVersion& version, CString* error) const;
+    int HasSupportedVersion(const CString& text, CString* error) const;
+    /// 1 when a supported version equals the given one in every number but the one `mode` picks
+    /// (0 major, 1 minor, 2 build, 3 revision), where it may be equal or higher.
+    int HasLowerVersion(CVersion& version, short mode, CString* error) const;
+    int HasLowerVersion(const CString& text, short mode, CString* error) const;
+
+    /// A non-empty text: RealCRC becomes its hash. An empty text: every form's control sum
+    /// becomes the hash of its field values, and RealCRC the hash of the condition ("%02d"), the
+    /// version and all those form texts.
+    void CalculateCRC(CString text);
+    CString& CRC() { return m_Header.CRC; }
+    CString& RealCRC() { return m_Header.RealCRC; }
+    /// 1 when the stored and computed sums are the same text.
+    int CRCIsOk() const;
+    int GetCRCs(CString& crc, CString& realCrc) const;
+
+    /// Deletes every temporary folder with its contents; 0 when one could not be deleted (its
+    /// reason appended to `error`). The entries stay.
+    int ClearTemporaryFolder(CString* error);
+    /// The load switch of a template block; 1 for a block never switched.
+    int SheetEnabled(CString blockName) const;
+    /// Reads every value of every form.
+    void Dump() const;
+
+    const SCHEME::CScheme* GetScheme() const { return m_Scheme; }
+    long GetFileType() const { return m_FileType; }
+    CString GetFilePath() const { return m_FilePath; }
+    void SetFilePath(const CString& path) { m_FilePath = path; }
+    char GetDelimeter() const { return m_Delimeter; }
+    int GetIsSaveHeader() const { return m_IsSaveHeader; }
+    SCHEME::CDepartment* GetDepartment() const { return m_Department; }
+    package_header_t& GetHeader() { return m_Header; }
+    const package_header_t& GetHeader() const { return m_Header; }
+    /// Folders the readers made, by the number of forms the package had before the load.
+    std::map<LONG, CString>& GetTemporaryFolders() { return m_TemporaryFolders; }
+    const std::map<LONG, CString>& GetTemporaryFolders() const { return m_TemporaryFolders; }
+    /// Template block name to load switch (0: forms of the block are loaded only in part).
+    std::map<CString, LONG>& GetSheetSwitches() { return m_SheetSwitches; }
+    const std::map<CString, LONG>& GetSheetSwitches() const { return m_SheetSwitches; }
+    const std::vector<DatabaseField::Codes>& GetLimits() const { return m_Limits; }
+
+private:
+    SCHEME::CDepartment* m_Department = nullptr;
+    std::map<LONG, CString> m_TemporaryFolders;
+    package_header_t m_Header;
+    std::map<CString, LONG> m_SheetSwitches;
+    std::vector<DatabaseField::Codes> m_Limits;
+    const SCHEME::CScheme* m_Scheme = nullptr;
+    long m_FileType = FileXML;
+    CString m_FilePath;
+    char m_Delimeter = '#';
+    int m_IsSaveHeader = 0;
+};
