@@ -62,6 +62,8 @@ public:
     /// Finds the department's region and curator among the scheme's; 0 with a message naming the
     /// missing one.
     int InitPointers(const CRegionArray& regions, const CCuratorArray& curators, CString* error);
+    /// The same against the scheme's regions and curators.
+    int InitPointers(const CScheme& scheme, CString* error);
 
     friend QOR_DAT_API CArchive& operator>>(CArchive& archive, CDepartment& department);
 

@@ -9,6 +9,8 @@ class CDatabase;
 
 namespace SCHEME {
 
+class CScheme;
+
 class CRegionArray;
 class CCuratorArray;
 
@@ -21,6 +23,8 @@ public:
     /// Resolves every department's region and curator, then sorts by code and rebuilds the code
     /// index; 0 at the first department that does not resolve (nothing sorted then).
     int InitPointers(const CRegionArray& regions, const CCuratorArray& curators, CString* error);
+    /// The same against the scheme's regions and curators.
+    int InitPointers(const CScheme& scheme, CString* error);
     void DoSort();
 
     TextIndex GetCodeMap() const { return m_codeMap; }

@@ -16,6 +16,8 @@ class CRecordset;
 
 namespace SCHEME {
 
+class CScheme;
+
 class CFieldArray;
 class CRuleArray;
 class CSheetArray;
@@ -80,6 +82,8 @@ public:
     /// kinds and rules, then decodes the blank picture.
     int InitPointers(const CSheetArray& sheets, const CFieldArray& fields, const CRuleArray& rules,
                      CString* error);
+    /// The same against the scheme's sheets, field kinds and rules.
+    int InitPointers(const CScheme& scheme, CString* error);
 
     friend QOR_DAT_API CArchive& operator>>(CArchive& archive, CSheet& sheet);
     friend QOR_DAT_API CArchive& operator<<(CArchive& archive, const CSheet& sheet);

@@ -10,6 +10,8 @@ class CDatabase;
 
 namespace SCHEME {
 
+class CScheme;
+
 /// The answer sheets of a scheme, found by ID.
 class QOR_DAT_API CSheetArray : public _smart_array_t<CSheet> {
 public:
@@ -22,6 +24,8 @@ public:
     /// Sets up every sheet against the scheme's field kinds and rules, then sorts and rebuilds
     /// the ID index; 0 at the first sheet that fails (nothing sorted then).
     int InitPointers(const CFieldArray& fields, const CRuleArray& rules, CString* error);
+    /// The same against the scheme's field kinds and rules.
+    int InitPointers(const CScheme& scheme, CString* error);
     /// Sorts the sheets by ID and each sheet's fields, rules and conformities by number and code;
     /// the indexes are left as they are.
     void DoSort();

@@ -14,6 +14,8 @@ class CRecordset;
 
 namespace SCHEME {
 
+class CScheme;
+
 class CSheet;
 
 /// A conformity's own values, as the scheme conversion passes them.
@@ -72,6 +74,8 @@ public:
     /// Finds the sheet of SheetFK and the code's table entry; 0 with a message in front of the
     /// error text for either that is missing.
     int InitPointers(const SheetFinder& findSheet, CString* error);
+    /// The same against the scheme's sheets.
+    int InitPointers(const CScheme& scheme, CString* error);
 
     friend QOR_DAT_API CArchive& operator>>(CArchive& archive, CSheetConformity& conformity);
 

@@ -7,6 +7,8 @@
 
 namespace SCHEME {
 
+class CScheme;
+
 /// The conformities of one sheet, found by ID or by database field code.
 class QOR_DAT_API CSheetConformityArray : public _smart_array_t<CSheetConformity> {
 public:
@@ -16,6 +18,8 @@ public:
     /// Resolves every conformity, then sorts by database field code and rebuilds both indexes;
     /// 0 at the first conformity that does not resolve (nothing sorted then).
     int InitPointers(const SheetFinder& findSheet, CString* error);
+    /// The same against the scheme's sheets.
+    int InitPointers(const CScheme& scheme, CString* error);
     void DoSort();
 
     NumberIndex GetIdMap() const { return m_idMap; }

@@ -11,6 +11,8 @@ class CRecordset;
 
 namespace SCHEME {
 
+class CScheme;
+
 class CField;
 class CFieldArray;
 class CSheet;
@@ -81,6 +83,8 @@ public:
     /// Finds the sheet of SheetFK and the field kind of FieldFK; 0 with a message in place of
     /// the error text for either that is missing.
     int InitPointers(const CSheetArray& sheets, const CFieldArray& fields, CString* error);
+    /// The same against the scheme's sheets and field kinds.
+    int InitPointers(const CScheme& scheme, CString* error);
 
     friend class CSheetFieldArray;
     friend QOR_DAT_API CArchive& operator>>(CArchive& archive, CSheetField& field);

@@ -7,6 +7,8 @@
 
 namespace SCHEME {
 
+class CScheme;
+
 /// The fields of one sheet, found by ID, by number or by display name.
 class QOR_DAT_API CSheetFieldArray : public _smart_array_t<CSheetField> {
 public:
@@ -16,6 +18,8 @@ public:
     /// Resolves every field, sorts by number, names the fields and rebuilds the three indexes;
     /// 0 at the first field that does not resolve (nothing sorted or named then).
     int InitPointers(const CSheetArray& sheets, const CFieldArray& fields, CString* error);
+    /// The same against the scheme's sheets and field kinds.
+    int InitPointers(const CScheme& scheme, CString* error);
     /// Sorts by ascending FieldNumber; the indexes are left as they are.
     void DoSort();
 

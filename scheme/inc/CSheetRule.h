@@ -11,6 +11,8 @@ class CRecordset;
 
 namespace SCHEME {
 
+class CScheme;
+
 class CRule;
 class CRuleArray;
 class CSheet;
@@ -68,6 +70,8 @@ public:
     /// Finds the sheet of SheetFK and the rule of RuleFK; 0 with a message in place of the error
     /// text for either that is missing.
     int InitPointers(const CSheetArray& sheets, const CRuleArray& rules, CString* error);
+    /// The same against the scheme's sheets and rules.
+    int InitPointers(const CScheme& scheme, CString* error);
 
     friend class CSheetRuleArray;
     friend QOR_DAT_API CArchive& operator>>(CArchive& archive, CSheetRule& rule);

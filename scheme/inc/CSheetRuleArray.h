@@ -7,6 +7,8 @@
 
 namespace SCHEME {
 
+class CScheme;
+
 /// The rules of one sheet, found by ID, by number or by display name.
 class QOR_DAT_API CSheetRuleArray : public _smart_array_t<CSheetRule> {
 public:
@@ -16,6 +18,8 @@ public:
     /// Resolves every rule, sorts by number, names the rules and rebuilds the three indexes;
     /// 0 at the first rule that does not resolve (nothing sorted or named then).
     int InitPointers(const CSheetArray& sheets, const CRuleArray& rules, CString* error);
+    /// The same against the scheme's sheets and rules.
+    int InitPointers(const CScheme& scheme, CString* error);
     /// Sorts by ascending RuleNumber; the indexes are left as they are.
     void DoSort();
 

@@ -8,6 +8,7 @@
 
 namespace SCHEME {
 
+class CScheme;
 class CRegionArray;
 class CDepartmentArray;
 class CCuratorArray;
@@ -42,9 +43,11 @@ QOR_DAT_API int IsInnerUseMode(const long& code);
 QOR_DAT_API int IsExamOral(const long& code);
 
 /// Makes sure `departments` holds the registry's department, creating it in its region (taken
-/// from `regions`) when missing. The scheme passes its own dictionary arrays.
+/// from `regions`) when missing.
 QOR_DAT_API int RegistryDepartment(const CRegionArray& regions, const CCuratorArray& curators,
                                    CDepartmentArray& departments, CString* error);
+/// The same over the scheme's own dictionaries.
+QOR_DAT_API int RegistryDepartment(CScheme& scheme, CString* error);
 
 }  // namespace GLOBAL
 }  // namespace SCHEME

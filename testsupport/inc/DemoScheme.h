@@ -1,0 +1,240 @@
+#pragma once
+
+// A small but complete test scheme built in code, the starting point of the tests that need a
+// whole scheme: check types bound to the plug-ins of this build, two test types with subjects,
+// variants, tasks and exams, two answer sheets with placed fields, rules, conformities and a
+// blank picture, and the dictionaries. A test program that includes this links QorDat.
+//
+//   _smart_ptr_t<SCHEME::CScheme> scheme = QorTest::Demo::MakeScheme();  // linked, ready to use
+//   QorTest::Demo::SaveScheme(dir.Text("demo.scheme"), &error);          // the same as a file
+#include <cstdlib>
+#include <string>
+
+#include "BlankPicture.h"
+#include "CArchive.h"
+#include "CCheckType.h"
+#include "CCurator.h"
+#include "CDepartment.h"
+#include "CField.h"
+#include "CMemFile.h"
+#include "CRegion.h"
+#include "CRule.h"
+#include "CScheme.h"
+#include "CSheet.h"
+#include "CSheetConformity.h"
+#include "CSheetField.h"
+#include "CSheetRule.h"
+#include "CTime.h"
+#include "CVersion.h"
+#include "ModelTables.h"
+#include "_smart_ptr_t.h"
+
+namespace QorTest::Demo {
+
+// Keys the tests refer to.
+inline constexpr long RegionCode = 77;
+inline constexpr char RegionName[] = "Москва";
+inline constexpr long OtherRegionCode = 50;
+inline constexpr long CuratorCode = 1;
+inline constexpr char DepartmentCode[] = "7701";
+inline constexpr char DepartmentName[] = "Центр обработки ЕГЭ";
+inline constexpr long RegistrationSheetID = 1;
+inline constexpr long AnswerSheetID = 2;
+inline constexpr long SurnameFieldID = 1;
+inline constexpr long NameFieldID = 2;
+inline constexpr long AnswerFieldID = 3;
+inline constexpr long MarkFieldID = 4;
+inline constexpr long SurnameRuleID = 1;
+inline constexpr long AnswerRuleID = 2;
+/// Check types: short answers by ProbeA, positional answers by ProbeB, the rest by ProbeC.
+inline constexpr long DichotomicCheckCode = 1;
+inline constexpr long PositionalCheckCode = 2;
+inline constexpr long DefaultCheckCode = 3;
+
+namespace Detail {
+
+inline SCHEME::CBlobData Blob(const std::string& bytes) {
+    CMemFile file;
+    {
+        CArchive archive(&file, CArchive::store);
+        archive << long(bytes.size());
+        archive.Write(bytes.data(), UINT(bytes.size()));
+        archive.Close();
+    }
+    file.Seek(0, CFile::begin);
+    SCHEME::CBlobData blob;
+    CArchive archive(&file, CArchive::load);
+    archive >> blob;
+    return blob;
+}
+
+inline void AddCheckType(SCHEME::CScheme& scheme, long code, long taskType, const char* name,
+                         const char* module, const char* function) {
+    SCHEME::CCheckType checkType;
+    checkType.SetCheckTypeCode(code);
+    checkType.SetCheckTypeName(name);
+    checkType.SetTaskTypeCode(taskType);
+    checkType.SetModuleName(module);
+    checkType.SetFunctionName(function);
+    scheme.GetCheckTypes()->Add(SCHEME::CCheckType::Create(checkType));
+}
+
+inline void AddField(SCHEME::CScheme& scheme, long id, const char* name, long type, long maxLength,
+                     const char* alphabet, long boxesX) {
+    SCHEME::FIELD field;
+    field.FieldID = id;
+    field.FieldName = name;
+    field.FieldTypeCode = type;
+    field.IsVisible = 1;
+    field.MaxTextLength = maxLength;
+    field.Alphabet = alphabet;
+    field.BoxCountX = boxesX;
+    field.BoxCountY = 1;
+    field.VisibleMask = -1;
+    field.IsSingle = 1;
+    scheme.GetFields()->Add(SCHEME::CField::Create(field));
+}
+
+inline void AddRule(SCHEME::CScheme& scheme, long id, const char* name, int critical,
+                    const char* text) {
+    SCHEME::RULE rule;
+    rule.RuleID = id;
+    rule.RuleName = name;
+    rule.IsCritical = critical;
+    rule.RuleText = text;
+    scheme.GetRules()->Add(SCHEME::CRule::Create(rule));
+}
+
+/// A sheet with its fields placed in a row, its rules and its conformities.
+struct SheetPlan {
+    long id;
+    const char* name;
+    std::initializer_list<long> fields;
+    std::initializer_list<long> rules;
+    std::initializer_list<std::pair<long, const char*>> conformities;
+};
+
+inline void AddSheet(SCHEME::CScheme& scheme, const SheetPlan& plan) {
+    SCHEME::SHEET record;
+    record.SheetID = plan.id;
+    record.SheetName = plan.name;
+    record.IsClassic = 1;
+    record.SheetData = Blob(BlankPicture::Png3x2());
+    record.Description = "Демонстрационный бланк";
+    _smart_ptr_t<SCHEME::CSheet> sheet = SCHEME::CSheet::Create(record);
+    long number = 0;
+    for (long field : plan.fields) {
+        ++number;
+        SCHEME::SHEETFIELD placed;
+        placed.SheetFieldID = plan.id * 100 + number;
+        placed.SheetFK = plan.id;
+        placed.FieldFK = field;
+        placed.FieldNumber = number;
+        placed.FieldOrder = number;
+        placed.LeftTopX = 10;
+        placed.LeftTopY = 30 * number;
+        placed.FieldWidth = 200;
+        placed.FieldHeight = 20;
+        placed.FieldBox = 20;
+        sheet->GetFields()->Add(SCHEME::CSheetField::Create(placed));
+    }
+    number = 0;
+    for (long rule : plan.rules) {
+        ++number;
+        SCHEME::SHEETRULE placed;
+        placed.SheetRuleID = plan.id * 100 + number;
+        placed.SheetFK = plan.id;
+        placed.RuleFK = rule;
+        placed.RuleNumber = number;
+        sheet->GetRules()->Add(SCHEME::CSheetRule::Create(placed));
+    }
+    number = 0;
+    for (const auto& [code, fieldName] : plan.conformities) {
+        ++number;
+        SCHEME::SHEETCONFORMITY conformity;
+        conformity.SheetConformityID = plan.id * 100 + number;
+        conformity.SheetFK = plan.id;
+        conformity.DatabaseFieldCode = code;
+        conformity.SheetFieldName = fieldName;
+        sheet->GetConformities()->Add(SCHEME::CSheetConformity::Create(conformity));
+    }
+    scheme.GetSheets()->Add(sheet);
+}
+
+inline void AddDictionaries(SCHEME::CScheme& scheme) {
+    // In code order, as linking sorts them: a linked demo scheme saves to the same bytes.
+    for (const auto& [code, name] :
+         {std::pair{OtherRegionCode, "Московская область"}, std::pair{RegionCode, RegionName}}) {
+        SCHEME::REGION region;
+        region.RegionCode = code;
+        region.RegionName = name;
+        scheme.GetRegions()->Add(SCHEME::CRegion::Create(region));
+    }
+    SCHEME::CCurator curator;
+    curator.GetCuratorCodeRef() = CuratorCode;
+    curator.SetCuratorName("Куратор региона");
+    scheme.GetCurators()->Add(SCHEME::CCurator::Create(curator));
+    SCHEME::CDepartment department;
+    department.SetDepartmentCode(DepartmentCode);
+    department.SetDepartmentName(DepartmentName);
+    department.SetRegionCode(RegionCode);
+    department.SetCuratorCode(CuratorCode);
+    scheme.GetDepartments()->Add(SCHEME::CDepartment::Create(department));
+}
+
+}  // namespace Detail
+
+/// Empties `scheme` and fills it with the demo scheme (newest generation, this library's test
+/// kind, sheets and keys), not yet linked.
+inline void BuildScheme(SCHEME::CScheme& scheme) {
+    using namespace Detail;
+    scheme.ClearData();
+    SCHEME::CSchemeHeader& header = *scheme.GetHeader();
+    header.SetGeneration(SchemeGeneration::Format2023);
+    header.SetProjectType(SCHEME::LibraryProjectType->code);
+    header.SetSchemeTypeCode(SchemeType::Keys);
+    header.SetSchemeVersion(CVersion(26, 1, 0, 0));
+    header.SetCreationDate(CTime(2026, 1, 15, 9, 30, 0));
+
+    AddCheckType(scheme, DichotomicCheckCode, 1, "Краткий ответ", "ProbeA.dll", "CheckDichotomic");
+    AddCheckType(scheme, PositionalCheckCode, 1, "Ответ по позициям", "ProbeB.dll",
+                 "CheckInplaceSymbol");
+    AddCheckType(scheme, DefaultCheckCode, 2, "Развёрнутый ответ", "ProbeC.dll", "CheckDefault");
+
+    AddField(scheme, SurnameFieldID, "Фамилия", 0, 40, "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ-", 20);
+    AddField(scheme, NameFieldID, "Имя", 0, 40, "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ-", 20);
+    AddField(scheme, AnswerFieldID, "Ответ", 0, 17, "0123456789", 17);
+    AddField(scheme, MarkFieldID, "Отметка", 1, 1, "X", 1);
+    AddRule(scheme, SurnameRuleID, "Фамилия указана", 1, "return 1 == 1;");
+    AddRule(scheme, AnswerRuleID, "Ответы заполнены", 0, "return 2 > 1;");
+    AddSheet(scheme, {RegistrationSheetID,
+                      "Бланк регистрации",
+                      {SurnameFieldID, NameFieldID, MarkFieldID},
+                      {SurnameRuleID},
+                      {{15, "Фамилия"}, {16, "Имя"}}});
+    AddSheet(scheme, {AnswerSheetID,
+                      "Бланк ответов №1",
+                      {AnswerFieldID, AnswerFieldID, MarkFieldID},
+                      {AnswerRuleID, SurnameRuleID},
+                      {{21, "Ответ01"}}});
+    AddDictionaries(scheme);
+}
+
+/// The demo scheme, linked (its cross references resolved); an empty pointer when it does not
+/// link, with the reason in `error`.
+inline _smart_ptr_t<SCHEME::CScheme> MakeScheme(CString* error = nullptr) {
+    _smart_ptr_t<SCHEME::CScheme> scheme(new SCHEME::CScheme);
+    BuildScheme(*scheme);
+    if (!scheme->InitPointers(error))
+        return _smart_ptr_t<SCHEME::CScheme>();
+    return scheme;
+}
+
+/// Writes the demo scheme as a scheme file at `path`.
+inline int SaveScheme(const CString& path, CString* error = nullptr) {
+    SCHEME::CScheme scheme;
+    BuildScheme(scheme);
+    return scheme.SaveFile(path, error);
+}
+
+}  // namespace QorTest::Demo
