@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BestTimes.h"
 #include "CSimpleCRC.h"
 
 namespace {
@@ -78,27 +79,6 @@ void Sha256_OpenSsl(benchmark::State& state) {
     Run(state, [](const std::vector<char>& d) { OpenSslDigest(EVP_sha256(), d); });
 }
 
-// Keeps the best real time of each benchmark over its repetitions.
-class BestTimes : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            const std::string name = run.run_name.function_name;
-            const double time = run.GetAdjustedRealTime();
-            auto it = m_best.find(name);
-            if (it == m_best.end() || time < it->second)
-                m_best[name] = time;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    const std::map<std::string, double>& Best() const { return m_best; }
-
-private:
-    std::map<std::string, double> m_best;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,7 +91,7 @@ int main(int argc, char** argv) {
     for (const auto& [name, function] : benchmarks)
         benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->Repetitions(5);
     benchmark::Initialize(&argc, argv);
-    BestTimes reporter;
+    QorBench::BestTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const auto& best = reporter.Best();

@@ -1,0 +1,107 @@
+// Reads the bytes as a scheme file. The first byte chooses how: 0 to 3 take the rest as a whole
+// file; 4, 5 and 6 put the rest behind a header of that generation that carries its size and
+// digest, so the body's records are reached in every layout; 7 does the same for generation 6
+// but precaches one test type and subject. Whatever the bytes, the load must end with 1 or 0 and
+// an error text, never a crash, an escaped exception, an oversized allocation or a leak; a scheme
+// that loads is saved, and what was saved must load and save again to the same bytes.
+#include <cstdint>
+#include <string>
+
+#include "CArchive.h"
+#include "CMemFile.h"
+#include "CScheme.h"
+#include "UtilSystem.h"
+#include "UtilText.h"
+#include "CSchemeHeader.h"
+#include "sha1.h"
+
+// The utility library's text and system layers hold 1251 character literals that a fuzz build
+// cannot compile, so what the scheme reaches of them is stood in for here: reading prepares no
+// answer and makes no random text, a fuzz run prints no memory tables and has no registry.
+void UTIL::TransformToAlphabet(CString, CString&) {
+    __builtin_trap();
+}
+CString UTIL::GenerateRandomString(unsigned char) {
+    __builtin_trap();
+}
+void UTIL::DumpMemoryStatus(MEMORYSTATUSEX*, MEMORYSTATUSEX*, const char*) {}
+int UTIL::GetRegistryKeyValue(HKEY, CString, CString&, CString*) {
+    return 0;
+}
+int UTIL::GetRegistryKeyValue(HKEY, CString, long&, CString*) {
+    return 0;
+}
+
+namespace {
+
+std::string Bytes(CMemFile& file) {
+    std::string bytes(static_cast<size_t>(file.GetLength()), '\0');
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+std::string WithHeader(long generation, const std::string& body) {
+    SCHEME::CSchemeHeader header;
+    header.SetGeneration(generation);
+    header.SetProjectType(2);
+    header.SetSchemeTypeCode(3);
+    header.AddSupported(202601);
+    unsigned char digest[20];
+    sha1(reinterpret_cast<const unsigned char*>(body.data()), static_cast<int>(body.size()),
+         digest);
+    CString text;
+    sha2str(digest, &text);
+    header.SetCRC(text);
+    header.SetDataSize(body.size());
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << header;
+        ar.Close();
+    }
+    return Bytes(file) + body;
+}
+
+/// Loads `bytes`; on success the scheme saved to `saved`.
+bool LoadAndSave(const std::string& bytes, const SCHEME::configuration_t& config,
+                 std::string& saved) {
+    CMemFile file;
+    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    SCHEME::CScheme scheme;
+    SCHEME::configuration_t copy = config;
+    scheme.ApplyConfig(copy);
+    CString error;
+    if (!scheme.LoadFile(file, 0, &error))
+        return false;
+    CMemFile out;
+    if (!scheme.SaveFile(out, &error))
+        __builtin_trap();
+    saved = Bytes(out);
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0)
+        return 0;
+    const int mode = data[0] % 8;
+    const std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
+    SCHEME::configuration_t config;
+    std::string bytes = rest;
+    if (mode >= 4)
+        bytes = WithHeader(mode == 7 ? 6 : mode, rest);
+    if (mode == 7) {
+        config.LoadFlags = SCHEME::configuration_t::LoadPrecache;
+        config.CachingText = "7701011";
+    }
+    std::string saved;
+    if (!LoadAndSave(bytes, config, saved))
+        return 0;
+    // What was saved is read whole from here on.
+    std::string again;
+    if (!LoadAndSave(saved, SCHEME::configuration_t(), again) || again != saved)
+        __builtin_trap();
+    return 0;
+}
