@@ -5,6 +5,8 @@
 #include "CCuratorArray.h"
 #include "CDepartmentArray.h"
 #include "CRegionArray.h"
+#include "CScheme.h"
+#include "DemoScheme.h"
 #include "EnvGuard.h"
 #include "RecordingNotifier.h"
 #include "RelocatedCopy.h"
@@ -202,6 +204,23 @@ TEST_F(SchemeGlobalTest, RegistryDepartmentIsAddedOnceInItsRegion) {
     EXPECT_EQ(departments.Get(0)->GetDepartmentCode(), "7703");
     EXPECT_EQ(departments.Get(0)->GetDepartmentName(), "Пункт");
     EXPECT_EQ(departments.Get(0)->GetRegionCode(), 77);
+}
+
+TEST_F(SchemeGlobalTest, RegistryDepartmentJoinsTheSchemesOwnDepartments) {
+    if (Relocated())
+        return;
+    SetText(HKEY_LOCAL_MACHINE, "Код представительства", "5003");
+    SetText(HKEY_LOCAL_MACHINE, "Название представительства", "Пункт области");
+    CString error;
+    const _smart_ptr_t<CScheme> scheme = QorTest::Demo::MakeScheme(&error);
+    ASSERT_TRUE(scheme) << error.GetString();
+    EXPECT_EQ(GLOBAL::RegistryDepartment(*scheme, &error), 1) << error.GetString();
+    EXPECT_EQ(GLOBAL::RegistryDepartment(*scheme, &error), 1);
+    ASSERT_EQ(scheme->GetDepartments()->Size(), 2u);
+    const auto department = scheme->GetDepartments()->Get(1);
+    EXPECT_EQ(department->GetDepartmentCode(), "5003");
+    ASSERT_NE(department->GetRegion(), nullptr);
+    EXPECT_EQ(department->GetRegion()->GetRegionCode(), QorTest::Demo::OtherRegionCode);
 }
 
 }  // namespace

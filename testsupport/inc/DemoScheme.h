@@ -170,10 +170,14 @@ inline void AddDictionaries(SCHEME::CScheme& scheme) {
         region.RegionName = name;
         scheme.GetRegions()->Add(SCHEME::CRegion::Create(region));
     }
-    SCHEME::CCurator curator;
-    curator.GetCuratorCodeRef() = CuratorCode;
-    curator.SetCuratorName("Куратор региона");
-    scheme.GetCurators()->Add(SCHEME::CCurator::Create(curator));
+    // Curator 0 stands for none: a department taken from the registry has it.
+    for (const auto& [code, name] :
+         {std::pair{0L, "Без куратора"}, std::pair{CuratorCode, "Куратор региона"}}) {
+        SCHEME::CCurator curator;
+        curator.GetCuratorCodeRef() = code;
+        curator.SetCuratorName(name);
+        scheme.GetCurators()->Add(SCHEME::CCurator::Create(curator));
+    }
     SCHEME::CDepartment department;
     department.SetDepartmentCode(DepartmentCode);
     department.SetDepartmentName(DepartmentName);
