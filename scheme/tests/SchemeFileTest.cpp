@@ -202,9 +202,12 @@ TEST(SchemeFile, EveryGenerationRoundTripsByteForByteWithTheDictionariesInTheirP
         EXPECT_EQ(loaded.IsEmpty(), 0);
         EXPECT_EQ(loaded.GetHeader()->GetGenerationCode(), generation);
         EXPECT_EQ(loaded.GetCheckTypes()->Size(), 3u);
+        EXPECT_EQ(loaded.GetTestTypes()->Size(), 2u);
+        EXPECT_EQ(loaded.GetExams()->Size(), 3u);
         EXPECT_EQ(loaded.GetFields()->Size(), 4u);
         EXPECT_EQ(loaded.GetSheets()->Size(), 2u);
         EXPECT_EQ(loaded.GetDepartments()->Size(), 1u);
+        const size_t body = first.size() - size_t(loaded.GetHeader()->GetDataSize());
         EXPECT_TRUE(SaveBytes(loaded, dir, "again.bin") == first);
 
         // From generation 6 on the field kinds follow the check types; before, the exams.
@@ -212,7 +215,6 @@ TEST(SchemeFile, EveryGenerationRoundTripsByteForByteWithTheDictionariesInTheirP
         Demo::BuildScheme(demo);
         const std::string checkTypes = RecordBytes::StoreArray(*demo.GetCheckTypes());
         const std::string fields = RecordBytes::StoreArray(*demo.GetFields());
-        const size_t body = first.size() - size_t(loaded.GetHeader()->GetDataSize());
         ASSERT_EQ(first.substr(body, checkTypes.size()), checkTypes);
         const bool dictionariesFirst =
             first.compare(body + checkTypes.size(), fields.size(), fields) == 0;
@@ -437,4 +439,136 @@ TEST(SchemeLinks, CheckFunctionsBindFromTheFolderOfThePlugins) {
     QorTest::TempDir empty;
     EXPECT_EQ(scheme.InitFunctions(empty.Text(), &error), 0);
     EXPECT_EQ(error.Find("Ошибка инициализации функций проверки.\n"), 0) << error.GetString();
+}
+
+namespace {
+
+/// Loads the demo file of `generation` with `config`; the result, the error text in `error`.
+int LoadDemoWith(CScheme& scheme, long generation, configuration_t config, CString& error) {
+    QorTest::TempDir dir;
+    const std::string file = DemoFile(dir, generation);
+    scheme.ApplyConfig(config);
+    return LoadBytes(scheme, dir, file, error);
+}
+
+configuration_t Precaching(const char* cachingText, long testTypeCode = -1) {
+    configuration_t config;
+    config.LoadFlags = configuration_t::LoadPrecache;
+    config.CachingText = cachingText;
+    config.FirstCachingCode = testTypeCode;
+    return config;
+}
+
+}  // namespace
+
+TEST(SchemePrecache, PackageNameKeepsItsTestTypeSubjectAndExamsInEveryLayout) {
+    for (long generation : {5L, 6L}) {
+        SCOPED_TRACE(generation);
+        CScheme scheme;
+        CString error;
+        // Department 7701, subject 01, test type 4.
+        ASSERT_EQ(LoadDemoWith(scheme, generation, Precaching("770101400001"), error), 1)
+            << error.GetString();
+        ASSERT_EQ(scheme.GetTestTypes()->Size(), 1u);
+        const auto testType = scheme.GetTestTypes()->Get(0);
+        EXPECT_EQ(testType->GetTestTypeCode(), Demo::UnifiedTestTypeCode);
+        ASSERT_EQ(testType->GetSubjects()->Size(), 1u);
+        EXPECT_EQ(testType->GetSubjects()->Get(0)->GetSubjectID(), Demo::RussianSubjectID);
+        ASSERT_EQ(scheme.GetExams()->Size(), 1u);
+        EXPECT_EQ(scheme.GetExams()->Get(0)->GetSubjectFK(), Demo::RussianSubjectID);
+        EXPECT_EQ(scheme.GetCache()->GetExamDates(), std::vector<CString>{Demo::RussianExamDate});
+        EXPECT_EQ(scheme.GetSheets()->Size(), 2u);
+        EXPECT_EQ(scheme.GetDepartments()->Size(), 1u);
+        EXPECT_EQ(scheme.GetConfig().SecondCachingCode, Demo::UnifiedTestTypeID);
+    }
+}
+
+TEST(SchemePrecache, TestTypeCodeAloneKeepsAllItsSubjectsAndTheirExams) {
+    CScheme scheme;
+    CString error;
+    ASSERT_EQ(LoadDemoWith(scheme, 6, Precaching("", Demo::BasicTestTypeCode), error), 1)
+        << error.GetString();
+    ASSERT_EQ(scheme.GetTestTypes()->Size(), 1u);
+    EXPECT_EQ(scheme.GetTestTypes()->Get(0)->GetSubjects()->Size(), 1u);
+    ASSERT_EQ(scheme.GetExams()->Size(), 1u);
+    EXPECT_EQ(scheme.GetExams()->Get(0)->GetSubjectFK(), Demo::BasicRussianSubjectID);
+}
+
+TEST(SchemePrecache, FailuresSayWhy) {
+    // clang-format off
+    struct Case { const char* name; configuration_t config; const char* text; };
+    const Case cases[] = {
+        {"no criterion", Precaching(""),
+         "Ошибка загрузки данных\nВыбрано предварительное кеширование схемы"},
+        {"no such test type", Precaching("770101700001"),
+         "Ошибка загрузки данных\nСхема не содержит выбранного вида тестирования."},
+        {"neither whole nor precached", [] { configuration_t c; c.LoadFlags = 0; return c; }(),
+         "Ошибка загрузки данных\nКонфигурация не указывает способ загрузки"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScheme scheme;
+        CString error;
+        EXPECT_EQ(LoadDemoWith(scheme, 6, c.config, error), 0);
+        EXPECT_EQ(error.Find(c.text), 0) << error.GetString();
+    }
+}
+
+TEST(SchemeSelectiveSave, SelectionReadsBackWithTheDictionariesInTheirPlaceInEveryLayout) {
+    for (long generation : {5L, 6L}) {
+        SCOPED_TRACE(generation);
+        QorTest::TempDir dir;
+        CScheme scheme;
+        Demo::BuildScheme(scheme);
+        scheme.GetHeader()->SetGeneration(generation);
+        configuration_t config;
+        config.LoadFlags = configuration_t::LoadWhole | configuration_t::SaveSelection;
+        config.TestTypeSet = {{0, Demo::UnifiedTestTypeID}, {1, 999}};
+        scheme.ApplyConfig(config);
+        const std::string file = SaveBytes(scheme, dir);
+        EXPECT_EQ(scheme.GetConfig().LoadFlags, configuration_t::LoadWhole);
+        EXPECT_TRUE(scheme.GetConfig().TestTypeSet.empty());
+
+        // The selection is a scheme file of its own: digest, sizes and layout hold.
+        CScheme loaded;
+        CString error;
+        ASSERT_EQ(LoadBytes(loaded, dir, file, error), 1) << error.GetString();
+        ASSERT_EQ(loaded.GetTestTypes()->Size(), 1u);
+        EXPECT_EQ(loaded.GetTestTypes()->Get(0)->GetTestTypeID(), Demo::UnifiedTestTypeID);
+        EXPECT_EQ(loaded.GetTestTypes()->Get(0)->GetSubjects()->Size(), 2u);
+        EXPECT_EQ(loaded.GetExams()->Size(), 2u);
+        EXPECT_EQ(loaded.GetSheets()->Size(), 2u);
+        EXPECT_EQ(loaded.GetRegions()->Size(), 2u);
+    }
+}
+
+TEST(SchemeSelectiveSave, SelectedSubjectsNeverLeaveACountWithoutItsRecords) {
+    // The selected test types are written whole, whatever subjects are selected.
+    QorTest::TempDir dir;
+    CScheme scheme;
+    Demo::BuildScheme(scheme);
+    configuration_t config;
+    config.LoadFlags = configuration_t::SaveSelection;
+    config.TestTypeSet = {{0, Demo::UnifiedTestTypeID}};
+    config.SubjectSet = {{Demo::RussianSubjectCode, Demo::RussianSubjectID}};
+    scheme.ApplyConfig(config);
+    const std::string file = SaveBytes(scheme, dir);
+    CScheme loaded;
+    CString error;
+    ASSERT_EQ(LoadBytes(loaded, dir, file, error), 1) << error.GetString();
+    ASSERT_EQ(loaded.GetTestTypes()->Size(), 1u);
+    EXPECT_EQ(loaded.GetTestTypes()->Get(0)->GetSubjects()->Size(), 2u);
+    EXPECT_EQ(loaded.GetExams()->Size(), 2u);
+}
+
+TEST(SchemeSelectiveSave, EmptySelectionSavesTheWholeScheme) {
+    QorTest::TempDir dir;
+    CScheme scheme;
+    Demo::BuildScheme(scheme);
+    const std::string whole = SaveBytes(scheme, dir, "whole.bin");
+    configuration_t config;
+    config.LoadFlags = configuration_t::SaveSelection;
+    scheme.ApplyConfig(config);
+    EXPECT_TRUE(SaveBytes(scheme, dir) == whole);
 }

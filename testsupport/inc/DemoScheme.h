@@ -12,10 +12,14 @@
 
 #include "BlankPicture.h"
 #include "CArchive.h"
+#include "CCategory.h"
 #include "CCheckType.h"
 #include "CCurator.h"
 #include "CDepartment.h"
+#include "CExam.h"
+#include "CExamVariant.h"
 #include "CField.h"
+#include "CMarkBorder.h"
 #include "CMemFile.h"
 #include "CRegion.h"
 #include "CRule.h"
@@ -24,9 +28,15 @@
 #include "CSheetConformity.h"
 #include "CSheetField.h"
 #include "CSheetRule.h"
+#include "CSubject.h"
+#include "CSubjectSheet.h"
+#include "CTask.h"
+#include "CTestType.h"
 #include "CTime.h"
+#include "CVariant.h"
 #include "CVersion.h"
 #include "ModelTables.h"
+#include "TESTTYPE.h"
 #include "_smart_ptr_t.h"
 
 namespace QorTest::Demo {
@@ -50,6 +60,17 @@ inline constexpr long AnswerRuleID = 2;
 inline constexpr long DichotomicCheckCode = 1;
 inline constexpr long PositionalCheckCode = 2;
 inline constexpr long DefaultCheckCode = 3;
+/// Test types: the unified exam (code 4) with two subjects, the basic exam (code 3) with one.
+inline constexpr long UnifiedTestTypeID = 1;
+inline constexpr long UnifiedTestTypeCode = 4;
+inline constexpr long BasicTestTypeID = 2;
+inline constexpr long BasicTestTypeCode = 3;
+inline constexpr long RussianSubjectID = 11;
+inline constexpr long RussianSubjectCode = 1;
+inline constexpr long MathematicsSubjectID = 12;
+inline constexpr long MathematicsSubjectCode = 2;
+inline constexpr long BasicRussianSubjectID = 21;
+inline constexpr char RussianExamDate[] = "2026-05-29";
 
 namespace Detail {
 
@@ -69,13 +90,14 @@ inline SCHEME::CBlobData Blob(const std::string& bytes) {
 }
 
 inline void AddCheckType(SCHEME::CScheme& scheme, long code, long taskType, const char* name,
-                         const char* module, const char* function) {
+                         const char* module, const char* function, const char* alphabet) {
     SCHEME::CCheckType checkType;
     checkType.SetCheckTypeCode(code);
     checkType.SetCheckTypeName(name);
     checkType.SetTaskTypeCode(taskType);
     checkType.SetModuleName(module);
     checkType.SetFunctionName(function);
+    checkType.SetCheckAlphabet(alphabet);
     scheme.GetCheckTypes()->Add(SCHEME::CCheckType::Create(checkType));
 }
 
@@ -186,6 +208,129 @@ inline void AddDictionaries(SCHEME::CScheme& scheme) {
     scheme.GetDepartments()->Add(SCHEME::CDepartment::Create(department));
 }
 
+/// A task with its answer key as categories: 0 for a wrong answer, 1 for `key`.
+inline _smart_ptr_t<SCHEME::CTask> Task(long id, long variant, long type, long number,
+                                        long checkCode, const char* key) {
+    _smart_ptr_t<SCHEME::CTask> task(new SCHEME::CTask);
+    task->SetTaskID(id);
+    task->SetVariantFK(variant);
+    task->SetMainNumber(type * 100 + number);
+    task->SetTaskTypeCode(type);
+    task->SetTaskNumber(number);
+    task->SetCheckTypeCode(checkCode);
+    for (const auto& [code, value] : {std::pair{0L, ""}, std::pair{1L, key}}) {
+        _smart_ptr_t<SCHEME::CCategory> category(new SCHEME::CCategory);
+        category->SetCategoryID(id * 10 + code);
+        category->SetTaskFK(id);
+        category->SetCategoryCode(code);
+        category->SetCategoryValue(value);
+        task->GetCategories()->Add(category);
+    }
+    return task;
+}
+
+/// A variant with three short-answer tasks (type 1) and two detailed ones (type 2).
+inline _smart_ptr_t<SCHEME::CVariant> Variant(long id, long testType, long subject, long code) {
+    _smart_ptr_t<SCHEME::CVariant> variant(new SCHEME::CVariant);
+    variant->SetVariantID(id);
+    variant->SetTestTypeFK(testType);
+    variant->SetSubjectFK(subject);
+    variant->SetVariantCode(code);
+    variant->SetTaskAmountB(3);
+    variant->SetTaskAmountC(2);
+    variant->GetTasks()->Add(Task(id * 10 + 1, id, 1, 1, DichotomicCheckCode, "12"));
+    variant->GetTasks()->Add(Task(id * 10 + 2, id, 1, 2, DichotomicCheckCode, "345"));
+    variant->GetTasks()->Add(Task(id * 10 + 3, id, 1, 3, PositionalCheckCode, "213"));
+    variant->GetTasks()->Add(Task(id * 10 + 4, id, 2, 1, DefaultCheckCode, "2"));
+    variant->GetTasks()->Add(Task(id * 10 + 5, id, 2, 2, DefaultCheckCode, "3"));
+    return variant;
+}
+
+/// A subject with `variants` variants (codes from `firstVariantCode`), both sheets of the scheme
+/// as its answer forms and a mark border.
+inline _smart_ptr_t<SCHEME::CSubject> Subject(long id, long testType, long code, const char* name,
+                                              const char* dative, long firstVariantCode,
+                                              long variants) {
+    _smart_ptr_t<SCHEME::CSubject> subject(new SCHEME::CSubject);
+    subject->SetSubjectID(id);
+    subject->SetTestTypeFK(testType);
+    subject->SetSubjectCode(code);
+    subject->SetSubjectName(name);
+    subject->SetShortName(CString(name).Left(3));
+    subject->SetDativeName(dative);
+    subject->SetTaskAmountB(3);
+    subject->SetTaskAmountC(2);
+    for (long i = 0; i < variants; ++i)
+        subject->GetVariants()->Add(Variant(id * 10 + i, testType, id, firstVariantCode + i));
+    long sheetCode = 0;
+    for (const auto& [sheetID, sheetName] : {std::pair{RegistrationSheetID, "Бланк регистрации"},
+                                             std::pair{AnswerSheetID, "Бланк ответов №1"}}) {
+        ++sheetCode;
+        _smart_ptr_t<SCHEME::CSubjectSheet> sheet(new SCHEME::CSubjectSheet);
+        sheet->SetSubjectSheetID(id * 10 + sheetCode);
+        sheet->SetTestTypeFK(testType);
+        sheet->SetSubjectFK(id);
+        sheet->SetSheetFK(sheetID);
+        sheet->SetSheetCode(sheetCode);
+        sheet->SetSheetName(sheetName);
+        sheet->SetIsStation(1);
+        subject->GetSheets()->Add(sheet);
+    }
+    _smart_ptr_t<SCHEME::CMarkBorder> border(new SCHEME::CMarkBorder);
+    border->SetMarkBorderID(id);
+    border->SetTestTypeFK(testType);
+    border->SetSubjectFK(id);
+    border->SetMark5(3);
+    border->SetLowBorder(4);
+    subject->GetBorders()->Add(border);
+    return subject;
+}
+
+inline void AddTestType(SCHEME::CScheme& scheme, long id, long code, const char* name,
+                        std::initializer_list<_smart_ptr_t<SCHEME::CSubject>> subjects) {
+    SCHEME::TESTTYPE record;
+    record.TestTypeID = id;
+    record.TestTypeCode = code;
+    record.TestTypeName = name;
+    record.PackageMacros = "[BB]-{I}";
+    record.Description = "Демонстрационный вид тестирования";
+    _smart_ptr_t<SCHEME::CTestType> testType = SCHEME::CTestType::Create(record);
+    for (const auto& subject : subjects)
+        testType->GetSubjects()->Add(subject);
+    scheme.GetTestTypes()->Add(testType);
+}
+
+inline void AddExam(SCHEME::CScheme& scheme, long id, long testType, long subject, const char* date,
+                    const char* variants) {
+    _smart_ptr_t<SCHEME::CExam> exam(new SCHEME::CExam);
+    exam->SetExamID(id);
+    exam->SetTestTypeFK(testType);
+    exam->SetSubjectFK(subject);
+    exam->SetWaveCode(2);
+    exam->SetExamDate(date);
+    exam->SetExamType(1);
+    _smart_ptr_t<SCHEME::CExamVariant> variant(new SCHEME::CExamVariant);
+    variant->SetExamFK(id);
+    variant->SetTechnologyCode(1);
+    variant->SetVariantCodes(CString(variants));
+    exam->GetVariants()->Add(variant);
+    scheme.GetExams()->Add(exam);
+}
+
+inline void AddSubjectTree(SCHEME::CScheme& scheme) {
+    AddTestType(scheme, BasicTestTypeID, BasicTestTypeCode, "ОГЭ",
+                {Subject(BasicRussianSubjectID, BasicTestTypeID, RussianSubjectCode, "Русский язык",
+                         "Русскому языку", 301, 1)});
+    AddTestType(scheme, UnifiedTestTypeID, UnifiedTestTypeCode, "ЕГЭ",
+                {Subject(RussianSubjectID, UnifiedTestTypeID, RussianSubjectCode, "Русский язык",
+                         "Русскому языку", 101, 2),
+                 Subject(MathematicsSubjectID, UnifiedTestTypeID, MathematicsSubjectCode,
+                         "Математика", "Математике", 201, 1)});
+    AddExam(scheme, 201, BasicTestTypeID, BasicRussianSubjectID, "2026-05-26", "301");
+    AddExam(scheme, 101, UnifiedTestTypeID, RussianSubjectID, RussianExamDate, "101-102");
+    AddExam(scheme, 102, UnifiedTestTypeID, MathematicsSubjectID, "2026-06-01", "201");
+}
+
 }  // namespace Detail
 
 /// Empties `scheme` and fills it with the demo scheme (newest generation, this library's test
@@ -200,10 +345,12 @@ inline void BuildScheme(SCHEME::CScheme& scheme) {
     header.SetSchemeVersion(CVersion(26, 1, 0, 0));
     header.SetCreationDate(CTime(2026, 1, 15, 9, 30, 0));
 
-    AddCheckType(scheme, DichotomicCheckCode, 1, "Краткий ответ", "ProbeA.dll", "CheckDichotomic");
+    AddCheckType(scheme, DichotomicCheckCode, 1, "Краткий ответ", "ProbeA.dll", "CheckDichotomic",
+                 "0123456789");
     AddCheckType(scheme, PositionalCheckCode, 1, "Ответ по позициям", "ProbeB.dll",
-                 "CheckInplaceSymbol");
-    AddCheckType(scheme, DefaultCheckCode, 2, "Развёрнутый ответ", "ProbeC.dll", "CheckDefault");
+                 "CheckInplaceSymbol", "0123456789");
+    AddCheckType(scheme, DefaultCheckCode, 2, "Развёрнутый ответ", "ProbeC.dll", "CheckDefault",
+                 "0123456789");
 
     AddField(scheme, SurnameFieldID, "Фамилия", 0, 40, "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ-", 20);
     AddField(scheme, NameFieldID, "Имя", 0, 40, "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ-", 20);
@@ -221,6 +368,7 @@ inline void BuildScheme(SCHEME::CScheme& scheme) {
                       {AnswerFieldID, AnswerFieldID, MarkFieldID},
                       {AnswerRuleID, SurnameRuleID},
                       {{21, "Ответ01"}}});
+    AddSubjectTree(scheme);
     AddDictionaries(scheme);
 }
 
