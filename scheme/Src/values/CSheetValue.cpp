@@ -11,6 +11,7 @@
 #include "CSheetField.h"
 #include "CSheetFieldArray.h"
 #include "CSheetValueError.h"
+#include "CSubject.h"
 #include "CSubjectSheet.h"
 #include "PathOnDisk.h"
 #include "UtilText.h"
@@ -132,9 +133,7 @@ int CSheetValue::Init(const SCHEME::CScheme* scheme, const SCHEME::CSubjectSheet
         comment.CreateComment("Некорректный указатель на предмет.", 0);
         return 0;
     }
-    // The subject sheet found its subject among its test type's subjects: that test type is the
-    // subject's.
-    m_TestType = subjectSheet->GetTestType();
+    m_TestType = m_Subject->GetTestType();
     if (!m_TestType) {
         comment.CreateComment("Некорректный указатель на вид тестирования.", 0);
         return 0;
