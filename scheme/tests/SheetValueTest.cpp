@@ -294,3 +294,14 @@ TEST(SheetValue, EmptyBlockNameClearsTheBlankFlag) {
     form.SetTemplateBlockName("");
     EXPECT_EQ(form.GetIsBlank(), 0);
 }
+
+TEST(SheetValueInit, NoSchemeIsRefused) {
+    LookUpForm form;
+    form.SetFileName("f");
+    CString error = "старое";
+    EXPECT_EQ(form.Init(nullptr, nullptr, &error), 0);
+    EXPECT_EQ(error, "Некорректный указатель на схему тестирования.");
+    EXPECT_EQ(form.GetSheet(), nullptr);
+    EXPECT_EQ(form.GetFieldValues().GetSize(), 0);
+    EXPECT_EQ(form.GetFileName(), "");
+}

@@ -11,6 +11,7 @@
 #include "CSheetField.h"
 #include "CSheetFieldArray.h"
 #include "CSheetValueError.h"
+#include "CSubject.h"
 #include "CSubjectSheet.h"
 #include "PathOnDisk.h"
 #include "UtilText.h"
@@ -19,18 +20,34 @@ namespace {
 
 const long kMarkField = 1;
 
-/// The sheet's fields in layout order; empty without a sheet.
-std::vector<const SCHEME::CSheetField*> FieldsOf(const SCHEME::CSheet* sheet) {
-    std::vector<const SCHEME::CSheetField*> fields;
-    if (!sheet)
-        return fields;
-    const auto array = sheet->GetFields();
-    if (!array)
-        return fields;
-    for (const auto& field : *array)
-        fields.push_back(field.get());
-    return fields;
-}
+/// The sheet's fields in layout order, walked without copying the list (and kept alive while
+/// walked); none without a sheet.
+class SheetFields {
+public:
+    struct Iterator {
+        SCHEME::CSheetFieldArray::const_iterator at;
+        const SCHEME::CSheetField* operator*() const { return at->get(); }
+        Iterator& operator++() {
+            ++at;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return at != other.at; }
+    };
+
+    explicit SheetFields(const SCHEME::CSheet* sheet) {
+        if (sheet)
+            m_fields = sheet->GetFields();
+    }
+    Iterator begin() const { return {m_fields ? m_fields->begin() : Empty().begin()}; }
+    Iterator end() const { return {m_fields ? m_fields->end() : Empty().end()}; }
+
+private:
+    static const SCHEME::CSheetFieldArray& Empty() {
+        static const SCHEME::CSheetFieldArray none;
+        return none;
+    }
+    _smart_ptr_t<SCHEME::CSheetFieldArray> m_fields;
+};
 
 CString KindName(const SCHEME::CSheetField* field) {
     return field && field->GetField() ? field->GetField()->GetFieldName() : CString();
@@ -116,9 +133,7 @@ int CSheetValue::Init(const SCHEME::CScheme* scheme, const SCHEME::CSubjectSheet
         comment.CreateComment("Некорректный указатель на предмет.", 0);
         return 0;
     }
-    // The subject sheet found its subject among its test type's subjects: that test type is the
-    // subject's.
-    m_TestType = subjectSheet->GetTestType();
+    m_TestType = m_Subject->GetTestType();
     if (!m_TestType) {
         comment.CreateComment("Некорректный указатель на вид тестирования.", 0);
         return 0;
@@ -136,7 +151,7 @@ void CSheetValue::Bind(const SCHEME::CScheme* scheme, const SCHEME::CSubjectShee
     m_TestType = testType;
     m_Sheet = sheet;
     m_FieldValues.RemoveAll();
-    for (const SCHEME::CSheetField* field : FieldsOf(sheet))
+    for (const SCHEME::CSheetField* field : SheetFields(sheet))
         m_FieldValues.Add(InitialValue(field));
 }
 
@@ -147,7 +162,7 @@ long CSheetValue::FindByKind(const CString& kindName, long occurrence) const {
         return -1;
     long seen = 0;
     long position = 0;
-    for (const SCHEME::CSheetField* field : FieldsOf(m_Sheet)) {
+    for (const SCHEME::CSheetField* field : SheetFields(m_Sheet)) {
         if (field && field->GetField() && KindName(field) == kindName && ++seen == occurrence)
             return position;
         ++position;
@@ -167,7 +182,7 @@ long CSheetValue::FindByFullName(const CString& fullName) const {
 
 long CSheetValue::FindByNumber(long fieldNumber) const {
     long position = 0;
-    for (const SCHEME::CSheetField* field : FieldsOf(m_Sheet)) {
+    for (const SCHEME::CSheetField* field : SheetFields(m_Sheet)) {
         if (field && field->GetFieldNumber() == fieldNumber)
             return position;
         ++position;
@@ -219,7 +234,7 @@ CString CSheetValue::GetValueByFullName(const CString& fullName) const {
 
 void CSheetValue::GetAllValuesByFullName(const CString& part, CStringArray& values) const {
     long position = 0;
-    for (const SCHEME::CSheetField* field : FieldsOf(m_Sheet)) {
+    for (const SCHEME::CSheetField* field : SheetFields(m_Sheet)) {
         if (field && field->GetField() && KindName(field).Find(part.GetString()) >= 0) {
             const CString value = ValueAt(position);
             if (!value.IsEmpty())
@@ -241,7 +256,7 @@ CStringArray CSheetValue::GetFieldValuesByType(const CString& kindName, const CS
                                                long& counter) {
     CStringArray values;
     long position = 0;
-    for (const SCHEME::CSheetField* field : FieldsOf(m_Sheet)) {
+    for (const SCHEME::CSheetField* field : SheetFields(m_Sheet)) {
         if (field && field->GetField() && KindName(field) == kindName) {
             const CString value = ValueAt(position);
             values.Add(value);
@@ -297,7 +312,7 @@ int CSheetValue::SetValueByDatabaseFieldCode(const CString& value, long code, lo
 
 int CSheetValue::SetFieldValueByFieldName(const CString& sheetFieldName, const CString& value) {
     long position = 0;
-    for (const SCHEME::CSheetField* field : FieldsOf(m_Sheet)) {
+    for (const SCHEME::CSheetField* field : SheetFields(m_Sheet)) {
         if (field && field->GetFieldName() == sheetFieldName)
             return StoreAt(value, position);
         ++position;
@@ -312,7 +327,7 @@ int CSheetValue::SetFieldValueByType(const CString& kindName, long index, const 
 int CSheetValue::SetFieldValuesByType(const CString& kindName, const CString& value) {
     int stored = 0;
     long position = 0;
-    for (const SCHEME::CSheetField* field : FieldsOf(m_Sheet)) {
+    for (const SCHEME::CSheetField* field : SheetFields(m_Sheet)) {
         if (field && field->GetField() && KindName(field) == kindName && StoreAt(value, position))
             stored = 1;
         ++position;
@@ -343,7 +358,7 @@ int CSheetValue::FieldEnabled(const long& code, long occurrence) const {
 
 int CSheetValue::Transform(CString* /*error*/) {
     long position = 0;
-    for (const SCHEME::CSheetField* field : FieldsOf(m_Sheet)) {
+    for (const SCHEME::CSheetField* field : SheetFields(m_Sheet)) {
         const SCHEME::CField* kind = field ? field->GetField() : nullptr;
         if (kind && position < long(m_FieldValues.GetSize()))
             UTIL::TransformToFormat(kind->GetAlphabet(), kind->GetMaxTextLength(),
