@@ -8,6 +8,7 @@
 
 using namespace SCHEME;
 using namespace ArchiveBytes;
+using SchemeTree::SchemeFailure;
 
 namespace {
 
@@ -18,21 +19,6 @@ _smart_ptr_t<CExamVariant> Variant(long technology, long zone, const char* codes
     variant->SetZoneCode(zone);
     variant->SetVariantCodes(CString(codes));
     return variant;
-}
-
-/// Reads `bytes` with `read`; the full text of the scheme exception that left it, or empty.
-template <class Reader>
-CString SchemeFailure(const std::string& bytes, Reader read) {
-    CString text;
-    Read(bytes, [&](CArchive& archive) {
-        try {
-            read(archive);
-        } catch (CSchemeException* e) {
-            text = e->GetFullMessage();
-            e->Delete();
-        }
-    });
-    return text;
 }
 
 }  // namespace
@@ -105,7 +91,7 @@ TEST(ExamVariant, CompareCodesCountsThePositionsThatDiffer) {
             << row.a << " " << row.b;
 }
 
-TEST(ExamVariant, LinkingResolvesTheTechnologyAndReportsAnUnknownOne) {
+TEST(ExamVariant, AnUnknownTechnologyCodeIsReportedInsteadOfThrown) {
     CExam exam;
     const _smart_ptr_t<CExamVariant> braille = Variant(11, 0, "1");
     ASSERT_EQ(braille->InitExamVariant(0, &exam, nullptr), 1);

@@ -1,13 +1,16 @@
 #pragma once
 
-// A small scheme body built in code: the check type its tasks use, one test type with two
+// A small scheme body built in code: the check types its tasks use, one test type with two
 // subjects (variants with tasks, a subject sheet, marks, and from generation 6 properties, a
 // tasks configuration and a task group) and an exam of each subject, held by a scheme that hands
-// out its arrays as the real one does. Also a guard that sets the current header's generation.
+// out its arrays as the real one does. Also a guard that sets the current header's generation and
+// the text a failing reader leaves.
 #include <memory>
 
 #include "CCheckTypeArray.h"
 #include "CExamArray.h"
+#include "ArchiveBytes.h"
+#include "CSchemeException.h"
 #include "CSheetArray.h"
 #include "CTestTypeArray.h"
 #include "CurrentSchemeHeader.h"
@@ -37,6 +40,21 @@ public:
 private:
     std::shared_ptr<SCHEME::CSchemeHeader> m_saved;
 };
+
+/// Runs `read` on the bytes; the full text of the scheme exception that left it, or empty.
+template <class Reader>
+CString SchemeFailure(const std::string& bytes, Reader read) {
+    CString text;
+    ArchiveBytes::Read(bytes, [&](CArchive& archive) {
+        try {
+            read(archive);
+        } catch (SCHEME::CSchemeException* e) {
+            text = e->GetFullMessage();
+            e->Delete();
+        }
+    });
+    return text;
+}
 
 /// A scheme as far as linking the subject tree and the exams asks one.
 class Scheme {

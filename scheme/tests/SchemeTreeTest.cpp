@@ -14,6 +14,7 @@
 using namespace SCHEME;
 using namespace ArchiveBytes;
 using SchemeTree::GenerationGuard;
+using SchemeTree::SchemeFailure;
 
 namespace {
 
@@ -25,21 +26,6 @@ std::string Body(const SchemeTree::Scheme& scheme) {
 /// Reads a body into `scheme`'s arrays; returns the bytes left.
 size_t ReadBody(const std::string& bytes, SchemeTree::Scheme& scheme) {
     return Read(bytes, [&](CArchive& a) { a >> *scheme.GetTestTypes() >> *scheme.GetExams(); });
-}
-
-/// Runs `read` on the bytes; the full text of the scheme exception that left it, or empty.
-template <class Reader>
-CString SchemeFailure(const std::string& bytes, Reader read) {
-    CString text;
-    Read(bytes, [&](CArchive& archive) {
-        try {
-            read(archive);
-        } catch (CSchemeException* e) {
-            text = e->GetFullMessage();
-            e->Delete();
-        }
-    });
-    return text;
 }
 
 /// The first line of a text.
