@@ -214,6 +214,20 @@ TEST(SchemeTree, PrecacheWithoutUsableParametersReadsNothing) {
     }
 }
 
+TEST(SchemeTree, PrecacheOfADamagedSkippedTestTypeFailsInsteadOfGoingOn) {
+    const std::string head =
+        Int32(5) + Int32(1) + ShortText("") + ShortText("") + ShortText("") + ShortText("");
+    configuration_t configuration;
+    configuration.FirstCachingCode = 4;
+    CTestType testType;
+    int skipped = 0;
+    const CString text = SchemeFailure(head + Int32(-1) + Int32(0), [&](CArchive& a) {
+        testType.Precache(a, skipped, configuration, nullptr);
+    });
+    EXPECT_EQ(text.Find("[00000000]: Ошибка при чтении вида тестирования: 1 (прд.: "), 0)
+        << text.GetString();
+}
+
 TEST(SchemeTree, SkippingADamagedSubjectFailsWithItsContextInsteadOfReadingOn) {
     GenerationGuard guard(SchemeGeneration::Format2023);
     const SchemeTree::Scheme scheme = SchemeTree::Build();

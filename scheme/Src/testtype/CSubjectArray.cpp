@@ -2,6 +2,7 @@
 
 #include "CArchive.h"
 #include "marks/MarkRecords.h"
+#include "testtype/TreeRecords.h"
 
 namespace SCHEME {
 
@@ -20,7 +21,13 @@ void CSubjectArray::DoSort() {
 }
 
 void CSubjectArray::SkipLoad(CArchive& archive, configuration_t& configuration) {
-    QorDat::Internal::SkipRecords<CSubject>(archive, configuration);
+    // The count is unsigned in a test type record: one past the signed range is damage, not an
+    // empty array to go on after.
+    LONG count = 0;
+    archive >> count;
+    QorDat::Internal::CheckCount(archive, count, QorDat::Internal::kSmallestSubject);
+    for (LONG i = 0; i < count; ++i)
+        CSubject::SkipLoad(archive, configuration);
 }
 
 }  // namespace SCHEME

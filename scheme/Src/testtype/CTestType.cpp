@@ -31,8 +31,6 @@ const char kUpdate[] =
     " WHERE (TestTypeID = ?)";
 const char kDelete[] = "DELETE FROM sc_TestTypes WHERE (TestTypeID = ?)";
 
-// Three numbers, four empty texts and four empty array counts.
-constexpr ULONGLONG kSmallestSubject = 48;
 // The shortest package file name a precache can take its codes from.
 constexpr int kShortestCachingText = 8;
 

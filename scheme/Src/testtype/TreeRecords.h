@@ -8,6 +8,9 @@
 
 namespace QorDat::Internal {
 
+/// The smallest subject record: three numbers, four empty texts and four empty array counts.
+constexpr ULONGLONG kSmallestSubject = 48;
+
 /// A scheme exception from an inner record gets `travellingLine` in front of its context and
 /// goes on, `errorMessage` taking its cause's text; any other exception is replaced by a new
 /// scheme exception whose context is `newHead` + ":\r\n" + the cause's text + "\r\n", which
