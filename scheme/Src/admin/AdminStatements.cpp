@@ -19,9 +19,13 @@ Params CategoryRow(const SCHEME::CCategory& category) {
             category.GetCategoryValue(), category.GetExceptionValue()};
 }
 
-/// The column of a task type's amount; the callers have checked the type.
-char TypeLetter(long taskType) {
-    return static_cast<char>('A' + taskType);
+/// An amount statement whose column is named by the type's letter (TaskAmountA ...
+/// TaskAmountD); the callers have checked the type.
+Statement AmountOf(const char* format, long taskType, long amount, long id) {
+    Statement statement;
+    statement.sql.Format(format, static_cast<char>('A' + taskType));
+    statement.params = {amount, id};
+    return statement;
 }
 
 }  // namespace
@@ -141,19 +145,13 @@ Statement CloseMainNumbers(long step, long variantID, long low, long high) {
 }
 
 Statement VariantTaskAmount(long taskType, long amount, long variantID) {
-    Statement statement;
-    statement.sql.Format("UPDATE sc_Variants\nSET TaskAmount%c = ?\nWHERE (VariantID = ?);",
-                         TypeLetter(taskType));
-    statement.params = {amount, variantID};
-    return statement;
+    return AmountOf("UPDATE sc_Variants\nSET TaskAmount%c = ?\nWHERE (VariantID = ?);", taskType,
+                    amount, variantID);
 }
 
 Statement SubjectTaskAmount(long taskType, long amount, long subjectID) {
-    Statement statement;
-    statement.sql.Format("UPDATE sc_Subjects\nSET TaskAmount%c = ?\nWHERE (SubjectID = ?)",
-                         TypeLetter(taskType));
-    statement.params = {amount, subjectID};
-    return statement;
+    return AmountOf("UPDATE sc_Subjects\nSET TaskAmount%c = ?\nWHERE (SubjectID = ?)", taskType,
+                    amount, subjectID);
 }
 
 void RemoveVariant(StatementBatch& batch, long variantID) {

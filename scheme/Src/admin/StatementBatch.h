@@ -42,4 +42,14 @@ private:
 QOR_DAT_API int RunInTransaction(CDatabase& database, const std::vector<StatementBatch>& batches,
                                  CCommentCreater& comment);
 
+/// RunInTransaction, then `apply()` (the memory changes) when it succeeded.
+template <class Apply>
+int RunThenApply(CDatabase& database, const std::vector<StatementBatch>& batches,
+                 CCommentCreater& comment, Apply apply) {
+    if (!RunInTransaction(database, batches, comment))
+        return 0;
+    apply();
+    return 1;
+}
+
 }  // namespace QorDat::Internal

@@ -158,6 +158,19 @@ int FindSourceAndTargets(const CVariantArray& variants, const CString& subjectTe
     return 1;
 }
 
+/// The tasks of the type in the target, in its task order, each with the source's task of the
+/// same number. Variants of one amount are numbered alike; a task without a counterpart is left
+/// out and keeps its settings.
+std::vector<std::pair<TaskPtr, TaskPtr>> Counterparts(const CVariant& source,
+                                                      const CVariant& target, long taskType) {
+    std::vector<std::pair<TaskPtr, TaskPtr>> pairs;
+    const _smart_ptr_t<CTaskArray> sourceTasks = source.GetTasks();
+    for (const TaskPtr& task : TasksOfType(target, taskType))
+        if (TaskPtr sourceTask = sourceTasks->GetByNumber(task->GetTaskNumber(), taskType))
+            pairs.emplace_back(task, sourceTask);
+    return pairs;
+}
+
 /// The task of one variant named by type and number; 0 with the message when there is none.
 int FindTask(const CVariantArray& variants, long taskType, long variantCode, long taskNumber,
              VariantPtr& variant, TaskPtr& task, CCommentCreater& comment) {
@@ -241,10 +254,7 @@ int ChangeTaskAnchor(CVariantArray& variants, long taskType, long variantCode, l
                 return Fail(comment, kAnchorTaken);
     StatementBatch batch;
     batch.Add(AdminSql::TaskAnchor(anchorNumber, task->GetTaskID()));
-    if (!RunInTransaction(database, {batch}, comment))
-        return 0;
-    task->SetAnchorNumber(anchorNumber);
-    return 1;
+    return RunThenApply(database, {batch}, comment, [&] { task->SetAnchorNumber(anchorNumber); });
 }
 
 int ChangeTaskIncorrect(CVariantArray& variants, long taskType, long variantCode, long taskNumber,
@@ -256,10 +266,7 @@ int ChangeTaskIncorrect(CVariantArray& variants, long taskType, long variantCode
         return 0;
     StatementBatch batch;
     batch.Add(AdminSql::TaskIncorrect(isIncorrect, task->GetTaskID()));
-    if (!RunInTransaction(database, {batch}, comment))
-        return 0;
-    task->SetIsIncorrect(isIncorrect);
-    return 1;
+    return RunThenApply(database, {batch}, comment, [&] { task->SetIsIncorrect(isIncorrect); });
 }
 
 int ChangeTaskParams(CVariantArray& variants, const CString& subjectText, long taskType,
@@ -293,11 +300,10 @@ int ChangeTaskParams(CVariantArray& variants, const CString& subjectText, long t
                                               variant->GetVariantID(), taskType, found));
         batches.push_back(batch);
     }
-    if (!RunInTransaction(database, batches, comment))
-        return 0;
-    for (const ParamChange& change : changes)
-        ApplyParams(change);
-    return 1;
+    return RunThenApply(database, batches, comment, [&] {
+        for (const ParamChange& change : changes)
+            ApplyParams(change);
+    });
 }
 
 int ApplyTaskParams(CVariantArray& variants, const CString& subjectText, long taskType,
@@ -309,32 +315,27 @@ int ApplyTaskParams(CVariantArray& variants, const CString& subjectText, long ta
     if (!FindSourceAndTargets(variants, subjectText, taskType, variantCodes, sourceVariantCode,
                               source, targets, comment))
         return 0;
-    const _smart_ptr_t<CTaskArray> sourceTasks = source->GetTasks();
     std::vector<ParamChange> changes;
     std::vector<StatementBatch> batches;
     for (const VariantPtr& target : targets) {
-        const size_t first = changes.size();
-        for (const TaskPtr& task : TasksOfType(*target, taskType)) {
-            // Variants of one amount are numbered alike; a task without a counterpart keeps
-            // its settings.
-            const TaskPtr sourceTask = sourceTasks->GetByNumber(task->GetTaskNumber(), taskType);
-            if (sourceTask)
-                changes.push_back(CopyParams(task, *sourceTask));
-        }
+        std::vector<ParamChange> own;
+        for (const auto& [task, sourceTask] : Counterparts(*source, *target, taskType))
+            own.push_back(CopyParams(task, *sourceTask));
+        // The category statements of every task first, then the tasks' settings.
         StatementBatch batch;
-        for (size_t i = first; i < changes.size(); ++i)
-            AddCategoryStatements(batch, changes[i].categories, AdminSql::AppliedCategory);
-        for (size_t i = first; i < changes.size(); ++i)
-            batch.Add(AdminSql::AppliedTaskParams(changes[i].checkTypeCode, changes[i].numberParam,
-                                                  changes[i].stringParam, target->GetVariantID(),
-                                                  changes[i].categories.task->GetTaskID()));
+        for (const ParamChange& change : own)
+            AddCategoryStatements(batch, change.categories, AdminSql::AppliedCategory);
+        for (const ParamChange& change : own)
+            batch.Add(AdminSql::AppliedTaskParams(change.checkTypeCode, change.numberParam,
+                                                  change.stringParam, target->GetVariantID(),
+                                                  change.categories.task->GetTaskID()));
         batches.push_back(batch);
+        changes.insert(changes.end(), own.begin(), own.end());
     }
-    if (!RunInTransaction(database, batches, comment))
-        return 0;
-    for (const ParamChange& change : changes)
-        ApplyParams(change);
-    return 1;
+    return RunThenApply(database, batches, comment, [&] {
+        for (const ParamChange& change : changes)
+            ApplyParams(change);
+    });
 }
 
 int ApplyTaskAnchor(CVariantArray& variants, const CString& subjectText, long taskType,
@@ -346,25 +347,23 @@ int ApplyTaskAnchor(CVariantArray& variants, const CString& subjectText, long ta
     if (!FindSourceAndTargets(variants, subjectText, taskType, variantCodes, sourceVariantCode,
                               source, targets, comment))
         return 0;
-    const _smart_ptr_t<CTaskArray> sourceTasks = source->GetTasks();
     std::vector<std::pair<TaskPtr, long>> changes;
     std::vector<StatementBatch> batches;
     for (const VariantPtr& target : targets) {
         StatementBatch batch;
-        for (const TaskPtr& task : TasksOfType(*target, taskType)) {
-            const TaskPtr sourceTask = sourceTasks->GetByNumber(task->GetTaskNumber(), taskType);
-            if (!sourceTask || sourceTask->GetAnchorNumber() == task->GetAnchorNumber())
+        for (const auto& [task, sourceTask] : Counterparts(*source, *target, taskType)) {
+            const long anchor = sourceTask->GetAnchorNumber();
+            if (anchor == task->GetAnchorNumber())
                 continue;
-            batch.Add(AdminSql::AppliedAnchor(sourceTask->GetAnchorNumber(), task->GetTaskID()));
-            changes.emplace_back(task, sourceTask->GetAnchorNumber());
+            batch.Add(AdminSql::AppliedAnchor(anchor, task->GetTaskID()));
+            changes.emplace_back(task, anchor);
         }
         batches.push_back(batch);
     }
-    if (!RunInTransaction(database, batches, comment))
-        return 0;
-    for (const auto& [task, anchor] : changes)
-        task->SetAnchorNumber(anchor);
-    return 1;
+    return RunThenApply(database, batches, comment, [&] {
+        for (const auto& [task, anchor] : changes)
+            task->SetAnchorNumber(anchor);
+    });
 }
 
 int ApplyTaskParamsFrom(CVariantArray& variants, const CString& subjectText, long taskType,
@@ -381,13 +380,9 @@ int ApplyTaskParamsFrom(CVariantArray& variants, const CString& subjectText, lon
     const VariantPtr target = variants.GetByCode(variantCode);
     if (!target)
         return Fail(comment, MissingVariant(variantCode, subjectText));
-    const _smart_ptr_t<CTaskArray> sourceTasks = sources.Get(0)->GetTasks();
     std::vector<ParamChange> changes;
-    for (const TaskPtr& task : TasksOfType(*target, taskType)) {
-        const TaskPtr sourceTask = sourceTasks->GetByNumber(task->GetTaskNumber(), taskType);
-        if (sourceTask)
-            changes.push_back(CopyParams(task, *sourceTask));
-    }
+    for (const auto& [task, sourceTask] : Counterparts(*sources.Get(0), *target, taskType))
+        changes.push_back(CopyParams(task, *sourceTask));
     for (const ParamChange& change : changes)
         ApplyParams(change);
     return 1;

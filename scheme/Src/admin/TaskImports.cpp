@@ -193,11 +193,10 @@ int ImportAuthorTasks(CVariantArray& variants, const Rows& rows, long taskType, 
         });
         batches.push_back(batch);
     }
-    if (!RunInTransaction(database, batches, comment))
-        return 0;
-    for (const auto& [task, authorTaskID] : changes)
-        task->SetAuthorTaskID(authorTaskID);
-    return 1;
+    return RunThenApply(database, batches, comment, [&] {
+        for (const auto& [task, authorTaskID] : changes)
+            task->SetAuthorTaskID(authorTaskID);
+    });
 }
 
 int CheckNumberParamRow(const CVariantArray& variants, const std::vector<CString>& row,
