@@ -26,6 +26,7 @@ protected:
         Exec("DELETE FROM sc_Tasks WHERE TaskID BETWEEN ? AND ?", range);
         Exec("DELETE FROM sc_ScalingData WHERE ScalingDataID BETWEEN ? AND ?", range);
         Exec("DELETE FROM sc_Variants WHERE VariantID BETWEEN ? AND ?", range);
+        Exec("DELETE FROM sc_Subjects WHERE SubjectID BETWEEN ? AND ?", range);
     }
 
     /// Writes the variant's row, its tasks and their categories.
