@@ -10,6 +10,7 @@
 // block and the task group block follow.
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "CMarkBorderArray.h"
 #include "CRangingDataArray.h"
@@ -26,6 +27,7 @@
 #include "subject_settings_t.h"
 
 class CArchive;
+class CDatabase;
 
 namespace SCHEME {
 
@@ -133,6 +135,78 @@ public:
     /// The tasks configuration, filled once with the default exercises of the subject's code and
     /// the type-1 tasks of its first variant. Needs the test type link.
     CTasksConfig* GenerateTasksConfig();
+
+    // Administration. Each edit that takes a connection changes the database only when it is
+    // open, all its statements in one transaction, and memory only after they were committed.
+    // Lists of codes or numbers come as vectors or as range texts ("1-5,7"); a repeated code or
+    // number acts once.
+
+    /// The anchor number of one task; a positive one must be free among the variant's tasks of
+    /// the type.
+    int ChangeTaskAnchor(const long& taskType, const long& variantCode, const long& taskNumber,
+                         const long& anchorNumber, CDatabase& database, CString* error);
+    int ChangeTaskIncorrect(const long& taskType, const long& variantCode, const long& taskNumber,
+                            const int& isIncorrect, CDatabase& database, CString* error);
+    /// Check type, parameters and number of answer categories of the listed tasks of one type in
+    /// the listed variants.
+    int ChangeTaskParams(const long& taskType, const std::vector<long>& variantCodes,
+                         const std::vector<long>& taskNumbers, const long& checkTypeCode,
+                         const long& numberParam, const CString& stringParam,
+                         const long& categoryCount, CDatabase& database, CString* error);
+    int ChangeTaskParams(const long& taskType, const CString& variantRange,
+                         const CString& taskRange, const long& checkTypeCode,
+                         const long& numberParam, const CString& stringParam,
+                         const long& categoryCount, CDatabase& database, CString* error);
+    /// The settings (or anchors) of one type's tasks from the source variant to the listed ones
+    /// with as many tasks of the type.
+    int ApplyTaskParams(const long& taskType, const std::vector<long>& variantCodes,
+                        const long& sourceVariantCode, CDatabase& database, CString* error);
+    int ApplyTaskParams(const long& taskType, const CString& variantRange,
+                        const long& sourceVariantCode, CDatabase& database, CString* error);
+    int ApplyTaskAnchor(const long& taskType, const std::vector<long>& variantCodes,
+                        const long& sourceVariantCode, CDatabase& database, CString* error);
+    int ApplyTaskAnchor(const long& taskType, const CString& variantRange,
+                        const long& sourceVariantCode, CDatabase& database, CString* error);
+    /// In memory only: the settings of one type's tasks from the first variant of
+    /// `sourceSubject` to this subject's variant.
+    int _ApplyTaskParams(long taskType, const long& variantCode, CSubject& sourceSubject,
+                         CString* error);
+    /// The number of tasks of one type (0 to 100) in the listed variants, and with
+    /// `updateSubject` the subject's own.
+    int ChangeTaskAmount(const long& taskType, const std::vector<long>& variantCodes,
+                         const int& updateSubject, const long& newAmount, CDatabase& database,
+                         CString* error);
+    int ChangeTaskAmount(const long& taskType, const CString& variantRange,
+                         const int& updateSubject, const long& newAmount, CDatabase& database,
+                         CString* error);
+    /// Makes the variants exactly the listed codes; new ones get default tasks.
+    int ChangeVariantRange(const std::vector<long>& variantCodes, CDatabase& database,
+                           CString* error);
+    int ChangeVariantRange(const CString& variantRange, CDatabase& database, CString* error);
+    /// Adds, changes (its value) or removes the alternative with the code. Always 0.
+    int ChangeAlternative(long code, CString propertyValue, CString comment, int remove);
+    /// Removes every property, not only the alternatives.
+    void RemoveAllAlternatives();
+    /// Orders the pair so that `first` is a variant code of the subject, or 0.
+    void TransformVariant(long& first, long& second) const;
+
+    // Task data imports from '$'-separated files, one row per variant.
+
+    /// Category values (types 0-2) or exception values (types 0-1) by task number.
+    int LoadCategories(const CString& fileName, const long& taskType, CDatabase& database,
+                       CString* error);
+    /// As LoadCategories, adding the variants the subject lacks (in memory) with the settings of
+    /// its first variant, and showing a summary.
+    int _LoadCategories(const CString& fileName, const long& taskType, CDatabase& database,
+                        CString* error);
+    int LoadExceptions(const CString& fileName, const long& taskType, CDatabase& database,
+                       CString* error);
+    /// Number parameters of the type-A tasks.
+    int LoadCheckBoxes(const CString& fileName, const long& taskType, CDatabase& database,
+                       CString* error);
+    /// Author tasks: each task's counterpart in the variant its field names.
+    int LoadShakeTasks(const CString& fileName, const long& taskType, CDatabase& database,
+                       CString* error);
 
     // Linking.
 
