@@ -230,6 +230,25 @@ TEST(SheetValueError, UnclosedTagEndsTheRangesButLosesTheTags) {
     EXPECT_EQ(form.errors.GetValueBorders()->GetSize(), 0);
 }
 
+TEST(SheetValueError, NestedTagsKeepSpansInsideTheirLine) {
+    // clang-format off
+    const struct { const char* line; const char* shown; std::vector<UINT> heads; std::vector<UINT> values; } cases[] = {
+        {"<HEAD><HEAD>x<\\HEAD>",         "x",     {0, 1}, {}},
+        {"<VAL>a<VAL>b<\\VAL>",           "ab",    {},     {0, 2}},
+        {"<HEAD>a<VAL>b<\\VAL>c<\\HEAD>", "abc",   {0, 3}, {}},
+        {"<<VAL>a<\\VAL>>",               "<a>",   {},     {1, 2}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        ErrorForm form;
+        form.AddLine(c.line);
+        ASSERT_EQ(form.errors.CreateTextAndBorders(), 1);
+        EXPECT_EQ(form.errors.GetAverageText(), CString(c.shown) + "\n\n\n") << c.line;
+        EXPECT_EQ(Items(form.errors.GetHeadBorders()), c.heads) << c.line;
+        EXPECT_EQ(Items(form.errors.GetValueBorders()), c.values) << c.line;
+    }
+}
+
 TEST(SheetValueError, NoRuleErrorsGiveAnEmptyText) {
     ErrorForm form;
     form.errors.AddSheetValueError(1, "А", "1", "м");

@@ -1,5 +1,6 @@
 #include "CSheetValueError.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "CCommentCreater.h"
@@ -120,10 +121,12 @@ CString CSheetValueError::ParseErrorText(const CString& line, UINT offset) {
         const char* close;
         int closeLength;
         CUIntArray& borders;
+        INT_PTR before;  // pairs of earlier lines end here
     };
-    const Part parts[] = {
-        {kHeadOpen, kHeadOpenLength, kHeadClose, kHeadCloseLength, m_HeadBorders},
-        {kValueOpen, kValueOpenLength, kValueClose, kValueCloseLength, m_ValueBorders}};
+    const Part parts[] = {{kHeadOpen, kHeadOpenLength, kHeadClose, kHeadCloseLength, m_HeadBorders,
+                           m_HeadBorders.GetSize()},
+                          {kValueOpen, kValueOpenLength, kValueClose, kValueCloseLength,
+                           m_ValueBorders, m_ValueBorders.GetSize()}};
     // Offsets count in the line as it stands once the tags before them are gone: `removed` tag
     // characters lie before the search position.
     const long base = long(offset);
@@ -154,6 +157,12 @@ CString CSheetValueError::ParseErrorText(const CString& line, UINT offset) {
         stripped.Replace(part.open, "");
         stripped.Replace(part.close, "");
     }
+    // A tag nested inside a marked part is removed too, which would leave the pair reaching past
+    // its line (past the whole text for the last line): keep every pair inside the line.
+    const UINT lineEnd = offset + UINT(stripped.GetLength());
+    for (const Part& part : parts)
+        for (INT_PTR i = part.before; i < part.borders.GetSize(); ++i)
+            part.borders[i] = std::clamp(part.borders[i], offset, lineEnd);
     return stripped;
 }
 
