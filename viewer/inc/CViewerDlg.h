@@ -62,7 +62,7 @@ public:
     void OnLast();
 
 protected:
-    /// Puts the icons on the buttons and sets the formats; TRUE.
+    /// Puts the pictures on the buttons and sets their state; TRUE.
     BOOL OnInitDialog();
     /// A click in the text pane shows the error again with the clicked line's message marked.
     void OnSelchangeErrorList();

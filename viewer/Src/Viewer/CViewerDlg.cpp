@@ -73,6 +73,19 @@ long ImageNumber(const CString& caption) {
     return std::strtol(word, nullptr, 10);
 }
 
+// The step buttons, left to right, with their pictures and handlers.
+struct StepButton {
+    UINT id;
+    QStyle::StandardPixmap icon;
+    void (CViewerDlg::*handler)();
+};
+const StepButton kStepButtons[] = {
+    {CViewerDlg::IdFirst, QStyle::SP_MediaSkipBackward, &CViewerDlg::OnFirst},
+    {CViewerDlg::IdPrev, QStyle::SP_MediaSeekBackward, &CViewerDlg::OnPrev},
+    {CViewerDlg::IdNext, QStyle::SP_MediaSeekForward, &CViewerDlg::OnNext},
+    {CViewerDlg::IdLast, QStyle::SP_MediaSkipForward, &CViewerDlg::OnLast},
+};
+
 // Owns a posted record until its message is handled.
 struct PostedRecord {
     explicit PostedRecord(CNetNotification* record) : record(record) {}
@@ -84,43 +97,26 @@ struct PostedRecord {
 
 }  // namespace
 
-CViewerDlg::CViewerDlg(QWidget* parent) : CBarDlg(IDD, parent) {
+CViewerDlg::CViewerDlg(QWidget* parent)
+    : CBarDlg(IDD, parent),
+      m_cfCurrent(CharFormat(false, 170, 200, 100, 100)),
+      m_cfHead(CharFormat(true, 230, 80, 150, 80)),
+      m_cfValue(CharFormat(true, 230, 80, 80, 150)),
+      m_cfNormal(CharFormat(false, 170, 100, 100, 100)),
+      m_cfCaption(CharFormat(true, 230, 0, 0, 0)) {
     setWindowTitle(ToQt("Просмотр ошибок"));
     m_pClient = new QWidget(this);
     setWidget(m_pClient);
 
-    const struct {
-        UINT id;
-        QStyle::StandardPixmap icon;
-    } buttons[] = {{IdFirst, QStyle::SP_MediaSkipBackward},
-                   {IdPrev, QStyle::SP_MediaSeekBackward},
-                   {IdNext, QStyle::SP_MediaSeekForward},
-                   {IdLast, QStyle::SP_MediaSkipForward}};
     // 12 dialog units of the window's font.
     const int buttonHeight = std::max(12 * fontMetrics().height() / 8, 16);
-    for (const auto& button : buttons) {
-        auto* control = new QToolButton(m_pClient);
-        control->setObjectName(QString::number(button.id));
-        control->setAutoRaise(true);
-        control->setProperty("qorIcon", static_cast<int>(button.icon));
-        control->setFixedHeight(buttonHeight);
-        control->setFocusPolicy(Qt::NoFocus);
-        connect(control, &QToolButton::clicked, this, [this, id = button.id] {
-            switch (id) {
-                case IdFirst:
-                    OnFirst();
-                    break;
-                case IdPrev:
-                    OnPrev();
-                    break;
-                case IdNext:
-                    OnNext();
-                    break;
-                default:
-                    OnLast();
-                    break;
-            }
-        });
+    for (const StepButton& step : kStepButtons) {
+        auto* button = new QToolButton(m_pClient);
+        button->setObjectName(QString::number(step.id));
+        button->setAutoRaise(true);
+        button->setFixedHeight(buttonHeight);
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QToolButton::clicked, this, step.handler);
     }
 
     m_pCaption = new QTextEdit(m_pClient);
@@ -146,9 +142,9 @@ CViewerDlg::CViewerDlg(QWidget* parent) : CBarDlg(IDD, parent) {
 }
 
 CViewerDlg::~CViewerDlg() {
+    // The panes outlive this part of the window while they are taken down.
     m_pClient->removeEventFilter(this);
-    // The application is released by its wrapper; the list is the host's.
-    m_pData = nullptr;
+    disconnect(m_pText, nullptr, this, nullptr);
 }
 
 BOOL CViewerDlg::Create() {
@@ -163,16 +159,8 @@ BOOL CViewerDlg::Create() {
 }
 
 BOOL CViewerDlg::OnInitDialog() {
-    for (UINT id : {UINT(IdFirst), UINT(IdPrev), UINT(IdNext), UINT(IdLast)}) {
-        QToolButton* button = Button(id);
-        button->setIcon(style()->standardIcon(
-            static_cast<QStyle::StandardPixmap>(button->property("qorIcon").toInt())));
-    }
-    m_cfCurrent = CharFormat(false, 170, 200, 100, 100);
-    m_cfHead = CharFormat(true, 230, 80, 150, 80);
-    m_cfValue = CharFormat(true, 230, 80, 80, 150);
-    m_cfNormal = CharFormat(false, 170, 100, 100, 100);
-    m_cfCaption = CharFormat(true, 230, 0, 0, 0);
+    for (const StepButton& step : kStepButtons)
+        Button(step.id)->setIcon(style()->standardIcon(step.icon));
     UpdateButtons();
     return TRUE;
 }
