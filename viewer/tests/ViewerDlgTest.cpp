@@ -419,4 +419,30 @@ TEST(ViewerDlgDockTest, InAMainWindowItDocksOnTheRight) {
     EXPECT_LE(viewer->width(), 400);
 }
 
+TEST(ViewerDlgDockTest, LeftFloatingItStaysFloatingAndDocksWhereItIsDropped) {
+    QorTest::App();
+    QMainWindow host;
+    host.resize(1000, 700);
+    auto* viewer = new CViewerDlg(&host);
+    viewer->Create();
+    viewer->ShowWindow(1);
+    host.show();
+    EXPECT_FALSE(viewer->allowedAreas().testFlag(Qt::TopDockWidgetArea));
+    EXPECT_FALSE(viewer->allowedAreas().testFlag(Qt::BottomDockWidgetArea));
+
+    viewer->setFloating(true);
+    EXPECT_EQ(viewer->GetEdge(), CBarDlg::EdgeFloating);
+    viewer->ShowWindow(0);
+    viewer->ShowWindow(1);
+    EXPECT_TRUE(viewer->isFloating());
+    EXPECT_TRUE(viewer->isVisible());
+
+    host.addDockWidget(Qt::LeftDockWidgetArea, viewer);
+    EXPECT_EQ(viewer->GetEdge(), CBarDlg::ABE_LEFT);
+    viewer->close();
+    viewer->ShowWindow(1);
+    EXPECT_EQ(host.dockWidgetArea(viewer), Qt::LeftDockWidgetArea);
+    EXPECT_TRUE(viewer->isVisible());
+}
+
 }  // namespace
