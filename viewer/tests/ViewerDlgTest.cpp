@@ -403,15 +403,25 @@ TEST_F(ViewerDlgTest, StandaloneViewerStandsAtTheScreensRightEdge) {
     EXPECT_FALSE(viewer.isVisible());
 }
 
-TEST(ViewerDlgDockTest, InAMainWindowItDocksOnTheRight) {
-    QorTest::App();
+// A viewer the station's main window holds, shown as after a failed check.
+class ViewerDockTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { QorTest::App(); }
+
+    void SetUp() override {
+        host.resize(1000, 700);
+        viewer = new CViewerDlg(&host);
+        viewer->Create();
+        viewer->ShowWindow(1);
+        host.show();
+        QCoreApplication::processEvents();
+    }
+
     QMainWindow host;
-    host.resize(1000, 700);
-    auto* viewer = new CViewerDlg(&host);
-    viewer->Create();
-    viewer->ShowWindow(1);
-    host.show();
-    QCoreApplication::processEvents();
+    CViewerDlg* viewer = nullptr;  // the host's child
+};
+
+TEST_F(ViewerDockTest, InAMainWindowItDocksOnTheRight) {
     EXPECT_EQ(host.dockWidgetArea(viewer), Qt::RightDockWidgetArea);
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_FALSE(viewer->isFloating());
@@ -419,14 +429,7 @@ TEST(ViewerDlgDockTest, InAMainWindowItDocksOnTheRight) {
     EXPECT_LE(viewer->width(), 400);
 }
 
-TEST(ViewerDlgDockTest, LeftFloatingItStaysFloatingAndDocksWhereItIsDropped) {
-    QorTest::App();
-    QMainWindow host;
-    host.resize(1000, 700);
-    auto* viewer = new CViewerDlg(&host);
-    viewer->Create();
-    viewer->ShowWindow(1);
-    host.show();
+TEST_F(ViewerDockTest, LeftFloatingItStaysFloatingAndDocksWhereItIsDropped) {
     EXPECT_FALSE(viewer->allowedAreas().testFlag(Qt::TopDockWidgetArea));
     EXPECT_FALSE(viewer->allowedAreas().testFlag(Qt::BottomDockWidgetArea));
 
