@@ -89,8 +89,9 @@ public:
 
     /// Reads the record when the test type is the one `configuration` asks for, with only the
     /// subjects it names (all when it names none), filling in their IDs; otherwise reads past it
-    /// and sets `skipped`. 1 when the test type is to be kept or was skipped; 0 with the reason
-    /// for a configuration that names nothing or a kept test type without any of the subjects.
+    /// and sets `skipped`. 1 when the test type is to be kept or was skipped; 0 with the reason,
+    /// nothing read, for a configuration that names nothing usable; 0 for the wanted test type
+    /// without any of the named subjects. A damaged record leaves as a scheme exception.
     int Precache(CArchive& archive, int& skipped, configuration_t& configuration, CString* err);
 
     /// Six columns from `column` of the current row: ID, code, name, the two macro texts and the
