@@ -19,7 +19,9 @@ void StatementBatch::Run(CDatabase& database) const {
 
 int RunInTransaction(CDatabase& database, const std::vector<StatementBatch>& batches,
                      CCommentCreater& comment) {
-    if (!database.IsOpen())
+    // Only a connection object never opened means memory alone: one the server dropped still
+    // holds its handle, and its statements fail rather than the edit passing unsaved.
+    if (!database.m_hdbc)
         return 1;
     bool any = false;
     for (const StatementBatch& batch : batches)

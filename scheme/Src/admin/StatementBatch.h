@@ -35,7 +35,7 @@ private:
     std::vector<Statement> m_statements;
 };
 
-/// Runs the batches in one transaction when the connection is open: all of them or, after a
+/// Runs the batches in one transaction when the connection holds a handle: all of them or, after a
 /// failure (rolled back), none. 1 when there was nothing to send or everything was committed;
 /// otherwise 0 with the driver's text in place of the error text. Memory is the caller's to
 /// change, and only after a 1.
