@@ -92,7 +92,7 @@ int CDataFile::_Check(const std::vector<CString>& row, CString* error) {
         comment.CreateComment(text, 0);
         return 0;
     }
-    if (!m_examVariantAdding || !added)
+    if (!added)
         return 1;
     for (const CEnum::CItem& type : CTask::GetTaskTypes()) {
         CString text;

@@ -184,3 +184,13 @@ TEST_F(SubjectImportsTest, FailedImportTakesBackTheVariantsItAdded) {
     EXPECT_FALSE(subject.GetVariants()->GetByCode(7));
     EXPECT_TRUE(notifier.Boxes().empty());
 }
+
+// The new code used to reach the variants as a range text, where "-3" reads as the run 0 to 3.
+TEST_F(SubjectImportsTest, NegativeVariantNumberAddsThatOneVariant) {
+    ASSERT_TRUE(subject._LoadCategories(Input("categories-negative-variant"), 0, closed, &error))
+        << error;
+    const auto variants = subject.GetVariants();
+    ASSERT_EQ(variants->Size(), 3u);
+    EXPECT_EQ(variants->Get(0)->GetVariantCode(), -3);
+    EXPECT_EQ(Value(-3, 2, 1), "B");
+}
