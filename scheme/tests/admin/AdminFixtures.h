@@ -73,4 +73,9 @@ inline std::vector<long> CategoryCodes(const SCHEME::CTask& task) {
     return codes;
 }
 
+/// The file of an import case under tests/data/taskimport.
+inline CString Input(const char* folder) {
+    return CString(QOR_TEST_DATA_DIR) + "/taskimport/" + folder + "/input.txt";
+}
+
 }  // namespace AdminFixtures

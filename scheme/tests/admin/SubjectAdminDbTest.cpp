@@ -14,10 +14,6 @@ using namespace AdminFixtures;
 
 namespace {
 
-CString Input(const char* folder) {
-    return CString(QOR_TEST_DATA_DIR) + "/taskimport/" + folder + "/input.txt";
-}
-
 class SubjectAdminDbTest : public AdminDbTest {
 protected:
     void SetUp() override {

@@ -13,10 +13,6 @@ using namespace AdminFixtures;
 
 namespace {
 
-CString Input(const char* folder) {
-    return CString(QOR_TEST_DATA_DIR) + "/taskimport/" + folder + "/input.txt";
-}
-
 /// Subject 07 with two variants, each with three tasks of type A and one of type B.
 void FillSubject(CSubject& subject, Ids& ids, long first = 1, long second = 2) {
     subject.SetSubjectID(ids());
