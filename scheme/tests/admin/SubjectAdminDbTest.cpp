@@ -27,8 +27,8 @@ protected:
         subject.SetTaskAmountA(3);
         subject.SetTaskAmountB(1);
         Exec(
-            "INSERT INTO sc_Subjects (SubjectID, SubjectCode, TaskAmountA, TaskAmountB) "
-            "VALUES (?, 7, 3, 1)",
+            "INSERT INTO sc_Subjects (SubjectID, TestTypeFK, SubjectCode, TaskAmountA, "
+            "TaskAmountB) VALUES (?, 6, 7, 3, 1)",
             {subject.GetSubjectID()});
         for (long code : {1, 2}) {
             const auto variant = MakeVariant(ids, subject.GetSubjectID(), code, {3, 1, 0, 0});
