@@ -11,6 +11,8 @@
 
 #include "BestTimes.h"
 #include "CArchive.h"
+#include "CCategory.h"
+#include "CExam.h"
 #include "CField.h"
 #include "CMemFile.h"
 #include "CRegion.h"
@@ -19,7 +21,12 @@
 #include "CSheet.h"
 #include "CSheetField.h"
 #include "CSheetRule.h"
+#include "CSubject.h"
+#include "CTask.h"
+#include "CTestType.h"
+#include "CVariant.h"
 #include "ModelTables.h"
+#include "TESTTYPE.h"
 #include "sha1.h"
 
 namespace {
@@ -29,6 +36,10 @@ constexpr size_t kPictureBytes = size_t(256) << 10;
 constexpr long kFieldsPerSheet = 100;
 constexpr long kFieldKinds = 50;
 constexpr long kRules = 40;
+constexpr long kTestTypes = 2;
+constexpr long kSubjects = 10;
+constexpr long kVariants = 10;
+constexpr long kTasks = 30;
 
 SCHEME::CBlobData Picture(long seed) {
     std::string bytes(kPictureBytes, '\0');
@@ -51,9 +62,66 @@ SCHEME::CBlobData Picture(long seed) {
     return blob;
 }
 
+_smart_ptr_t<SCHEME::CVariant> Variant(long id, long testType, long subject) {
+    _smart_ptr_t<SCHEME::CVariant> variant(new SCHEME::CVariant);
+    variant->SetVariantID(id);
+    variant->SetTestTypeFK(testType);
+    variant->SetSubjectFK(subject);
+    variant->SetVariantCode(id % 1000);
+    variant->SetTaskAmountB(kTasks);
+    for (long number = 1; number <= kTasks; ++number) {
+        _smart_ptr_t<SCHEME::CTask> task(new SCHEME::CTask);
+        const long taskID = id * 100 + number;
+        task->SetTaskID(taskID);
+        task->SetVariantFK(id);
+        task->SetTaskTypeCode(1);
+        task->SetTaskNumber(number);
+        task->SetMainNumber(100 + number);
+        for (long code = 0; code < 2; ++code) {
+            _smart_ptr_t<SCHEME::CCategory> category(new SCHEME::CCategory);
+            category->SetCategoryID(taskID * 10 + code);
+            category->SetTaskFK(taskID);
+            category->SetCategoryCode(code);
+            category->SetCategoryValue(code ? "1234" : "");
+            task->GetCategories()->Add(category);
+        }
+        variant->GetTasks()->Add(task);
+    }
+    return variant;
+}
+
+void AddSubjectTree(SCHEME::CScheme& scheme) {
+    for (long t = 1; t <= kTestTypes; ++t) {
+        SCHEME::TESTTYPE record;
+        record.TestTypeID = t;
+        record.TestTypeCode = t;
+        record.TestTypeName.Format("Вид %ld", t);
+        _smart_ptr_t<SCHEME::CTestType> testType = SCHEME::CTestType::Create(record);
+        for (long s = 1; s <= kSubjects; ++s) {
+            const long subjectID = t * 100 + s;
+            _smart_ptr_t<SCHEME::CSubject> subject(new SCHEME::CSubject);
+            subject->SetSubjectID(subjectID);
+            subject->SetTestTypeFK(t);
+            subject->SetSubjectCode(s);
+            subject->SetSubjectName("Предмет");
+            for (long v = 1; v <= kVariants; ++v)
+                subject->GetVariants()->Add(Variant(subjectID * 100 + v, t, subjectID));
+            testType->GetSubjects()->Add(subject);
+            _smart_ptr_t<SCHEME::CExam> exam(new SCHEME::CExam);
+            exam->SetExamID(subjectID);
+            exam->SetTestTypeFK(t);
+            exam->SetSubjectFK(subjectID);
+            exam->SetExamDate("2026-06-01");
+            scheme.GetExams()->Add(exam);
+        }
+        scheme.GetTestTypes()->Add(testType);
+    }
+}
+
 void BuildScheme(SCHEME::CScheme& scheme) {
     scheme.GetHeader()->SetGeneration(SchemeGeneration::Format2023);
     scheme.GetHeader()->SetSchemeTypeCode(SchemeType::Keys);
+    AddSubjectTree(scheme);
     for (long id = 1; id <= kFieldKinds; ++id) {
         SCHEME::FIELD field;
         field.FieldID = id;

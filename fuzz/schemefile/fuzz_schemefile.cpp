@@ -17,8 +17,12 @@
 
 // The utility library's text and system layers hold 1251 character literals that a fuzz build
 // cannot compile, so what the scheme reaches of them is stood in for here: reading prepares no
-// answer and makes no random text, a fuzz run prints no memory tables and has no registry.
+// answer, checks no macro alphabet (that is linking) and makes no random text, a fuzz run prints
+// no memory tables and has no registry.
 void UTIL::TransformToAlphabet(CString, CString&) {
+    __builtin_trap();
+}
+int UTIL::IsFromAlphabet(CString, CString) {
     __builtin_trap();
 }
 CString UTIL::GenerateRandomString(unsigned char) {
@@ -94,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bytes = WithHeader(mode == 7 ? 6 : mode, rest);
     if (mode == 7) {
         config.LoadFlags = SCHEME::configuration_t::LoadPrecache;
-        config.CachingText = "7701011";
+        config.CachingText = "77010140";
     }
     std::string saved;
     if (!LoadAndSave(bytes, config, saved))

@@ -49,6 +49,16 @@ public:
         return PositionOutsideBuffer();
     }
 
+    /// Bytes a loading archive has left to read (the rest of the file and the read-ahead), without
+    /// giving back the read-ahead; FALSE over a file that cannot tell (a socket).
+    BOOL GetBytesLeft(ULONGLONG& count) const {
+        uint64_t left = 0;
+        if (!Remaining(left))
+            return FALSE;
+        count = left;
+        return TRUE;
+    }
+
     /// Reads up to `count` bytes; fewer only at the end of the data.
     UINT Read(void* buffer, UINT count);
     void Write(const void* buffer, UINT count);

@@ -8,13 +8,17 @@
 
 namespace QorDat::Internal {
 
-/// The archive's position in its file: the start of the next value it reads.
+/// The archive's position in its file: the start of the next value it reads. Worked out from the
+/// archive's buffer, so asking costs no file access.
 inline ULONGLONG ArchivePosition(CArchive& ar) {
-    return ar.GetFile()->GetPosition();
+    return ar.GetPosition();
 }
 
 /// Bytes the archive has left to read.
 inline ULONGLONG ArchiveBytesLeft(CArchive& ar) {
+    ULONGLONG left = 0;
+    if (ar.GetBytesLeft(left))
+        return left;
     const CFile* file = ar.GetFile();
     const ULONGLONG length = file->GetLength();
     const ULONGLONG position = file->GetPosition();
