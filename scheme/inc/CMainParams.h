@@ -49,6 +49,10 @@ public:
     /// The error record of the current run: the lines the rule wrote and its field number.
     CRuleError* GetRuleError() const { return m_RuleError; }
 
+    /// Whether the tree compiled and every call is bound, so that it may run.
+    bool IsCompiled() const { return m_Compiled; }
+    void SetCompiled(bool compiled) { m_Compiled = compiled; }
+
     /// Counts steps of a run; false once the run has used up its budget.
     bool Step(long steps = 1) {
         m_Steps += steps;
@@ -70,6 +74,7 @@ private:
     const CSheetValue* m_SheetValue = nullptr;
     CRuleError* m_RuleError = nullptr;  // owned
     long m_Steps = 0;
+    bool m_Compiled = false;
 };
 
 }  // namespace MACRO

@@ -59,9 +59,10 @@ int CMacroTree::CreateTree(CString text) {
     if (text.IsEmpty())
         return SetErrorParams(0, 0, "Текст правила не может быть пустым.");
     SetExtraCharsToSpaces();
-    if (!ConvertNStrings())
+    if (!ConvertNStrings() || !SetOIDInTree())
         return 0;
-    return SetOIDInTree();
+    m_MainParams->SetCompiled(true);
+    return 1;
 }
 
 // Scanning helpers.

@@ -1,29 +1,359 @@
+// The built-ins that read and write the form being checked, write the rule's error record, check
+// dates, and serve rule authors while they test their rules (consoles and message boxes, which
+// here go to the log and the notifier).
 #include "BuiltIns.h"
-#include "CMacroTree.h"
+#include "CRuleError.h"
+#include "CSheetValue.h"
+#include "CodePage.h"
+#include "Logging.h"
+#include "Notifier.h"
 
 namespace QorDat::Internal {
 
-void AddFormBuiltIns(FunctionTable&) {}
+using MACRO::CArgument;
+using MACRO::CFunction;
+using MACRO::FunctionDone;
 
-MACRO::CRuleError* NewRuleError() {
-    return nullptr;
+namespace {
+
+constexpr unsigned B = MACRO::ArgBool;
+constexpr unsigned I = MACRO::ArgInt;
+constexpr unsigned S = MACRO::ArgString;
+
+// Viewer forms: the rule's error record.
+
+int SetViewerText(CArgument* args, CArgument& result, MACRO::CRuleError* error) {
+    if (error)
+        error->SetErrorText(args[0].Text());
+    result = 1;
+    return FunctionDone;
 }
 
-void DeleteRuleError(MACRO::CRuleError*) {}
+int SetViewerParamText(CArgument* args, CArgument& result, MACRO::CRuleError* error) {
+    if (error && args[0].Text() == "ErrorText")
+        error->SetErrorText(args[1].Text());
+    result = 1;
+    return FunctionDone;
+}
+
+int SetViewerParamNumber(CArgument* args, CArgument& result, MACRO::CRuleError* error) {
+    if (error && args[0].Text() == "FieldNumber")
+        error->SetFieldNumber(args[1].GetInt());
+    result = 1;
+    return FunctionDone;
+}
+
+// Sheet forms: the form may be null, which reads as a form without fields or scheme data.
+
+CString Trimmed(const CSheetValue* sheet, const CString& kind, long occurrence) {
+    if (!sheet)
+        return CString();
+    CString value = sheet->GetValueByName(kind, occurrence);
+    return value.Trim();
+}
+
+// The rules write into the form they check; the check hands it over for reading only.
+CSheetValue* Writable(const CSheetValue* sheet) {
+    return const_cast<CSheetValue*>(sheet);
+}
+
+int HasSheetField(CArgument* args, CArgument& result, const CSheetValue* sheet) {
+    result = int(sheet && sheet->HasField(args[0].Text(), args[1].GetInt()));
+    return FunctionDone;
+}
+
+int IsEmpty(CArgument* args, CArgument& result, const CSheetValue* sheet) {
+    result = int(Trimmed(sheet, args[0].Text(), args[1].GetInt()).IsEmpty());
+    return FunctionDone;
+}
+
+int SheetValue(CArgument* args, CArgument& result, const CSheetValue* sheet) {
+    result = Trimmed(sheet, args[0].Text(), args[1].GetInt());
+    return FunctionDone;
+}
+
+int SetSheetValue(CArgument* args, CArgument& result, const CSheetValue* sheet) {
+    result = int(sheet && Writable(sheet)->SetValueByName(args[2].Text(), args[0].Text(),
+                                                          args[1].GetInt()) != 0);
+    return FunctionDone;
+}
+
+int SetAll(CArgument* args, CArgument& result, const CSheetValue* sheet) {
+    result =
+        int(sheet && Writable(sheet)->SetFieldValuesByType(args[0].Text(), args[1].Text()) != 0);
+    return FunctionDone;
+}
+
+int FileName(CArgument*, CArgument& result, const CSheetValue* sheet) {
+    result = sheet ? sheet->GetFileName() : CString();
+    return FunctionDone;
+}
+
+int PageNumber(CArgument*, CArgument& result, const CSheetValue* sheet) {
+    result = sheet ? sheet->GetPageNumber() : 0;
+    return FunctionDone;
+}
+
+// Every value of the fields of one kind, in sheet order.
+template <class Visit>
+long ForEachOfKind(const CSheetValue* sheet, const CString& kind, Visit visit) {
+    long count = 0;
+    if (!sheet)
+        return 0;
+    for (long occurrence = 1; sheet->HasField(kind, occurrence); ++occurrence, ++count)
+        visit(sheet->GetValueByName(kind, occurrence));
+    return count;
+}
+
+int AllEmpty(CArgument* args, CArgument& result, const CSheetValue* sheet) {
+    bool empty = true;
+    const long fields = ForEachOfKind(
+        sheet, args[0].Text(), [&](const CString& value) { empty = empty && value.IsEmpty(); });
+    result = int(fields > 0 && empty);
+    return FunctionDone;
+}
+
+int Any(CArgument* args, CArgument& result, const CSheetValue* sheet) {
+    bool found = false;
+    ForEachOfKind(sheet, args[0].Text(),
+                  [&](const CString& value) { found = found || value == args[1].Text(); });
+    result = int(found);
+    return FunctionDone;
+}
+
+int Count(CArgument* args, CArgument& result, const CSheetValue* sheet) {
+    int count = 0;
+    ForEachOfKind(sheet, args[0].Text(),
+                  [&](const CString& value) { count += value == args[1].Text() ? 1 : 0; });
+    result = count;
+    return FunctionDone;
+}
+
+// Leading decimal number of a date part; 0 when it has no digits.
+int PartNumber(const CString& text) {
+    long value = 0;
+    for (int i = 0; i < text.GetLength() && CodePage::IsDigit(text[i]) && value < 100000; ++i)
+        value = value * 10 + (text[i] - '0');
+    return static_cast<int>(value);
+}
+
+int DaysInMonth(int year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+// The lower-case Cyrillic letters of the date and time formats, as 1251 bytes.
+constexpr char LetterG = '\xE3';   // year
+constexpr char LetterM = '\xEC';   // month, or minute after an hour
+constexpr char LetterD = '\xE4';   // day
+constexpr char LetterCh = '\xF7';  // hour
+constexpr char LetterS = '\xF1';   // second
+
+int IsCorrectDateTime(CArgument* args, CArgument& result, const CSheetValue*) {
+    result = 0;
+    const CString& text = args[0].Text();
+    CString format = args[1].Text();
+    if (text.GetLength() < format.GetLength())
+        return FunctionDone;
+    format.MakeLower();
+    enum { Year, Month, Day, Hour, Minute, Second, Fraction, SlotCount };
+    int slots[SlotCount] = {-1, -1, -1, 0, 0, 0, 0};
+    int current = -1;
+    bool hasDate = false, hasTime = false;
+    CString number;
+    auto store = [&] {
+        if (current >= 0)
+            slots[current] = PartNumber(number);
+        number.Empty();
+    };
+    const int last = format.GetLength() - 1;
+    for (int pos = 0; pos <= last; ++pos) {
+        const char f = format[pos];
+        if (f == '.' || f == ':') {
+            store();
+        } else if (pos == last) {
+            number += text[pos];
+            store();
+        } else if (f != ' ') {
+            int slot = current;
+            if (f == LetterG || f == 'y') {
+                slot = Year;
+                hasDate = true;
+            } else if (f == LetterM || f == 'm') {
+                // Minutes follow hours ("чч:мм"); anywhere else the letter is the month.
+                if (current == Hour || current == Minute) {
+                    slot = Minute;
+                } else {
+                    slot = Month;
+                    hasDate = true;
+                }
+            } else if (f == LetterD || f == 'd') {
+                slot = Day;
+                hasDate = true;
+            } else if (f == LetterCh || f == 'h') {
+                slot = Hour;
+                hasTime = true;
+            } else if (f == LetterS) {
+                slot = Second;
+                hasTime = true;
+            }
+            // A part that ends without a separator ("гггг чч") is complete all the same.
+            if (slot != current && !number.IsEmpty())
+                store();
+            current = slot;
+            number += text[pos];
+        }
+    }
+    if (!hasDate && !hasTime)
+        return FunctionDone;
+    bool ok = true;
+    if (hasDate) {
+        const int year = slots[Year], month = slots[Month], day = slots[Day];
+        ok = year >= 0 && year <= 39999 && month >= 1 && month <= 12 && day >= 1 &&
+             day <= DaysInMonth(year, month);
+    }
+    if (ok && hasTime)
+        ok = slots[Hour] >= 0 && slots[Hour] <= 23 && slots[Minute] >= 0 && slots[Minute] <= 59 &&
+             slots[Second] >= 0 && slots[Second] <= 59 && slots[Fraction] >= 0 &&
+             slots[Fraction] <= 999;
+    result = int(ok);
+    return FunctionDone;
+}
+
+// Built-ins that read the form's test type, subject, variants, tasks and exams. A form without
+// that scheme data gives the empty value; reading the data itself is not available yet, so a
+// form that has it ends the run with a clear reason instead of a wrong answer.
+
+[[noreturn]] void Unavailable(const char* name) {
+    ThrowRunFault(CString("Функция правила ") + name + " недоступна в этой версии.");
+}
+
+#define QOR_SCHEME_BUILT_IN(name, needs, empty)                         \
+    int name(CArgument*, CArgument& result, const CSheetValue* sheet) { \
+        if (sheet && sheet->needs())                                    \
+            Unavailable(#name);                                         \
+        result = empty;                                                 \
+        return FunctionDone;                                            \
+    }
+
+QOR_SCHEME_BUILT_IN(TestTypeCode, GetTestType, 0)
+QOR_SCHEME_BUILT_IN(SubjectName, GetSubject, CString())
+QOR_SCHEME_BUILT_IN(SubjectCode, GetSubject, 0)
+QOR_SCHEME_BUILT_IN(FileInformation, GetTestType, CString())
+QOR_SCHEME_BUILT_IN(NumOf, GetSubject, 0)
+QOR_SCHEME_BUILT_IN(IsCorrectVariant, GetSubject, 0)
+QOR_SCHEME_BUILT_IN(NumParam, GetSubject, 0)
+QOR_SCHEME_BUILT_IN(StrParam, GetSubject, CString())
+QOR_SCHEME_BUILT_IN(CheckType, GetSubject, 0)
+QOR_SCHEME_BUILT_IN(TaskAlphabet, GetSubject, CString())
+QOR_SCHEME_BUILT_IN(IsCorrectDate, GetSubject, 0)
+QOR_SCHEME_BUILT_IN(IsCorrectFileDate, GetSubject, 0)
+QOR_SCHEME_BUILT_IN(MainNumberByType, GetSubject, 0)
+QOR_SCHEME_BUILT_IN(TypeNumberByMain, GetSubject, 0)
+
+#undef QOR_SCHEME_BUILT_IN
+
+// Tools for rule authors: a console is the log here.
+
+void Log(const CString& text) {
+    QorUtilLibrary::Logging::LogString(QorUtilLibrary::Logging::Level::Info, "QorDat", __FILE__,
+                                       "MACRO::Console", __LINE__, text);
+}
+
+int CreateConsole(CArgument* args, CArgument& result, const CSheetValue*) {
+    Log(args[0].Text());
+    result = 1;
+    return FunctionDone;
+}
+
+int LogConsole(CArgument* args, CArgument& result, const CSheetValue*) {
+    Log(args[0].Text() + "\r\n");
+    result = 1;
+    return FunctionDone;
+}
+
+int RemoveConsole(CArgument*, CArgument& result, const CSheetValue*) {
+    result = 1;
+    return FunctionDone;
+}
+
+int Trace(CArgument*, CArgument&, const CSheetValue*) {
+    return FunctionDone;
+}
+
+// A rule chooses only the icon of its box; the box always has one OK button and never changes
+// how the station's windows behave.
+UINT BoxStyle(int style) {
+    const UINT icon = static_cast<UINT>(style) & MB_ICONMASK;
+    const bool known = icon == MB_ICONERROR || icon == MB_ICONQUESTION || icon == MB_ICONWARNING ||
+                       icon == MB_ICONINFORMATION;
+    return MB_OK | (known ? icon : 0);
+}
+
+int MessageBoxInfo(CArgument* args, CArgument&, const CSheetValue*) {
+    if (!args[0].Text().IsEmpty())
+        AfxMessageBox(args[0].Text(), MB_OK | MB_ICONINFORMATION);
+    return FunctionDone;
+}
+
+int MessageBoxStyled(CArgument* args, CArgument&, const CSheetValue*) {
+    if (!args[0].Text().IsEmpty())
+        AfxMessageBox(args[0].Text(), BoxStyle(args[1].GetInt()));
+    return FunctionDone;
+}
+
+void Sheet(FunctionTable& table, long result, const char* name, std::vector<unsigned> args,
+           MACRO::SheetCallback callback) {
+    auto function = std::make_unique<CFunction>(result, name, std::move(args), MACRO::FormSheet);
+    function->sheet = callback;
+    table.push_back(std::move(function));
+}
+
+void Viewer(FunctionTable& table, long result, const char* name, std::vector<unsigned> args,
+            MACRO::ViewerCallback callback) {
+    auto function = std::make_unique<CFunction>(result, name, std::move(args), MACRO::FormViewer);
+    function->viewer = callback;
+    table.push_back(std::move(function));
+}
+
+}  // namespace
+
+void AddFormBuiltIns(FunctionTable& table) {
+    Viewer(table, B, "SetViewerText", {S}, SetViewerText);
+    Viewer(table, B, "SetViewerParam", {S, S}, SetViewerParamText);
+    Viewer(table, B, "SetViewerParam", {S, I}, SetViewerParamNumber);
+    Sheet(table, B, "HasSheetField", {S, I}, HasSheetField);
+    Sheet(table, B, "IsEmpty", {S, I}, IsEmpty);
+    Sheet(table, S, "SheetValue", {S, I}, SheetValue);
+    Sheet(table, B, "SetSheetValue", {S, I, S}, SetSheetValue);
+    Sheet(table, B, "SetAll", {S, S}, SetAll);
+    Sheet(table, I, "TestTypeCode", {}, TestTypeCode);
+    Sheet(table, S, "SubjectName", {}, SubjectName);
+    Sheet(table, I, "SubjectCode", {}, SubjectCode);
+    Sheet(table, S, "FileName", {}, FileName);
+    Sheet(table, S, "FileInformation", {S}, FileInformation);
+    Sheet(table, I, "NumOf", {I, S}, NumOf);
+    Sheet(table, B, "IsCorrectVariant", {I}, IsCorrectVariant);
+    Sheet(table, I, "NumParam", {I, I, S}, NumParam);
+    Sheet(table, S, "StrParam", {I, I, S}, StrParam);
+    Sheet(table, I, "CheckType", {I, I, S}, CheckType);
+    Sheet(table, S, "TaskAlphabet", {I, I}, TaskAlphabet);
+    Sheet(table, B, "IsCorrectDate", {S}, IsCorrectDate);
+    Sheet(table, B, "IsCorrectFileDate", {S}, IsCorrectFileDate);
+    Sheet(table, B, "IsCorrectDateTime", {S, S}, IsCorrectDateTime);
+    Sheet(table, I, "MainNumberByType", {I, I, S}, MainNumberByType);
+    Sheet(table, I, "TypeNumberByMain", {I, I, S}, TypeNumberByMain);
+    Sheet(table, B, "AllEmpty", {S}, AllEmpty);
+    Sheet(table, B, "Any", {S, S}, Any);
+    Sheet(table, I, "Count", {S, S}, Count);
+    Sheet(table, B, "CreateConsole", {S, B}, CreateConsole);
+    Sheet(table, B, "LogConsole", {S}, LogConsole);
+    Sheet(table, B, "RemoveConsole", {}, RemoveConsole);
+    Sheet(table, B, "Trace", {S}, Trace);
+    Sheet(table, B, "MessageBox", {S}, MessageBoxInfo);
+    Sheet(table, B, "MessageBox", {S, I}, MessageBoxStyled);
+    Sheet(table, I, "PageNumber", {}, PageNumber);
+}
 
 }  // namespace QorDat::Internal
-
-namespace MACRO {
-
-int CMacroTree::Execute(const CSheetValue* sheet) {
-    m_MainParams->SetSheetValue(sheet);
-    m_MainParams->ResetSteps();
-    try {
-        return Execute();
-    } catch (const QorDat::Internal::RunFault& fault) {
-        m_MainParams->SetErrorText(fault.text);
-    }
-    return 0;
-}
-
-}  // namespace MACRO
