@@ -2,8 +2,16 @@
 // dates, and serve rule authors while they test their rules (consoles and message boxes, which
 // here go to the log and the notifier).
 #include "BuiltIns.h"
+#include "CCheckType.h"
+#include "CPackageMacros.h"
 #include "CRuleError.h"
 #include "CSheetValue.h"
+#include "CSubject.h"
+#include "CTask.h"
+#include "CTaskArray.h"
+#include "CTestType.h"
+#include "CVariant.h"
+#include "CVariantArray.h"
 #include "CodePage.h"
 #include "Logging.h"
 #include "Notifier.h"
@@ -221,38 +229,154 @@ int IsCorrectDateTime(CArgument* args, CArgument& result, const CSheetValue*) {
     return FunctionDone;
 }
 
-// Built-ins that read the form's test type, subject, variants, tasks and exams. A form without
-// that scheme data gives the empty value; reading the data itself is not available yet, so a
-// form that has it ends the run with a clear reason instead of a wrong answer.
+// Built-ins that read the form's test type, subject, variants and tasks. A form without that
+// scheme data gives the empty value.
 
-[[noreturn]] void Unavailable(const char* name) {
+const SCHEME::CSubject* SubjectOf(const CSheetValue* sheet) {
+    return sheet ? sheet->GetSubject() : nullptr;
+}
+
+const SCHEME::CTestType* TestTypeOf(const CSheetValue* sheet) {
+    return sheet ? sheet->GetTestType() : nullptr;
+}
+
+int TestTypeCode(CArgument*, CArgument& result, const CSheetValue* sheet) {
+    const SCHEME::CTestType* testType = TestTypeOf(sheet);
+    result = testType ? int(testType->GetTestTypeCode()) : 0;
+    return FunctionDone;
+}
+
+int SubjectName(CArgument*, CArgument& result, const CSheetValue* sheet) {
+    const SCHEME::CSubject* subject = SubjectOf(sheet);
+    result = subject ? subject->GetSubjectName() : CString();
+    return FunctionDone;
+}
+
+int SubjectCode(CArgument*, CArgument& result, const CSheetValue* sheet) {
+    const SCHEME::CSubject* subject = SubjectOf(sheet);
+    result = subject ? int(subject->GetSubjectCode()) : 0;
+    return FunctionDone;
+}
+
+char FirstChar(const CString& text) {
+    return text.IsEmpty() ? '\0' : text[0];
+}
+
+int FileInformation(CArgument* args, CArgument& result, const CSheetValue* sheet) {
+    const SCHEME::CTestType* testType = TestTypeOf(sheet);
+    const auto macros =
+        testType ? testType->GetPackageInterpreter() : _smart_ptr_t<SCHEME::CPackageMacros>();
+    CString value;
+    if (macros)
+        macros->GetData(FirstChar(args[0].Text()), sheet->GetFileName().Mid(8), value, nullptr);
+    result = value;
+    return FunctionDone;
+}
+
+int NumOf(CArgument* args, CArgument& result, const CSheetValue* sheet) {
+    const SCHEME::CSubject* subject = SubjectOf(sheet);
+    // Types A to D are 0 to 3; anything else counts all four.
+    const long type = (static_cast<unsigned char>(FirstChar(args[1].Text())) - 'A') & 0xFF;
+    result = subject ? int(subject->GetTaskAmount(args[0].GetInt(), type)) : 0;
+    return FunctionDone;
+}
+
+_smart_ptr_t<SCHEME::CVariant> VariantOf(const CSheetValue* sheet, long code, bool firstForMinus) {
+    const SCHEME::CSubject* subject = SubjectOf(sheet);
+    const auto variants = subject ? subject->GetVariants() : _smart_ptr_t<SCHEME::CVariantArray>();
+    if (!variants)
+        return {};
+    if (firstForMinus && code == -1)
+        return variants->Size() ? variants->Get(0UL) : _smart_ptr_t<SCHEME::CVariant>();
+    return variants->GetByCode(code);
+}
+
+int IsCorrectVariant(CArgument* args, CArgument& result, const CSheetValue* sheet) {
+    result = int(bool(VariantOf(sheet, args[0].GetInt(), false)));
+    return FunctionDone;
+}
+
+_smart_ptr_t<SCHEME::CTask> FindTask(const _smart_ptr_t<SCHEME::CVariant>& variant, long number,
+                                     long type) {
+    const auto tasks = variant ? variant->GetTasks() : _smart_ptr_t<SCHEME::CTaskArray>();
+    return tasks ? tasks->GetByNumber(number, type) : _smart_ptr_t<SCHEME::CTask>();
+}
+
+// The task of a variant (-1: the first) by its number taken as a byte and the type letter of
+// the third argument; letters above the Latin ones count as negative types.
+_smart_ptr_t<SCHEME::CTask> TaskByLetter(CArgument* args, const CSheetValue* sheet) {
+    const long type = static_cast<signed char>(FirstChar(args[2].Text())) - 'A';
+    return FindTask(VariantOf(sheet, args[0].GetInt(), true), args[1].GetInt() & 0xFF, type);
+}
+
+int NumParam(CArgument* args, CArgument& result, const CSheetValue* sheet) {
+    const auto task = TaskByLetter(args, sheet);
+    result = task ? int(task->GetNumberParam()) : 0;
+    return FunctionDone;
+}
+
+int StrParam(CArgument* args, CArgument& result, const CSheetValue* sheet) {
+    const auto task = TaskByLetter(args, sheet);
+    result = task ? task->GetStringParam() : CString();
+    return FunctionDone;
+}
+
+int CheckType(CArgument* args, CArgument& result, const CSheetValue* sheet) {
+    const auto task = TaskByLetter(args, sheet);
+    result = task ? int(task->GetCheckTypeCode()) : 0;
+    return FunctionDone;
+}
+
+int TaskAlphabet(CArgument* args, CArgument& result, const CSheetValue* sheet) {
+    const auto task =
+        FindTask(VariantOf(sheet, args[0].GetInt(), true), args[1].GetInt() & 0xFF, 1);
+    const SCHEME::CCheckType* checkType = task ? task->GetCheckType() : nullptr;
+    result = checkType ? checkType->GetCheckAlphabet() : CString();
+    return FunctionDone;
+}
+
+// The type index of a Latin letter A to D; -1 for anything else.
+long LatinType(char letter) {
+    return letter >= 'A' && letter <= 'D' ? letter - 'A' : -1;
+}
+
+constexpr char CyrillicVe = '\xC2';  // looks like the Latin B and is keyed in its place
+
+int MainNumberByType(CArgument* args, CArgument& result, const CSheetValue* sheet) {
+    const char letter = FirstChar(args[2].Text());
+    const long type = letter == CyrillicVe ? 1 : LatinType(letter);
+    const auto task =
+        type < 0 ? _smart_ptr_t<SCHEME::CTask>()
+                 : FindTask(VariantOf(sheet, args[0].GetInt(), false), args[1].GetInt(), type);
+    result = task ? int(task->GetMainNumber()) : 0;
+    return FunctionDone;
+}
+
+int TypeNumberByMain(CArgument* args, CArgument& result, const CSheetValue* sheet) {
+    const long type = LatinType(FirstChar(args[2].Text()));
+    const auto task =
+        type < 0 ? _smart_ptr_t<SCHEME::CTask>()
+                 : FindTask(VariantOf(sheet, args[0].GetInt(), false), args[1].GetInt(), -1);
+    result = task && task->GetTaskTypeCode() == type ? int(task->GetTaskNumber()) : 0;
+    return FunctionDone;
+}
+
+// Dates against the scheme's exams: the scheme object is not available to the rules yet, so a
+// form bound to a scheme ends the run with a clear reason instead of a wrong answer.
+int ExamDate(const char* name, CArgument* args, CArgument& result, const CSheetValue* sheet) {
+    result = 0;
+    if (args[0].Text().GetLength() != 8 || !sheet || !sheet->GetScheme() || !sheet->GetSubject())
+        return FunctionDone;
     ThrowRunFault(CString("Функция правила ") + name + " недоступна в этой версии.");
 }
 
-#define QOR_SCHEME_BUILT_IN(name, needs, empty)                         \
-    int name(CArgument*, CArgument& result, const CSheetValue* sheet) { \
-        if (sheet && sheet->needs())                                    \
-            Unavailable(#name);                                         \
-        result = empty;                                                 \
-        return FunctionDone;                                            \
-    }
+int IsCorrectDate(CArgument* args, CArgument& result, const CSheetValue* sheet) {
+    return ExamDate("IsCorrectDate", args, result, sheet);
+}
 
-QOR_SCHEME_BUILT_IN(TestTypeCode, GetTestType, 0)
-QOR_SCHEME_BUILT_IN(SubjectName, GetSubject, CString())
-QOR_SCHEME_BUILT_IN(SubjectCode, GetSubject, 0)
-QOR_SCHEME_BUILT_IN(FileInformation, GetTestType, CString())
-QOR_SCHEME_BUILT_IN(NumOf, GetSubject, 0)
-QOR_SCHEME_BUILT_IN(IsCorrectVariant, GetSubject, 0)
-QOR_SCHEME_BUILT_IN(NumParam, GetSubject, 0)
-QOR_SCHEME_BUILT_IN(StrParam, GetSubject, CString())
-QOR_SCHEME_BUILT_IN(CheckType, GetSubject, 0)
-QOR_SCHEME_BUILT_IN(TaskAlphabet, GetSubject, CString())
-QOR_SCHEME_BUILT_IN(IsCorrectDate, GetSubject, 0)
-QOR_SCHEME_BUILT_IN(IsCorrectFileDate, GetSubject, 0)
-QOR_SCHEME_BUILT_IN(MainNumberByType, GetSubject, 0)
-QOR_SCHEME_BUILT_IN(TypeNumberByMain, GetSubject, 0)
-
-#undef QOR_SCHEME_BUILT_IN
+int IsCorrectFileDate(CArgument* args, CArgument& result, const CSheetValue* sheet) {
+    return ExamDate("IsCorrectFileDate", args, result, sheet);
+}
 
 // Tools for rule authors: a console is the log here.
 

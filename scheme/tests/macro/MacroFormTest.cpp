@@ -5,7 +5,14 @@
 #include <vector>
 
 #include "CMacroTree.h"
+#include "CPackageMacros.h"
 #include "CRuleError.h"
+#include "CSubject.h"
+#include "CTask.h"
+#include "CTaskArray.h"
+#include "CTestType.h"
+#include "CVariant.h"
+#include "CVariantArray.h"
 #include "FormLayout.h"
 #include "Notifier.h"
 
@@ -175,4 +182,72 @@ TEST(MacroForm, MessageBoxesShowOnlyTextWithAFixedStyleAndNeverAnswer) {
     EXPECT_STREQ(recorder.boxes[1].text, "стиль");
     EXPECT_EQ(recorder.boxes[1].type, UINT(MB_OK | MB_ICONERROR));
     EXPECT_EQ(recorder.boxes[2].type, UINT(MB_OK));
+}
+
+namespace {
+
+_smart_ptr_t<SCHEME::CTask> Task(long type, long number, long main, long numberParam,
+                                 const char* stringParam) {
+    _smart_ptr_t<SCHEME::CTask> task(new SCHEME::CTask);
+    task->SetTaskTypeCode(type);
+    task->SetTaskNumber(number);
+    task->SetMainNumber(main);
+    task->SetNumberParam(numberParam);
+    task->SetStringParam(stringParam);
+    task->SetCheckTypeCode(3);
+    return task;
+}
+
+// A form of subject 7 (variants 101 with three tasks, and 102 without) in test type 5.
+struct SubjectForm : CSheetValue {
+    SubjectForm() {
+        subject.SetSubjectCode(7);
+        subject.SetSubjectName("Математика");
+        subject.SetTaskAmountA(9);
+        for (long code : {101L, 102L}) {
+            _smart_ptr_t<SCHEME::CVariant> variant(new SCHEME::CVariant);
+            variant->SetVariantCode(code);
+            variant->SetTaskAmountA(3);
+            variant->SetTaskAmountB(2);
+            variant->SetTaskAmountC(1);
+            subject.GetVariants()->Add(variant);
+        }
+        const auto tasks = subject.GetVariants()->Get(0UL)->GetTasks();
+        tasks->Add(Task(0, 1, 1, 5, "a1"));
+        tasks->Add(Task(1, 1, 11, 6, "b1"));
+        tasks->Add(Task(1, 2, 12, 8, "b2"));
+        testType.SetTestTypeCode(5);
+        CString error;
+        EXPECT_EQ(testType.GetPackageInterpreter()->Init("[SSS]-{I}", &error), 1)
+            << error.GetString();
+        Bind(nullptr, nullptr, &subject, &testType, AnswerLayout().Sheet());
+        SetFileName("ABCDEFGH123-4567");
+    }
+    SCHEME::CSubject subject;
+    SCHEME::CTestType testType;
+};
+
+}  // namespace
+
+TEST(MacroForm, SubjectVariantAndTaskLookUps) {
+    // clang-format off
+    const char* rules[] = {
+        "return SubjectName() == 'Математика' && SubjectCode() == 7 && TestTypeCode() == 5;",
+        "return FileInformation('I') == '4567' && FileInformation('S') == '123' && FileInformation('') == '';",
+        "return NumOf(101, 'A') == 3 && NumOf(101, 'B') == 2 && NumOf(101, 'Z') == 6 && NumOf(999, 'A') == 9;",
+        "return IsCorrectVariant(101) && IsCorrectVariant(102) && !IsCorrectVariant(5);",
+        "return NumParam(-1, 1, 'A') == 5 && NumParam(-1, 257, 'A') == 5 && NumParam(101, 1, '') == 0;",
+        "return StrParam(101, 1, 'B') == 'b1' && StrParam(101, 2, 'B') == 'b2' && StrParam(102, 1, 'B') == '';",
+        "return CheckType(101, 1, 'A') == 3 && CheckType(102, 1, 'A') == 0 && TaskAlphabet(101, 1) == '';",
+        "return MainNumberByType(101, 2, 'B') == 12 && MainNumberByType(101, 2, 'В') == 12 && MainNumberByType(101, 258, 'B') == 0 && MainNumberByType(101, 1, 'E') == 0 && MainNumberByType(-1, 2, 'B') == 0;",
+        "return TypeNumberByMain(101, 12, 'B') == 2 && TypeNumberByMain(101, 12, 'В') == 0 && TypeNumberByMain(101, 12, 'A') == 0;",
+        "return !IsCorrectDate('01.06.2') && !IsCorrectFileDate('2025061');",
+    };
+    // clang-format on
+    SubjectForm form;
+    for (const char* rule : rules) {
+        SCOPED_TRACE(rule);
+        CMacroTree tree;
+        EXPECT_EQ(RunRule(tree, rule, &form), 1);
+    }
 }
