@@ -29,7 +29,13 @@ public:
     long GetArgumentType() const { return m_Type; }
     /// Takes a new kind; an int restarts at 0, a text at the empty text, other kinds keep the
     /// value they had.
-    void SetArgumentType(long type);
+    void SetArgumentType(long type) {
+        if (m_Type == ArgString || type == ArgString)
+            m_Text.Empty();
+        m_Type = type;
+        if (type == ArgInt)
+            m_Value = 0;
+    }
 
     int GetBool() const { return m_Value; }
     int GetInt() const { return m_Value; }
@@ -42,10 +48,27 @@ public:
 
     /// Copies by the kind of this side: bool, int and variable copy the value, a text its text,
     /// other kinds nothing. The kind stays.
-    CArgument& operator=(const CArgument& other);
-    CArgument& operator=(int value);
-    CArgument& operator=(long value);
-    CArgument& operator=(CVariable* variable);
+    CArgument& operator=(const CArgument& other) {
+        if (m_Type == ArgBool || m_Type == ArgInt)
+            m_Value = other.m_Value;
+        else if (m_Type == ArgVariable)
+            m_Variable = other.m_Variable;
+        else if (m_Type == ArgString && this != &other)
+            m_Text = other.m_Text;
+        return *this;
+    }
+    CArgument& operator=(int value) {
+        m_Value = value;
+        return *this;
+    }
+    CArgument& operator=(long value) {
+        m_Value = static_cast<int>(value);
+        return *this;
+    }
+    CArgument& operator=(CVariable* variable) {
+        m_Variable = variable;
+        return *this;
+    }
     CArgument& operator=(const CString& text);
 
     /// Equal ints or equal texts (case-sensitive); false for every other kind.

@@ -93,6 +93,8 @@ protected:
 private:
     enum NodeKind { NodeLeaf, NodeSequence, NodeCall, NodeReturn };
 
+    // The run of one node; kept inside the library so the recursion calls it directly.
+    __attribute__((visibility("hidden"))) int RunNode();
     const CString& Text() const { return m_MainParams->GetText(); }
     char At(long position) const;
     /// A new last child of this node over [start, end).
@@ -101,17 +103,18 @@ private:
     CMacroTree* AddVariableChild(long start, long end, CVariable* variable);
     int CheckKeyword(long start, const char* keyword, const char* followers) const;
 
+    // What a run reads comes first, so a node's run touches as few cache lines as it can.
+    NodeKind m_Kind = NodeLeaf;
+    CFunction* m_Function = nullptr;
+    CMainParams* m_MainParams = nullptr;
+    std::vector<CMacroTree*> m_Children;
+    CArgument m_Value;
     CString m_FunctionName;
     long m_ChildCount = 0;
-    CArgument m_Value;
     long m_Start = 0;
     long m_End = 0;
     int m_OwnsMainParams = 0;
-    std::vector<CMacroTree*> m_Children;
-    CFunction* m_Function = nullptr;
-    CMainParams* m_MainParams = nullptr;
     long m_Depth = 0;
-    NodeKind m_Kind = NodeLeaf;
 };
 
 }  // namespace MACRO

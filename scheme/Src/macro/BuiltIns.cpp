@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 
 #include "CVariable.h"
 #include "CodePage.h"
@@ -74,30 +75,19 @@ int And(long last, CArgument* args, CArgument& result) {
 
 // Plain forms.
 
-int Less(CArgument* args, CArgument& result) {
-    result = int(args[0] < args[1]);
+// Comparisons: ints compare as signed numbers, texts in byte order, case-sensitive.
+template <class Compare>
+int CompareInts(CArgument* args, CArgument& result) {
+    result = int(Compare()(args[0].GetInt(), args[1].GetInt()));
     return FunctionDone;
 }
-int Greater(CArgument* args, CArgument& result) {
-    result = int(args[0] > args[1]);
+
+template <class Compare>
+int CompareTexts(CArgument* args, CArgument& result) {
+    result = int(Compare()(args[0].Text().Compare(args[1].Text()), 0));
     return FunctionDone;
 }
-int LessEqual(CArgument* args, CArgument& result) {
-    result = int(args[0] <= args[1]);
-    return FunctionDone;
-}
-int GreaterEqual(CArgument* args, CArgument& result) {
-    result = int(args[0] >= args[1]);
-    return FunctionDone;
-}
-int Equal(CArgument* args, CArgument& result) {
-    result = int(args[0] == args[1]);
-    return FunctionDone;
-}
-int NotEqual(CArgument* args, CArgument& result) {
-    result = int(args[0] != args[1]);
-    return FunctionDone;
-}
+
 int Not(CArgument* args, CArgument& result) {
     result = int(args[0].GetBool() == 0);
     return FunctionDone;
@@ -133,9 +123,12 @@ void CheckLength(int length) {
         ThrowRunFault("Слишком длинный текст в правиле.");
 }
 
+int Wrap(int64_t value) {
+    return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+}
+
 int Add(CArgument* args, CArgument& result) {
-    result = args[0];
-    result + args[1];
+    result = Wrap(int64_t(args[0].GetInt()) + args[1].GetInt());
     return FunctionDone;
 }
 int Concatenate(CArgument* args, CArgument& result) {
@@ -144,20 +137,18 @@ int Concatenate(CArgument* args, CArgument& result) {
     return FunctionDone;
 }
 int Subtract(CArgument* args, CArgument& result) {
-    result = args[0];
-    result - args[1];
+    result = Wrap(int64_t(args[0].GetInt()) - args[1].GetInt());
     return FunctionDone;
 }
 int Multiply(CArgument* args, CArgument& result) {
-    result = args[0];
-    result* args[1];
+    result = Wrap(int64_t(args[0].GetInt()) * args[1].GetInt());
     return FunctionDone;
 }
 int Divide(CArgument* args, CArgument& result) {
     if (args[1].GetInt() == 0)
         ThrowRunFault("Деление на ноль в правиле.");
-    result = args[0];
-    result / args[1];
+    // The one quotient that does not fit wraps like the others.
+    result = Wrap(int64_t(args[0].GetInt()) / args[1].GetInt());
     return FunctionDone;
 }
 
@@ -276,18 +267,18 @@ void FillBuiltIns(FunctionTable& table) {
     Control(table, A, "For", {A, B, A, A}, 2, For);
     Control(table, A, "If", {B, A}, 1, If);
     Control(table, A, "IfElse", {B, A, A}, 1, IfElse);
-    Plain(table, B, "<", {I, I}, Less);
-    Plain(table, B, "<", {S, S}, Less);
-    Plain(table, B, ">", {I, I}, Greater);
-    Plain(table, B, ">", {S, S}, Greater);
-    Plain(table, B, "<=", {I, I}, LessEqual);
-    Plain(table, B, "<=", {S, S}, LessEqual);
-    Plain(table, B, ">=", {I, I}, GreaterEqual);
-    Plain(table, B, ">=", {S, S}, GreaterEqual);
-    Plain(table, B, "==", {I, I}, Equal);
-    Plain(table, B, "==", {S, S}, Equal);
-    Plain(table, B, "!=", {I, I}, NotEqual);
-    Plain(table, B, "!=", {S, S}, NotEqual);
+    Plain(table, B, "<", {I, I}, CompareInts<std::less<>>);
+    Plain(table, B, "<", {S, S}, CompareTexts<std::less<>>);
+    Plain(table, B, ">", {I, I}, CompareInts<std::greater<>>);
+    Plain(table, B, ">", {S, S}, CompareTexts<std::greater<>>);
+    Plain(table, B, "<=", {I, I}, CompareInts<std::less_equal<>>);
+    Plain(table, B, "<=", {S, S}, CompareTexts<std::less_equal<>>);
+    Plain(table, B, ">=", {I, I}, CompareInts<std::greater_equal<>>);
+    Plain(table, B, ">=", {S, S}, CompareTexts<std::greater_equal<>>);
+    Plain(table, B, "==", {I, I}, CompareInts<std::equal_to<>>);
+    Plain(table, B, "==", {S, S}, CompareTexts<std::equal_to<>>);
+    Plain(table, B, "!=", {I, I}, CompareInts<std::not_equal_to<>>);
+    Plain(table, B, "!=", {S, S}, CompareTexts<std::not_equal_to<>>);
     Plain(table, B, "!", {B}, Not);
     Control(table, B, "||", {B, B}, 1, Or);
     Control(table, B, "&&", {B, B}, 1, And);

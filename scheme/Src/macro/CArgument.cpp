@@ -14,52 +14,8 @@ int Wrap(int64_t value) {
 
 }  // namespace
 
-void CArgument::SetArgumentType(long type) {
-    if (m_Type == ArgString)
-        m_Text.Empty();
-    m_Type = type;
-    if (type == ArgInt)
-        m_Value = 0;
-    else if (type == ArgString)
-        m_Text.Empty();
-}
-
 long CArgument::GetVarArgType() const {
     return m_Variable ? m_Variable->GetValue().GetArgumentType() : ArgUntyped;
-}
-
-CArgument& CArgument::operator=(const CArgument& other) {
-    switch (m_Type) {
-        case ArgBool:
-        case ArgInt:
-            m_Value = other.m_Value;
-            break;
-        case ArgVariable:
-            m_Variable = other.m_Variable;
-            break;
-        case ArgString:
-            if (this != &other)
-                m_Text = other.m_Text;
-            break;
-        default:
-            break;
-    }
-    return *this;
-}
-
-CArgument& CArgument::operator=(int value) {
-    m_Value = value;
-    return *this;
-}
-
-CArgument& CArgument::operator=(long value) {
-    m_Value = static_cast<int>(value);
-    return *this;
-}
-
-CArgument& CArgument::operator=(CVariable* variable) {
-    m_Variable = variable;
-    return *this;
 }
 
 CArgument& CArgument::operator=(const CString& text) {

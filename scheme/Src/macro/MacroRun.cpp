@@ -1,5 +1,7 @@
 // Running a compiled rule: every call node evaluates its arguments into a short list of its own
 // and calls its bound built-in directly; names were looked up once, at compilation.
+#include <new>
+
 #include "BuiltIns.h"
 #include "CFunction.h"
 #include "CMacroTree.h"
@@ -10,9 +12,38 @@ namespace {
 
 constexpr long MaxArguments = 4;
 
+// The short argument list of one call: only as many arguments as the built-in takes are made,
+// and they go whatever way the call ends.
+class ArgumentList {
+public:
+    ArgumentList(const std::vector<unsigned>& types, long count) : m_Count(count) {
+        for (long k = 0; k < count; ++k)
+            new (&At(k)) CArgument;
+        for (long k = 0; k < count; ++k)
+            At(k).SetArgumentType(types[k]);
+    }
+    ~ArgumentList() {
+        for (long k = 0; k < m_Count; ++k)
+            At(k).~CArgument();
+    }
+    ArgumentList(const ArgumentList&) = delete;
+    ArgumentList& operator=(const ArgumentList&) = delete;
+
+    CArgument* Data() { return reinterpret_cast<CArgument*>(m_Storage); }
+    CArgument& At(long k) { return Data()[k]; }
+
+private:
+    alignas(CArgument) unsigned char m_Storage[MaxArguments * sizeof(CArgument)];
+    long m_Count;
+};
+
 }  // namespace
 
 int CMacroTree::Execute() {
+    return RunNode();
+}
+
+int CMacroTree::RunNode() {
     if (!m_MainParams->Step())
         QorDat::Internal::ThrowRunFault("Правило выполняется слишком долго.");
     switch (m_Kind) {
@@ -28,15 +59,15 @@ int CMacroTree::Execute() {
     }
     const CFunction& function = *m_Function;
     const long count = function.GetArgCount();
-    CArgument args[MaxArguments];
-    const std::vector<unsigned>& types = function.GetArgTypes();
-    for (long k = 0; k < count; ++k)
-        args[k].SetArgumentType(types[k]);
+    ArgumentList list(function.GetArgTypes(), count);
+    CArgument* args = list.Data();
     const long first = function.GetFirstCount();
     for (long k = 0; k < first; ++k) {
-        if (m_Children[k]->Execute())
+        CMacroTree* child = m_Children[k];
+        // A literal or a variable reference has its value already.
+        if (child->m_Kind != NodeLeaf && child->RunNode())
             return 1;
-        args[k] = m_Children[k]->m_Value;
+        args[k] = child->m_Value;
     }
     long last = first - 1;
     for (;;) {
@@ -64,9 +95,10 @@ int CMacroTree::Execute() {
         if (!m_MainParams->Step())
             QorDat::Internal::ThrowRunFault("Правило выполняется слишком долго.");
         last = answer;
-        if (m_Children[last]->Execute())
+        CMacroTree* child = m_Children[last];
+        if (child->m_Kind != NodeLeaf && child->RunNode())
             return 1;
-        args[last] = m_Children[last]->m_Value;
+        args[last] = child->m_Value;
     }
     if (m_Value.GetArgumentType() == ArgString) {
         // Long texts count as many steps, so no loop can copy without end.
