@@ -4,7 +4,10 @@
 #include "BuiltIns.h"
 #include "CCheckType.h"
 #include "CPackageMacros.h"
+#include "CExam.h"
+#include "CExamArray.h"
 #include "CRuleError.h"
+#include "CScheme.h"
 #include "CSheetValue.h"
 #include "CSubject.h"
 #include "CTask.h"
@@ -361,21 +364,47 @@ int TypeNumberByMain(CArgument* args, CArgument& result, const CSheetValue* shee
     return FunctionDone;
 }
 
-// Dates against the scheme's exams: the scheme object is not available to the rules yet, so a
-// form bound to a scheme ends the run with a clear reason instead of a wrong answer.
-int ExamDate(const char* name, CArgument* args, CArgument& result, const CSheetValue* sheet) {
+// Dates against the exams of the form's subject: `parts` pairs a position of the text with a
+// position of the exam's date text ("yyyy-mm-dd"); the first part is `width0` characters long,
+// the others two.
+int ExamDate(const int (&parts)[3][2], int width0, CArgument* args, CArgument& result,
+             const CSheetValue* sheet) {
     result = 0;
-    if (args[0].Text().GetLength() != 8 || !sheet || !sheet->GetScheme() || !sheet->GetSubject())
+    const CString& text = args[0].Text();
+    const SCHEME::CScheme* scheme = sheet ? sheet->GetScheme() : nullptr;
+    const SCHEME::CSubject* subject = SubjectOf(sheet);
+    const auto exams = scheme ? scheme->GetExams() : _smart_ptr_t<SCHEME::CExamArray>();
+    if (text.GetLength() != 8 || !subject || !exams)
         return FunctionDone;
-    ThrowRunFault(CString("Функция правила ") + name + " недоступна в этой версии.");
+    for (unsigned long i = 0; i < exams->Size(); ++i) {
+        const auto& exam = exams->Get(i);
+        if (!exam || exam->GetSubjectFK() != subject->GetSubjectID())
+            continue;
+        const CString date = exam->GetExamDate();
+        bool same = true;
+        for (int k = 0; k < 3 && same; ++k) {
+            const int width = k == 0 ? width0 : 2;
+            same = date.GetLength() >= parts[k][1] + width &&
+                   text.Mid(parts[k][0], width) == date.Mid(parts[k][1], width);
+        }
+        if (same) {
+            result = 1;
+            break;
+        }
+    }
+    return FunctionDone;
 }
 
+// dd.mm.yy against the day, the month and the year's last two digits.
 int IsCorrectDate(CArgument* args, CArgument& result, const CSheetValue* sheet) {
-    return ExamDate("IsCorrectDate", args, result, sheet);
+    static const int parts[3][2] = {{6, 2}, {3, 5}, {0, 8}};
+    return ExamDate(parts, 2, args, result, sheet);
 }
 
+// yyyymmdd against the whole date.
 int IsCorrectFileDate(CArgument* args, CArgument& result, const CSheetValue* sheet) {
-    return ExamDate("IsCorrectFileDate", args, result, sheet);
+    static const int parts[3][2] = {{0, 0}, {4, 5}, {6, 8}};
+    return ExamDate(parts, 4, args, result, sheet);
 }
 
 // Tools for rule authors: a console is the log here.
