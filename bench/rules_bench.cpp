@@ -1,6 +1,7 @@
-// One rule's evaluation against muParser evaluating the same arithmetic and comparison, and the
-// cost of compiling a rule. The program ends by printing how many times slower a rule's run is
-// than muParser's evaluation (the goal: at most 3).
+// One rule's evaluation against muParser evaluating the same arithmetic and comparison, the cost
+// of compiling a rule, and the check of a package of 10,000 forms against the demo scheme's rules
+// (forms per second). The program ends by printing how many times slower a rule's run is than
+// muParser's evaluation (the goal: at most 3).
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
@@ -8,6 +9,17 @@
 #include <cstdio>
 
 #include "CMacroTree.h"
+#include "CScheme.h"
+#include "CSheetValue.h"
+#include "CSheetValueArray.h"
+#include "CSubject.h"
+#include "CSubjectArray.h"
+#include "CSubjectSheetArray.h"
+#include "CTestType.h"
+#include "CTestTypeArray.h"
+#include "CViewerData.h"
+#include "DemoScheme.h"
+#include "Notifier.h"
 
 namespace {
 
@@ -71,6 +83,41 @@ void BM_RuleCompilation(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RuleCompilation);
+
+// The demo sheets carry no image numbers, so every check warns once; nobody reads it here.
+struct SilentNotifier : Platform::INotifier {
+    int MessageBox(const CString&, const CString&, UINT) override { return IDOK; }
+};
+
+// Error-list mode: every form of the package runs every rule of its sheet.
+void BM_PackageCheck(benchmark::State& state) {
+    SilentNotifier notifier;
+    Platform::SetNotifier(&notifier);
+    namespace Demo = QorTest::Demo;
+    const auto scheme = Demo::MakeScheme();
+    const auto subject = scheme->GetTestTypes()
+                             ->GetByCode(Demo::UnifiedTestTypeCode)
+                             ->GetSubjects()
+                             ->GetByCode(Demo::RussianSubjectCode);
+    CSheetValueArray package;
+    package.Init(scheme.get(), nullptr);
+    const long forms = 10000;
+    for (long i = 0; i < forms; ++i) {
+        _smart_ptr_t<CSheetValue> form(new CSheetValue);
+        form->Init(scheme.get(), subject->GetSheets()->Get(static_cast<unsigned long>(i % 2)).get(),
+                   nullptr);
+        package.Add(form);
+    }
+    for (auto _ : state) {
+        CViewerData errors;
+        int ok = 0;
+        benchmark::DoNotOptimize(
+            package.DoCheck(ok, &errors, nullptr, nullptr, nullptr, nullptr, nullptr));
+    }
+    state.SetItemsProcessed(state.iterations() * forms);
+    Platform::SetNotifier(nullptr);
+}
+BENCHMARK(BM_PackageCheck)->Unit(benchmark::kMillisecond);
 
 template <class Evaluator>
 double NanosecondsPerRun(Evaluator& evaluator, int runs) {
