@@ -2,6 +2,7 @@
 // rules, the image numbering warning, the conditions, and the package-wide comparisons.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 #include "CCrossSheetValue.h"
@@ -319,4 +320,59 @@ TEST(CrossSheetValue, SheetTypeFromTheFileNameChoosesTheMessage) {
     }
     CCrossSheetValue cross;
     EXPECT_EQ(cross.GetSheetType(nullptr), 0);
+}
+
+namespace {
+
+struct DuplicateForm : Form {
+    using CSheetValue::FindDublicate;
+    using Form::Form;
+};
+
+}  // namespace
+
+TEST(FormDuplicates, LaterOfEachEqualPairIsFound) {
+    Layout layout({{1, "Код"}, {2, "Другое"}}, {{1, 1}, {1, 2}, {2, 3}, {1, 4}, {1, 5}});
+    DuplicateForm form(layout.Sheet());
+    const char* values[] = {"A", "B", "A", "A"};
+    for (long i = 0; i < 4; ++i)
+        form.SetValueByName(values[i], "Код", i + 1);
+    form.SetValueByName("A", "Другое", 1);
+    std::map<CString, CString> found;
+    found["4"] = "прежнее";
+    CString name = "Код";
+    EXPECT_EQ(form.FindDublicate(&found, &name), 1);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_STREQ(found["3"], "A");
+    EXPECT_STREQ(found["4"], "прежнее");  // a key already there stays
+
+    form.SetValueByName("C", "Код", 3);
+    form.SetValueByName("D", "Код", 4);
+    EXPECT_EQ(form.FindDublicate(nullptr, &name), 0);
+
+    NotifierGuard notifier;
+    EXPECT_EQ(form.FindDublicate(&found, nullptr), 0);
+    ASSERT_EQ(notifier.recorder.texts.size(), 1u);
+    EXPECT_STREQ(notifier.recorder.texts[0], "Ошибка при поиске дубликатов!");
+}
+
+TEST(PackageComparisons, IdenticalValuesByNameAreListedWithTheirImages) {
+    const auto layout = MakeLayout({});
+    Package package(*layout);
+    package.Add("1", "x");
+    package.Add("2", "y");
+    package.Add("3", "x");
+    package.Add("4", nullptr);
+    package.forms.Get(3)->SetValueByName("x", "Ответ", 1);  // blank: not compared
+    CStringArray values;
+    values.Add("раньше");
+    CString report;
+    EXPECT_EQ(package.forms.HasIdenticalValues(CString("Ответ"), values, report, 1), 1);
+    ASSERT_EQ(values.GetSize(), 2);
+    EXPECT_STREQ(values[1], "x");
+    EXPECT_STREQ(report, "Поле 'Ответ' содержит одинаковые значения:\r\n'x' - изображения №1 и №3");
+    package.forms.Get(2)->SetValueByName("z", "Ответ", 1);
+    CStringArray none;
+    EXPECT_EQ(package.forms.HasIdenticalValues(CString("Ответ"), none, report, 1), 0);
+    EXPECT_STREQ(report, "Поле 'Ответ' содержит одинаковые значения:\r\n");
 }
