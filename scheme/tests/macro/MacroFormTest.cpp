@@ -100,7 +100,7 @@ TEST(MacroForm, NoFormReadsAsAFormWithoutFields) {
         1);
 }
 
-TEST(MacroForm, DateAndTimeFormats) {
+TEST(MacroForm, TimeFormatsReachMinutesAndDatesTheirCalendar) {
     struct Case {
         const char* text;
         const char* format;

@@ -17,6 +17,7 @@
 #include "CViewerData.h"
 #include "FormLayout.h"
 #include "Notifier.h"
+#include "ProgressMessages.h"
 
 using FormLayout::Form;
 using FormLayout::Layout;
@@ -375,4 +376,48 @@ TEST(PackageComparisons, IdenticalValuesByNameAreListedWithTheirImages) {
     CStringArray none;
     EXPECT_EQ(package.forms.HasIdenticalValues(CString("Ответ"), none, report, 1), 0);
     EXPECT_STREQ(report, "Поле 'Ответ' содержит одинаковые значения:\r\n");
+}
+
+namespace {
+
+// Writes each progress message as one line: "title T", "range R P", "text T".
+struct ProgressRecorder : Platform::IMessageTarget {
+    bool Post(UINT, WPARAM, LPARAM) override { return false; }
+    LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) override {
+        CString line;
+        if (message == WM_PROGRESS_RANGE)
+            line.Format("range %d %d", int(wParam), int(lParam));
+        else
+            line = (message == WM_PROGRESS_TITLE ? "title " : "text ") +
+                   *reinterpret_cast<const CString*>(lParam);
+        lines.push_back(line);
+        return 0;
+    }
+    std::vector<CString> lines;
+};
+
+}  // namespace
+
+TEST(PackageCheck, ProgressNamesEachStep) {
+    const auto layout = MakeLayout({{"Ответы", Checks}});
+    Package package(*layout);
+    package.Add("1", "хорошо");
+    package.Add("", nullptr);
+    package.Add("3", "хорошо");
+    ProgressRecorder progress;
+    CViewerData errors;
+    int ok = 0;
+    ASSERT_EQ(package.forms.DoCheck(ok, &errors, &progress, nullptr, nullptr, nullptr, nullptr), 1);
+    // clang-format off
+    const char* expected[] = {
+        "title Проверка бланков...", "range 3 -1",
+        "text Проверка нумерации 1 из 3...", "range -1 1",
+        "text Проверка нумерации 3 из 3...", "range -1 3",
+        "text Проверяется 1 из 3...", "range -1 1",
+        "text Проверяется 3 из 3...", "range -1 3",
+    };
+    // clang-format on
+    ASSERT_EQ(progress.lines.size(), std::size(expected));
+    for (size_t i = 0; i < progress.lines.size(); ++i)
+        EXPECT_STREQ(progress.lines[i], expected[i]) << i;
 }
