@@ -102,6 +102,8 @@ private:
     /// A variable reference child over [start, end).
     CMacroTree* AddVariableChild(long start, long end, CVariable* variable);
     int CheckKeyword(long start, const char* keyword, const char* followers) const;
+    /// Strips one enclosing pair of brackets whose inside is balanced; 0 when there is none.
+    int StripPair(char open, char close);
 
     // What a run reads comes first, so a node's run touches as few cache lines as it can.
     NodeKind m_Kind = NodeLeaf;

@@ -246,17 +246,12 @@ int FormatTwo(CArgument* args, CArgument& result) {
 
 void Plain(FunctionTable& table, long result, const char* name, std::vector<unsigned> args,
            MACRO::PlainCallback callback) {
-    auto function = std::make_unique<CFunction>(result, name, std::move(args), MACRO::FormPlain);
-    function->plain = callback;
-    table.push_back(std::move(function));
+    AddBuiltIn(table, result, name, std::move(args), callback);
 }
 
 void Control(FunctionTable& table, long result, const char* name, std::vector<unsigned> args,
              long first, MACRO::ControlCallback callback) {
-    auto function =
-        std::make_unique<CFunction>(result, name, std::move(args), MACRO::FormControl, first);
-    function->control = callback;
-    table.push_back(std::move(function));
+    AddBuiltIn(table, result, name, std::move(args), callback, first);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 // The table of the rule language's built-in functions and what its callbacks share.
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "CArgument.h"
@@ -11,6 +12,30 @@
 namespace QorDat::Internal {
 
 using FunctionTable = std::vector<std::unique_ptr<MACRO::CFunction>>;
+
+/// Appends one entry; the callback's type tells its form. A control form evaluates `first`
+/// arguments before its first call.
+template <class Callback>
+void AddBuiltIn(FunctionTable& table, long result, const char* name, std::vector<unsigned> args,
+                Callback callback, long first = -1) {
+    long form = MACRO::FormPlain;
+    if constexpr (std::is_same_v<Callback, MACRO::SheetCallback>)
+        form = MACRO::FormSheet;
+    else if constexpr (std::is_same_v<Callback, MACRO::ViewerCallback>)
+        form = MACRO::FormViewer;
+    else if constexpr (std::is_same_v<Callback, MACRO::ControlCallback>)
+        form = MACRO::FormControl;
+    auto function = std::make_unique<MACRO::CFunction>(result, name, std::move(args), form, first);
+    if constexpr (std::is_same_v<Callback, MACRO::SheetCallback>)
+        function->sheet = callback;
+    else if constexpr (std::is_same_v<Callback, MACRO::ViewerCallback>)
+        function->viewer = callback;
+    else if constexpr (std::is_same_v<Callback, MACRO::ControlCallback>)
+        function->control = callback;
+    else
+        function->plain = callback;
+    table.push_back(std::move(function));
+}
 
 /// Fills a compiled rule's own table, in the order calls are bound by.
 void FillBuiltIns(FunctionTable& table);

@@ -150,9 +150,9 @@ int CMacroTree::IsCorrectFigureScobes(long start, long end) const {
     return Balanced(Text().str(), start, end, '{', '}');
 }
 
-int CMacroTree::ClearRoundScobe() {
-    if (m_End - m_Start < 2 || At(m_Start) != '(' || At(m_End - 1) != ')' ||
-        !IsCorrectRoundScobes(m_Start + 1, m_End - 1))
+int CMacroTree::StripPair(char open, char close) {
+    if (m_End - m_Start < 2 || At(m_Start) != open || At(m_End - 1) != close ||
+        !Balanced(Text().str(), m_Start + 1, m_End - 1, open, close))
         return 0;
     ++m_Start;
     --m_End;
@@ -160,14 +160,12 @@ int CMacroTree::ClearRoundScobe() {
     return 1;
 }
 
+int CMacroTree::ClearRoundScobe() {
+    return StripPair('(', ')');
+}
+
 int CMacroTree::ClearFigureScobe() {
-    if (m_End - m_Start < 2 || At(m_Start) != '{' || At(m_End - 1) != '}' ||
-        !IsCorrectFigureScobes(m_Start + 1, m_End - 1))
-        return 0;
-    ++m_Start;
-    --m_End;
-    ClearSpaces(m_Start, m_End);
-    return 1;
+    return StripPair('{', '}');
 }
 
 void CMacroTree::ClearRoundScobes() {

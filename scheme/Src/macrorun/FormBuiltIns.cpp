@@ -458,16 +458,12 @@ int MessageBoxStyled(CArgument* args, CArgument&, const CSheetValue*) {
 
 void Sheet(FunctionTable& table, long result, const char* name, std::vector<unsigned> args,
            MACRO::SheetCallback callback) {
-    auto function = std::make_unique<CFunction>(result, name, std::move(args), MACRO::FormSheet);
-    function->sheet = callback;
-    table.push_back(std::move(function));
+    AddBuiltIn(table, result, name, std::move(args), callback);
 }
 
 void Viewer(FunctionTable& table, long result, const char* name, std::vector<unsigned> args,
             MACRO::ViewerCallback callback) {
-    auto function = std::make_unique<CFunction>(result, name, std::move(args), MACRO::FormViewer);
-    function->viewer = callback;
-    table.push_back(std::move(function));
+    AddBuiltIn(table, result, name, std::move(args), callback);
 }
 
 }  // namespace

@@ -56,64 +56,75 @@ bool HasImageNumber(const CSheetValue& form, long expected) {
 
 }  // namespace
 
+namespace {
+
+// Visits the forms that are not blank, in order, telling the progress window each step; a visit
+// that answers false ends the walk. False when a visit ended it.
+template <class Visit>
+bool VisitForms(const CSheetValueArray& forms, HWND progress, const char* step, Visit visit) {
+    const long count = static_cast<long>(forms.Size());
+    for (long i = 1; i <= count; ++i) {
+        const CSheetValue& form = *forms.Get(static_cast<unsigned long>(i - 1));
+        if (form.GetIsBlank())
+            continue;
+        SendStep(progress, step, i, count);
+        if (!visit(form, i))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int CSheetValueArray::DoCheck(int& ok, CViewerData* errors, HWND progress, CString* error,
                               CCrossSheetValue*, CString*, CString*) {
     CCommentCreater comment(error, "CSheetValueArray::DoCheck");
     ok = 0;
     SetCondition(Checking);
-    const long count = static_cast<long>(Size());
     if (progress) {
         const CString title = "Проверка бланков...";
         SendMessage(progress, WM_PROGRESS_TITLE, 0, reinterpret_cast<LPARAM>(&title));
-        SendMessage(progress, WM_PROGRESS_RANGE, WPARAM(count), LPARAM(-1));
+        SendMessage(progress, WM_PROGRESS_RANGE, WPARAM(Size()), LPARAM(-1));
     }
+    const char* const checking = "Проверяется %d из %d...";
+    bool runs = true;
     if (!errors) {
         // Nothing failed until a form says so, also when every form is blank.
         ok = 1;
-        for (long l = 1; l <= count; ++l) {
-            const CSheetValue& form = *Get(static_cast<unsigned long>(l - 1));
-            if (form.GetIsBlank())
-                continue;
-            SendStep(progress, "Проверяется %d из %d...", l, count);
-            if (!form.DoCheck(ok, nullptr, error)) {
-                SetCondition(Failed);
-                comment.CreateComment("Ошибка проверки бланка.", 1);
-                return 0;
-            }
-            if (!ok)
-                return 1;
-        }
-        return 1;
+        VisitForms(*this, progress, checking, [&](const CSheetValue& form, long) {
+            runs = form.DoCheck(ok, nullptr, error) != 0;
+            return runs && ok;
+        });
+        if (runs)
+            return 1;
+        SetCondition(Failed);
+        comment.CreateComment("Ошибка проверки бланка.", 1);
+        return 0;
     }
-    for (long i = 1; i <= count; ++i) {
-        const CSheetValue& form = *Get(static_cast<unsigned long>(i - 1));
-        if (form.GetIsBlank())
-            continue;
-        SendStep(progress, "Проверка нумерации %d из %d...", i, count);
-        if (!HasImageNumber(form, i)) {
-            AfxMessageBox(
-                "В пакете нарушена нумерация изображений.\nПроверьте отсутствие "
-                "красных и желтых флажков в программе Lectivo.",
-                MB_OK | MB_ICONINFORMATION);
-            break;
-        }
-    }
+    VisitForms(*this, progress, "Проверка нумерации %d из %d...",
+               [&](const CSheetValue& form, long i) {
+                   if (HasImageNumber(form, i))
+                       return true;
+                   AfxMessageBox(
+                       "В пакете нарушена нумерация изображений.\nПроверьте "
+                       "отсутствие красных и желтых флажков в программе Lectivo.",
+                       MB_OK | MB_ICONINFORMATION);
+                   return false;
+               });
     errors->DeleteAll();
     ok = 1;
-    for (long l = 1; l <= count; ++l) {
-        const CSheetValue& form = *Get(static_cast<unsigned long>(l - 1));
-        if (form.GetIsBlank())
-            continue;
-        SendStep(progress, "Проверяется %d из %d...", l, count);
+    VisitForms(*this, progress, checking, [&](const CSheetValue& form, long) {
         int formOk = 0;
-        if (!form.DoCheck(formOk, errors, error)) {
-            comment.CreateComment("Ошибка проверки бланка.", 1);
-            return 0;
-        }
-        if (!formOk) {
+        runs = form.DoCheck(formOk, errors, error) != 0;
+        if (runs && !formOk) {
             ok = 0;
             SetCondition(Failed);
         }
+        return runs;
+    });
+    if (!runs) {
+        comment.CreateComment("Ошибка проверки бланка.", 1);
+        return 0;
     }
     if (GetCondition() == Checking)
         SetCondition(Checked);
