@@ -13,48 +13,15 @@
 #include "CSheetArray.h"
 #include "CSheetField.h"
 #include "CSheetValue.h"
-#include "Text.h"
 #include "UtilSystem.h"
-#include "UtilText.h"
 
-// The text functions hold 1251 character literals that a fuzz build cannot compile; the rules
-// get plain stand-ins with the same kind of answer.
-int UTIL::IsNumber(CString text) {
-    text.Remove(' ');
-    if (text.IsEmpty())
-        return 0;
-    for (int i = text[0] == '-' ? 1 : 0; i < text.GetLength(); ++i)
-        if (text[i] < '0' || text[i] > '9')
-            return 0;
-    return 1;
-}
+#include "TextStandIns.h"
 
-int UTIL::IsDouble(char separator, CString text) {
-    text.Remove(separator);
-    return IsNumber(text);
-}
-
-// What the form and scheme classes reach of those layers does not happen on this small sheet.
+// Reading prepares no answer here, and a fuzz run prints no memory tables.
 void UTIL::TransformToAlphabet(CString, CString&) {
     __builtin_trap();
 }
-void UTIL::TransformToFormat(CString, long, CString&) {
-    __builtin_trap();
-}
-CString Text::Range(const std::vector<long>&) {
-    __builtin_trap();
-}
-std::vector<long> Text::Range(const CString&) {
-    __builtin_trap();
-}
 void UTIL::DumpMemoryStatus(MEMORYSTATUSEX*, MEMORYSTATUSEX*, const char*) {}
-
-int UTIL::IsFromAlphabet(CString alphabet, CString text) {
-    for (int i = 0; i < text.GetLength(); ++i)
-        if (alphabet.Find(text[i]) < 0)
-            return 0;
-    return 1;
-}
 
 namespace {
 
