@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "CString.h"
-#include "Text.h"
 #include "UtilText.h"
 
 int UTIL::IsNumber(CString text) {
@@ -33,13 +32,5 @@ int UTIL::IsFromAlphabet(CString alphabet, CString text) {
 }
 
 void UTIL::TransformToFormat(CString, long, CString&) {
-    __builtin_trap();
-}
-
-CString Text::Range(const std::vector<long>&) {
-    __builtin_trap();
-}
-
-std::vector<long> Text::Range(const CString&) {
     __builtin_trap();
 }
