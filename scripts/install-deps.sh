@@ -19,7 +19,7 @@ PACKAGES=(
   # databases: unixODBC with the PostgreSQL and FreeTDS drivers, a PostgreSQL 15 server
   unixodbc unixodbc-dev odbc-postgresql tdsodbc postgresql
   # tests, benchmarks, fuzzing
-  googletest libgtest-dev libgmock-dev libbenchmark-dev libspdlog-dev zip unzip
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libspdlog-dev libmuparser-dev zip unzip
   # locale sources: tests build a Russian locale privately (decimal comma) with localedef
   locales
   clang-14 libclang-rt-14-dev llvm-14 clang-format-14

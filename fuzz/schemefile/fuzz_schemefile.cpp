@@ -13,6 +13,7 @@
 #include "UtilSystem.h"
 #include "UtilText.h"
 #include "CSchemeHeader.h"
+#include "TextStandIns.h"
 #include "sha1.h"
 
 // The utility library's text and system layers hold 1251 character literals that a fuzz build

@@ -17,6 +17,7 @@
 #include "sv_attachment.h"
 
 class CSheetValueError;
+class CViewerData;
 
 namespace SCHEME {
 class CScheme;
@@ -102,6 +103,13 @@ public:
     /// `code` repeats with `value`; any other kind appends an empty line.
     void AddError(int& kind, CString code, CString value, CSheetValueError* errors);
 
+    // Check
+
+    /// Runs the rules of the form's sheet over the form: `ok` 1 when every rule holds. With
+    /// `errors`, a failed form appends one error record to it. 0 with the reason in place of
+    /// `error` when a rule could not run.
+    int DoCheck(int& ok, CViewerData* errors, CString* error) const;
+
     // Accessors
 
     const SCHEME::CScheme* GetScheme() const { return m_Scheme; }
@@ -141,6 +149,12 @@ public:
     const std::map<CString, int>& GetFieldSwitches() const { return m_FieldSwitches; }
 
 protected:
+    /// The rule loop of DoCheck; the errors of failed rules go to `record` when given.
+    int _DoCheck(int& ok, CSheetValueError* record, CString* error) const;
+    /// Finds equal non-empty values among the fields whose kind name contains `*name`: each
+    /// later one of an equal pair goes into `found` as its number (from 1, "%d") and value. 1 when
+    /// there was one.
+    int FindDublicate(std::map<CString, CString>* found, CString* name) const;
     /// Takes the links as given (Init has checked them) and gives the form one initial value per
     /// field of `sheet`.
     void Bind(const SCHEME::CScheme* scheme, const SCHEME::CSubjectSheet* subjectSheet,

@@ -10,10 +10,14 @@
 #include "CSheetValue.h"
 #include "CString.h"
 #include "CVersion.h"
+#include "MessageTarget.h"
 #include "DatabaseField.h"
 #include "QorDatExport.h"
 #include "_smart_array_t.h"
 #include "package_header_t.h"
+
+class CCrossSheetValue;
+class CViewerData;
 
 namespace SCHEME {
 class CDepartment;
@@ -81,6 +85,27 @@ public:
     int ClearTemporaryFolder(CString* error);
     /// The load switch of a template block; 1 for a block never switched.
     int SheetEnabled(CString blockName) const;
+    /// Checks every form that is not blank and sets the condition: 13 when a form failed, 19
+    /// when none did. With `errors` (emptied first) every failed form gets a record and a broken
+    /// image numbering is shown once; without it the check stops at the first failed form and
+    /// the condition stays 12. `ok` 1 when no form failed. 0, with "Ошибка проверки бланка." in
+    /// front of the reason, when a form's rules could not run. Progress goes to `progress` when
+    /// given; `cross`, `text1` and `text2` are not used.
+    int DoCheck(int& ok, CViewerData* errors, HWND progress, CString* error,
+                CCrossSheetValue* cross, CString* text1, CString* text2);
+    /// Whether a form that is not blank and has the field switched on has the first field of the
+    /// code (or kind name) empty; with `guidCheck`, a value that is not a GUID, or is the empty
+    /// GUID, counts as empty too and the first such form answers. N is not used.
+    int HasEmptyValues(const long& code, const long& N, int guidCheck) const;
+    int HasEmptyValues(const CString& name, const long& N, int guidCheck) const;
+    /// Whether two forms that are not blank and have the field switched on share a non-empty
+    /// value of the code's N-th field.
+    int HasIdenticalValues(const long& code, const long& N) const;
+    /// The same by kind name, listing each repeated value in `values` and a line per pair in
+    /// `report`; the additional forms of test types 5, 7 and 8 are not compared. 1 when
+    /// `values` holds any entry afterwards.
+    int HasIdenticalValues(const CString& name, CStringArray& values, CString& report,
+                           const long& N) const;
     /// Reads every value of every form.
     void Dump() const;
 

@@ -16,6 +16,8 @@
 #include "CSheetArray.h"
 #include "CSheetConformity.h"
 #include "CSheetField.h"
+#include "CSheetRule.h"
+#include "CSheetRuleArray.h"
 #include "CSheetValue.h"
 #include "RecordBytes.h"
 
@@ -46,12 +48,19 @@ struct Binding {
     const char* name;
 };
 
+/// A rule the sheet runs, in the order given.
+struct Rule {
+    const char* name;
+    const char* text;
+    int critical = 0;
+};
+
 class Layout {
 public:
     static constexpr long SheetID = 9001;
 
     Layout(const std::vector<Kind>& kinds, const std::vector<Place>& places,
-           const std::vector<Binding>& bindings = {}) {
+           const std::vector<Binding>& bindings = {}, const std::vector<Rule>& rules = {}) {
         for (const Kind& kind : kinds) {
             SCHEME::FIELD field;
             field.FieldID = kind.id;
@@ -88,6 +97,21 @@ public:
             conformity.DatabaseFieldCode = binding.code;
             conformity.SheetFieldName = binding.name;
             sheet->GetConformities()->Add(SCHEME::CSheetConformity::Create(conformity));
+        }
+        long number = 1;
+        for (const Rule& rule : rules) {
+            SCHEME::RULE values;
+            values.RuleID = SheetID * 100 + id++;
+            values.RuleName = rule.name;
+            values.IsCritical = rule.critical;
+            values.RuleText = rule.text;
+            m_rules.Add(SCHEME::CRule::Create(values));
+            SCHEME::SHEETRULE sheetRule;
+            sheetRule.SheetRuleID = SheetID * 100 + id++;
+            sheetRule.SheetFK = SheetID;
+            sheetRule.RuleFK = values.RuleID;
+            sheetRule.RuleNumber = number++;
+            sheet->GetRules()->Add(SCHEME::CSheetRule::Create(sheetRule));
         }
         m_sheets.Add(sheet);
         CString error;

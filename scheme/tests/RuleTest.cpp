@@ -15,7 +15,8 @@ using RecordBytes::ShortText;
 
 namespace {
 
-_smart_ptr_t<CRule> Make(long id, const char* name, long type = 0, const char* text = "X = 1") {
+_smart_ptr_t<CRule> Make(long id, const char* name, long type = 0,
+                         const char* text = "return true();") {
     RULE record;
     record.RuleID = id;
     record.RuleName = name;
@@ -27,12 +28,12 @@ _smart_ptr_t<CRule> Make(long id, const char* name, long type = 0, const char* t
 
 }  // namespace
 
-TEST(MacroTree, RefusesAnEmptyTextAndAcceptsAnyOther) {
+TEST(MacroTree, RefusesAnEmptyTextAndAcceptsARule) {
     MACRO::CMacroTree tree;
     EXPECT_STREQ(tree.GetError(), "");
     EXPECT_EQ(tree.CreateTree(""), 0);
     EXPECT_STREQ(tree.GetError(), "Текст правила не может быть пустым.");
-    EXPECT_EQ(tree.CreateTree("Поле1 <> ''"), 1);
+    EXPECT_EQ(tree.CreateTree("return true();"), 1);
     EXPECT_STREQ(tree.GetError(), "");
 }
 
@@ -156,7 +157,7 @@ TEST(RulePointers, UnknownTypeOrEmptyTextFails) {
 
 TEST(RuleInterpreter, IsSharedAndReplacedByClearData) {
     const char* empty = "Текст правила не может быть пустым.";
-    const auto rule = Make(12, "Правило", 0, "A = 1");
+    const auto rule = Make(12, "Правило", 0, "return true();");
     const auto before = rule->GetInterpreter();
     ASSERT_TRUE(before);
     EXPECT_STREQ(before->GetError(), "");
@@ -171,7 +172,7 @@ TEST(RuleInterpreter, IsSharedAndReplacedByClearData) {
     EXPECT_STREQ(before->GetError(), "");
     EXPECT_EQ(rule->InitPointers(nullptr), 0);
     EXPECT_STREQ(before->GetError(), empty);
-    rule->SetRuleText("B = 2");
+    rule->SetRuleText("return false();");
     ASSERT_EQ(rule->InitPointers(nullptr), 1);
     EXPECT_STREQ(before->GetError(), "");
 

@@ -91,7 +91,7 @@ struct Scheme {
             RULE rule;
             rule.RuleID = id;
             rule.RuleName = name;
-            rule.RuleText = "A = 1";
+            rule.RuleText = "return true();";
             rules.Add(CRule::Create(rule));
         }
         EXPECT_EQ(fields.InitPointers(nullptr), 1);

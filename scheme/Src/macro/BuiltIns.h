@@ -1,0 +1,65 @@
+#pragma once
+
+// The table of the rule language's built-in functions and what its callbacks share.
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "CArgument.h"
+#include "CFunction.h"
+#include "CString.h"
+
+namespace QorDat::Internal {
+
+using FunctionTable = std::vector<std::unique_ptr<MACRO::CFunction>>;
+
+/// Appends one entry; the callback's type tells its form. A control form evaluates `first`
+/// arguments before its first call.
+template <class Callback>
+void AddBuiltIn(FunctionTable& table, long result, const char* name, std::vector<unsigned> args,
+                Callback callback, long first = -1) {
+    long form = MACRO::FormPlain;
+    if constexpr (std::is_same_v<Callback, MACRO::SheetCallback>)
+        form = MACRO::FormSheet;
+    else if constexpr (std::is_same_v<Callback, MACRO::ViewerCallback>)
+        form = MACRO::FormViewer;
+    else if constexpr (std::is_same_v<Callback, MACRO::ControlCallback>)
+        form = MACRO::FormControl;
+    auto function = std::make_unique<MACRO::CFunction>(result, name, std::move(args), form, first);
+    if constexpr (std::is_same_v<Callback, MACRO::SheetCallback>)
+        function->sheet = callback;
+    else if constexpr (std::is_same_v<Callback, MACRO::ViewerCallback>)
+        function->viewer = callback;
+    else if constexpr (std::is_same_v<Callback, MACRO::ControlCallback>)
+        function->control = callback;
+    else
+        function->plain = callback;
+    table.push_back(std::move(function));
+}
+
+/// Fills a compiled rule's own table, in the order calls are bound by.
+void FillBuiltIns(FunctionTable& table);
+/// Appends the built-ins that read or write the form and the rule's error record; they live with
+/// the sheet values.
+void AddFormBuiltIns(FunctionTable& table);
+
+/// A run error: the rule cannot go on (division by zero, a bad format, a run that does not end).
+/// It ends the run with failure and never leaves the library.
+struct RunFault {
+    CString text;
+};
+[[noreturn]] void ThrowRunFault(const CString& text);
+
+/// Longest text a rule may build; a run that goes beyond it fails instead of eating memory.
+constexpr int MaxRuleTextLength = 1 << 20;
+
+/// Rule error records are sheet-value records; the main parameters own one through these.
+MACRO::CRuleError* NewRuleError();
+void DeleteRuleError(MACRO::CRuleError* error);
+
+/// printf-style formatting restricted to what the rules need: %%, and d i u o x X c for numbers
+/// and s for texts with flags, width and precision. Each conversion must match the kind of its
+/// argument; anything else is a run error.
+CString FormatRuleText(const CString& format, const MACRO::CArgument* args, int count);
+
+}  // namespace QorDat::Internal
