@@ -271,9 +271,9 @@ int CTasksConfig::MergeDB(CDatabase& database, CString* error) {
         // The row is keyed by the exercise's key, which loading reads back as the key (its
         // Number then comes from TaskNumber): saving a loaded configuration meets its own rows.
         for (CDatabaseParam value :
-             {CDatabaseParam(subjectID), CDatabaseParam(key),
-              CDatabaseParam(exercise.TaskTypeCode), CDatabaseParam(exercise.TaskNumber),
-              CDatabaseParam(exercise.DisplayValue), CDatabaseParam(exercise.Description)})
+             {CDatabaseParam(subjectID), CDatabaseParam(key), CDatabaseParam(exercise.TaskTypeCode),
+              CDatabaseParam(exercise.TaskNumber), CDatabaseParam(exercise.DisplayValue),
+              CDatabaseParam(exercise.Description)})
             exerciseParams.push_back(value);
     }
     // Without exercises the statement stays empty and its open fails ("Пустая строка
