@@ -77,6 +77,11 @@ public:
         CString outputColumns;
     };
     CString MergeOutput(const MergeOutputSpec& spec) const;
+    /// A condition true when the table named by `nameExpression` exists: a quoted name from
+    /// code ('dbo.t') or a `?` marker bound to the name.
+    CString ObjectExists(const CString& nameExpression) const;
+    /// The byte length of a binary value: DATALENGTH(x) or octet_length(x).
+    CString DataLength(const CString& expression) const;
     /// A long text column read as text: CAST(x AS VARCHAR(MAX)) or CAST(x AS TEXT).
     CString CastLongText(const CString& expression) const;
     /// A one-row query whose column TableExists is 1 when the table exists and 0 otherwise.

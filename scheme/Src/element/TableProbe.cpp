@@ -2,6 +2,7 @@
 
 #include "CCommentCreater.h"
 #include "CDatabase.h"
+#include "CDatabaseParam.h"
 #include "CDbDialect.h"
 #include "CException.h"
 #include "CRecordset.h"
@@ -15,10 +16,13 @@ int HasTable(CDatabase& database, const CString& table, int& exists, CString* er
     CCommentCreater comment(error, "CScheme::HasTable");
     exists = 0;
     try {
+        // The name is bound, never put into the statement: callers may pass any text.
         CRecordset rs(&database);
+        rs.SetParameters({CDatabaseParam(table)});
         if (!UTIL::OpenTable(&rs, "[ObjectId]", CRecordset::forwardOnly,
-                             database.GetDialect().TableExistsQuery(table), CRecordset::readOnly,
-                             error)) {
+                             "SELECT CASE WHEN " + database.GetDialect().ObjectExists("?") +
+                                 " THEN 1 ELSE 0 END AS t_id",
+                             CRecordset::readOnly, error)) {
             comment.CreateComment("", 1);
             return 0;
         }

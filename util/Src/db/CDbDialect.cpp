@@ -286,6 +286,15 @@ CString CDbDialect::MergeOutput(const MergeOutputSpec& spec) const {
     return sql;
 }
 
+CString CDbDialect::ObjectExists(const CString& nameExpression) const {
+    return (m_server == PostgreSQL ? "to_regclass(" : "OBJECT_ID(") + nameExpression +
+           ") IS NOT NULL";
+}
+
+CString CDbDialect::DataLength(const CString& expression) const {
+    return (m_server == PostgreSQL ? "octet_length(" : "DATALENGTH(") + expression + ")";
+}
+
 CString CDbDialect::CastLongText(const CString& expression) const {
     return "CAST(" + expression + (m_server == PostgreSQL ? " AS TEXT)" : " AS VARCHAR(MAX))");
 }
