@@ -52,6 +52,7 @@ int ReadHeader(const CByteArray& bytes, SCHEME::CSchemeHeader& header) {
 
 namespace SCHEME {
 
+using QorDat::Internal::HeaderBytes;
 using QorDat::Internal::ReadHeader;
 using QorDat::Internal::VersionNumber;
 using QorDat::Internal::VersionParam;
@@ -59,10 +60,6 @@ using QorDat::Internal::VersionParam;
 namespace {
 
 const char* const NotFound = "Версия схемы не найдена!";
-
-/// Leading bytes of a stored scheme read to list it: a header with a long list of supported
-/// versions or long texts needs more, and is then read whole.
-constexpr long HeaderBytes = 4096;
 
 }  // namespace
 

@@ -11,15 +11,14 @@ CString Part(const CString& name, int from, int count) {
     return name.Mid(from, count);
 }
 
-/// The decimal number the text begins with; 0 without a leading digit.
+}  // namespace
+
 long LeadingNumber(const CString& text) {
     long value = 0;
     for (int i = 0; i < text.GetLength() && text[i] >= '0' && text[i] <= '9'; ++i)
         value = value * 10 + (text[i] - '0');
     return value;
 }
-
-}  // namespace
 
 PackageNameParts SplitPackageName(const CString& name) {
     PackageNameParts parts;

@@ -35,6 +35,9 @@ QOR_DAT_API int CheckPackageNameLength(const CString& name, CString& message);
 QOR_DAT_API int CheckPackageNameOrigin(const CString& name, long useMode, int innerUseMode,
                                        const CString& departmentCode, CString& message);
 
+/// The decimal number the text begins with; 0 without a leading digit.
+QOR_DAT_API long LeadingNumber(const CString& text);
+
 /// Sheet codes that name no subject sheet.
 QOR_DAT_API bool IsNoSheetCode(const CString& code);
 

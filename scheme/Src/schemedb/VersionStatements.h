@@ -9,6 +9,10 @@
 
 namespace QorDat::Internal {
 
+/// Leading bytes of a stored scheme read to list it: a header with a long list of supported
+/// versions or long texts needs more, and is then read whole.
+constexpr long HeaderBytes = 4096;
+
 /// The version ID text as a number: 1 when the whole text is one ("12.5"), else 0.
 QOR_DAT_API int VersionNumber(const CString& versionID, double& number);
 /// The version ID bound as the number it stands for, so it is matched exactly.
