@@ -199,6 +199,19 @@ int Exists(CDatabase& database, const CString& versionID, int& exists, CString* 
     return 1;
 }
 
+/// 1 when the version is stored; otherwise 0 with the opener's text or "not found".
+int IsStored(CDatabase& database, const CString& versionID, CCommentCreater& comment,
+             CString* error) {
+    int exists = 0;
+    if (!Exists(database, versionID, exists, error)) {
+        comment.CreateComment("", 1);
+        return 0;
+    }
+    if (!exists)
+        comment.CreateComment(NotFound, 0);
+    return exists;
+}
+
 }  // namespace
 
 int CSchemeVersion::InsertDB(CDatabase& database, CString* error) {
@@ -222,15 +235,8 @@ int CSchemeVersion::InsertDB(CDatabase& database, CString* error) {
 int CSchemeVersion::UpdateDB(CDatabase& database, CString* error) {
     CCommentCreater comment(error, "CSchemeVersion::UpdateDB");
     try {
-        int exists = 0;
-        if (!Exists(database, m_versionID, exists, error)) {
-            comment.CreateComment("", 1);
+        if (!IsStored(database, m_versionID, comment, error))
             return 0;
-        }
-        if (!exists) {
-            comment.CreateComment(NotFound, 0);
-            return 0;
-        }
         std::vector<CDatabaseParam> params = RowValues(*this);
         params.push_back(VersionParam(m_versionID));
         database.ExecuteSQL(
@@ -249,15 +255,8 @@ int CSchemeVersion::DeleteDB(CDatabase& database, CString* error) {
     CCommentCreater comment(error, "CSchemeVersion::DeleteDB");
     bool transaction = false;
     try {
-        int exists = 0;
-        if (!Exists(database, m_versionID, exists, error)) {
-            comment.CreateComment("", 1);
+        if (!IsStored(database, m_versionID, comment, error))
             return 0;
-        }
-        if (!exists) {
-            comment.CreateComment(NotFound, 0);
-            return 0;
-        }
         const CDatabaseParam id = VersionParam(m_versionID);
         transaction = database.BeginTrans();
         for (const char* table : {"dat_Exams", "dat_MarkBorders", "dat_Waves", "dat_Sheets",

@@ -73,6 +73,41 @@ private:
     _smart_ptr_t<CSubject> m_subject;
 };
 
+/// The variant that opens each row of the task queries, attached to its subject when the row
+/// starts a new one.
+class VariantRows {
+public:
+    explicit VariantRows(const CTestTypeArray& testTypes) : m_parents(testTypes) {}
+
+    enum Result { Failed, NoVariant, Read };
+    /// Reads the row's variant from `column` on (which moves past it).
+    Result Next(CRecordset& rs, long& column, CCommentCreater& comment, CString* err) {
+        int isNull = 0;
+        if (!m_scratch->LoadVariant(column, rs, isNull, err)) {
+            comment.AddError("Ошибка загрузки данных варианта.");
+            return Failed;
+        }
+        if (isNull)
+            return NoVariant;
+        CSubject* subject =
+            m_parents.Subject(m_scratch->GetTestTypeFK(), m_scratch->GetSubjectFK(), comment);
+        if (!subject)
+            return Failed;
+        if (!m_current || m_current->GetVariantID() != m_scratch->GetVariantID()) {
+            subject->GetVariants()->Add(m_scratch);
+            m_current = m_scratch;
+            m_scratch = _smart_ptr_t<CVariant>(new CVariant);
+        }
+        return Read;
+    }
+    const _smart_ptr_t<CVariant>& Current() const { return m_current; }
+
+private:
+    ParentCache m_parents;
+    _smart_ptr_t<CVariant> m_scratch{new CVariant};
+    _smart_ptr_t<CVariant> m_current;
+};
+
 /// Runs `row` for every row of the query; a database failure replaces the error text.
 template <class Row>
 int EachRow(CDatabase& database, const char* name, const char* sql, CCommentCreater& comment,
@@ -228,8 +263,7 @@ int CTestTypeArray::_LoadSubjects(CDatabase& database, CString* err) {
 
 int CTestTypeArray::_LoadTasks(CDatabase& database, CString* err) {
     CCommentCreater comment(err, "CTestTypeArray::_LoadTasks");
-    ParentCache parents(*this);
-    _smart_ptr_t<CVariant> variant(new CVariant), current;
+    VariantRows variants(*this);
     _smart_ptr_t<CTask> task(new CTask);
     return EachRow(
         database, "[sc_Variants x sc_Tasks]",
@@ -240,22 +274,11 @@ int CTestTypeArray::_LoadTasks(CDatabase& database, CString* err) {
         "sc_Variants.VariantCode, sc_Tasks.TaskTypeCode, sc_Tasks.TaskNumber",
         comment, err, [&](CRecordset& rs) {
             long column = 0;
+            const VariantRows::Result read = variants.Next(rs, column, comment, err);
+            if (read != VariantRows::Read)
+                return read == VariantRows::NoVariant;
+            const _smart_ptr_t<CVariant>& current = variants.Current();
             int isNull = 0;
-            if (!variant->LoadVariant(column, rs, isNull, err)) {
-                comment.AddError("Ошибка загрузки данных варианта.");
-                return false;
-            }
-            if (isNull)
-                return true;
-            CSubject* subject =
-                parents.Subject(variant->GetTestTypeFK(), variant->GetSubjectFK(), comment);
-            if (!subject)
-                return false;
-            if (!current || current->GetVariantID() != variant->GetVariantID()) {
-                subject->GetVariants()->Add(variant);
-                current = variant;
-                variant = _smart_ptr_t<CVariant>(new CVariant);
-            }
             if (!task->LoadTask(column, rs, isNull, err)) {
                 comment.AddError("Ошибка загрузки данных задания.");
                 return false;
@@ -270,8 +293,7 @@ int CTestTypeArray::_LoadTasks(CDatabase& database, CString* err) {
 
 int CTestTypeArray::_LoadCategories(CDatabase& database, CString* err) {
     CCommentCreater comment(err, "CTestTypeArray::_LoadCategories");
-    ParentCache parents(*this);
-    _smart_ptr_t<CVariant> variant(new CVariant), current;
+    VariantRows variants(*this);
     _smart_ptr_t<CTask> task(new CTask), currentTask;
     _smart_ptr_t<CCategory> category(new CCategory);
     return EachRow(
@@ -285,22 +307,10 @@ int CTestTypeArray::_LoadCategories(CDatabase& database, CString* err) {
         "    sc_Tasks.TaskNumber, sc_Categories.CategoryCode",
         comment, err, [&](CRecordset& rs) {
             long column = 0;
-            int isNull = 0;
-            if (!variant->LoadVariant(column, rs, isNull, err)) {
-                comment.AddError("Ошибка загрузки данных варианта.");
-                return false;
-            }
-            if (isNull)
-                return true;
-            CSubject* subject =
-                parents.Subject(variant->GetTestTypeFK(), variant->GetSubjectFK(), comment);
-            if (!subject)
-                return false;
-            if (!current || current->GetVariantID() != variant->GetVariantID()) {
-                subject->GetVariants()->Add(variant);
-                current = variant;
-                variant = _smart_ptr_t<CVariant>(new CVariant);
-            }
+            const VariantRows::Result read = variants.Next(rs, column, comment, err);
+            if (read != VariantRows::Read)
+                return read == VariantRows::NoVariant;
+            const _smart_ptr_t<CVariant>& current = variants.Current();
             int taskNull = 0;
             if (!task->LoadTask(column, rs, taskNull, err)) {
                 comment.AddError("Ошибка загрузки данных задания.");
