@@ -33,7 +33,14 @@
 #include "configuration_t.h"
 #include "subject_scaler_t.h"
 
+class CDatabase;
+
 namespace SCHEME {
+
+class CDepartment;
+class CSubject;
+class CSubjectSheet;
+class CTestType;
 
 /// A scheme's version and creation date as texts: the compact version ("14.21") and
 /// "%d.%m.%Y %H:%M:%S".
@@ -135,6 +142,43 @@ public:
     /// Binds every check type to its plug-in function from `folder` (the registry's check-module
     /// folder when empty).
     int InitFunctions(const CString& folder, CString* error);
+
+    // The scheme database.
+
+    /// Clears the scheme and loads contents kind `schemeType` (1 to 4) from the database over
+    /// the open connection, reporting progress through OnLoading; with `initPointers` the cross
+    /// references are resolved. 1 on success; on failure the arrays read so far stay and the
+    /// scheme is not valid.
+    int LoadDB(const long& schemeType, CDatabase& database, const int& initPointers,
+               CString* error);
+    /// Generation 6 for a database with the tasks configuration, third-check and scheme
+    /// configuration tables; otherwise the header keeps its generation. 1 when the probe ran.
+    int AnalyzeGenerationVersionDB(CDatabase& database, CString* error);
+    /// The subjects of test type 6 merge the task settings stored with the versions. Always 1.
+    int LoadExtra(CDatabase& database, CString* error);
+    /// 1 when the probe ran; `exists` tells whether `table` exists.
+    static int HasTable(CDatabase& database, CString& table, int& exists, CString* error);
+
+    /// Fills `target` with a copy of this scheme as contents kind `kind`: 1 (header only) or 3
+    /// (new elements of every kind; subjects share their variant and subject-sheet arrays with
+    /// this scheme). 0 for any other kind, `target` cleared.
+    int Convert(const long& kind, CScheme& target, CString* error) const;
+
+    // Package file names: department (0-3, region 0-1), subject (4-5), test type (6); from 8 on
+    // the test type's package-name macros give the sheet code (letter 'B').
+
+    /// The scheme's own department, test type, subject and subject sheet a package name names
+    /// (not owned; all null first, null from the first part that fails; no subject sheet for the
+    /// sheet codes "", "#P", "#S", "0P", "0S"). The name is rewritten by FileNameTransform first
+    /// unless `noTransform` is set. Outside the inner use mode a department the scheme lacks is
+    /// taken from the registry, only when the name carries the registry's department code.
+    int FileNameInformation(const CString& name, CDepartment*& department, CTestType*& testType,
+                            CSubject*& subject, CSubjectSheet*& subjectSheet, int noTransform,
+                            CString* error) const;
+    /// 1 when the name fits the station's registry settings and the scheme.
+    int FileNameCheck(const CString& name, CString* error) const;
+    /// Rewrites the name through its test type's replacement macros.
+    int FileNameTransform(CString& name, CString* error) const;
 
     /// Called on every progress step of a load; never set by the library.
     LoadingCallback m_pCallback = nullptr;

@@ -28,6 +28,7 @@
 
 class CArchive;
 class CDatabase;
+class CRecordset;
 
 namespace SCHEME {
 
@@ -231,6 +232,25 @@ public:
 
     /// Reads past one record. A damaged record fails with its context, so a skip never goes on
     /// from the middle of a record.
+    // The subject in the scheme database: its sc_Subjects row and the rows of its tasks
+    // configuration, properties and third-check rules (each only where the database has the
+    // table).
+
+    /// Reads the subject from 11 columns of the current row from `column` (which moves past
+    /// them); `isNull` is 1 for a row without a subject (SubjectID NULL).
+    int LoadSubject(long& column, CRecordset& recordset, int& isNull, CString* err);
+    int InsertSubject(CDatabase& database, CString* err);
+    /// Updates the row, then saves the properties; a failed property save is reported in front
+    /// of the error text, the result staying 1.
+    int UpdateSubject(CDatabase& database, CString* err);
+    /// Deletes the row only; the subject's other rows stay.
+    int DeleteSubject(CDatabase& database, CString* err);
+    int LoadConfiguration(CDatabase& database, CString* err);
+    int LoadProperties(CDatabase& database, CString* err);
+    /// The rules go into the subject's task group, which is then marked loaded.
+    int LoadThirdCheckRules(CDatabase& database, CString* err);
+    int SaveProperties(CDatabase& database, CString* err);
+
     static void SkipLoad(CArchive& archive, configuration_t& configuration);
 
     friend QOR_DAT_API CArchive& operator>>(CArchive& archive, CSubject& subject);

@@ -35,6 +35,7 @@ public:
     unsigned GetSize() const { return unsigned(m_options.size()); }
     /// 1 while the group holds no options (as far as the last change knew).
     int IsEmpty() const { return m_empty; }
+    void SetEmpty(int empty) { m_empty = empty; }
     /// 1 once the rules were read from a scheme file or the database.
     int IsLoaded() const { return m_loaded; }
     void SetLoaded(int loaded) { m_loaded = loaded; }

@@ -18,6 +18,8 @@
 #include "CString.h"
 #include "QorDatExport.h"
 
+class CDatabase;
+
 namespace SCHEME {
 
 class CSubject;
@@ -148,6 +150,32 @@ public:
     /// link); the source's cursors end at the end. Nothing for a null source.
     void Clone(CTasksConfig* source);
 
+    // The rows of sc_TasksConfiguration: one per exercise (ParentID NULL) and one per criterion
+    // (ParentID the exercise row's ConfigurationID), keyed by subject and ExerciseNumber.
+
+    /// Binds the subject and merges its rows into the configuration (exercises already held
+    /// stay; an existing criterion is kept). 1 on success; 0 with the error text when the rows
+    /// cannot be read or there is no subject.
+    template <class Subject>
+    int LoadDB(CDatabase& database, const Subject* subject, CString* error = nullptr) {
+        if (subject)
+            SetParent(const_cast<Subject*>(subject));
+        return LoadRows(database, subject != nullptr, error);
+    }
+    /// The same from the task settings stored with the scheme versions (dat_TaskSettings of the
+    /// subject's code): a criterion met before its exercise makes a stand-in exercise ("xxx",
+    /// "---") that the exercise's own row overwrites.
+    template <class Subject>
+    int LoadFromVersion(CDatabase& database, const Subject* subject, CString* error = nullptr) {
+        if (subject)
+            SetParent(const_cast<Subject*>(subject));
+        return LoadVersionRows(database, subject != nullptr, error);
+    }
+    /// Saves the exercises and then the criteria of the bound subject in one transaction: rows
+    /// are inserted, changed rows updated and the subject's rows no longer held deleted; the
+    /// row IDs the server gives are written back into the configuration. 1 on success.
+    int MergeDB(CDatabase& database, CString* error = nullptr);
+
     /// Reads one block into a scratch configuration.
     static void SkipLoad(CArchive& ar, configuration_t& configuration);
 
@@ -159,14 +187,24 @@ private:
     struct SubjectView {
         long (*taskAmountC)(const void*);
         long (*taskAmountD)(const void*);
+        long (*subjectID)(const void*);
+        long (*subjectCode)(const void*);
     };
     template <class Subject>
     static const SubjectView& ViewOf() {
         static const SubjectView view{
             [](const void* s) { return long(static_cast<const Subject*>(s)->GetTaskAmountC()); },
-            [](const void* s) { return long(static_cast<const Subject*>(s)->GetTaskAmountD()); }};
+            [](const void* s) { return long(static_cast<const Subject*>(s)->GetTaskAmountD()); },
+            [](const void* s) { return long(static_cast<const Subject*>(s)->GetSubjectID()); },
+            [](const void* s) { return long(static_cast<const Subject*>(s)->GetSubjectCode()); }};
         return view;
     }
+
+    int LoadRows(CDatabase& database, bool hasSubject, CString* error);
+    int LoadVersionRows(CDatabase& database, bool hasSubject, CString* error);
+    /// Adds one row of the version tables as an exercise (parentTask -1) or a criterion.
+    void AddTaskOrCriterion(long settingID, long parentTask, long taskTypeCode, long taskNumber,
+                            CString displayValue, CString criteriaName);
 
     void LinkCriteria();
     static void LinkCriteria(exercise_t& exercise);

@@ -1,6 +1,8 @@
 #pragma once
 
 // The scheme's test types, sorted by code once linked, indexed by ID and by code.
+#include <functional>
+
 #include "CString.h"
 #include "CTestType.h"
 #include "QorDatExport.h"
@@ -22,6 +24,18 @@ public:
     /// The scheme that owns the array (not owned), for progress reports while loading.
     CScheme* GetSchemePtr() const { return m_scheme; }
     void SetSchemePtr(CScheme* scheme) { m_scheme = scheme; }
+    /// Told the percent, text and finished flag of each step of a database load.
+    using Progress = std::function<void(long percent, const CString& text, int finished)>;
+    void SetProgress(Progress progress) { m_progress = std::move(progress); }
+
+    /// Empties the array and loads the test types with their subject trees as deep as the
+    /// contents kind asks (1: nothing; 2: subjects with their configurations, properties and
+    /// third-check rules; 3: also variants with tasks and subject sheets; 4: also answer
+    /// categories, scaling, ranging and mark borders), then checks the tree's task counts and
+    /// numbers. 1 on success; 0 with the reason, the tree read so far kept.
+    int LoadTestTypeArray(const long& schemeType, CDatabase& database, CString* err);
+    /// Every subject's tasks configuration merges its stored rows. 1 unless the database failed.
+    int LoadSubjectsCriteries(CDatabase& database, CString* err);
 
     /// Links every test type; at the first that fails, 0 with this array's line in front of its
     /// reason. Otherwise sorts and rebuilds both indexes.
@@ -39,8 +53,21 @@ public:
     /// The indexes stay as they are.
     void DoSort();
 
+protected:
+    int _LoadSubjects(CDatabase& database, CString* err);
+    int _LoadTasks(CDatabase& database, CString* err);
+    int _LoadCategories(CDatabase& database, CString* err);
+    int _LoadSheets(CDatabase& database, CString* err);
+    int _LoadScaling(CDatabase& database, CString* err);
+    int _LoadRanging(CDatabase& database, CString* err);
+    int _LoadBorders(CDatabase& database, CString* err);
+    int _CheckData(const long& schemeType, CString* err);
+
 private:
+    void ReportProgress(long percent, const CString& text, int finished) const;
+
     CScheme* m_scheme = nullptr;
+    Progress m_progress;
 };
 
 /// Reads a 32-bit count and that many test type records into `array` (8 bytes a record

@@ -17,6 +17,12 @@
 #include "QorDatExport.h"
 #include "position_options_s.h"
 
+class CDatabase;
+class CDatabaseParam;
+namespace Database {
+class CRecordsetEx;
+}
+
 class QOR_DAT_API CThirdCheck {
 public:
     static constexpr unsigned MaxPositions = 20;
@@ -94,7 +100,32 @@ public:
     /// What the last computation left out; empty when it used all of its input.
     CString GetErrorMessage() const;
 
+    // The rules in dbo.sc_ThirdChecks: one row per option of the subject, its base and
+    // dependency positions as a "criteries" XML text.
+
+    /// Adds the subject's stored options to `group` (to GetOptions() without one); an option
+    /// already held under the row's position stays. A group learns its task type and is marked
+    /// loaded by a row, and empty when the subject has no rows. 1 on success.
+    int LoadDB(CDatabase& database, SCHEME::CTaskGroup* group, CString* error = nullptr);
+    /// Saves `options` (GetOptions() when null) as the subject's rows in one statement: new
+    /// options (CheckOptionID -1) are inserted and take the server's ID, changed ones updated,
+    /// the subject's rows no longer held deleted. Nothing is sent for no options. 1 on success.
+    int MergeDB(CDatabase& database, long taskTypeCode, OptionMap* options,
+                CString* error = nullptr);
+    /// The criteries XML text of one option.
+    static CString CriteriesXml(const SCHEME::position_options_s& options);
+
 protected:
+    /// The VALUES rows of MergeDB, one per option in key order, with their values in `params`;
+    /// empty without options.
+    CString PrepareValuesSQL(long taskTypeCode, OptionMap* options,
+                             std::vector<CDatabaseParam>& params);
+    /// Reads one row: 0 when its CheckOptionID is NULL. A row of the save's output
+    /// (`outputRow`) updates the ID, TaskConfigFK and type of the option under its position; any
+    /// other row adds its option unless the position is taken.
+    int ReadNextRow(Database::CRecordsetEx& recordset, OptionMap* options, long& taskTypeCode,
+                    int outputRow);
+
     /// Inserts before `position`, appends at the end; past the end it logs and inserts nothing.
     void InsertValue(Protocol* protocol, unsigned position, long mark);
 

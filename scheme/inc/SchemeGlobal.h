@@ -6,6 +6,8 @@
 #include "CString.h"
 #include "QorDatExport.h"
 
+class CDatabase;
+
 namespace SCHEME {
 
 class CScheme;
@@ -48,6 +50,10 @@ QOR_DAT_API int RegistryDepartment(const CRegionArray& regions, const CCuratorAr
                                    CDepartmentArray& departments, CString* error);
 /// The same over the scheme's own dictionaries.
 QOR_DAT_API int RegistryDepartment(CScheme& scheme, CString* error);
+
+/// Fills the scheme with the stored version of the highest ID (cross references left
+/// unresolved). 1 on success; 0 with the error text, also when no version is stored.
+QOR_DAT_API int LoadScheme(CScheme& scheme, CDatabase& database, CString* error);
 
 }  // namespace GLOBAL
 }  // namespace SCHEME

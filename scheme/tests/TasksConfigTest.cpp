@@ -18,6 +18,7 @@ struct FakeSubject {
     long amountC = 0;
     long amountD = 0;
     long GetSubjectID() const { return id; }
+    long GetSubjectCode() const { return id; }
     long GetTaskAmountC() const { return amountC; }
     long GetTaskAmountD() const { return amountD; }
 };

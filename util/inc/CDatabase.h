@@ -47,6 +47,9 @@ public:
     BOOL CanUpdate() const { return m_bUpdatable; }
     BOOL CanTransact() const { return m_bTransactions; }
     const CDbDialect& GetDialect() const { return m_dialect; }
+    /// Statements sent on this object's connections so far (each query and each batch counts
+    /// one): what a load costs in round trips.
+    unsigned long GetStatementCount() const { return m_nStatements; }
 
     /// Runs a statement or batch and reads past every result it gives.
     void ExecuteSQL(LPCTSTR sql);
@@ -104,6 +107,7 @@ protected:
     CString m_strConnect;
     CDbDialect m_dialect;
     CString m_strTransactionError;
+    unsigned long m_nStatements = 0;
 
 private:
     // Open recordsets: their statements die with the connection, so Close closes them first.

@@ -56,6 +56,34 @@ public:
     /// list deleted. `columns` lists every column, the key columns first.
     CString MergeValues(const CString& table, const CString& columns, int keyCount,
                         const CString& valuesList, int deleteMissing) const;
+    /// A bulk save that reports the rows it wrote. The rows of `valuesList` (columns `columns`,
+    /// alias src) meet `table` (alias tgt) on `match`; a source row matching nothing inserts
+    /// `insertColumns`; a matched row whose `compareColumns` differ (NULL against a value counts;
+    /// `compareTextColumns` are compared as long text, so XML compares by content) gets
+    /// `updateColumns`; with a `deleteScope` (a condition on tgt) the rows in that scope that no
+    /// source row matches are deleted. The result holds `outputColumns` of each row inserted or
+    /// updated; SQL Server adds a row of NULLs for each row deleted. Names and conditions come
+    /// from code only.
+    struct MergeOutputSpec {
+        CString table;
+        CString columns;
+        CString valuesList;
+        CString match;
+        CString insertColumns;
+        CString compareColumns;
+        CString compareTextColumns;
+        CString updateColumns;
+        CString deleteScope;
+        CString outputColumns;
+    };
+    CString MergeOutput(const MergeOutputSpec& spec) const;
+    /// A condition true when the table named by `nameExpression` exists: a quoted name from
+    /// code ('dbo.t') or a `?` marker bound to the name.
+    CString ObjectExists(const CString& nameExpression) const;
+    /// The byte length of a binary value: DATALENGTH(x) or octet_length(x).
+    CString DataLength(const CString& expression) const;
+    /// A long text column read as text: CAST(x AS VARCHAR(MAX)) or CAST(x AS TEXT).
+    CString CastLongText(const CString& expression) const;
     /// A one-row query whose column TableExists is 1 when the table exists and 0 otherwise.
     /// `table` (optionally "schema.table") comes from code, never from outside input.
     CString TableExistsQuery(const CString& table) const;

@@ -474,6 +474,7 @@ void* CDatabase::AllocStatement() {
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &hstmt);
     if (!Succeeded(rc))
         ThrowDBException(rc);
+    ++m_nStatements;
     if (m_dwQueryTimeout != 0)
         SQLSetStmtAttr(hstmt, SQL_ATTR_QUERY_TIMEOUT,
                        reinterpret_cast<SQLPOINTER>(uintptr_t(m_dwQueryTimeout)), 0);

@@ -192,6 +192,113 @@ CString CDbDialect::MergeValues(const CString& table, const CString& columns, in
     return sql;
 }
 
+namespace {
+
+CString Prefixed(const CStringArray& names, const char* prefix, const char* separator) {
+    return JoinPrefixed(names, 0, names.GetSize(), prefix, separator);
+}
+
+CString Compared(const CStringArray& names, const CStringArray& textNames, const char* alias,
+                 const char* textType) {
+    CString out = Prefixed(names, alias, ", ");
+    for (INT_PTR i = 0; i < textNames.GetSize(); ++i) {
+        if (!out.IsEmpty())
+            out += ", ";
+        out.AppendFormat("CAST(%s%s AS %s)", alias, textNames[i].GetString(), textType);
+    }
+    return out;
+}
+
+CString Assignments(const CStringArray& names) {
+    CString out;
+    for (INT_PTR i = 0; i < names.GetSize(); ++i) {
+        if (i)
+            out += ", ";
+        out += names[i] + " = src." + names[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+CString CDbDialect::MergeOutput(const MergeOutputSpec& spec) const {
+    const CStringArray inserted = SplitColumns(spec.insertColumns);
+    const CStringArray compared = SplitColumns(spec.compareColumns);
+    const CStringArray comparedText = SplitColumns(spec.compareTextColumns);
+    const CStringArray updated = SplitColumns(spec.updateColumns);
+    const CStringArray output = SplitColumns(spec.outputColumns);
+    const bool compares = compared.GetSize() + comparedText.GetSize() > 0;
+    CString sql;
+    if (m_server == PostgreSQL) {
+        // PostgreSQL 15's MERGE has neither NOT MATCHED BY SOURCE nor OUTPUT: data-changing CTEs
+        // do the three steps on one snapshot and RETURNING gives the rows written. The leading
+        // comment keeps the driver from wrapping the statement in a cursor.
+        sql.Format("/* direct */ WITH src (%s) AS (VALUES\r\n%s)", spec.columns.GetString(),
+                   spec.valuesList.GetString());
+        if (!spec.deleteScope.IsEmpty())
+            sql.AppendFormat(
+                ",\r\ndeleted AS (DELETE FROM %s AS tgt WHERE %s AND NOT EXISTS "
+                "(SELECT 1 FROM src WHERE %s))",
+                spec.table.GetString(), spec.deleteScope.GetString(), spec.match.GetString());
+        const CString returning = Prefixed(output, "tgt.", ", ");
+        CString selects;
+        if (updated.GetSize() > 0) {
+            sql.AppendFormat(",\r\nupdated AS (UPDATE %s AS tgt SET %s FROM src WHERE %s",
+                             spec.table.GetString(), Assignments(updated).GetString(),
+                             spec.match.GetString());
+            if (compares)
+                sql.AppendFormat(" AND (%s) IS DISTINCT FROM (%s)",
+                                 Compared(compared, comparedText, "tgt.", "TEXT").GetString(),
+                                 Compared(compared, comparedText, "src.", "TEXT").GetString());
+            sql.AppendFormat(" RETURNING %s)", returning.GetString());
+            selects = "SELECT * FROM updated UNION ALL ";
+        }
+        sql.AppendFormat(
+            ",\r\ninserted AS (INSERT INTO %s AS tgt (%s) SELECT %s FROM src WHERE NOT EXISTS "
+            "(SELECT 1 FROM %s AS tgt WHERE %s) RETURNING %s)\r\n%sSELECT * FROM inserted",
+            spec.table.GetString(), Prefixed(inserted, "", ", ").GetString(),
+            Prefixed(inserted, "src.", ", ").GetString(), spec.table.GetString(),
+            spec.match.GetString(), returning.GetString(), selects.GetString());
+        return sql;
+    }
+    sql.Format(
+        "MERGE %s AS tgt\r\nUSING (SELECT %s\r\n         FROM (VALUES\r\n%s) AS a(%s)) AS "
+        "src\r\n   ON %s\r\n WHEN NOT MATCHED THEN\r\n      INSERT (%s)\r\n      VALUES (%s)",
+        spec.table.GetString(), spec.columns.GetString(), spec.valuesList.GetString(),
+        spec.columns.GetString(), spec.match.GetString(), Prefixed(inserted, "", ", ").GetString(),
+        Prefixed(inserted, "src.", ", ").GetString());
+    if (updated.GetSize() > 0) {
+        // EXCEPT compares NULLs as equal to each other and unequal to any value.
+        if (compares)
+            sql.AppendFormat(
+                "\r\n WHEN MATCHED AND EXISTS (SELECT %s\r\n                         EXCEPT "
+                "SELECT %s) THEN",
+                Compared(compared, comparedText, "tgt.", "NVARCHAR(MAX)").GetString(),
+                Compared(compared, comparedText, "src.", "NVARCHAR(MAX)").GetString());
+        else
+            sql += "\r\n WHEN MATCHED THEN";
+        sql.AppendFormat("\r\n      UPDATE SET %s", Assignments(updated).GetString());
+    }
+    if (!spec.deleteScope.IsEmpty())
+        sql.AppendFormat("\r\n WHEN NOT MATCHED BY SOURCE AND %s THEN\r\n      DELETE",
+                         spec.deleteScope.GetString());
+    sql.AppendFormat("\r\nOUTPUT %s;", Prefixed(output, "INSERTED.", ", ").GetString());
+    return sql;
+}
+
+CString CDbDialect::ObjectExists(const CString& nameExpression) const {
+    return (m_server == PostgreSQL ? "to_regclass(" : "OBJECT_ID(") + nameExpression +
+           ") IS NOT NULL";
+}
+
+CString CDbDialect::DataLength(const CString& expression) const {
+    return (m_server == PostgreSQL ? "octet_length(" : "DATALENGTH(") + expression + ")";
+}
+
+CString CDbDialect::CastLongText(const CString& expression) const {
+    return "CAST(" + expression + (m_server == PostgreSQL ? " AS TEXT)" : " AS VARCHAR(MAX))");
+}
+
 CString CDbDialect::TableExistsQuery(const CString& table) const {
     CString sql;
     sql.Format(m_server == PostgreSQL

@@ -41,6 +41,13 @@ TEST(CDbDialectTest, SqlServerKeepsTransactSqlTexts) {
               "SELECT CASE WHEN OBJECT_ID('dbo.sc_SubjectProperties') IS NULL THEN 0 ELSE 1 END "
               "AS TableExists");
     EXPECT_EQ(sqlServer.VersionQuery(), "SELECT @@VERSION");
+    EXPECT_EQ(sqlServer.ObjectExists("?"), "OBJECT_ID(?) IS NOT NULL");
+    EXPECT_EQ(postgres.ObjectExists("'dbo.t'"), "to_regclass('dbo.t') IS NOT NULL");
+    EXPECT_EQ(sqlServer.DataLength("SchemeData"), "DATALENGTH(SchemeData)");
+    EXPECT_EQ(postgres.DataLength("SchemeData"), "octet_length(SchemeData)");
+    EXPECT_EQ(sqlServer.CastLongText("x"), "CAST(x AS VARCHAR(MAX))");
+    EXPECT_EQ(postgres.CastLongText("x"), "CAST(x AS TEXT)");
+
     EXPECT_EQ(sqlServer.ConvertBrackets("SELECT [a] FROM [t]"), "SELECT [a] FROM [t]");
 }
 
