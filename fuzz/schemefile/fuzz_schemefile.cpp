@@ -18,12 +18,9 @@
 
 // The utility library's text and system layers hold 1251 character literals that a fuzz build
 // cannot compile, so what the scheme reaches of them is stood in for here: reading prepares no
-// answer, checks no macro alphabet (that is linking) and makes no random text, a fuzz run prints
+// answer, makes no random text, a fuzz run prints
 // no memory tables and has no registry.
 void UTIL::TransformToAlphabet(CString, CString&) {
-    __builtin_trap();
-}
-int UTIL::IsFromAlphabet(CString, CString) {
     __builtin_trap();
 }
 CString UTIL::GenerateRandomString(unsigned char) {
