@@ -192,6 +192,14 @@ CString CDbDialect::MergeValues(const CString& table, const CString& columns, in
     return sql;
 }
 
+CString CDbDialect::MergeAsWritten(const CString& sqlServerMerge, const CString& table,
+                                   const CString& columns, int keyCount, const CString& valuesList,
+                                   int deleteMissing) const {
+    if (m_server != PostgreSQL)
+        return sqlServerMerge;
+    return MergeValues(table, columns, keyCount, valuesList, deleteMissing);
+}
+
 CString CDbDialect::TableExistsQuery(const CString& table) const {
     CString sql;
     sql.Format(m_server == PostgreSQL
