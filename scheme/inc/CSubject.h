@@ -191,6 +191,14 @@ public:
     /// Orders the pair so that `first` is a variant code of the subject, or 0.
     void TransformVariant(long& first, long& second) const;
 
+    // The cache of variants, tasks and categories that result processing reads.
+
+    /// Writes the listed variants (every variant with an empty list) with their tasks and
+    /// categories to the cache tables, all or nothing.
+    int CacheVariants(std::vector<long>& variantCodes, CDatabase& database, CString* error) const;
+    /// Deletes every cache row of the subject's variants, all or nothing.
+    int ClearCache(CDatabase& database, CString* error) const;
+
     // Task data imports from '$'-separated files, one row per variant.
 
     /// Category values (types 0-2) or exception values (types 0-1) by task number.

@@ -84,6 +84,18 @@ public:
     CString DataLength(const CString& expression) const;
     /// A long text column read as text: CAST(x AS VARCHAR(MAX)) or CAST(x AS TEXT).
     CString CastLongText(const CString& expression) const;
+    /// A MERGE the system keeps written out for SQL Server (`sqlServerMerge`, with the rows of
+    /// `valuesList` in it) where that server runs it as written; elsewhere the MergeValues form
+    /// of the same rows.
+    CString MergeAsWritten(const CString& sqlServerMerge, const CString& table,
+                           const CString& columns, int keyCount, const CString& valuesList,
+                           int deleteMissing) const;
+    /// Of statements kept in SQL Server's words (a MERGE with NOT MATCHED BY SOURCE, say) and
+    /// their equivalent in forms every server takes, the ones this server runs.
+    template <class Statements>
+    const Statements& AsWrittenOr(const Statements& sqlServer, const Statements& portable) const {
+        return m_server == PostgreSQL ? portable : sqlServer;
+    }
     /// A one-row query whose column TableExists is 1 when the table exists and 0 otherwise.
     /// `table` (optionally "schema.table") comes from code, never from outside input.
     CString TableExistsQuery(const CString& table) const;

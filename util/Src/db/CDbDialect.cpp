@@ -299,6 +299,14 @@ CString CDbDialect::CastLongText(const CString& expression) const {
     return "CAST(" + expression + (m_server == PostgreSQL ? " AS TEXT)" : " AS VARCHAR(MAX))");
 }
 
+CString CDbDialect::MergeAsWritten(const CString& sqlServerMerge, const CString& table,
+                                   const CString& columns, int keyCount, const CString& valuesList,
+                                   int deleteMissing) const {
+    if (m_server != PostgreSQL)
+        return sqlServerMerge;
+    return MergeValues(table, columns, keyCount, valuesList, deleteMissing);
+}
+
 CString CDbDialect::TableExistsQuery(const CString& table) const {
     CString sql;
     sql.Format(m_server == PostgreSQL

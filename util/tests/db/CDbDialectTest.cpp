@@ -37,6 +37,13 @@ TEST(CDbDialectTest, SqlServerKeepsTransactSqlTexts) {
               "source.ID WHEN MATCHED THEN UPDATE SET target.Name = source.Name WHEN NOT MATCHED "
               "BY TARGET THEN INSERT (ID, Name) VALUES (source.ID, source.Name) WHEN NOT MATCHED "
               "BY SOURCE THEN DELETE;");
+    EXPECT_EQ(sqlServer.MergeAsWritten("MERGE t ... ;", "t", "ID, Name", 1, "(?, ?)", 0),
+              "MERGE t ... ;");
+    EXPECT_EQ(CDbDialect(CDbDialect::PostgreSQL)
+                  .MergeAsWritten("MERGE t ... ;", "t", "ID, Name", 1, "(?, ?)", 0),
+              CDbDialect(CDbDialect::PostgreSQL).MergeValues("t", "ID, Name", 1, "(?, ?)", 0));
+    EXPECT_EQ(sqlServer.AsWrittenOr(1, 2), 1);
+    EXPECT_EQ(CDbDialect(CDbDialect::PostgreSQL).AsWrittenOr(1, 2), 2);
     EXPECT_EQ(sqlServer.TableExistsQuery("dbo.sc_SubjectProperties"),
               "SELECT CASE WHEN OBJECT_ID('dbo.sc_SubjectProperties') IS NULL THEN 0 ELSE 1 END "
               "AS TableExists");
