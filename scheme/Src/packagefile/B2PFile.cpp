@@ -164,7 +164,7 @@ bool WriteAttachment(CArchive& ar, const B2PAttachment& attachment, CString* err
     return true;
 }
 
-bool WriteForm(CArchive& ar, const B2PForm& form, CString* error) {
+bool WriteFormRecord(CArchive& ar, const B2PForm& form, CString* error) {
     ar << form.controlSum << form.blockName << int(form.pageNumber);
     ar << int(form.values.size());
     for (const auto& [name, value] : form.values)
@@ -210,7 +210,7 @@ bool WriteB2P(Platform::SafeSaveSink& sink, const CString& name, const B2PHeader
         B2PForm form;
         long written = 0;
         while (written < formCount && nextForm(form)) {
-            if (!WriteForm(ar, form, error))
+            if (!WriteFormRecord(ar, form, error))
                 return false;
             ++written;
         }
@@ -228,16 +228,112 @@ bool WriteB2P(Platform::SafeSaveSink& sink, const CString& name, const B2PHeader
     return false;
 }
 
+namespace {
+
+ULONGLONG BytesLeft(CArchive& ar, ULONGLONG length) {
+    const ULONGLONG at = ar.GetPosition();
+    return at < length ? length - at : 0;
+}
+
+bool ReadAttachment(CArchive& ar, AttachmentFolder& attachments, const CString& name, long size,
+                    CString& path, CString* error) {
+    CFile target;
+    if (!attachments.CreateAttachment(name, target, path, error))
+        return false;
+    std::vector<char> piece(kPiece);
+    long left = size;
+    while (left > 0) {
+        const UINT want = UINT(std::min<long>(kPiece, left));
+        const UINT got = ar.Read(piece.data(), want);
+        if (got != want)
+            AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+        target.Write(piece.data(), got);
+        left -= long(got);
+    }
+    target.Close();
+    return true;
+}
+
+bool ReadFormRecord(CArchive& ar, ULONGLONG length, AttachmentFolder& attachments, B2PForm& form,
+                    CString* error) {
+    auto count = [&](ULONGLONG minSize) {
+        const long n = ReadLong(ar);
+        if (n < 0 || ULONGLONG(n) * minSize > BytesLeft(ar, length))
+            AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+        return n;
+    };
+    form = B2PForm();
+    ar >> form.controlSum >> form.blockName;
+    form.pageNumber = ReadLong(ar);
+    const long pairs = count(kMinPair);
+    for (long i = 0; i < pairs; ++i) {
+        CString name = ReadText(ar);
+        CString value = ReadText(ar);
+        form.values.emplace_back(std::move(name), std::move(value));
+    }
+    const long blocks = count(kMinBlock);
+    for (long b = 0; b < blocks; ++b) {
+        B2PBlock block;
+        block.name = ReadText(ar);
+        const long files = count(kMinFile);
+        for (long f = 0; f < files; ++f) {
+            B2PAttachment file;
+            const CString name = ReadText(ar);
+            file.digest = ReadText(ar);
+            const long size = ReadLong(ar);
+            if (size < 0 || ULONGLONG(size) > BytesLeft(ar, length))
+                AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+            if (!ReadAttachment(ar, attachments, name, size, file.path, error))
+                return false;
+            if (!file.digest.IsEmpty()) {
+                CSimpleCRC crc;
+                if (crc.CountFileCRC(file.path, CALG_SHA1).CompareNoCase(file.digest) != 0) {
+                    CString text;
+                    text.Format(
+                        "Содержимое вложенного файла '%s' не совпадает с его "
+                        "контрольной суммой.",
+                        name.GetString());
+                    SetError(error, text);
+                    return false;
+                }
+            }
+            block.files.push_back(std::move(file));
+        }
+        form.blocks.push_back(std::move(block));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteB2PForm(CArchive& ar, const B2PForm& form, CString* error) {
+    try {
+        return WriteFormRecord(ar, form, error);
+    } catch (CException* e) {
+        SetError(error, ExceptionText(e));
+    } catch (const std::exception& e) {
+        SetError(error, e.what());
+    }
+    return false;
+}
+
+bool ReadB2PForm(CArchive& ar, ULONGLONG fileLength, AttachmentFolder& attachments, B2PForm& form,
+                 CString* error) {
+    try {
+        return ReadFormRecord(ar, fileLength, attachments, form, error);
+    } catch (CException* e) {
+        SetError(error, ExceptionText(e));
+    } catch (const std::exception& e) {
+        SetError(error, e.what());
+    }
+    return false;
+}
+
 B2PReader::B2PReader() = default;
 
 B2PReader::~B2PReader() {
     if (m_archive)
         m_archive->Abort();
-}
-
-ULONGLONG B2PReader::BytesLeft() const {
-    const ULONGLONG at = m_archive->GetPosition();
-    return at < m_length ? m_length - at : 0;
 }
 
 bool B2PReader::Open(const CString& path, AttachmentFolder& attachments, CString* error) {
@@ -266,7 +362,7 @@ bool B2PReader::Open(const CString& path, AttachmentFolder& attachments, CString
             }
         }
         m_formCount = ReadLong(*m_archive);
-        if (m_formCount < 0 || ULONGLONG(m_formCount) * kMinForm > BytesLeft())
+        if (m_formCount < 0 || ULONGLONG(m_formCount) * kMinForm > BytesLeft(*m_archive, m_length))
             AfxThrowArchiveException(CArchiveException::badIndex, path);
         return true;
     } catch (CException* e) {
@@ -282,82 +378,7 @@ bool B2PReader::ReadForm(B2PForm& form, CString* error) {
         SetError(error, "Файл пакета не открыт.");
         return false;
     }
-    try {
-        return ReadFormRecord(form, error);
-    } catch (CException* e) {
-        SetError(error, ExceptionText(e));
-    } catch (const std::exception& e) {
-        SetError(error, e.what());
-    }
-    return false;
-}
-
-bool B2PReader::ReadFormRecord(B2PForm& form, CString* error) {
-    CArchive& ar = *m_archive;
-    auto count = [&](ULONGLONG minSize) {
-        const long n = ReadLong(ar);
-        if (n < 0 || ULONGLONG(n) * minSize > BytesLeft())
-            AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-        return n;
-    };
-    form = B2PForm();
-    ar >> form.controlSum >> form.blockName;
-    form.pageNumber = ReadLong(ar);
-    const long pairs = count(kMinPair);
-    for (long i = 0; i < pairs; ++i) {
-        CString name = ReadText(ar);
-        CString value = ReadText(ar);
-        form.values.emplace_back(std::move(name), std::move(value));
-    }
-    const long blocks = count(kMinBlock);
-    for (long b = 0; b < blocks; ++b) {
-        B2PBlock block;
-        block.name = ReadText(ar);
-        const long files = count(kMinFile);
-        for (long f = 0; f < files; ++f) {
-            B2PAttachment file;
-            const CString name = ReadText(ar);
-            file.digest = ReadText(ar);
-            const long size = ReadLong(ar);
-            if (size < 0 || ULONGLONG(size) > BytesLeft())
-                AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
-            if (!ReadAttachment(name, size, file.path, error))
-                return false;
-            if (!file.digest.IsEmpty()) {
-                CSimpleCRC crc;
-                if (crc.CountFileCRC(file.path, CALG_SHA1).CompareNoCase(file.digest) != 0) {
-                    CString text;
-                    text.Format(
-                        "Содержимое вложенного файла '%s' не совпадает с его "
-                        "контрольной суммой.",
-                        name.GetString());
-                    SetError(error, text);
-                    return false;
-                }
-            }
-            block.files.push_back(std::move(file));
-        }
-        form.blocks.push_back(std::move(block));
-    }
-    return true;
-}
-
-bool B2PReader::ReadAttachment(const CString& name, long size, CString& path, CString* error) {
-    CFile target;
-    if (!m_attachments->CreateAttachment(name, target, path, error))
-        return false;
-    std::vector<char> piece(kPiece);
-    long left = size;
-    while (left > 0) {
-        const UINT want = UINT(std::min<long>(kPiece, left));
-        const UINT got = m_archive->Read(piece.data(), want);
-        if (got != want)
-            AfxThrowArchiveException(CArchiveException::endOfFile, m_archive->m_strFileName);
-        target.Write(piece.data(), got);
-        left -= long(got);
-    }
-    target.Close();
-    return true;
+    return ReadB2PForm(*m_archive, m_length, *m_attachments, form, error);
 }
 
 }  // namespace QorDat::Internal

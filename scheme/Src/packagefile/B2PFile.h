@@ -94,6 +94,17 @@ QOR_DAT_API bool WriteB2P(Platform::SafeSaveSink& sink, const CString& name,
                           const B2PHeader& header, long formCount,
                           const std::function<bool(B2PForm&)>& nextForm, CString* error);
 
+/// Writes one form record at the archive's position, its attachment files copied in pieces.
+/// Never throws; false with the reason in `error`.
+QOR_DAT_API bool WriteB2PForm(CArchive& ar, const B2PForm& form, CString* error);
+
+/// Reads one form record at the archive's position, where `fileLength` bytes make up the whole
+/// input; attachment files go into `attachments`. Never throws; false with the reason in `error`:
+/// a short or malformed record, an attachment with a name that is not a bare file name or whose
+/// content does not match its digest.
+QOR_DAT_API bool ReadB2PForm(CArchive& ar, ULONGLONG fileLength, AttachmentFolder& attachments,
+                             B2PForm& form, CString* error);
+
 /// Reads a B2P file form by form. Attachment files go into the folder given to Open.
 class QOR_DAT_API B2PReader {
 public:
@@ -105,16 +116,10 @@ public:
     bool Open(const CString& path, AttachmentFolder& attachments, CString* error);
     const B2PHeader& Header() const { return m_header; }
     long FormCount() const { return m_formCount; }
-    /// Reads the next form record. False with the reason in `error`: a short or malformed
-    /// record, an attachment with a name that is not a bare file name or whose content does not
-    /// match its digest.
+    /// Reads the next form record (see ReadB2PForm).
     bool ReadForm(B2PForm& form, CString* error);
 
 private:
-    bool ReadFormRecord(B2PForm& form, CString* error);
-    bool ReadAttachment(const CString& name, long size, CString& path, CString* error);
-    ULONGLONG BytesLeft() const;
-
     CFile m_file;
     std::unique_ptr<CArchive> m_archive;
     ULONGLONG m_length = 0;

@@ -450,3 +450,42 @@ TEST_F(B2PFileTest, SaveFailedAtEveryWriteLeavesTheOldFile) {
 }
 
 }  // namespace
+
+namespace {
+
+const std::string kGoldenFolder = std::string(QOR_TEST_DATA_DIR) + "/b2p/twoforms";
+
+std::vector<B2PForm> GoldenForms() {
+    B2PForm first;
+    first.controlSum = "5D41402ABC4B2A76B9719D911017C592";
+    first.blockName = "Бланк ответов";
+    first.pageNumber = 1;
+    first.values = {{"Фамилия", "Иванов"}, {"Ответ01", "1010"}};
+    first.blocks = {{"Фамилия01", {{CString(kGoldenFolder + "\\scan.jpg"), ""}}}};
+    B2PForm second;
+    second.pageNumber = 2;
+    second.values = {{"Фамилия", "Петров;\"П\""}, {"Ответ01", ""}};
+    return {first, second};
+}
+
+TEST(B2PGolden, TwoFormsWithAnAttachmentAreWrittenByteForByte) {
+    EXPECT_EQ(Write(SampleHeader(), GoldenForms()),
+              QorTest::ReadBytes(kGoldenFolder + "/package.b2p"));
+}
+
+TEST_F(B2PFileTest, GoldenFileReadsBack) {
+    std::vector<B2PForm> forms;
+    ASSERT_TRUE(ReadAll((kGoldenFolder + "/package.b2p").c_str(), forms)) << m_error.GetString();
+    const std::vector<B2PForm> expected = GoldenForms();
+    ASSERT_EQ(forms.size(), expected.size());
+    for (size_t i = 0; i < forms.size(); ++i) {
+        EXPECT_EQ(forms[i].controlSum, expected[i].controlSum);
+        EXPECT_EQ(forms[i].blockName, expected[i].blockName);
+        EXPECT_EQ(forms[i].pageNumber, expected[i].pageNumber);
+        EXPECT_EQ(forms[i].values, expected[i].values);
+        EXPECT_EQ(forms[i].blocks.size(), expected[i].blocks.size());
+    }
+    EXPECT_EQ(QorTest::ReadBytes(forms[0].blocks[0].files[0].path.str()), "abc");
+}
+
+}  // namespace
