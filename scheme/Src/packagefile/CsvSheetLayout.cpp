@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "CField.h"
-#include "CSheet.h"
 #include "CSheetField.h"
 #include "CSheetFieldArray.h"
 
@@ -30,11 +29,11 @@ const long long kMostBoxes = 1 << 16;
 
 }  // namespace
 
-CsvLayout CsvLayoutOf(const SCHEME::CSheet* sheet) {
+CsvLayout CsvLayoutOf(const SCHEME::CSheetFieldArray* fields) {
     CsvLayout layout;
-    if (!sheet || !sheet->GetFields())
+    if (!fields)
         return layout;
-    for (const auto& sheetField : *sheet->GetFields()) {
+    for (const auto& sheetField : *fields) {
         CsvField column;
         if (sheetField)
             column.name = sheetField->GetFieldName();
