@@ -17,6 +17,7 @@
 #include "CStdioFile.h"
 #include "CsvLine.h"
 #include "SafeSave.h"
+#include "package_header_t.h"
 
 using namespace QorDat::Internal;
 
@@ -70,9 +71,7 @@ std::vector<CString> SampleValues() {
 }
 
 void SaveB2P() {
-    B2PHeader header;
-    header.version = "14.2.140.01";
-    header.supportedVersions = {"14.2.140.1"};
+    const package_header_t header;
     long handed = 0;
     Platform::SaveFileAtomically(
         PathOf("pack.b2p"),
@@ -91,7 +90,8 @@ void SaveB2P() {
 void LoadB2P() {
     AttachmentFolder folder;
     B2PReader reader;
-    if (!reader.Open(PathOf("pack.b2p"), folder, nullptr))
+    package_header_t header;
+    if (!reader.Open(PathOf("pack.b2p"), folder, header, nullptr))
         std::abort();
     B2PForm form;
     for (long i = 0; i < reader.FormCount(); ++i)

@@ -7,13 +7,15 @@
 #include "AttachmentFolder.h"
 #include "B2PFile.h"
 #include "FuzzInputFile.h"
+#include "package_header_t.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = QorFuzz::WriteInputFile("input.b2p", data, size);
     QorDat::Internal::AttachmentFolder folder;
     QorDat::Internal::B2PReader reader;
+    package_header_t header;
     CString error;
-    if (!reader.Open(path.c_str(), folder, &error))
+    if (!reader.Open(path.c_str(), folder, header, &error))
         return 0;
     for (long i = 0; i < reader.FormCount(); ++i) {
         QorDat::Internal::B2PForm form;

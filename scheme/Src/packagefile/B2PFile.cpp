@@ -8,7 +8,11 @@
 #include "CArchiveException.h"
 #include "CFileException.h"
 #include "CSimpleCRC.h"
+#include "CSchemeHeader.h"
+#include "CSheetValueArray.h"
 #include "CVersion.h"
+#include "QorDatConstants.h"
+#include "package_header_t.h"
 #include "PackageFileName.h"
 #include "SinkFile.h"
 #include "UtilErrors.h"
@@ -24,6 +28,7 @@ const size_t kControlSpan = 256;
 // Files this large do not fit the 32-bit size field.
 const ULONGLONG kLargestAttachment = 0x7FFFFFFF;
 
+const char kTypeName[] = "MQorPck.QorXml.QzPackage";
 const BYTE kExtendedMarker = 0xFD;
 const BYTE kHeaderVersion = 2;
 
@@ -67,57 +72,66 @@ CString ReadText(CArchive& ar) {
     return value;
 }
 
-void WriteHeader(CArchive& ar, const B2PHeader& h) {
-    ar << h.typeName << h.version << h.hash;
-    ar << kExtendedMarker << kHeaderVersion << BYTE(1) << BYTE(0);
-    ar << int(h.packageKind) << int(h.packageSubKind) << int(h.projectType)
-       << int(h.libraryVersion);
-    ar << int(h.supportedVersions.size());
-    for (const CString& version : h.supportedVersions)
-        ar << version;
-    ar << int(h.condition) << BYTE(h.reservedFlag == 1 ? 1 : 0) << int(h.reservedCode)
-       << int(h.reservedNumber);
-    ar << int(h.regionCode) << h.packageName << h.departmentCode << int(h.testTypeCode)
-       << int(h.subjectCode) << int(h.stationCode) << h.auditoriumCode << h.examDate;
+void TakeKnown(LONG& member, long code, const CEnum* table) {
+    if (table->Exists(code))
+        member = code;
 }
 
-void ReadHeader(CArchive& ar, B2PHeader& h, ULONGLONG length) {
-    ar >> h.typeName >> h.version >> h.hash;
+void WriteHeader(CArchive& ar, const package_header_t& h) {
+    ar << CString(kTypeName) << CString(QorDat::LibraryVersion) << h.RealCRC;
+    ar << kExtendedMarker << kHeaderVersion << BYTE(1) << BYTE(0);
+    ar << int(h.PackageKind) << int(h.PackageSubKind) << int(h.ProjectType)
+       << int(h.LibraryVersion);
+    ar << int(h.SupportedVersions.size());
+    for (const CVersion& version : h.SupportedVersions)
+        ar << version.ToShortString();
+    ar << int(h.Condition) << BYTE(h.ReservedFlag == 1 ? 1 : 0) << int(h.ReservedCode)
+       << int(h.ReservedNumber);
+    ar << int(h.RegionCode) << h.PackageName << h.DepartmentCode << int(h.TestTypeCode)
+       << int(h.SubjectCode) << int(h.StationCode) << h.AuditoriumCode << h.ExamDate;
+}
+
+// Reads items 1 to 25 into the header; a code outside its table leaves the header's value.
+B2PLayout ReadHeader(CArchive& ar, package_header_t& h, ULONGLONG length, CString& libraryVersion) {
+    ReadText(ar);  // the type name, always the same
+    libraryVersion = ReadText(ar);
+    h.Version = libraryVersion;
+    h.CRC = ReadText(ar);
     BYTE marker[4];
     ar >> marker[0] >> marker[1] >> marker[2] >> marker[3];
+    B2PLayout layout = B2PLayout::OtherVersion;
     if (marker[0] == kExtendedMarker && marker[1] == kHeaderVersion) {
-        h.layout = B2PHeader::Extended;
-        h.packageKind = ReadLong(ar);
-        h.packageSubKind = ReadLong(ar);
-        h.projectType = ReadLong(ar);
-        h.libraryVersion = ReadLong(ar);
+        layout = B2PLayout::Extended;
+        TakeKnown(h.PackageKind, ReadLong(ar), CSheetValueArray::GetPackageKinds());
+        TakeKnown(h.PackageSubKind, ReadLong(ar), CSheetValueArray::GetPackageSubKinds());
+        TakeKnown(h.ProjectType, ReadLong(ar), SCHEME::CSchemeHeader::GetProjectTypes());
+        h.LibraryVersion = ReadLong(ar);
         const long count = ReadLong(ar);
         if (count < 0 || ULONGLONG(count) * kMinVersion > length - ar.GetPosition())
             AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-        h.supportedVersions.clear();
+        h.SupportedVersions.clear();
         for (long i = 0; i < count; ++i)
-            h.supportedVersions.push_back(ReadText(ar));
-        h.condition = ReadLong(ar);
+            h.SupportedVersions.push_back(CVersion(ReadText(ar), 0));
+        TakeKnown(h.Condition, ReadLong(ar), CSheetValueArray::GetConditions());
         BYTE flag;
-        ar >> flag;
-        h.reservedFlag = flag;
-        h.reservedCode = ReadLong(ar);
-        h.reservedNumber = ReadLong(ar);
+        ar >> flag;  // the reserved flag is not taken
+        h.ReservedCode = ReadLong(ar);
+        ReadLong(ar);  // nor the reserved number
     } else if (marker[0] != kExtendedMarker) {
-        h.layout = B2PHeader::Old;
-        h.packageKind = long(int32_t(uint32_t(marker[0]) | uint32_t(marker[1]) << 8 |
-                                     uint32_t(marker[2]) << 16 | uint32_t(marker[3]) << 24));
-    } else {
-        h.layout = B2PHeader::OtherVersion;
+        layout = B2PLayout::Old;
+        const long kind = long(int32_t(uint32_t(marker[0]) | uint32_t(marker[1]) << 8 |
+                                       uint32_t(marker[2]) << 16 | uint32_t(marker[3]) << 24));
+        TakeKnown(h.PackageKind, kind, CSheetValueArray::GetPackageKinds());
     }
-    h.regionCode = ReadLong(ar);
-    h.packageName = ReadText(ar);
-    h.departmentCode = ReadText(ar);
-    h.testTypeCode = ReadLong(ar);
-    h.subjectCode = ReadLong(ar);
-    h.stationCode = ReadLong(ar);
-    h.auditoriumCode = ReadText(ar);
-    h.examDate = ReadText(ar);
+    h.RegionCode = ReadLong(ar);
+    h.PackageName = ReadText(ar);
+    h.DepartmentCode = ReadText(ar);
+    h.TestTypeCode = ReadLong(ar);
+    h.SubjectCode = ReadLong(ar);
+    h.StationCode = ReadLong(ar);
+    h.AuditoriumCode = ReadText(ar);
+    h.ExamDate = ReadText(ar);
+    return layout;
 }
 
 // Embeds one attachment file: name, digest, size, then exactly that many bytes.
@@ -181,7 +195,7 @@ bool WriteFormRecord(CArchive& ar, const B2PForm& form, CString* error) {
 
 }  // namespace
 
-std::string B2PHeaderBytes(const B2PHeader& header) {
+std::string B2PHeaderBytes(const package_header_t& header) {
     StringSink bytes;
     SinkFile file(bytes, CString());
     CArchive ar(&file, CArchive::store);
@@ -195,11 +209,11 @@ uint32_t B2PHeaderControl(std::string_view headerBytes) {
     return CSimpleCRC::GetCrc32(headerBytes.data(), unsigned(span));
 }
 
-bool B2PHasControlField(const B2PHeader& header) {
-    return header.layout == B2PHeader::Extended && double(CVersion(header.version, 0)) >= 2.0;
+bool B2PHasControlField(B2PLayout layout, const CString& libraryVersion) {
+    return layout == B2PLayout::Extended && double(CVersion(libraryVersion, 0)) >= 2.0;
 }
 
-bool WriteB2P(Platform::SafeSaveSink& sink, const CString& name, const B2PHeader& header,
+bool WriteB2P(Platform::SafeSaveSink& sink, const CString& name, const package_header_t& header,
               long formCount, const std::function<bool(B2PForm&)>& nextForm, CString* error) {
     try {
         const std::string headerBytes = B2PHeaderBytes(header);
@@ -336,7 +350,8 @@ B2PReader::~B2PReader() {
         m_archive->Abort();
 }
 
-bool B2PReader::Open(const CString& path, AttachmentFolder& attachments, CString* error) {
+bool B2PReader::Open(const CString& path, AttachmentFolder& attachments, package_header_t& header,
+                     CString* error) {
     m_attachments = &attachments;
     try {
         CFileException failure;
@@ -349,8 +364,9 @@ bool B2PReader::Open(const CString& path, AttachmentFolder& attachments, CString
         const UINT startSize = m_file.Read(start, sizeof start);
         m_file.SeekToBegin();
         m_archive = std::make_unique<CArchive>(&m_file, CArchive::load);
-        ReadHeader(*m_archive, m_header, m_length);
-        if (B2PHasControlField(m_header)) {
+        CString libraryVersion;
+        m_layout = ReadHeader(*m_archive, header, m_length, libraryVersion);
+        if (B2PHasControlField(m_layout, libraryVersion)) {
             const ULONGLONG headerSize = m_archive->GetPosition();
             const unsigned expected =
                 CSimpleCRC::GetCrc32(start, unsigned(std::min<ULONGLONG>(headerSize, startSize)));

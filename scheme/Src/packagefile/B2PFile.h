@@ -18,41 +18,17 @@
 #include "SafeSave.h"
 
 class CArchive;
+struct package_header_t;
 
 namespace QorDat::Internal {
 
 class AttachmentFolder;
 
-/// The package header as a B2P file carries it.
-struct B2PHeader {
-    /// How the four bytes after the hash were laid out.
-    enum Layout {
-        Extended,      // 0xFD, header version 2: every field
-        Old,           // the four bytes are the package kind; no type, version or condition data
-        OtherVersion,  // 0xFD with another header version: the bytes carry nothing
-    };
-
-    CString typeName = "MQorPck.QorXml.QzPackage";
-    CString version;  // the writing library's version, dotted
-    CString hash;     // the package's control sum
-    Layout layout = Extended;
-    long packageKind = 6;
-    long packageSubKind = 2;
-    long projectType = 2;
-    long libraryVersion = 202601;
-    std::vector<CString> supportedVersions;  // "%d.%d.%d.%d" each
-    long condition = 10;
-    long reservedFlag = 1;
-    long reservedCode = 0;
-    long reservedNumber = 1;
-    long regionCode = 0;
-    CString packageName;
-    CString departmentCode;
-    long testTypeCode = 0;
-    long subjectCode = 0;
-    long stationCode = 0;
-    CString auditoriumCode = "0000";
-    CString examDate = "0000.00.00";
+/// How the four bytes after a header's control sum text were laid out.
+enum class B2PLayout {
+    Extended,      // 0xFD, header version 2: every field
+    Old,           // the four bytes are the package kind; no versions, condition or reserved data
+    OtherVersion,  // 0xFD with another header version: the bytes carry nothing
 };
 
 /// One embedded attachment file.
@@ -76,22 +52,23 @@ struct B2PForm {
     std::vector<B2PBlock> blocks;                     // in block name order
 };
 
-/// Header items up to the exam date (the extended layout), as written.
-QOR_DAT_API std::string B2PHeaderBytes(const B2PHeader& header);
+/// The header of a package as this library writes it, up to the exam date (the extended layout):
+/// the package's computed control sum goes in as its hash.
+QOR_DAT_API std::string B2PHeaderBytes(const package_header_t& header);
 
 /// The control field over a header: CRC-32 of its first 256 bytes, or of all of it when shorter.
 QOR_DAT_API uint32_t B2PHeaderControl(std::string_view headerBytes);
 
 /// Whether a control field follows a header that was read: the extended layout from a library of
 /// version 2.0 or later.
-QOR_DAT_API bool B2PHasControlField(const B2PHeader& header);
+QOR_DAT_API bool B2PHasControlField(B2PLayout layout, const CString& libraryVersion);
 
 /// Streams a package into a save's sink: header, control field, form count and the forms that
 /// `nextForm` hands out one at a time (false: no more). Attachment files are copied in pieces;
 /// their size is taken as they are written, and one of 2 GiB or more, or one that changes
 /// while it is copied, fails the save. Never throws; false with the reason in `error`.
 QOR_DAT_API bool WriteB2P(Platform::SafeSaveSink& sink, const CString& name,
-                          const B2PHeader& header, long formCount,
+                          const package_header_t& header, long formCount,
                           const std::function<bool(B2PForm&)>& nextForm, CString* error);
 
 /// Writes one form record at the archive's position, its attachment files copied in pieces.
@@ -111,10 +88,13 @@ public:
     B2PReader();
     ~B2PReader();
 
-    /// Opens the file and reads its header and form count; the header's control field, when
-    /// there is one, must match. False with the reason in `error`.
-    bool Open(const CString& path, AttachmentFolder& attachments, CString* error);
-    const B2PHeader& Header() const { return m_header; }
+    /// Opens the file and reads its header into `header` and its form count; the header's
+    /// control field, when there is one, must match. What the file carries replaces the header's
+    /// values, but for codes outside their tables, which leave them as they were. False with the
+    /// reason in `error`.
+    bool Open(const CString& path, AttachmentFolder& attachments, package_header_t& header,
+              CString* error);
+    B2PLayout Layout() const { return m_layout; }
     long FormCount() const { return m_formCount; }
     /// Reads the next form record (see ReadB2PForm).
     bool ReadForm(B2PForm& form, CString* error);
@@ -124,7 +104,7 @@ private:
     std::unique_ptr<CArchive> m_archive;
     ULONGLONG m_length = 0;
     AttachmentFolder* m_attachments = nullptr;
-    B2PHeader m_header;
+    B2PLayout m_layout = B2PLayout::Extended;
     long m_formCount = 0;
 };
 

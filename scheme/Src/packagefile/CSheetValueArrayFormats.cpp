@@ -32,9 +32,8 @@ int CSheetValueArray::_LoadB2P(const CString& path, const SCHEME::CSubjectSheet*
     CCommentCreater comment(error, "CSheetValueArray::_LoadB2P");
     auto folder = std::make_shared<AttachmentFolder>();
     B2PReader reader;
-    if (!reader.Open(path, *folder, error))
+    if (!reader.Open(path, *folder, m_Header, error))
         return 0;
-    ApplyB2PHeader(reader.Header(), m_Header);
     for (long i = 0; i < reader.FormCount(); ++i) {
         _smart_ptr_t<CSheetValue> form(new CSheetValue);
         if (!form->Init(m_Scheme, subjectSheet, error)) {
@@ -60,14 +59,13 @@ int CSheetValueArray::_SaveB2P(const CString& path, CString* error) {
     m_Header.CRC = m_Header.RealCRC;
     if (m_Header.SupportedVersions.empty())
         m_Header.SupportedVersions.push_back(CVersion(QorDat::CompatibleVersion, 0));
-    const B2PHeader header = MakeB2PHeader(m_Header);
     const long count = long(Size());
     return Platform::SaveFileAtomically(
                path,
                [&](Platform::SafeSaveSink& sink, CString* writerError) {
                    long next = 0;
                    return WriteB2P(
-                       sink, path, header, count,
+                       sink, path, m_Header, count,
                        [&](B2PForm& record) {
                            if (next >= count)
                                return false;

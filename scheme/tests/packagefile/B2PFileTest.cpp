@@ -14,6 +14,7 @@
 #include "B2PBytes.h"
 #include "PackageFileName.h"
 #include "SafeSave.h"
+#include "package_header_t.h"
 #include "TempDir.h"
 
 using namespace QorDat::Internal;
@@ -46,26 +47,25 @@ private:
     int m_calls = 0;
 };
 
-B2PHeader SampleHeader() {
-    B2PHeader header;
-    header.version = "14.2.140.01";
-    header.hash = "0123456789ABCDEF0123456789ABCDEF";
-    header.packageKind = 3;
-    header.packageSubKind = 1;
-    header.supportedVersions = {"14.2.140.1"};
-    header.condition = 19;
-    header.regionCode = 77;
-    header.packageName = "77_01_01";
-    header.departmentCode = "7701";
-    header.testTypeCode = 1;
-    header.subjectCode = 2;
-    header.stationCode = 3;
-    header.auditoriumCode = "0101";
-    header.examDate = "2025.06.05";
+package_header_t SampleHeader() {
+    package_header_t header;
+    header.RealCRC = "0123456789ABCDEF0123456789ABCDEF";
+    header.PackageKind = 3;
+    header.PackageSubKind = 1;
+    header.SupportedVersions = {CVersion(14, 2, 140, 1)};
+    header.Condition = 19;
+    header.RegionCode = 77;
+    header.PackageName = "77_01_01";
+    header.DepartmentCode = "7701";
+    header.TestTypeCode = 1;
+    header.SubjectCode = 2;
+    header.StationCode = 3;
+    header.AuditoriumCode = "0101";
+    header.ExamDate = "2025.06.05";
     return header;
 }
 
-std::string Write(const B2PHeader& header, const std::vector<B2PForm>& forms) {
+std::string Write(const package_header_t& header, const std::vector<B2PForm>& forms) {
     StringSink sink;
     size_t next = 0;
     CString error;
@@ -91,7 +91,7 @@ protected:
 
     // Reads every form of the file; false with the reason in m_error at the first failure.
     bool ReadAll(const CString& path, std::vector<B2PForm>& forms) {
-        if (!m_reader.Open(path, m_folder, &m_error))
+        if (!m_reader.Open(path, m_folder, m_header, &m_error))
             return false;
         for (long i = 0; i < m_reader.FormCount(); ++i) {
             B2PForm form;
@@ -105,6 +105,7 @@ protected:
     QorTest::TempDir m_temp{"qor-b2p"};
     AttachmentFolder m_folder;
     B2PReader m_reader;
+    package_header_t m_header;
     CString m_error;
 };
 
@@ -119,23 +120,21 @@ TEST(B2PHeaderBytes, TextLengthPrefixGrowsWithTheText) {
         {70000,  std::string("\xFF\xFF\xFF\x70\x11\x01\x00", 7)},
     };
     // clang-format on
+    // After an empty name come an empty department code, three numbers, "0000" and
+    // "0000.00.00": 1 + 12 + 5 + 11 bytes.
+    const size_t at = B2PHeaderBytes(package_header_t()).size() - 30;
     for (const auto& c : cases) {
-        B2PHeader header;
-        header.typeName = CString(std::string(c.length, 'x'));
+        package_header_t header;
+        header.PackageName = CString(std::string(c.length, 'x'));
         const std::string bytes = B2PHeaderBytes(header);
-        EXPECT_EQ(bytes.substr(0, c.prefix.size()), c.prefix) << c.length;
-        EXPECT_EQ(bytes.substr(c.prefix.size(), c.length), std::string(c.length, 'x'));
+        EXPECT_EQ(bytes.substr(at, c.prefix.size()), c.prefix) << c.length;
+        EXPECT_EQ(bytes.substr(at + c.prefix.size(), c.length), std::string(c.length, 'x'));
     }
 }
 
 TEST(B2PHeaderBytes, HeaderIsLaidOutFieldByField) {
-    B2PHeader header = SampleHeader();
-    header.packageName = "pack";
-    header.testTypeCode = 1;
-    header.subjectCode = 2;
-    header.stationCode = 3;
-    header.packageSubKind = 1;
-    header.departmentCode = "7701";
+    package_header_t header = SampleHeader();
+    header.PackageName = "pack";
     EXPECT_EQ(B2PHeaderBytes(header),
               B2PBytes::Text("MQorPck.QorXml.QzPackage") + B2PBytes::Text("14.2.140.01") +
                   B2PBytes::Text("0123456789ABCDEF0123456789ABCDEF") +
@@ -146,11 +145,11 @@ TEST(B2PHeaderBytes, HeaderIsLaidOutFieldByField) {
 }
 
 TEST(B2PHeaderBytes, ReservedFlagIsOneByteThatIsOneOnlyForOne) {
-    for (long flag : {0L, 1L, 2L, -1L}) {
-        B2PHeader header;
-        header.reservedFlag = flag;
-        B2PHeader other = header;
-        other.reservedFlag = 1;
+    for (LONG flag : {0, 1, 2, -1}) {
+        package_header_t header;
+        header.ReservedFlag = flag;
+        package_header_t other = header;
+        other.ReservedFlag = 1;
         const std::string bytes = B2PHeaderBytes(header);
         const std::string one = B2PHeaderBytes(other);
         ASSERT_EQ(bytes.size(), one.size());
@@ -164,8 +163,8 @@ TEST(B2PHeaderBytes, ReservedFlagIsOneByteThatIsOneOnlyForOne) {
 
 TEST(B2PWrite, ControlFieldCoversTheHeaderOrItsFirst256Bytes) {
     for (size_t nameLength : {4, 100, 300}) {
-        B2PHeader header = SampleHeader();
-        header.packageName = CString(std::string(nameLength, 'n'));
+        package_header_t header = SampleHeader();
+        header.PackageName = CString(std::string(nameLength, 'n'));
         const std::string header_bytes = B2PHeaderBytes(header);
         const std::string file = Write(header, {});
         const size_t h = header_bytes.size();
@@ -180,31 +179,33 @@ TEST(B2PWrite, ControlFieldCoversTheHeaderOrItsFirst256Bytes) {
 }
 
 TEST_F(B2PFileTest, ZeroFormsReadAsTheHeaderAlone) {
-    const B2PHeader header = SampleHeader();
+    package_header_t header = SampleHeader();
+    header.ProjectType = 5;
+    header.LibraryVersion = 202501;
+    header.ReservedCode = 44;
     std::vector<B2PForm> forms;
     ASSERT_TRUE(ReadAll(Put("zero.b2p", Write(header, {})), forms)) << m_error.GetString();
     EXPECT_TRUE(forms.empty());
-    const B2PHeader& read = m_reader.Header();
-    EXPECT_EQ(read.layout, B2PHeader::Extended);
-    EXPECT_EQ(read.typeName, header.typeName);
-    EXPECT_EQ(read.version, header.version);
-    EXPECT_EQ(read.hash, header.hash);
-    EXPECT_EQ(read.packageKind, 3);
-    EXPECT_EQ(read.packageSubKind, 1);
-    EXPECT_EQ(read.projectType, 2);
-    EXPECT_EQ(read.libraryVersion, 202601);
-    EXPECT_EQ(read.supportedVersions, header.supportedVersions);
-    EXPECT_EQ(read.condition, 19);
-    EXPECT_EQ(read.reservedFlag, 1);
-    EXPECT_EQ(read.reservedNumber, 1);
-    EXPECT_EQ(read.regionCode, 77);
-    EXPECT_EQ(read.packageName, "77_01_01");
-    EXPECT_EQ(read.departmentCode, "7701");
-    EXPECT_EQ(read.testTypeCode, 1);
-    EXPECT_EQ(read.subjectCode, 2);
-    EXPECT_EQ(read.stationCode, 3);
-    EXPECT_EQ(read.auditoriumCode, "0101");
-    EXPECT_EQ(read.examDate, "2025.06.05");
+    EXPECT_EQ(m_reader.Layout(), B2PLayout::Extended);
+    const package_header_t& read = m_header;
+    EXPECT_EQ(read.Version.ToShortString(), "14.2.140.1");
+    EXPECT_EQ(read.CRC, header.RealCRC);
+    EXPECT_EQ(read.PackageKind, 3);
+    EXPECT_EQ(read.PackageSubKind, 1);
+    EXPECT_EQ(read.ProjectType, 5);
+    EXPECT_EQ(read.LibraryVersion, 202501);
+    ASSERT_EQ(read.SupportedVersions.size(), 1u);
+    EXPECT_EQ(read.SupportedVersions[0].ToShortString(), "14.2.140.1");
+    EXPECT_EQ(read.Condition, 19);
+    EXPECT_EQ(read.ReservedCode, 44);
+    EXPECT_EQ(read.RegionCode, 77);
+    EXPECT_EQ(read.PackageName, "77_01_01");
+    EXPECT_EQ(read.DepartmentCode, "7701");
+    EXPECT_EQ(read.TestTypeCode, 1);
+    EXPECT_EQ(read.SubjectCode, 2);
+    EXPECT_EQ(read.StationCode, 3);
+    EXPECT_EQ(read.AuditoriumCode, "0101");
+    EXPECT_EQ(read.ExamDate, "2025.06.05");
 }
 
 TEST_F(B2PFileTest, LayoutsAndControlFieldPresence) {
@@ -212,28 +213,31 @@ TEST_F(B2PFileTest, LayoutsAndControlFieldPresence) {
     using B2PBytes::Text;
     const std::string prefix = Text("MQorPck.QorXml.QzPackage") + Text("1.0.0.0") + Text("");
     // clang-format off
-    const struct { const char* name; std::string bytes; B2PHeader::Layout layout; long kind; } cases[] = {
+    const struct { const char* name; std::string bytes; B2PLayout layout; long kind; } cases[] = {
         // A library before 2.0 wrote no control field: the form count follows the header.
-        {"v19", B2PBytes::Extended("1.9.0.0") + Int(0), B2PHeader::Extended, 3},
+        {"v19", B2PBytes::Extended("1.9.0.0") + Int(0), B2PLayout::Extended, 3},
         {"v20", B2PBytes::Extended("2.0.0.0") +
                     Int(int32_t(B2PBytes::Crc32(B2PBytes::Extended("2.0.0.0")))) + Int(0),
-         B2PHeader::Extended, 3},
+         B2PLayout::Extended, 3},
         // The older layout starts with the package kind and has no control field.
-        {"old", prefix + Int(4) + B2PBytes::Tail() + Int(0), B2PHeader::Old, 4},
+        {"old", prefix + Int(4) + B2PBytes::Tail() + Int(0), B2PLayout::Old, 4},
+        // A kind outside the table leaves the package's kind.
+        {"old unknown kind", prefix + Int(7) + B2PBytes::Tail() + Int(0), B2PLayout::Old, 6},
         {"other", prefix + std::string("\xFD\x03\x01\x00", 4) + B2PBytes::Tail() + Int(0),
-         B2PHeader::OtherVersion, 6},
+         B2PLayout::OtherVersion, 6},
     };
     // clang-format on
     for (const auto& c : cases) {
         B2PReader reader;
         AttachmentFolder folder;
+        package_header_t header;
         CString error;
-        ASSERT_TRUE(reader.Open(Put(c.name, c.bytes), folder, &error))
+        ASSERT_TRUE(reader.Open(Put(c.name, c.bytes), folder, header, &error))
             << c.name << ": " << error.GetString();
-        EXPECT_EQ(reader.Header().layout, c.layout) << c.name;
-        EXPECT_EQ(reader.Header().packageKind, c.kind) << c.name;
-        EXPECT_EQ(reader.Header().regionCode, 77) << c.name;
-        EXPECT_EQ(reader.Header().examDate, "2025.06.05") << c.name;
+        EXPECT_EQ(reader.Layout(), c.layout) << c.name;
+        EXPECT_EQ(header.PackageKind, c.kind) << c.name;
+        EXPECT_EQ(header.RegionCode, 77) << c.name;
+        EXPECT_EQ(header.ExamDate, "2025.06.05") << c.name;
         EXPECT_EQ(reader.FormCount(), 0) << c.name;
     }
 }
@@ -356,8 +360,9 @@ TEST_F(B2PFileTest, CountsAndSizesBeyondTheFileAreRefused) {
         std::vector<B2PForm> forms;
         B2PReader reader;
         AttachmentFolder folder;
+        package_header_t header;
         CString error;
-        bool read = reader.Open(Put("bad.b2p", c.bytes), folder, &error);
+        bool read = reader.Open(Put("bad.b2p", c.bytes), folder, header, &error);
         for (long i = 0; read && i < reader.FormCount(); ++i) {
             B2PForm form;
             read = reader.ReadForm(form, &error);
