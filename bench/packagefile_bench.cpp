@@ -91,7 +91,7 @@ void LoadB2P() {
     AttachmentFolder folder;
     B2PReader reader;
     package_header_t header;
-    if (!reader.Open(PathOf("pack.b2p"), folder, header, nullptr))
+    if (!reader.Open(PathOf("pack.b2p"), folder, header, {}, nullptr))
         std::abort();
     B2PForm form;
     for (long i = 0; i < reader.FormCount(); ++i)

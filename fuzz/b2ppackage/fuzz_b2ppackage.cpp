@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QorDat::Internal::B2PReader reader;
     package_header_t header;
     CString error;
-    if (!reader.Open(path.c_str(), folder, header, &error))
+    if (!reader.Open(path.c_str(), folder, header, {}, &error))
         return 0;
     for (long i = 0; i < reader.FormCount(); ++i) {
         QorDat::Internal::B2PForm form;

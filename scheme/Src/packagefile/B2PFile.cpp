@@ -8,8 +8,7 @@
 #include "CArchiveException.h"
 #include "CFileException.h"
 #include "CSimpleCRC.h"
-#include "CSchemeHeader.h"
-#include "CSheetValueArray.h"
+#include "CEnum.h"
 #include "CVersion.h"
 #include "QorDatConstants.h"
 #include "package_header_t.h"
@@ -73,7 +72,7 @@ CString ReadText(CArchive& ar) {
 }
 
 void TakeKnown(LONG& member, long code, const CEnum* table) {
-    if (table->Exists(code))
+    if (!table || table->Exists(code))
         member = code;
 }
 
@@ -92,7 +91,8 @@ void WriteHeader(CArchive& ar, const package_header_t& h) {
 }
 
 // Reads items 1 to 25 into the header; a code outside its table leaves the header's value.
-B2PLayout ReadHeader(CArchive& ar, package_header_t& h, ULONGLONG length, CString& libraryVersion) {
+B2PLayout ReadHeader(CArchive& ar, package_header_t& h, const B2PCodeTables& tables,
+                     ULONGLONG length, CString& libraryVersion) {
     ReadText(ar);  // the type name, always the same
     libraryVersion = ReadText(ar);
     h.Version = libraryVersion;
@@ -102,9 +102,9 @@ B2PLayout ReadHeader(CArchive& ar, package_header_t& h, ULONGLONG length, CStrin
     B2PLayout layout = B2PLayout::OtherVersion;
     if (marker[0] == kExtendedMarker && marker[1] == kHeaderVersion) {
         layout = B2PLayout::Extended;
-        TakeKnown(h.PackageKind, ReadLong(ar), CSheetValueArray::GetPackageKinds());
-        TakeKnown(h.PackageSubKind, ReadLong(ar), CSheetValueArray::GetPackageSubKinds());
-        TakeKnown(h.ProjectType, ReadLong(ar), SCHEME::CSchemeHeader::GetProjectTypes());
+        TakeKnown(h.PackageKind, ReadLong(ar), tables.packageKinds);
+        TakeKnown(h.PackageSubKind, ReadLong(ar), tables.packageSubKinds);
+        TakeKnown(h.ProjectType, ReadLong(ar), tables.projectTypes);
         h.LibraryVersion = ReadLong(ar);
         const long count = ReadLong(ar);
         if (count < 0 || ULONGLONG(count) * kMinVersion > length - ar.GetPosition())
@@ -112,7 +112,7 @@ B2PLayout ReadHeader(CArchive& ar, package_header_t& h, ULONGLONG length, CStrin
         h.SupportedVersions.clear();
         for (long i = 0; i < count; ++i)
             h.SupportedVersions.push_back(CVersion(ReadText(ar), 0));
-        TakeKnown(h.Condition, ReadLong(ar), CSheetValueArray::GetConditions());
+        TakeKnown(h.Condition, ReadLong(ar), tables.conditions);
         BYTE flag;
         ar >> flag;  // the reserved flag is not taken
         h.ReservedCode = ReadLong(ar);
@@ -121,7 +121,7 @@ B2PLayout ReadHeader(CArchive& ar, package_header_t& h, ULONGLONG length, CStrin
         layout = B2PLayout::Old;
         const long kind = long(int32_t(uint32_t(marker[0]) | uint32_t(marker[1]) << 8 |
                                        uint32_t(marker[2]) << 16 | uint32_t(marker[3]) << 24));
-        TakeKnown(h.PackageKind, kind, CSheetValueArray::GetPackageKinds());
+        TakeKnown(h.PackageKind, kind, tables.packageKinds);
     }
     h.RegionCode = ReadLong(ar);
     h.PackageName = ReadText(ar);
@@ -351,7 +351,7 @@ B2PReader::~B2PReader() {
 }
 
 bool B2PReader::Open(const CString& path, AttachmentFolder& attachments, package_header_t& header,
-                     CString* error) {
+                     const B2PCodeTables& tables, CString* error) {
     m_attachments = &attachments;
     try {
         CFileException failure;
@@ -365,7 +365,7 @@ bool B2PReader::Open(const CString& path, AttachmentFolder& attachments, package
         m_file.SeekToBegin();
         m_archive = std::make_unique<CArchive>(&m_file, CArchive::load);
         CString libraryVersion;
-        m_layout = ReadHeader(*m_archive, header, m_length, libraryVersion);
+        m_layout = ReadHeader(*m_archive, header, tables, m_length, libraryVersion);
         if (B2PHasControlField(m_layout, libraryVersion)) {
             const ULONGLONG headerSize = m_archive->GetPosition();
             const unsigned expected =

@@ -18,6 +18,7 @@
 #include "SafeSave.h"
 
 class CArchive;
+class CEnum;
 struct package_header_t;
 
 namespace QorDat::Internal {
@@ -29,6 +30,15 @@ enum class B2PLayout {
     Extended,      // 0xFD, header version 2: every field
     Old,           // the four bytes are the package kind; no versions, condition or reserved data
     OtherVersion,  // 0xFD with another header version: the bytes carry nothing
+};
+
+/// The code tables a header read from a file is checked against; a table left null takes every
+/// code.
+struct B2PCodeTables {
+    const CEnum* packageKinds = nullptr;
+    const CEnum* packageSubKinds = nullptr;
+    const CEnum* projectTypes = nullptr;
+    const CEnum* conditions = nullptr;
 };
 
 /// One embedded attachment file.
@@ -90,10 +100,10 @@ public:
 
     /// Opens the file and reads its header into `header` and its form count; the header's
     /// control field, when there is one, must match. What the file carries replaces the header's
-    /// values, but for codes outside their tables, which leave them as they were. False with the
+    /// values, but for codes outside `tables`, which leave them as they were. False with the
     /// reason in `error`.
     bool Open(const CString& path, AttachmentFolder& attachments, package_header_t& header,
-              CString* error);
+              const B2PCodeTables& tables, CString* error);
     B2PLayout Layout() const { return m_layout; }
     long FormCount() const { return m_formCount; }
     /// Reads the next form record (see ReadB2PForm).

@@ -32,7 +32,7 @@ int CSheetValueArray::_LoadB2P(const CString& path, const SCHEME::CSubjectSheet*
     CCommentCreater comment(error, "CSheetValueArray::_LoadB2P");
     auto folder = std::make_shared<AttachmentFolder>();
     B2PReader reader;
-    if (!reader.Open(path, *folder, m_Header, error))
+    if (!reader.Open(path, *folder, m_Header, PackageCodeTables(), error))
         return 0;
     for (long i = 0; i < reader.FormCount(); ++i) {
         _smart_ptr_t<CSheetValue> form(new CSheetValue);

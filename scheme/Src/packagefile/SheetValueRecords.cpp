@@ -1,9 +1,11 @@
 #include "SheetValueRecords.h"
 
+#include "CSchemeHeader.h"
 #include "CSheet.h"
 #include "CSheetField.h"
 #include "CSheetFieldArray.h"
 #include "CSheetValue.h"
+#include "CSheetValueArray.h"
 
 namespace QorDat::Internal {
 
@@ -46,6 +48,15 @@ void ApplyB2PForm(CSheetValue& form, const B2PForm& record) {
     for (const B2PBlock& block : record.blocks)
         for (const B2PAttachment& file : block.files)
             form.AddAttachment(block.name, file.path);
+}
+
+B2PCodeTables PackageCodeTables() {
+    B2PCodeTables tables;
+    tables.packageKinds = CSheetValueArray::GetPackageKinds();
+    tables.packageSubKinds = CSheetValueArray::GetPackageSubKinds();
+    tables.projectTypes = SCHEME::CSchemeHeader::GetProjectTypes();
+    tables.conditions = CSheetValueArray::GetConditions();
+    return tables;
 }
 
 }  // namespace QorDat::Internal

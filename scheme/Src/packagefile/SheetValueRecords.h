@@ -17,4 +17,7 @@ QOR_DAT_API void MakeB2PForm(const CSheetValue& form, B2PForm& record);
 /// attachments become the record's files.
 QOR_DAT_API void ApplyB2PForm(CSheetValue& form, const B2PForm& record);
 
+/// The package's own code tables for a header read from a file.
+QOR_DAT_API B2PCodeTables PackageCodeTables();
+
 }  // namespace QorDat::Internal

@@ -13,6 +13,7 @@
 #include "AttachmentFolder.h"
 #include "B2PBytes.h"
 #include "PackageFileName.h"
+#include "SheetValueRecords.h"
 #include "SafeSave.h"
 #include "package_header_t.h"
 #include "TempDir.h"
@@ -91,7 +92,7 @@ protected:
 
     // Reads every form of the file; false with the reason in m_error at the first failure.
     bool ReadAll(const CString& path, std::vector<B2PForm>& forms) {
-        if (!m_reader.Open(path, m_folder, m_header, &m_error))
+        if (!m_reader.Open(path, m_folder, m_header, PackageCodeTables(), &m_error))
             return false;
         for (long i = 0; i < m_reader.FormCount(); ++i) {
             B2PForm form;
@@ -232,7 +233,7 @@ TEST_F(B2PFileTest, LayoutsAndControlFieldPresence) {
         AttachmentFolder folder;
         package_header_t header;
         CString error;
-        ASSERT_TRUE(reader.Open(Put(c.name, c.bytes), folder, header, &error))
+        ASSERT_TRUE(reader.Open(Put(c.name, c.bytes), folder, header, PackageCodeTables(), &error))
             << c.name << ": " << error.GetString();
         EXPECT_EQ(reader.Layout(), c.layout) << c.name;
         EXPECT_EQ(header.PackageKind, c.kind) << c.name;
@@ -362,7 +363,7 @@ TEST_F(B2PFileTest, CountsAndSizesBeyondTheFileAreRefused) {
         AttachmentFolder folder;
         package_header_t header;
         CString error;
-        bool read = reader.Open(Put("bad.b2p", c.bytes), folder, header, &error);
+        bool read = reader.Open(Put("bad.b2p", c.bytes), folder, header, {}, &error);
         for (long i = 0; read && i < reader.FormCount(); ++i) {
             B2PForm form;
             read = reader.ReadForm(form, &error);
