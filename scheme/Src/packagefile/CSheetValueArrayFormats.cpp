@@ -53,6 +53,9 @@ int CSheetValueArray::_LoadB2P(const CString& path, const SCHEME::CSubjectSheet*
 }
 
 int CSheetValueArray::_SaveB2P(const CString& path, CString* error) {
+    // The file names this library as the writer, and the control sum must be the one a reader
+    // computes with that version, or a package never matches its own sum once read back.
+    m_Header.Version = CVersion(QorDat::LibraryVersion, 0);
     CalculateCRC(CString());
     if (m_Header.RealCRC.IsEmpty())
         m_Header.RealCRC = Text::HashS(CString());
