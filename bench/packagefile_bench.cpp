@@ -1,6 +1,8 @@
 // Saving and loading a package of 10,000 forms as B2P and as CSV, each beside a plain write and
-// read of the same bytes through the same atomic save and the same file class. Prints the ratio
-// of each format to its plain counterpart (goal: within 2x).
+// read of the same bytes through the same file classes (the archive over the atomic save for
+// B2P, text lines for CSV) without the format's own work: building and checking records,
+// control sums, quoting, delimiter detection, binding forms. Prints the ratio of each format to
+// its plain counterpart (goal: within 2x).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,20 +13,23 @@
 #include <string>
 #include <vector>
 
-#include "AttachmentFolder.h"
-#include "B2PFile.h"
+#include "CArchive.h"
 #include "CFile.h"
+#include "CSheetValueArray.h"
 #include "CStdioFile.h"
-#include "CsvLine.h"
+#include "CSubject.h"
+#include "CSubjectArray.h"
+#include "CSubjectSheet.h"
+#include "CSubjectSheetArray.h"
+#include "CTestType.h"
+#include "CTestTypeArray.h"
+#include "DemoScheme.h"
 #include "SafeSave.h"
-#include "package_header_t.h"
-
-using namespace QorDat::Internal;
+#include "SinkFile.h"
 
 namespace {
 
 constexpr int kForms = 10000;
-constexpr int kFields = 24;
 
 const std::string& Folder() {
     static const std::string folder = [] {
@@ -38,115 +43,177 @@ CString PathOf(const char* name) {
     return CString((Folder() + "/" + name).c_str());
 }
 
-// A form as the station keys it in: names, codes and marks.
-const B2PForm& SampleForm() {
-    static const B2PForm form = [] {
-        B2PForm f;
-        f.controlSum = "5D41402ABC4B2A76B9719D911017C592";
-        f.blockName = "Бланк ответов";
-        f.pageNumber = 1;
-        for (int i = 0; i < kFields; ++i) {
-            CString name, value;
-            name.Format("Ответ%02d", i + 1);
-            value.Format(i % 3 ? "%d" : "Значение поля %d", i * 7);
-            f.values.emplace_back(name, value);
+class BenchPackage : public CSheetValueArray {
+public:
+    using CSheetValueArray::_LoadB2P;
+    using CSheetValueArray::_LoadCSV;
+    using CSheetValueArray::_SaveB2P;
+    using CSheetValueArray::_SaveCSV;
+};
+
+struct Demo {
+    _smart_ptr_t<SCHEME::CScheme> scheme = QorTest::Demo::MakeScheme();
+    // The registration sheet: surname, name and a mark.
+    const SCHEME::CSubjectSheet* sheet = scheme->GetTestTypes()
+                                             ->GetByCode(QorTest::Demo::UnifiedTestTypeCode)
+                                             ->GetSubjects()
+                                             ->GetByCode(QorTest::Demo::RussianSubjectCode)
+                                             ->GetSheets()
+                                             ->GetByCode(1)
+                                             .get();
+};
+
+const Demo& TheDemo() {
+    static const Demo demo;
+    return demo;
+}
+
+BenchPackage& Package() {
+    static BenchPackage package = [] {
+        BenchPackage p;
+        p.Init(TheDemo().scheme.get(), nullptr);
+        for (int i = 0; i < kForms; ++i) {
+            _smart_ptr_t<CSheetValue> form(new CSheetValue);
+            form->Init(TheDemo().scheme.get(), TheDemo().sheet, nullptr);
+            CString surname;
+            surname.Format("Фамилия;%d", i);
+            form->SetValueAt(surname, 0);
+            form->SetValueAt("Имя участника", 1);
+            form->SetValueAt(i % 2 ? "1" : "0", 2);
+            p.Add(form);
         }
-        return f;
+        return p;
     }();
-    return form;
+    return package;
 }
 
-CsvLayout SampleLayout() {
-    CsvLayout layout;
-    for (const auto& [name, value] : SampleForm().values)
-        layout.push_back({CsvField::Text, 1, 1, name});
-    return layout;
-}
-
-std::vector<CString> SampleValues() {
-    std::vector<CString> values;
-    for (const auto& [name, value] : SampleForm().values)
-        values.push_back(value);
-    return values;
+void Check(int result) {
+    if (!result)
+        std::abort();
 }
 
 void SaveB2P() {
-    const package_header_t header;
-    long handed = 0;
-    Platform::SaveFileAtomically(
-        PathOf("pack.b2p"),
-        [&](Platform::SafeSaveSink& sink, CString* error) {
-            return WriteB2P(
-                sink, "pack.b2p", header, kForms,
-                [&](B2PForm& form) {
-                    form = SampleForm();
-                    return ++handed <= kForms;
-                },
-                error);
-        },
-        nullptr);
+    Check(Package()._SaveB2P(PathOf("pack.b2p"), nullptr));
 }
 
 void LoadB2P() {
-    AttachmentFolder folder;
-    B2PReader reader;
-    package_header_t header;
-    if (!reader.Open(PathOf("pack.b2p"), folder, header, {}, nullptr))
-        std::abort();
-    B2PForm form;
-    for (long i = 0; i < reader.FormCount(); ++i)
-        if (!reader.ReadForm(form, nullptr))
-            std::abort();
+    BenchPackage package;
+    package.Init(TheDemo().scheme.get(), nullptr);
+    Check(package._LoadB2P(PathOf("pack.b2p"), TheDemo().sheet, nullptr));
 }
 
 void SaveCsv() {
-    const CsvLayout layout = SampleLayout();
-    const std::vector<CString> values = SampleValues();
+    Check(Package()._SaveCSV(PathOf("pack.csv"), nullptr));
+}
+
+void LoadCsv() {
+    BenchPackage package;
+    package.Init(TheDemo().scheme.get(), nullptr);
+    Check(package._LoadCSV(PathOf("pack.csv"), TheDemo().sheet, nullptr));
+}
+
+// The texts and numbers of the B2P file in file order, as they were written.
+struct B2PItems {
+    std::vector<CString> texts;
+    std::vector<int> numbers;
+};
+
+// Reads the B2P file through the archive as plain items: header, then per form two texts, two
+// numbers, the (name, value) pairs and the block count.
+void ReadB2PItems(B2PItems* items) {
+    CFile file(PathOf("pack.b2p"), CFile::modeRead);
+    CArchive ar(&file, CArchive::load);
+    CString text;
+    int number = 0;
+    BYTE byte = 0;
+    auto takeText = [&] {
+        ar >> text;
+        if (items)
+            items->texts.push_back(text);
+    };
+    auto takeNumber = [&] {
+        ar >> number;
+        if (items)
+            items->numbers.push_back(number);
+        return number;
+    };
+    for (int i = 0; i < 3; ++i)
+        takeText();
+    for (int i = 0; i < 4; ++i)
+        ar >> byte;
+    for (int i = 0; i < 4; ++i)
+        takeNumber();
+    for (int n = takeNumber(); n > 0; --n)
+        takeText();
+    takeNumber();
+    ar >> byte;
+    for (int i = 0; i < 3; ++i)
+        takeNumber();
+    takeText();
+    takeText();
+    for (int i = 0; i < 3; ++i)
+        takeNumber();
+    takeText();
+    takeText();
+    takeNumber();
+    for (int forms = takeNumber(); forms > 0; --forms) {
+        takeText();
+        takeText();
+        takeNumber();
+        for (int pairs = takeNumber(); pairs > 0; --pairs) {
+            takeText();
+            takeText();
+        }
+        takeNumber();
+    }
+}
+
+void PlainLoadB2P() {
+    ReadB2PItems(nullptr);
+}
+
+void PlainSaveB2P(const B2PItems& items) {
     Platform::SaveFileAtomically(
-        PathOf("pack.csv"),
+        PathOf("plain.b2p"),
         [&](Platform::SafeSaveSink& sink, CString*) {
-            std::string line;
-            for (int i = 0; i < kForms; ++i) {
-                line.clear();
-                WriteCsvLine(layout, values, ';', line);
-                line += "\r\n";
-                if (!sink.Write(line))
-                    return false;
-            }
+            QorDat::Internal::SinkFile file(sink, "plain.b2p");
+            CArchive ar(&file, CArchive::store);
+            for (const CString& text : items.texts)
+                ar << text;
+            for (int number : items.numbers)
+                ar << number;
+            ar.Close();
             return true;
         },
         nullptr);
 }
 
-void LoadCsv() {
-    const CsvLayout layout = SampleLayout();
+std::vector<std::string> CsvLines() {
+    std::vector<std::string> lines;
     CStdioFile file(PathOf("pack.csv"), CFile::modeRead | CFile::typeText);
     CString line;
-    std::vector<CString> values;
-    while (file.ReadString(line)) {
+    while (file.ReadString(line))
+        lines.push_back(line.str() + "\r\n");
+    return lines;
+}
+
+void PlainLoadCsv() {
+    CStdioFile file(PathOf("pack.csv"), CFile::modeRead | CFile::typeText);
+    CString line;
+    while (file.ReadString(line))
         line.Trim();
-        if (!line.IsEmpty() && !ReadCsvLine(layout, line.str(), ';', values, nullptr))
-            std::abort();
-    }
 }
 
-// The same bytes saved and read plainly.
-std::string Bytes(const char* name) {
-    CFile file(PathOf(name), CFile::modeRead);
-    std::string bytes(size_t(file.GetLength()), '\0');
-    file.Read(bytes.data(), UINT(bytes.size()));
-    return bytes;
-}
-
-void PlainSave(const char* name, const std::string& bytes) {
-    Platform::SaveFileAtomically(PathOf(name), bytes, nullptr);
-}
-
-void PlainLoad(const char* name) {
-    CFile file(PathOf(name), CFile::modeRead);
-    std::vector<char> piece(64 * 1024);
-    while (file.Read(piece.data(), UINT(piece.size())) > 0) {
-    }
+void PlainSaveCsv(const std::vector<std::string>& lines) {
+    Platform::SaveFileAtomically(
+        PathOf("plain.csv"),
+        [&](Platform::SafeSaveSink& sink, CString*) {
+            for (const std::string& line : lines)
+                if (!sink.Write(line))
+                    return false;
+            return true;
+        },
+        nullptr);
 }
 
 double BestSeconds(const std::function<void()>& run) {
@@ -171,24 +238,24 @@ void Run(benchmark::State& state, std::function<void()> run) {
 int main(int argc, char** argv) {
     SaveB2P();
     SaveCsv();
-    const std::string b2p = Bytes("pack.b2p");
-    const std::string csv = Bytes("pack.csv");
+    B2PItems items;
+    ReadB2PItems(&items);
+    const std::vector<std::string> lines = CsvLines();
     const struct {
         const char* name;
         std::function<void()> run;
     } runs[] = {
-        {"SaveB2P", SaveB2P}, {"PlainSaveB2PBytes", [&] { PlainSave("plain.b2p", b2p); }},
-        {"LoadB2P", LoadB2P}, {"PlainLoadB2PBytes", [] { PlainLoad("pack.b2p"); }},
-        {"SaveCsv", SaveCsv}, {"PlainSaveCsvBytes", [&] { PlainSave("plain.csv", csv); }},
-        {"LoadCsv", LoadCsv}, {"PlainLoadCsvBytes", [] { PlainLoad("pack.csv"); }},
+        {"SaveB2P", SaveB2P}, {"PlainSaveB2PItems", [&] { PlainSaveB2P(items); }},
+        {"LoadB2P", LoadB2P}, {"PlainLoadB2PItems", PlainLoadB2P},
+        {"SaveCsv", SaveCsv}, {"PlainSaveCsvLines", [&] { PlainSaveCsv(lines); }},
+        {"LoadCsv", LoadCsv}, {"PlainLoadCsvLines", PlainLoadCsv},
     };
     for (const auto& r : runs)
         benchmark::RegisterBenchmark(r.name, Run, r.run)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\n%d forms of %d fields, best of 5 (goal: within 2x of the plain bytes):\n",
-                kForms, kFields);
+    std::printf("\n%d forms, best of 5 (goal: within 2x of the plain reads and writes):\n", kForms);
     for (size_t i = 0; i + 1 < std::size(runs); i += 2) {
         const double format = BestSeconds(runs[i].run);
         const double plain = BestSeconds(runs[i + 1].run);

@@ -276,7 +276,8 @@ bool ReadFormRecord(CArchive& ar, ULONGLONG length, AttachmentFolder& attachment
             AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
         return n;
     };
-    form = B2PForm();
+    form.values.clear();
+    form.blocks.clear();
     ar >> form.controlSum >> form.blockName;
     form.pageNumber = ReadLong(ar);
     const long pairs = count(kMinPair);

@@ -34,6 +34,7 @@ int CSheetValueArray::_LoadB2P(const CString& path, const SCHEME::CSubjectSheet*
     B2PReader reader;
     if (!reader.Open(path, *folder, m_Header, PackageCodeTables(), error))
         return 0;
+    B2PForm record;
     for (long i = 0; i < reader.FormCount(); ++i) {
         _smart_ptr_t<CSheetValue> form(new CSheetValue);
         if (!form->Init(m_Scheme, subjectSheet, error)) {
@@ -41,7 +42,6 @@ int CSheetValueArray::_LoadB2P(const CString& path, const SCHEME::CSubjectSheet*
             return 0;
         }
         form->m_AttachmentFolder = folder;
-        B2PForm record;
         if (!reader.ReadForm(record, error))
             return 0;
         ApplyB2PForm(*form, record);
