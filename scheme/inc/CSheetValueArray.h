@@ -131,8 +131,12 @@ public:
 protected:
     // The readers and writers of the package file formats.
     int _LoadCSV(const CString& path, const SCHEME::CSubjectSheet* subjectSheet, CString* error);
+    int _LoadXML(const CString& path, const SCHEME::CSubjectSheet* subjectSheet, CString* error);
     int _LoadB2P(const CString& path, const SCHEME::CSubjectSheet* subjectSheet, CString* error);
+    int _LoadZIP(const CString& path, const SCHEME::CSubjectSheet* subjectSheet, long& formIndex,
+                 CString* error);
     int _SaveCSV(const CString& path, CString* error) const;
+    int _SaveXML(const CString& path, CString* error);
     int _SaveB2P(const CString& path, CString* error);
     /// 1 when the line splits into exactly the columns the fields call for.
     int _IsDelimeter(const SCHEME::CSheetFieldArray* fields, const CString& line,
