@@ -84,8 +84,6 @@ TEST(CsvLine, ColumnsReadIntoValues) {
         {{Text("A"), Single("S")},               "x;1",       {"x", "1"}},
         {{Text("A"), Single("S")},               "x;",        {"x", "0"}},
         {{Boxes("B", 4, 4)},                     "1;0;0;0",   {"1000"}},
-        // An empty box column is an unmarked box: the later marks stay in their boxes.
-        {{Boxes("B", 4, 4)},                     "1;;1;1",    {"1011"}},
         {{Boxes("B", 4, 4)},                     "1;0",       {"1000"}},
         {{Text("A"), Other("O"), Text("C")},     "a;;c",      {"a", "", "c"}},
         {{Text("A"), Boxes("B", 2, 0), Text("C")}, "a;;c",    {"a", "", "c"}},
@@ -101,6 +99,42 @@ TEST(CsvLine, ColumnsReadIntoValues) {
         ASSERT_TRUE(ReadCsvLine(c.layout, c.line, ';', values, &error)) << c.line;
         EXPECT_EQ(values, c.values) << c.line;
     }
+}
+
+// An empty box column is an unmarked box: the marks after it stay in their own boxes instead of
+// moving one box to the left.
+TEST(CsvLine, EmptyBoxColumnDoesNotShiftLaterMarks) {
+    // clang-format off
+    const struct { const char* line; const char* value; } cases[] = {
+        {"1;;1;1",  "1011"},
+        {";;;1",    "0001"},
+        {";;;",     "0000"},
+        {"1;1;1;",  "1110"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        std::vector<CString> values;
+        ASSERT_TRUE(ReadCsvLine({Boxes("B", 4, 4)}, c.line, ';', values, nullptr)) << c.line;
+        EXPECT_EQ(values[0], c.value) << c.line;
+    }
+}
+
+// Every column the writer puts down, the reader takes back: also the empty column of a field
+// of another kind and of a mark field without a visible box.
+TEST(CsvLine, LineWrittenForEveryFieldKindReadsBack) {
+    const CsvLayout layout = {Text("A"),   Other("Static"),  Boxes("Hidden", 4, 0),
+                              Single("S"), Boxes("B", 2, 2), Other("Image")};
+    const std::string line = Line(layout, {"a", "x", "y", "1", "10", "z"}, '#');
+    EXPECT_EQ(line, "a###1#1#0#");
+    EXPECT_TRUE(CsvLineFitsDelimiter(layout, line, '#'));
+    EXPECT_FALSE(CsvLineFitsDelimiter(layout, line, ';'));
+    std::vector<CString> values;
+    CString error;
+    ASSERT_TRUE(ReadCsvLine(layout, line, '#', values, &error)) << error.GetString();
+    EXPECT_EQ(values, (std::vector<CString>{"a", "", "", "1", "10", ""}));
+    const CString header = CsvHeaderLine(layout, '#');
+    EXPECT_EQ(header, "A##Hidden#S#B1#B2#");
+    EXPECT_TRUE(CsvLineFitsDelimiter(layout, header.str(), '#'));
 }
 
 TEST(CsvLine, WrongColumnCountIsRefused) {

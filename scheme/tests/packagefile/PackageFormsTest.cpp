@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "AttachmentFolder.h"
+#include "B2PFile.h"
 #include "CArchive.h"
 #include "CMemFile.h"
 #include "CSheetValue.h"
@@ -99,6 +101,32 @@ TEST(PackageB2P, FailedSaveKeepsTheOldFile) {
     EXPECT_EQ(package._SaveB2P(temp.Text("77_01_01.b2p"), &error), 0);
     EXPECT_NE(error.Find("missing.jpg"), -1) << error.GetString();
     EXPECT_EQ(temp.Read("77_01_01.b2p"), "old");
+}
+
+// The size recorded when a file was attached is not trusted: the file goes into the package at
+// the size it has when the package is written, so the forms after it still read.
+TEST(PackageB2P, AttachmentChangedSinceAttachingIsWrittenAtItsPresentSize) {
+    QorTest::TempDir temp("qor-package");
+    temp.Write("scan.jpg", "abc");
+    TestPackage package;
+    auto first = MakeForm({"Иванов", "1010", "0001", "1"});
+    first->AddAttachment("Фамилия01", temp.Text("scan.jpg"));
+    package.Add(first);
+    package.Add(MakeForm({"Петров", "0000", "1111", "0"}));
+    temp.Write("scan.jpg", "abcdefghij");
+    CString error;
+    ASSERT_EQ(package._SaveB2P(temp.Text("p.b2p"), &error), 1) << error.GetString();
+
+    QorDat::Internal::AttachmentFolder folder;
+    QorDat::Internal::B2PReader reader;
+    package_header_t header;
+    ASSERT_TRUE(reader.Open(temp.Text("p.b2p"), folder, header, {}, &error)) << error.GetString();
+    ASSERT_EQ(reader.FormCount(), 2);
+    QorDat::Internal::B2PForm record;
+    ASSERT_TRUE(reader.ReadForm(record, &error)) << error.GetString();
+    EXPECT_EQ(QorTest::ReadBytes(record.blocks.at(0).files.at(0).path.str()), "abcdefghij");
+    ASSERT_TRUE(reader.ReadForm(record, &error)) << error.GetString();
+    EXPECT_EQ(record.values.at(0).second, "Петров");
 }
 
 // A record read into a bound form puts each value by the field's name on the sheet first, and
