@@ -59,6 +59,19 @@ void SetError(CString* error, const CString& text) {
         *error = text;
 }
 
+// Runs `step`; whatever it throws becomes the reason in `error` and the result false.
+template <class Step>
+bool Caught(CString* error, Step step) {
+    try {
+        return step();
+    } catch (CException* e) {
+        SetError(error, ExceptionText(e));
+    } catch (const std::exception& e) {
+        SetError(error, e.what());
+    }
+    return false;
+}
+
 long ReadLong(CArchive& ar) {
     long value;
     ar >> value;
@@ -215,7 +228,7 @@ bool B2PHasControlField(B2PLayout layout, const CString& libraryVersion) {
 
 bool WriteB2P(Platform::SafeSaveSink& sink, const CString& name, const package_header_t& header,
               long formCount, const std::function<bool(B2PForm&)>& nextForm, CString* error) {
-    try {
+    return Caught(error, [&] {
         const std::string headerBytes = B2PHeaderBytes(header);
         SinkFile file(sink, name);
         CArchive ar(&file, CArchive::store);
@@ -234,12 +247,7 @@ bool WriteB2P(Platform::SafeSaveSink& sink, const CString& name, const package_h
         }
         ar.Close();
         return true;
-    } catch (CException* e) {
-        SetError(error, ExceptionText(e));
-    } catch (const std::exception& e) {
-        SetError(error, e.what());
-    }
-    return false;
+    });
 }
 
 namespace {
@@ -322,26 +330,12 @@ bool ReadFormRecord(CArchive& ar, ULONGLONG length, AttachmentFolder& attachment
 }  // namespace
 
 bool WriteB2PForm(CArchive& ar, const B2PForm& form, CString* error) {
-    try {
-        return WriteFormRecord(ar, form, error);
-    } catch (CException* e) {
-        SetError(error, ExceptionText(e));
-    } catch (const std::exception& e) {
-        SetError(error, e.what());
-    }
-    return false;
+    return Caught(error, [&] { return WriteFormRecord(ar, form, error); });
 }
 
 bool ReadB2PForm(CArchive& ar, ULONGLONG fileLength, AttachmentFolder& attachments, B2PForm& form,
                  CString* error) {
-    try {
-        return ReadFormRecord(ar, fileLength, attachments, form, error);
-    } catch (CException* e) {
-        SetError(error, ExceptionText(e));
-    } catch (const std::exception& e) {
-        SetError(error, e.what());
-    }
-    return false;
+    return Caught(error, [&] { return ReadFormRecord(ar, fileLength, attachments, form, error); });
 }
 
 B2PReader::B2PReader() = default;
@@ -354,7 +348,7 @@ B2PReader::~B2PReader() {
 bool B2PReader::Open(const CString& path, AttachmentFolder& attachments, package_header_t& header,
                      const B2PCodeTables& tables, CString* error) {
     m_attachments = &attachments;
-    try {
+    return Caught(error, [&] {
         CFileException failure;
         if (!m_file.Open(path, CFile::modeRead | CFile::typeBinary, &failure)) {
             SetError(error, UTIL::GetExceptionMessage(&failure));
@@ -382,12 +376,7 @@ bool B2PReader::Open(const CString& path, AttachmentFolder& attachments, package
         if (m_formCount < 0 || ULONGLONG(m_formCount) * kMinForm > BytesLeft(*m_archive, m_length))
             AfxThrowArchiveException(CArchiveException::badIndex, path);
         return true;
-    } catch (CException* e) {
-        SetError(error, ExceptionText(e));
-    } catch (const std::exception& e) {
-        SetError(error, e.what());
-    }
-    return false;
+    });
 }
 
 bool B2PReader::ReadForm(B2PForm& form, CString* error) {
