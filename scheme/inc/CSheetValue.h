@@ -16,8 +16,14 @@
 #include "_non_copyable_t.h"
 #include "sv_attachment.h"
 
+class CArchive;
 class CSheetValueError;
 class CViewerData;
+class CSheetValueArray;
+
+namespace QorDat::Internal {
+class AttachmentFolder;
+}
 
 namespace SCHEME {
 class CScheme;
@@ -98,6 +104,23 @@ public:
     /// An empty name removes every block; otherwise the one block.
     void ClearAttachments(const CString& blockName);
     const AttachmentMap& GetAttachments() const { return m_Attachments; }
+
+    // Package files
+
+    /// Writes the form's record of a B2P file at the archive's position, attached files and all.
+    /// 0 with the reason in `error` when an attached file cannot be read whole.
+    int SaveB2P(CArchive& ar, CString* error) const;
+    /// Reads a form record of a B2P file at the archive's position into the form (bound to its
+    /// sheet): each value goes to the field of that name, attached files into a private folder
+    /// that lives as long as the forms that use it. 0 with the reason in `error`.
+    int LoadB2P(CArchive& ar, CString* error);
+    /// Fills the form's values from the columns of a CSV line; `*line` then holds what is left
+    /// of it (nothing). 0 with the reason in place of `error` for a wrong column count.
+    int LoadCSV(CString* line, const char& delimiter, CString* error);
+    /// The form's CSV line, without a line end, into `*line`.
+    int SaveCSV(CString* line, const char& delimiter, CString* error) const;
+    /// Reads nothing; always 0.
+    int LoadDSS(CString path, CString* error);
 
     /// For `kind` 4 or 5 appends to `errors` a rule error (field number -1) saying the form code
     /// `code` repeats with `value`; any other kind appends an empty line.
@@ -193,4 +216,8 @@ private:
     std::map<unsigned long, CString> m_SkippedRules;
     std::map<CString, int> m_FieldSwitches;
     AttachmentMap m_Attachments;
+    // The folder holding the attachment files a reader made for this form.
+    std::shared_ptr<QorDat::Internal::AttachmentFolder> m_AttachmentFolder;
+
+    friend class CSheetValueArray;
 };

@@ -22,6 +22,8 @@ class CViewerData;
 namespace SCHEME {
 class CDepartment;
 class CScheme;
+class CSheetFieldArray;
+class CSubjectSheet;
 }  // namespace SCHEME
 
 class QOR_DAT_API CSheetValueArray : public _smart_array_t<CSheetValue> {
@@ -125,6 +127,25 @@ public:
     std::map<CString, LONG>& GetSheetSwitches() { return m_SheetSwitches; }
     const std::map<CString, LONG>& GetSheetSwitches() const { return m_SheetSwitches; }
     const std::vector<DatabaseField::Codes>& GetLimits() const { return m_Limits; }
+
+protected:
+    // The readers and writers of the package file formats.
+    int _LoadCSV(const CString& path, const SCHEME::CSubjectSheet* subjectSheet, CString* error);
+    int _LoadXML(const CString& path, const SCHEME::CSubjectSheet* subjectSheet, CString* error);
+    int _LoadB2P(const CString& path, const SCHEME::CSubjectSheet* subjectSheet, CString* error);
+    int _LoadZIP(const CString& path, const SCHEME::CSubjectSheet* subjectSheet, long& formIndex,
+                 CString* error);
+    int _SaveCSV(const CString& path, CString* error) const;
+    int _SaveXML(const CString& path, CString* error);
+    int _SaveB2P(const CString& path, CString* error);
+    /// 1 when the line splits into exactly the columns the fields call for.
+    int _IsDelimeter(const SCHEME::CSheetFieldArray* fields, const CString& line,
+                     const char& delimiter) const;
+    /// 1 when the line's first column is the first field's name, in any letter case.
+    int _IsHeader(const SCHEME::CSheetFieldArray* fields, const CString& line,
+                  const char& delimiter) const;
+    /// The header line of the fields, without a line end.
+    CString _MakeHeader(const SCHEME::CSheetFieldArray* fields, const char& delimiter);
 
 private:
     SCHEME::CDepartment* m_Department = nullptr;

@@ -1,0 +1,267 @@
+// Saving and loading a package of 10,000 forms as B2P and as CSV, each beside a plain write and
+// read of the same bytes through the same file classes (the archive over the atomic save for
+// B2P, text lines for CSV) without the format's own work: building and checking records,
+// control sums, quoting, delimiter detection, binding forms. Prints the ratio of each format to
+// its plain counterpart (goal: within 2x).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CArchive.h"
+#include "CFile.h"
+#include "CSheetValueArray.h"
+#include "CStdioFile.h"
+#include "CSubject.h"
+#include "CSubjectArray.h"
+#include "CSubjectSheet.h"
+#include "CSubjectSheetArray.h"
+#include "CTestType.h"
+#include "CTestTypeArray.h"
+#include "DemoScheme.h"
+#include "SafeSave.h"
+#include "SinkFile.h"
+
+namespace {
+
+constexpr int kForms = 10000;
+
+const std::string& Folder() {
+    static const std::string folder = [] {
+        char pattern[] = "/tmp/qor-package-bench-XXXXXX";
+        return std::string(::mkdtemp(pattern));
+    }();
+    return folder;
+}
+
+CString PathOf(const char* name) {
+    return CString((Folder() + "/" + name).c_str());
+}
+
+class BenchPackage : public CSheetValueArray {
+public:
+    using CSheetValueArray::_LoadB2P;
+    using CSheetValueArray::_LoadCSV;
+    using CSheetValueArray::_SaveB2P;
+    using CSheetValueArray::_SaveCSV;
+};
+
+struct Demo {
+    _smart_ptr_t<SCHEME::CScheme> scheme = QorTest::Demo::MakeScheme();
+    // The registration sheet: surname, name and a mark.
+    const SCHEME::CSubjectSheet* sheet = scheme->GetTestTypes()
+                                             ->GetByCode(QorTest::Demo::UnifiedTestTypeCode)
+                                             ->GetSubjects()
+                                             ->GetByCode(QorTest::Demo::RussianSubjectCode)
+                                             ->GetSheets()
+                                             ->GetByCode(1)
+                                             .get();
+};
+
+const Demo& TheDemo() {
+    static const Demo demo;
+    return demo;
+}
+
+BenchPackage& Package() {
+    static BenchPackage package = [] {
+        BenchPackage p;
+        p.Init(TheDemo().scheme.get(), nullptr);
+        for (int i = 0; i < kForms; ++i) {
+            _smart_ptr_t<CSheetValue> form(new CSheetValue);
+            form->Init(TheDemo().scheme.get(), TheDemo().sheet, nullptr);
+            CString surname;
+            surname.Format("Фамилия;%d", i);
+            form->SetValueAt(surname, 0);
+            form->SetValueAt("Имя участника", 1);
+            form->SetValueAt(i % 2 ? "1" : "0", 2);
+            p.Add(form);
+        }
+        return p;
+    }();
+    return package;
+}
+
+void Check(int result) {
+    if (!result)
+        std::abort();
+}
+
+void SaveB2P() {
+    Check(Package()._SaveB2P(PathOf("pack.b2p"), nullptr));
+}
+
+void LoadB2P() {
+    BenchPackage package;
+    package.Init(TheDemo().scheme.get(), nullptr);
+    Check(package._LoadB2P(PathOf("pack.b2p"), TheDemo().sheet, nullptr));
+}
+
+void SaveCsv() {
+    Check(Package()._SaveCSV(PathOf("pack.csv"), nullptr));
+}
+
+void LoadCsv() {
+    BenchPackage package;
+    package.Init(TheDemo().scheme.get(), nullptr);
+    Check(package._LoadCSV(PathOf("pack.csv"), TheDemo().sheet, nullptr));
+}
+
+// The texts and numbers of the B2P file in file order, as they were written.
+struct B2PItems {
+    std::vector<CString> texts;
+    std::vector<int> numbers;
+};
+
+// Reads the B2P file through the archive as plain items: header, then per form two texts, two
+// numbers, the (name, value) pairs and the block count.
+void ReadB2PItems(B2PItems* items) {
+    CFile file(PathOf("pack.b2p"), CFile::modeRead);
+    CArchive ar(&file, CArchive::load);
+    CString text;
+    int number = 0;
+    BYTE byte = 0;
+    auto takeText = [&] {
+        ar >> text;
+        if (items)
+            items->texts.push_back(text);
+    };
+    auto takeNumber = [&] {
+        ar >> number;
+        if (items)
+            items->numbers.push_back(number);
+        return number;
+    };
+    for (int i = 0; i < 3; ++i)
+        takeText();
+    for (int i = 0; i < 4; ++i)
+        ar >> byte;
+    for (int i = 0; i < 4; ++i)
+        takeNumber();
+    for (int n = takeNumber(); n > 0; --n)
+        takeText();
+    takeNumber();
+    ar >> byte;
+    for (int i = 0; i < 3; ++i)
+        takeNumber();
+    takeText();
+    takeText();
+    for (int i = 0; i < 3; ++i)
+        takeNumber();
+    takeText();
+    takeText();
+    takeNumber();
+    for (int forms = takeNumber(); forms > 0; --forms) {
+        takeText();
+        takeText();
+        takeNumber();
+        for (int pairs = takeNumber(); pairs > 0; --pairs) {
+            takeText();
+            takeText();
+        }
+        takeNumber();
+    }
+}
+
+void PlainLoadB2P() {
+    ReadB2PItems(nullptr);
+}
+
+void PlainSaveB2P(const B2PItems& items) {
+    Platform::SaveFileAtomically(
+        PathOf("plain.b2p"),
+        [&](Platform::SafeSaveSink& sink, CString*) {
+            QorDat::Internal::SinkFile file(sink, "plain.b2p");
+            CArchive ar(&file, CArchive::store);
+            for (const CString& text : items.texts)
+                ar << text;
+            for (int number : items.numbers)
+                ar << number;
+            ar.Close();
+            return true;
+        },
+        nullptr);
+}
+
+std::vector<std::string> CsvLines() {
+    std::vector<std::string> lines;
+    CStdioFile file(PathOf("pack.csv"), CFile::modeRead | CFile::typeText);
+    CString line;
+    while (file.ReadString(line))
+        lines.push_back(line.str() + "\r\n");
+    return lines;
+}
+
+void PlainLoadCsv() {
+    CStdioFile file(PathOf("pack.csv"), CFile::modeRead | CFile::typeText);
+    CString line;
+    while (file.ReadString(line))
+        line.Trim();
+}
+
+void PlainSaveCsv(const std::vector<std::string>& lines) {
+    Platform::SaveFileAtomically(
+        PathOf("plain.csv"),
+        [&](Platform::SafeSaveSink& sink, CString*) {
+            for (const std::string& line : lines)
+                if (!sink.Write(line))
+                    return false;
+            return true;
+        },
+        nullptr);
+}
+
+double BestSeconds(const std::function<void()>& run) {
+    double best = 1e9;
+    for (int round = 0; round < 5; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        best = std::min(
+            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+void Run(benchmark::State& state, std::function<void()> run) {
+    for (auto _ : state)
+        run();
+    state.SetItemsProcessed(int64_t(state.iterations()) * kForms);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SaveB2P();
+    SaveCsv();
+    B2PItems items;
+    ReadB2PItems(&items);
+    const std::vector<std::string> lines = CsvLines();
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } runs[] = {
+        {"SaveB2P", SaveB2P}, {"PlainSaveB2PItems", [&] { PlainSaveB2P(items); }},
+        {"LoadB2P", LoadB2P}, {"PlainLoadB2PItems", PlainLoadB2P},
+        {"SaveCsv", SaveCsv}, {"PlainSaveCsvLines", [&] { PlainSaveCsv(lines); }},
+        {"LoadCsv", LoadCsv}, {"PlainLoadCsvLines", PlainLoadCsv},
+    };
+    for (const auto& r : runs)
+        benchmark::RegisterBenchmark(r.name, Run, r.run)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+
+    std::printf("\n%d forms, best of 5 (goal: within 2x of the plain reads and writes):\n", kForms);
+    for (size_t i = 0; i + 1 < std::size(runs); i += 2) {
+        const double format = BestSeconds(runs[i].run);
+        const double plain = BestSeconds(runs[i + 1].run);
+        std::printf("  %-8s %.3f s, plain %.3f s: %.2fx\n", runs[i].name, format, plain,
+                    format / plain);
+    }
+    std::filesystem::remove_all(Folder());
+    return 0;
+}

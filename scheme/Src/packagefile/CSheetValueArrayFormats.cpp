@@ -1,0 +1,190 @@
+// The package-level readers and writers of B2P and CSV files.
+#include <memory>
+#include <string>
+
+#include "AttachmentFolder.h"
+#include "B2PFile.h"
+#include "CCommentCreater.h"
+#include "CException.h"
+#include "CSheet.h"
+#include "CSheetValueArray.h"
+#include "CStdioFile.h"
+#include "CSubjectSheet.h"
+#include "CsvSheetLayout.h"
+#include "QorDatConstants.h"
+#include "SafeSave.h"
+#include "SheetValueRecords.h"
+#include "Text.h"
+#include "UtilErrors.h"
+
+using namespace QorDat::Internal;
+
+namespace {
+
+const SCHEME::CSheetFieldArray* FieldsOf(const SCHEME::CSheet* sheet) {
+    return sheet ? sheet->GetFields().get() : nullptr;
+}
+
+}  // namespace
+
+int CSheetValueArray::_LoadB2P(const CString& path, const SCHEME::CSubjectSheet* subjectSheet,
+                               CString* error) {
+    CCommentCreater comment(error, "CSheetValueArray::_LoadB2P");
+    auto folder = std::make_shared<AttachmentFolder>();
+    B2PReader reader;
+    if (!reader.Open(path, *folder, m_Header, PackageCodeTables(), error))
+        return 0;
+    B2PForm record;
+    for (long i = 0; i < reader.FormCount(); ++i) {
+        _smart_ptr_t<CSheetValue> form(new CSheetValue);
+        if (!form->Init(m_Scheme, subjectSheet, error)) {
+            comment.AddError("Ошибка инициализации бланка.");
+            return 0;
+        }
+        form->m_AttachmentFolder = folder;
+        if (!reader.ReadForm(record, error))
+            return 0;
+        ApplyB2PForm(*form, record);
+        form->SetFileName(m_Header.PackageName);
+        Add(form);
+    }
+    CalculateCRC(CString());
+    return 1;
+}
+
+int CSheetValueArray::_SaveB2P(const CString& path, CString* error) {
+    // The file names this library as the writer, and the control sum must be the one a reader
+    // computes with that version, or a package never matches its own sum once read back.
+    m_Header.Version = CVersion(QorDat::LibraryVersion, 0);
+    CalculateCRC(CString());
+    if (m_Header.RealCRC.IsEmpty())
+        m_Header.RealCRC = Text::HashS(CString());
+    m_Header.CRC = m_Header.RealCRC;
+    if (m_Header.SupportedVersions.empty())
+        m_Header.SupportedVersions.push_back(CVersion(QorDat::CompatibleVersion, 0));
+    const long count = long(Size());
+    return Platform::SaveFileAtomically(
+               path,
+               [&](Platform::SafeSaveSink& sink, CString* writerError) {
+                   long next = 0;
+                   return WriteB2P(
+                       sink, path, m_Header, count,
+                       [&](B2PForm& record) {
+                           if (next >= count)
+                               return false;
+                           const auto& form = Get((unsigned long)next++);
+                           if (!form)
+                               return false;
+                           MakeB2PForm(*form, record);
+                           return true;
+                       },
+                       writerError);
+               },
+               error)
+               ? 1
+               : 0;
+}
+
+int CSheetValueArray::_LoadCSV(const CString& path, const SCHEME::CSubjectSheet* subjectSheet,
+                               CString* error) {
+    CCommentCreater comment(error, "CSheetValueArray::_LoadCSV");
+    try {
+        CStdioFile file(path, CFile::modeRead | CFile::typeText);
+        const SCHEME::CSheetFieldArray* fields =
+            subjectSheet ? FieldsOf(subjectSheet->GetSheet()) : nullptr;
+        const CsvLayout layout = CsvLayoutOf(fields);
+        bool first = true;
+        CString line;
+        while (file.ReadString(line)) {
+            line.Trim();
+            if (line.IsEmpty())
+                continue;
+            if (first) {
+                first = false;
+                if (CsvLineIsHeader(layout, line.str(), ';') ||
+                    CsvLineIsHeader(layout, line.str(), '#')) {
+                    m_IsSaveHeader = 1;
+                    continue;
+                }
+            }
+            if (Size() == 0) {
+                if (CsvLineFitsDelimiter(layout, line.str(), ';')) {
+                    m_Delimeter = ';';
+                } else if (CsvLineFitsDelimiter(layout, line.str(), '#')) {
+                    m_Delimeter = '#';
+                } else {
+                    comment.CreateComment("Ошибка определения разделителя полей в строке.", 0);
+                    return 0;
+                }
+            }
+            _smart_ptr_t<CSheetValue> form(new CSheetValue);
+            if (!form->Init(m_Scheme, subjectSheet, error) ||
+                !form->LoadCSV(&line, m_Delimeter, error)) {
+                comment.AddError("Ошибка загрузки данных бланка.");
+                return 0;
+            }
+            form->SetFileName(path);
+            Add(form);
+        }
+        return 1;
+    } catch (CException* e) {
+        comment.CreateComment(UTIL::GetExceptionMessage(e), 0);
+        e->Delete();
+    }
+    return 0;
+}
+
+int CSheetValueArray::_SaveCSV(const CString& path, CString* error) const {
+    return Platform::SaveFileAtomically(
+               path,
+               [&](Platform::SafeSaveSink& sink, CString*) {
+                   const SCHEME::CSheet* sheet = nullptr;
+                   CsvLayout layout;
+                   std::vector<CString> values;
+                   std::string line;
+                   if (m_IsSaveHeader && Size() > 0 && Get(0)) {
+                       line = CsvHeaderLine(CsvLayoutOf(FieldsOf(Get(0)->GetSheet())), m_Delimeter)
+                                  .str();
+                       line += "\r\n";
+                       if (!sink.Write(line))
+                           return false;
+                   }
+                   for (const auto& form : *this) {
+                       if (!form || form->GetIsBlank())
+                           continue;
+                       form->SetFileName(path);
+                       // Forms of one sheet share one layout.
+                       if (form->GetSheet() != sheet || layout.empty()) {
+                           sheet = form->GetSheet();
+                           layout = CsvLayoutOf(FieldsOf(sheet));
+                       }
+                       values.clear();
+                       for (size_t i = 0; i < layout.size(); ++i)
+                           values.push_back(form->GetValueAt(long(i)));
+                       line.clear();
+                       WriteCsvLine(layout, values, m_Delimeter, line);
+                       line += "\r\n";
+                       if (!sink.Write(line))
+                           return false;
+                   }
+                   return true;
+               },
+               error)
+               ? 1
+               : 0;
+}
+
+int CSheetValueArray::_IsDelimeter(const SCHEME::CSheetFieldArray* fields, const CString& line,
+                                   const char& delimiter) const {
+    return CsvLineFitsDelimiter(CsvLayoutOf(fields), line.str(), delimiter) ? 1 : 0;
+}
+
+int CSheetValueArray::_IsHeader(const SCHEME::CSheetFieldArray* fields, const CString& line,
+                                const char& delimiter) const {
+    return CsvLineIsHeader(CsvLayoutOf(fields), line.str(), delimiter) ? 1 : 0;
+}
+
+CString CSheetValueArray::_MakeHeader(const SCHEME::CSheetFieldArray* fields,
+                                      const char& delimiter) {
+    return CsvHeaderLine(CsvLayoutOf(fields), delimiter);
+}

@@ -1,0 +1,62 @@
+#include "SheetValueRecords.h"
+
+#include "CSchemeHeader.h"
+#include "CSheet.h"
+#include "CSheetField.h"
+#include "CSheetFieldArray.h"
+#include "CSheetValue.h"
+#include "CSheetValueArray.h"
+
+namespace QorDat::Internal {
+
+void MakeB2PForm(const CSheetValue& form, B2PForm& record) {
+    record.controlSum = form.GetControlSum();
+    record.blockName = form.GetTemplateBlockName();
+    record.pageNumber = form.GetPageNumber();
+    record.values.clear();
+    const SCHEME::CSheet* sheet = form.GetSheet();
+    const auto fields = sheet ? sheet->GetFields() : _smart_ptr_t<SCHEME::CSheetFieldArray>();
+    if (fields) {
+        long position = 0;
+        for (const auto& field : *fields) {
+            record.values.emplace_back(field ? field->GetFieldName() : CString(),
+                                       form.GetValueAt(position));
+            ++position;
+        }
+    }
+    record.blocks.clear();
+    for (const auto& [name, attachment] : form.GetAttachments()) {
+        B2PBlock block;
+        block.name = name;
+        if (attachment)
+            for (const CString& path : attachment->FilePaths)
+                block.files.push_back({path, CString()});
+        record.blocks.push_back(std::move(block));
+    }
+}
+
+void ApplyB2PForm(CSheetValue& form, const B2PForm& record) {
+    form.SetControlSum(record.controlSum);
+    form.SetTemplateBlockName(record.blockName);
+    form.GetPageNumber() = int(record.pageNumber);
+    for (const auto& [name, value] : record.values) {
+        form.GetValuePieces().Add(value);
+        if (!form.SetFieldValueByFieldName(name, value))
+            form.SetValueByFullName(value, name);
+    }
+    form.ClearAttachments(CString());
+    for (const B2PBlock& block : record.blocks)
+        for (const B2PAttachment& file : block.files)
+            form.AddAttachment(block.name, file.path);
+}
+
+B2PCodeTables PackageCodeTables() {
+    B2PCodeTables tables;
+    tables.packageKinds = CSheetValueArray::GetPackageKinds();
+    tables.packageSubKinds = CSheetValueArray::GetPackageSubKinds();
+    tables.projectTypes = SCHEME::CSchemeHeader::GetProjectTypes();
+    tables.conditions = CSheetValueArray::GetConditions();
+    return tables;
+}
+
+}  // namespace QorDat::Internal
