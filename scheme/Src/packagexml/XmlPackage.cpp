@@ -18,6 +18,7 @@
 #include "CSheetValue.h"
 #include "CSheetValueArray.h"
 #include "CSimpleCRC.h"
+#include "FormText.h"
 #include "PathOnDisk.h"
 #include "Text.h"
 #include "WrBaseMSXML.h"
@@ -92,22 +93,6 @@ long VisibleBoxes(const SCHEME::CField& kind) {
     return visible;
 }
 
-/// The values of every field that has a kind, joined: the text the form's control sum is made of.
-CString FieldsText(const CSheetValue& form) {
-    CString text;
-    const SCHEME::CSheet* sheet = form.GetSheet();
-    const auto fields = sheet ? sheet->GetFields() : _smart_ptr_t<SCHEME::CSheetFieldArray>();
-    if (!fields)
-        return text;
-    long position = 0;
-    for (const auto& field : *fields) {
-        if (field && field->GetField())
-            text += form.GetValueAt(position);
-        ++position;
-    }
-    return text;
-}
-
 bool WriteAttachments(const CSheetValue& form, CWrBaseMSXML& document, IXMLDOMElement* page,
                       CCommentCreater& comment) {
     if (form.GetAttachments().empty())
@@ -144,22 +129,29 @@ bool WriteAttachments(const CSheetValue& form, CWrBaseMSXML& document, IXMLDOMEl
     return true;
 }
 
+/// The list's node at `index` as an element when it is an element named `tag`; null otherwise.
+void ChildElement(IXMLDOMNodeList* children, long index, const char* tag,
+                  Held<IXMLDOMElement>& element) {
+    Held<IXMLDOMNode> node;
+    CWrBaseMSXML::GetNodeFromList(children, index, &node);
+    DOMNodeType type = NODE_INVALID;
+    CWrBaseMSXML::GetType(node, type);
+    CString name;
+    CWrBaseMSXML::GetName(node, name);
+    if (type == NODE_ELEMENT && name == tag)
+        CWrBaseMSXML::GetNodeAsElement(node, &element);
+}
+
 /// Elements named "block" of the older layout, by their "blockName".
 using OldBlocks = std::map<CString, CString>;
 
 void CollectOldBlocks(CWrBaseMSXML& document, IXMLDOMNodeList* children, long count,
                       OldBlocks& blocks) {
     for (long i = 0; i < count; ++i) {
-        Held<IXMLDOMNode> node;
-        CWrBaseMSXML::GetNodeFromList(children, i, &node);
-        DOMNodeType type = NODE_INVALID;
-        CWrBaseMSXML::GetType(node, type);
-        CString name;
-        CWrBaseMSXML::GetName(node, name);
-        if (type != NODE_ELEMENT || name != "block")
-            continue;
         Held<IXMLDOMElement> element;
-        CWrBaseMSXML::GetNodeAsElement(node, &element);
+        ChildElement(children, i, "block", element);
+        if (!element)
+            continue;
         CString key;
         CWrBaseMSXML::GetAttributeValue(element, "blockName", key);
         if (key.IsEmpty())
@@ -294,7 +286,7 @@ int LoadXMLPage(CSheetValue& form, CWrBaseMSXML& document, IXMLDOMElement* page,
         // same control sum its writer stored.
         CStringArray& pieces = form.GetValuePieces();
         pieces.RemoveAll();
-        pieces.Add(FieldsText(form));
+        pieces.Add(FormText(form));
         form.GetValuesString();
         return 1;
     } catch (const _wr_xml_error& failure) {
@@ -373,21 +365,15 @@ int LoadXMLPackage(CSheetValueArray& package, const CString& path,
         if (children)
             CWrBaseMSXML::GetNodeListLength(children, count);
         for (long i = 0; i < count; ++i) {
-            Held<IXMLDOMNode> node;
-            CWrBaseMSXML::GetNodeFromList(children, i, &node);
-            DOMNodeType type = NODE_INVALID;
-            CWrBaseMSXML::GetType(node, type);
-            CString name;
-            CWrBaseMSXML::GetName(node, name);
-            if (type != NODE_ELEMENT || name != "Page")
+            Held<IXMLDOMElement> page;
+            ChildElement(children, i, "Page", page);
+            if (!page)
                 continue;
             _smart_ptr_t<CSheetValue> form(new CSheetValue);
             if (!form->Init(package.GetScheme(), subjectSheet, error)) {
                 comment.AddError("Ошибка инициализации бланка.");
                 return 0;
             }
-            Held<IXMLDOMElement> page;
-            CWrBaseMSXML::GetNodeAsElement(node, &page);
             if (!LoadXMLPage(*form, document, page, error)) {
                 comment.AddError("Ошибка загрузки данных бланка.");
                 return 0;

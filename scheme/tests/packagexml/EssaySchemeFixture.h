@@ -69,20 +69,7 @@ inline _smart_ptr_t<SCHEME::CScheme> MakeScheme() {
     }
     scheme->GetSheets()->Add(sheet);
 
-    _smart_ptr_t<SCHEME::CSubjectSheet> subjectSheet(new SCHEME::CSubjectSheet);
-    subjectSheet->SetSubjectSheetID(RussianSubjectID * 10 + SheetCode);
-    subjectSheet->SetTestTypeFK(UnifiedTestTypeID);
-    subjectSheet->SetSubjectFK(RussianSubjectID);
-    subjectSheet->SetSheetFK(SheetID);
-    subjectSheet->SetSheetCode(SheetCode);
-    subjectSheet->SetSheetName("Бланк сочинения");
-    subjectSheet->SetIsStation(1);
-    scheme->GetTestTypes()
-        ->GetByCode(UnifiedTestTypeCode)
-        ->GetSubjects()
-        ->GetByCode(RussianSubjectCode)
-        ->GetSheets()
-        ->Add(subjectSheet);
+    XmlPackage::AddRussianSheet(*scheme, SheetID, SheetCode, "Бланк сочинения");
     CString error;
     if (!scheme->InitPointers(&error))
         return _smart_ptr_t<SCHEME::CScheme>();
@@ -90,14 +77,7 @@ inline _smart_ptr_t<SCHEME::CScheme> MakeScheme() {
 }
 
 inline const SCHEME::CSubjectSheet* SubjectSheet(const SCHEME::CScheme& scheme) {
-    using namespace QorTest::Demo;
-    return scheme.GetTestTypes()
-        ->GetByCode(UnifiedTestTypeCode)
-        ->GetSubjects()
-        ->GetByCode(RussianSubjectCode)
-        ->GetSheets()
-        ->GetByCode(SheetCode)
-        .get();
+    return XmlPackage::RussianSheet(scheme, SheetCode);
 }
 
 namespace Detail {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "CSheetValue.h"
-#include "DemoScheme.h"
 #include "RecognisedFields.h"
+#include "XmlSchemeFixture.h"
 
 using namespace QorDat::Internal;
 
@@ -36,19 +36,7 @@ _smart_ptr_t<SCHEME::CScheme> MakeScheme() {
                                {SurnameFieldID, 30, 30, 31, MarkFieldID},
                                {AnswerRuleID, 30},
                                {{15, "Фамилия"}}});
-    _smart_ptr_t<SCHEME::CSubjectSheet> sheet(new SCHEME::CSubjectSheet);
-    sheet->SetSubjectSheetID(RussianSubjectID * 10 + kSheetCode);
-    sheet->SetTestTypeFK(UnifiedTestTypeID);
-    sheet->SetSubjectFK(RussianSubjectID);
-    sheet->SetSheetFK(kSheetID);
-    sheet->SetSheetCode(kSheetCode);
-    sheet->SetSheetName("Бланк распознавания");
-    scheme->GetTestTypes()
-        ->GetByCode(UnifiedTestTypeCode)
-        ->GetSubjects()
-        ->GetByCode(RussianSubjectCode)
-        ->GetSheets()
-        ->Add(sheet);
+    QorTest::XmlPackage::AddRussianSheet(*scheme, kSheetID, kSheetCode, "Бланк распознавания");
     if (!scheme->InitPointers(nullptr))
         return _smart_ptr_t<SCHEME::CScheme>();
     return scheme;
@@ -59,13 +47,8 @@ protected:
     void SetUp() override {
         scheme = MakeScheme();
         ASSERT_TRUE(scheme);
-        const auto sheet = scheme->GetTestTypes()
-                               ->GetByCode(QorTest::Demo::UnifiedTestTypeCode)
-                               ->GetSubjects()
-                               ->GetByCode(QorTest::Demo::RussianSubjectCode)
-                               ->GetSheets()
-                               ->GetByCode(kSheetCode);
-        ASSERT_TRUE(form.Init(scheme.get(), sheet.get(), nullptr));
+        ASSERT_TRUE(form.Init(scheme.get(), QorTest::XmlPackage::RussianSheet(*scheme, kSheetCode),
+                              nullptr));
     }
     std::vector<CString> Values() {
         std::vector<CString> values;

@@ -17,6 +17,37 @@ namespace QorTest::XmlPackage {
 inline constexpr long SheetID = 3;
 inline constexpr long SheetCode = 3;
 
+/// Binds the sheet as an answer form of the unified exam's Russian language under `code`.
+inline void AddRussianSheet(SCHEME::CScheme& scheme, long sheetID, long code, const char* name) {
+    using namespace QorTest::Demo;
+    _smart_ptr_t<SCHEME::CSubjectSheet> sheet(new SCHEME::CSubjectSheet);
+    sheet->SetSubjectSheetID(RussianSubjectID * 10 + code);
+    sheet->SetTestTypeFK(UnifiedTestTypeID);
+    sheet->SetSubjectFK(RussianSubjectID);
+    sheet->SetSheetFK(sheetID);
+    sheet->SetSheetCode(code);
+    sheet->SetSheetName(name);
+    sheet->SetIsStation(1);
+    scheme.GetTestTypes()
+        ->GetByCode(UnifiedTestTypeCode)
+        ->GetSubjects()
+        ->GetByCode(RussianSubjectCode)
+        ->GetSheets()
+        ->Add(sheet);
+}
+
+/// The unified exam's Russian language answer form of `code`.
+inline const SCHEME::CSubjectSheet* RussianSheet(const SCHEME::CScheme& scheme, long code) {
+    using namespace QorTest::Demo;
+    return scheme.GetTestTypes()
+        ->GetByCode(UnifiedTestTypeCode)
+        ->GetSubjects()
+        ->GetByCode(RussianSubjectCode)
+        ->GetSheets()
+        ->GetByCode(code)
+        .get();
+}
+
 inline _smart_ptr_t<SCHEME::CScheme> MakeScheme() {
     using namespace QorTest::Demo;
     _smart_ptr_t<SCHEME::CScheme> scheme(new SCHEME::CScheme);
@@ -39,20 +70,7 @@ inline _smart_ptr_t<SCHEME::CScheme> MakeScheme() {
                                {SurnameFieldID, 10, 11, MarkFieldID, 12},
                                {},
                                {{1, "Номер_изображения"}, {15, "Фамилия"}}});
-    _smart_ptr_t<SCHEME::CSubjectSheet> sheet(new SCHEME::CSubjectSheet);
-    sheet->SetSubjectSheetID(RussianSubjectID * 10 + SheetCode);
-    sheet->SetTestTypeFK(UnifiedTestTypeID);
-    sheet->SetSubjectFK(RussianSubjectID);
-    sheet->SetSheetFK(SheetID);
-    sheet->SetSheetCode(SheetCode);
-    sheet->SetSheetName("Бланк пакета");
-    sheet->SetIsStation(1);
-    scheme->GetTestTypes()
-        ->GetByCode(UnifiedTestTypeCode)
-        ->GetSubjects()
-        ->GetByCode(RussianSubjectCode)
-        ->GetSheets()
-        ->Add(sheet);
+    AddRussianSheet(*scheme, SheetID, SheetCode, "Бланк пакета");
     CString error;
     if (!scheme->InitPointers(&error))
         return _smart_ptr_t<SCHEME::CScheme>();
@@ -60,14 +78,7 @@ inline _smart_ptr_t<SCHEME::CScheme> MakeScheme() {
 }
 
 inline const SCHEME::CSubjectSheet* SubjectSheet(const SCHEME::CScheme& scheme) {
-    using namespace QorTest::Demo;
-    return scheme.GetTestTypes()
-        ->GetByCode(UnifiedTestTypeCode)
-        ->GetSubjects()
-        ->GetByCode(RussianSubjectCode)
-        ->GetSheets()
-        ->GetByCode(SheetCode)
-        .get();
+    return RussianSheet(scheme, SheetCode);
 }
 
 }  // namespace QorTest::XmlPackage
