@@ -21,15 +21,7 @@ _smart_ptr_t<SCHEME::CScheme> MakeScheme() {
     _smart_ptr_t<SCHEME::CScheme> scheme(new SCHEME::CScheme);
     BuildScheme(*scheme);
     Detail::AddField(*scheme, 30, "Б", 1, 1, "X", 1);
-    SCHEME::FIELD boxes;
-    boxes.FieldID = 31;
-    boxes.FieldName = "Отметки";
-    boxes.FieldTypeCode = 1;
-    boxes.IsVisible = 1;
-    boxes.BoxCountX = 3;
-    boxes.BoxCountY = 1;
-    boxes.VisibleMask = -1;
-    scheme->GetFields()->Add(SCHEME::CField::Create(boxes));
+    QorTest::XmlPackage::AddBoxField(*scheme, 31, "Отметки");
     Detail::AddRule(*scheme, 30, "Фамилия заполнена", 0, "return SheetValue('Фамилия', 1) != '';");
     Detail::AddSheet(*scheme, {kSheetID,
                                "Бланк распознавания",

@@ -48,15 +48,11 @@ inline const SCHEME::CSubjectSheet* RussianSheet(const SCHEME::CScheme& scheme, 
         .get();
 }
 
-inline _smart_ptr_t<SCHEME::CScheme> MakeScheme() {
-    using namespace QorTest::Demo;
-    _smart_ptr_t<SCHEME::CScheme> scheme(new SCHEME::CScheme);
-    BuildScheme(*scheme);
-    Detail::AddField(*scheme, 10, "Д'Артаньян", 0, 20, "", 20);
-    Detail::AddField(*scheme, 12, "Номер_изображения", 0, 10, "0123456789", 10);
+/// A multi-choice mark field kind of three visible boxes.
+inline void AddBoxField(SCHEME::CScheme& scheme, long id, const char* name) {
     SCHEME::FIELD boxes;
-    boxes.FieldID = 11;
-    boxes.FieldName = "Отметки";
+    boxes.FieldID = id;
+    boxes.FieldName = name;
     boxes.FieldTypeCode = 1;
     boxes.IsVisible = 1;
     boxes.MaxTextLength = 3;
@@ -64,7 +60,16 @@ inline _smart_ptr_t<SCHEME::CScheme> MakeScheme() {
     boxes.BoxCountX = 3;
     boxes.BoxCountY = 1;
     boxes.VisibleMask = -1;
-    scheme->GetFields()->Add(SCHEME::CField::Create(boxes));
+    scheme.GetFields()->Add(SCHEME::CField::Create(boxes));
+}
+
+inline _smart_ptr_t<SCHEME::CScheme> MakeScheme() {
+    using namespace QorTest::Demo;
+    _smart_ptr_t<SCHEME::CScheme> scheme(new SCHEME::CScheme);
+    BuildScheme(*scheme);
+    Detail::AddField(*scheme, 10, "Д'Артаньян", 0, 20, "", 20);
+    Detail::AddField(*scheme, 12, "Номер_изображения", 0, 10, "0123456789", 10);
+    AddBoxField(*scheme, 11, "Отметки");
     Detail::AddSheet(*scheme, {SheetID,
                                "Бланк пакета",
                                {SurnameFieldID, 10, 11, MarkFieldID, 12},
