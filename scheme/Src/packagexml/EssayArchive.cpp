@@ -17,6 +17,7 @@
 #include "CCommentCreater.h"
 #include "CDecompression.h"
 #include "CDepartment.h"
+#include "CProjectOptions.h"
 #include "CRegion.h"
 #include "CRegionArray.h"
 #include "CScheme.h"
@@ -152,14 +153,17 @@ bool ReadMetadata(const UnpackFolder& folder, nlohmann::json& metadata) {
 
 CString EssayArchivePassword() {
     CString password = "Wq7nTz3pHc5mXv";
-    const ProjectKey key = ReadProjectKey();
-    if (!key.registryKey.IsEmpty()) {
-        CString stored;
-        if (Registry::GetValue(HKEY_LOCAL_MACHINE,
-                               GlobalValuePath(key.registryKey, "Пароль архивов эссе"), stored) &&
-            !stored.IsEmpty())
-            password = stored;
-    }
+    // Only read: a missing options file is not made here.
+    Options::CProjectOptions options(0, CString());
+    options.InitializeForLibrary("QorDat", CString());
+    if (!options.Load(nullptr) || options.RegistryEntry().IsEmpty())
+        return password;
+    CString stored;
+    if (Registry::GetValue(HKEY_LOCAL_MACHINE,
+                           GlobalValuePath(options.RegistryEntry(), "Пароль архивов эссе"),
+                           stored) &&
+        !stored.IsEmpty())
+        password = stored;
     return password;
 }
 
