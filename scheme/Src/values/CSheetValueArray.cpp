@@ -9,6 +9,7 @@
 #include "CSheetField.h"
 #include "CSheetFieldArray.h"
 #include "DIRFN.h"
+#include "FormText.h"
 #include "ModelTables.h"
 #include "Text.h"
 
@@ -18,7 +19,10 @@ std::array<int, 4> Numbers(const CVersion& version) {
     return {version.GetMajor(), version.GetMinor(), version.GetServicePack(), version.GetBuild()};
 }
 
-/// The values of every field that has a kind, joined without separators.
+}  // namespace
+
+namespace QorDat::Internal {
+
 CString FormText(const CSheetValue& form) {
     CString text;
     const SCHEME::CSheet* sheet = form.GetSheet();
@@ -34,7 +38,9 @@ CString FormText(const CSheetValue& form) {
     return text;
 }
 
-}  // namespace
+}  // namespace QorDat::Internal
+
+using QorDat::Internal::FormText;
 
 CSheetValueArray::CSheetValueArray() {
     DeInit();

@@ -1,0 +1,89 @@
+#pragma once
+
+// The demo scheme with one more answer form for the package file tests: a text field, a field
+// whose name holds an apostrophe, a three-box multi-choice field, a single mark and the image
+// number (database field code 1).
+#include "CScheme.h"
+#include "CSubject.h"
+#include "CSubjectSheet.h"
+#include "CSubjectSheetArray.h"
+#include "CTestType.h"
+#include "CTestTypeArray.h"
+#include "CSubjectArray.h"
+#include "DemoScheme.h"
+
+namespace QorTest::XmlPackage {
+
+inline constexpr long SheetID = 3;
+inline constexpr long SheetCode = 3;
+
+/// Binds the sheet as an answer form of the unified exam's Russian language under `code`.
+inline void AddRussianSheet(SCHEME::CScheme& scheme, long sheetID, long code, const char* name) {
+    using namespace QorTest::Demo;
+    _smart_ptr_t<SCHEME::CSubjectSheet> sheet(new SCHEME::CSubjectSheet);
+    sheet->SetSubjectSheetID(RussianSubjectID * 10 + code);
+    sheet->SetTestTypeFK(UnifiedTestTypeID);
+    sheet->SetSubjectFK(RussianSubjectID);
+    sheet->SetSheetFK(sheetID);
+    sheet->SetSheetCode(code);
+    sheet->SetSheetName(name);
+    sheet->SetIsStation(1);
+    scheme.GetTestTypes()
+        ->GetByCode(UnifiedTestTypeCode)
+        ->GetSubjects()
+        ->GetByCode(RussianSubjectCode)
+        ->GetSheets()
+        ->Add(sheet);
+}
+
+/// The unified exam's Russian language answer form of `code`.
+inline const SCHEME::CSubjectSheet* RussianSheet(const SCHEME::CScheme& scheme, long code) {
+    using namespace QorTest::Demo;
+    return scheme.GetTestTypes()
+        ->GetByCode(UnifiedTestTypeCode)
+        ->GetSubjects()
+        ->GetByCode(RussianSubjectCode)
+        ->GetSheets()
+        ->GetByCode(code)
+        .get();
+}
+
+/// A multi-choice mark field kind of three visible boxes.
+inline void AddBoxField(SCHEME::CScheme& scheme, long id, const char* name) {
+    SCHEME::FIELD boxes;
+    boxes.FieldID = id;
+    boxes.FieldName = name;
+    boxes.FieldTypeCode = 1;
+    boxes.IsVisible = 1;
+    boxes.MaxTextLength = 3;
+    boxes.Alphabet = "X";
+    boxes.BoxCountX = 3;
+    boxes.BoxCountY = 1;
+    boxes.VisibleMask = -1;
+    scheme.GetFields()->Add(SCHEME::CField::Create(boxes));
+}
+
+inline _smart_ptr_t<SCHEME::CScheme> MakeScheme() {
+    using namespace QorTest::Demo;
+    _smart_ptr_t<SCHEME::CScheme> scheme(new SCHEME::CScheme);
+    BuildScheme(*scheme);
+    Detail::AddField(*scheme, 10, "Д'Артаньян", 0, 20, "", 20);
+    Detail::AddField(*scheme, 12, "Номер_изображения", 0, 10, "0123456789", 10);
+    AddBoxField(*scheme, 11, "Отметки");
+    Detail::AddSheet(*scheme, {SheetID,
+                               "Бланк пакета",
+                               {SurnameFieldID, 10, 11, MarkFieldID, 12},
+                               {},
+                               {{1, "Номер_изображения"}, {15, "Фамилия"}}});
+    AddRussianSheet(*scheme, SheetID, SheetCode, "Бланк пакета");
+    CString error;
+    if (!scheme->InitPointers(&error))
+        return _smart_ptr_t<SCHEME::CScheme>();
+    return scheme;
+}
+
+inline const SCHEME::CSubjectSheet* SubjectSheet(const SCHEME::CScheme& scheme) {
+    return RussianSheet(scheme, SheetCode);
+}
+
+}  // namespace QorTest::XmlPackage
