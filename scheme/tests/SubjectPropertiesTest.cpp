@@ -164,11 +164,18 @@ constexpr long FirstSubject = 922000;
 
 class SubjectPropertiesDb : public DbFixture {
 protected:
+    // ctest runs these tests side by side, so each removes only the rows of its own subjects.
     void TearDown() override {
         if (db.IsOpen())
-            DbTest::Exec(db, "DELETE FROM dbo.sc_SubjectProperties WHERE SubjectID BETWEEN " +
-                                 Number(FirstSubject) + " AND " + Number(FirstSubject + 99));
+            for (long id : own)
+                DbTest::Exec(
+                    db, "DELETE FROM dbo.sc_SubjectProperties WHERE SubjectID = " + Number(id));
     }
+    long Own(long subjectID) {
+        own.push_back(subjectID);
+        return subjectID;
+    }
+    std::vector<long> own;
     static CString Number(long value) {
         CString text;
         text.Format("%ld", value);
@@ -203,7 +210,7 @@ protected:
 }  // namespace
 
 TEST_F(SubjectPropertiesDb, SaveAndLoadBack) {
-    FakeSubject subject{FirstSubject + 1, 9, "Английский язык"};
+    FakeSubject subject{Own(FirstSubject + 1), 9, "Английский язык"};
     CSubjectProperties list(subject);
     int exists = 0;
     EXPECT_EQ(list.HasTable(db, exists, nullptr), 1);
@@ -231,7 +238,7 @@ TEST_F(SubjectPropertiesDb, SaveAndLoadBack) {
 // Loading used to read no rows, and the next save of the empty list then deleted every stored
 // property of the subject.
 TEST_F(SubjectPropertiesDb, SaveNeverDeletesRowsItDidNotLoad) {
-    FakeSubject subject{FirstSubject + 2, 9, "Английский язык"};
+    FakeSubject subject{Own(FirstSubject + 2), 9, "Английский язык"};
     CSubjectProperties writer(subject);
     writer.AddByValue(Type::Experiment, 1, "1", "");
     writer.AddByValue(Type::Alternative, 4, "a", "");
@@ -259,8 +266,8 @@ TEST_F(SubjectPropertiesDb, SaveNeverDeletesRowsItDidNotLoad) {
 // Properties read from a scheme file carry no subject ID; their rows used to be written under
 // that undefined ID while the clean-up used the owner's.
 TEST_F(SubjectPropertiesDb, RowsCarryTheOwnersSubjectId) {
-    FakeSubject subject{FirstSubject + 3, 1, "Русский язык"};
-    FakeSubject neighbour{FirstSubject + 4, 2, "Математика"};
+    FakeSubject subject{Own(FirstSubject + 3), 1, "Русский язык"};
+    FakeSubject neighbour{Own(FirstSubject + 4), 2, "Математика"};
     CSubjectProperties other(neighbour);
     other.AddByValue(Type::Oral, 1, "n", "");
     ASSERT_EQ(other.MergeDB(db, nullptr), 1);
