@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "ModelTestItem.h"
@@ -77,12 +78,12 @@ TEST(TBaseArray, InsertAtTheSizeAppends) {
 TEST(TBaseArray, DeleteFreesAndRemoveHandsBack) {
     TBaseArray<Item> array = MakeArray({1, 2, 3});
     Item* second = array.GetAt(1);
-    Item stranger(8);
+    auto stranger = std::make_unique<Item>(8);
     const int before = Item::alive;
     EXPECT_EQ(array.Remove(second), 1);
     EXPECT_EQ(Item::alive, before);
-    EXPECT_EQ(array.Remove(&stranger), 1);
-    EXPECT_EQ(array.Delete(&stranger), 1);
+    EXPECT_EQ(array.Remove(stranger.get()), 1);
+    EXPECT_EQ(array.Delete(stranger.get()), 1);
     EXPECT_EQ(array.Delete(array.GetAt(0)), 1);
     EXPECT_EQ(Item::alive, before - 1);
     EXPECT_EQ(Ids(array), (std::vector<long>{3}));

@@ -36,8 +36,11 @@ std::unique_ptr<AdapterAddressList> g_addresses;
 
 template <size_t N>
 void CopyText(char (&target)[N], const char* text) {
-    std::strncpy(target, text ? text : "", N - 1);
-    target[N - 1] = '\0';
+    // Adapter names longer than the field are cut, the way the system's own call cuts them.
+    const char* source = text ? text : "";
+    const size_t length = strnlen(source, N - 1);
+    std::memset(target, 0, N);
+    std::memcpy(target, source, length);
 }
 
 int PrefixLength(const sockaddr* mask) {
