@@ -2,6 +2,8 @@
 // from the file name through the scheme, then the reader or writer of the format.
 #include <cstdlib>
 #include <exception>
+#include <map>
+#include <utility>
 
 #include "CCommentCreater.h"
 #include "CDepartment.h"
@@ -36,7 +38,8 @@ void EssayLayout(const SCHEME::CScheme& scheme, SCHEME::CTestType*& testType,
     if (!testTypes || testTypes->Size() == 0)
         return;
     testType = testTypes->GetByCode(kEssayTestType).get();
-    const auto subjects = testType ? testType->GetSubjects() : _smart_ptr_t<SCHEME::CSubjectArray>();
+    const auto subjects =
+        testType ? testType->GetSubjects() : _smart_ptr_t<SCHEME::CSubjectArray>();
     if (!subjects || subjects->Size() == 0)
         return;
     subject = subjects->Get(0).get();
@@ -156,9 +159,13 @@ int CSheetValueArray::LoadFile(const CString& path, long& formIndex, CString* er
         return 1;
     });
     if (!loaded) {
+        // The file type follows the extension even then, and folders a reader made before it
+        // failed stay listed so that they are still removed with the package's others.
         const long fileType = m_FileType;
+        std::map<LONG, CString> folders = std::move(m_TemporaryFolders);
         *this = before;
         m_FileType = fileType;
+        m_TemporaryFolders = std::move(folders);
     }
     return loaded;
 }

@@ -114,26 +114,49 @@ TEST_F(PackageFileTest, ExtensionPicksTheFormatOrRefusesTheFile) {
         {"ESSAY_1.zip",     true,  1, "Неизвестный тип файла."},
         // Only an essay archive names its layout.
         {"pack.zip",        false, 4, "Ошибка определения бланка."},
+        // Known in any letter case; the short name then fails the scheme's reading.
+        {"PACK.b2p",        false, 3, "Некорректное имя файла.\n"},
+        {"pack.B2P",        true,  3, "Некорректное имя файла.\n"},
+        {"pack.b2P",        false, 3, "Некорректное имя файла.\n"},
+        {"pack.Csv",        true,  0, "Некорректное имя файла.\n"},
+        {"pack.XML",        false, 1, "Некорректное имя файла.\n"},
+        {"pack.bin",        true,  2, "Некорректное имя файла.\n"},
     };
     // clang-format on
     for (const auto& c : cases) {
         CSheetValueArray package;
         ASSERT_EQ(package.Init(m_scheme.get(), nullptr), 1);
+        package.SetFilePath("прежний.b2p");
         CString error = "прежний текст";
         long index = -1;
         const int result = c.save ? package.SaveFile(m_folder.Text(c.name), &error)
                                   : package.LoadFile(m_folder.Text(c.name), index, &error);
         EXPECT_EQ(result, 0) << c.name;
-        EXPECT_EQ(error, c.error) << c.name;
+        const CString expected = c.error;
+        if (expected.Right(1) == "\n")
+            EXPECT_EQ(error.Left(expected.GetLength()), expected) << error.GetString();
+        else
+            EXPECT_EQ(error, expected) << c.name;
         EXPECT_EQ(package.GetFileType(), c.fileType) << c.name;
+        EXPECT_EQ(package.GetFilePath(), "прежний.b2p") << c.name;
     }
 }
 
-TEST_F(PackageFileTest, SaveMarksThePackageSavedEvenWhenItFails) {
-    m_package.SetCondition(10);
-    CString error;
-    EXPECT_EQ(m_package.SaveFile(m_folder.Text("pack.zip"), &error), 0);
-    EXPECT_EQ(m_package.GetCondition(), 12);
+TEST_F(PackageFileTest, SaveMarksAnUncheckedPackageSavedEvenWhenItFails) {
+    // clang-format off
+    const struct { long before; long after; } cases[] = {
+        {10, 12},
+        {12, 12},
+        {13, 13},
+        {19, 19},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        m_package.SetCondition(c.before);
+        CString error;
+        EXPECT_EQ(m_package.SaveFile(m_folder.Text("pack.zip"), &error), 0);
+        EXPECT_EQ(m_package.GetCondition(), c.after) << c.before;
+    }
 }
 
 TEST_F(PackageFileTest, B2PPackageSavesAndLoadsUnderItsName) {
@@ -235,6 +258,7 @@ TEST_F(PackageFileTest, FailedLoadLeavesThePackageAsItWas) {
         {Path("csv"), CSheetValueArray::FileCSV,
          "Ошибка загрузки файла\nОшибка загрузки данных бланка.\nНеверное число разделителей в строке."},
         {Path("b2p"), CSheetValueArray::FileB2P, "Ошибка загрузки файла\n"},
+        {m_folder.Text("7701014001-2.b2p"), CSheetValueArray::FileB2P, "Ошибка загрузки файла\n"},
         {Path("bin"), CSheetValueArray::FileBIN, "Ошибка загрузки файла\n"},
         {Path("xml"), CSheetValueArray::FileXML, "Ошибка загрузки файла\n"},
         {m_folder.Text("7701994001-1.csv"), CSheetValueArray::FileCSV,
