@@ -128,6 +128,17 @@ public:
     const std::map<CString, LONG>& GetSheetSwitches() const { return m_SheetSwitches; }
     const std::vector<DatabaseField::Codes>& GetLimits() const { return m_Limits; }
 
+    // Package files; the format follows the extension: "CSV", "XML", "B2P" and, for loading
+    // only, "ZIP" (essay archives).
+
+    /// Reads the file into the package: a `formIndex` below 0 replaces the forms, 0 or more
+    /// appends to them. 1 on success; 0 with the reason in `error`, the package then as it was
+    /// but for its file type.
+    int LoadFile(const CString& path, long& formIndex, CString* error);
+    /// Brings the control sums up to date and saves the package; the old file is replaced only
+    /// once the whole package is written. 1 on success; 0 with the reason in `error`.
+    int SaveFile(const CString& path, CString* error);
+
 protected:
     // The readers and writers of the package file formats.
     int _LoadCSV(const CString& path, const SCHEME::CSubjectSheet* subjectSheet, CString* error);
