@@ -16,6 +16,7 @@
 #include "SafeSave.h"
 #include "UtilErrors.h"
 #include "UtilTables.h"
+#include "CVersionRecordset.h"
 #include "schemedb/VersionStatements.h"
 
 namespace QorDat::Internal {
@@ -60,6 +61,8 @@ using QorDat::Internal::VersionParam;
 namespace {
 
 const char* const NotFound = "Версия схемы не найдена!";
+/// The table as the version record set selects its four columns from it.
+const char* const VersionTable = "[dbo].[dat_SchemeVersions]";
 
 }  // namespace
 
@@ -130,10 +133,10 @@ int CSchemeVersion::_LoadData(CDatabase& database, CString* error) {
         return 0;
     }
     try {
-        CRecordset rs(&database);
+        CVersionRecordset rs(&database);
+        rs.m_strFilter = "SchemeVersionID = ?";
         rs.SetParameters({CDatabaseParam(number)});
-        if (!UTIL::OpenTable(&rs, "dat_SchemeVersions", CRecordset::forwardOnly,
-                             "SELECT SchemeData FROM dat_SchemeVersions WHERE SchemeVersionID = ?",
+        if (!UTIL::OpenTable(&rs, "dat_SchemeVersions", CRecordset::forwardOnly, VersionTable,
                              CRecordset::readOnly, error)) {
             comment.CreateComment("", 1);
             return 0;
@@ -142,9 +145,7 @@ int CSchemeVersion::_LoadData(CDatabase& database, CString* error) {
             comment.CreateComment(NotFound, 0);
             return 0;
         }
-        CByteArray bytes;
-        Recordset::GetFieldValue(rs, short(0), bytes);
-        m_data->ExchangeByteArray(bytes);
+        m_data->ExchangeData(rs.m_SchemeData);
         rs.Close();
     } catch (CException* e) {
         comment.CreateComment(UTIL::GetExceptionMessage(e), 0);
