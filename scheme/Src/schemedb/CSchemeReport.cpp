@@ -64,6 +64,13 @@ private:
         if (!m_faultsOnly)
             ToSummary(line);
     }
+    /// The line of an enclosing element, when its counter has not yet let it in.
+    void Context(long& counter, const CString& line) {
+        if (counter == 0) {
+            counter = 1;
+            ToSummary(line);
+        }
+    }
     /// " [x]" when the reference differs from the parent's ID.
     static const char* Mark(long reference, long parent) {
         return reference != parent ? " [x]" : "";
@@ -252,10 +259,8 @@ void Report::SubjectTail(CSubject& subject, long testTypeID) {
         if (m_faultsOnly) {
             if (*mark)
                 ++m_t;
-            if (m_s > 0 && m_t == 0) {
-                m_t = 1;
-                ToSummary(m_testTypeLine);
-            }
+            if (m_s > 0)
+                Context(m_t, m_testTypeLine);
             if (m_s == 1) {
                 ToSummary(m_subjectLine);
                 ToSummary(m_variantLine);
@@ -297,14 +302,8 @@ void Report::Variant(CVariant& variant) {
             if (*mark)
                 ++m_v;
             if (m_v > 0) {
-                if (m_t == 0) {
-                    m_t = 1;
-                    ToSummary(m_testTypeLine);
-                }
-                if (m_s == 0) {
-                    m_s = 1;
-                    ToSummary(m_subjectLine);
-                }
+                Context(m_t, m_testTypeLine);
+                Context(m_s, m_subjectLine);
                 if (m_v == 1)
                     ToSummary(m_variantLine);
             }
@@ -345,18 +344,9 @@ void Report::Task(CTask& task) {
         if (*mark)
             ++m_k;
         if (m_k > 0) {
-            if (m_t == 0) {
-                m_t = 1;
-                ToSummary(m_testTypeLine);
-            }
-            if (m_s == 0) {
-                m_s = 1;
-                ToSummary(m_subjectLine);
-            }
-            if (m_v == 0) {
-                m_v = 1;
-                ToSummary(m_variantLine);
-            }
+            Context(m_t, m_testTypeLine);
+            Context(m_s, m_subjectLine);
+            Context(m_v, m_variantLine);
             if (m_k == 1)
                 ToSummary(m_taskLine);
             ToSummary(line);
