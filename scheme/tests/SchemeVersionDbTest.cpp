@@ -127,12 +127,14 @@ TEST_F(SchemeVersionDbTest, AVersionIsFoundByItsExactID) {
     QorTest::TempDir dir;
     const CString id = Id(base + 5), longer = "1" + Id(base + 5);
     Store(longer, SchemeBytes("1.0", 1, "longer"));
-    Store(id, SchemeBytes("1.0", 1, "exact"));
+    // The header carries its creation time: the bytes are made once.
+    const std::string exact = SchemeBytes("1.0", 1, "exact");
+    Store(id, exact);
     auto version = Listed(id);
     ASSERT_TRUE(version);
     CString error;
     ASSERT_EQ(version->SaveScheme(dir.Text("scheme.fsi"), db, &error), 1) << error.GetString();
-    EXPECT_EQ(dir.Read("scheme.fsi"), SchemeBytes("1.0", 1, "exact"));
+    EXPECT_EQ(dir.Read("scheme.fsi"), exact);
     EXPECT_EQ(version->GetSchemeData()->m_dwDataLength, 0u);  // freed after use
     Exec("DELETE FROM dat_SchemeVersions WHERE SchemeVersionID = ?",
          {QorDat::Internal::VersionParam(longer)});
