@@ -180,6 +180,15 @@ public:
     /// Rewrites the name through its test type's replacement macros.
     int FileNameTransform(CString& name, CString* error) const;
 
+    /// Resolves the cross references, then writes the text report of the element tree with its
+    /// consistency marks to `path` with the extension ".fsi" in place of the last four characters
+    /// ("sheme.fsi" in the current folder for an empty path). Flag 1 keeps only the faults and
+    /// their context in the summary; flag 2 sets a subject sheet's test type and a category's task
+    /// reference to their parent. The summary replaces the error text. 1 when no missing test type
+    /// or subject list (with flag 1: no faulty subject) was found; 0 when the report cannot be
+    /// written or would replace the file named by `path`.
+    int TestScheme(CString path, unsigned long flags, CString* error);
+
     /// Called on every progress step of a load; never set by the library.
     LoadingCallback m_pCallback = nullptr;
     LPARAM m_lUserValue = 0;

@@ -9,6 +9,7 @@
 #include "CSchemeHeader.h"
 #include "CSchemeHistory.h"
 #include "CSchemeVersion.h"
+#include "CVersionRecordset.h"
 #include "Recordset.h"
 #include "SchemeDbTest.h"
 #include "TempDir.h"
@@ -126,12 +127,14 @@ TEST_F(SchemeVersionDbTest, AVersionIsFoundByItsExactID) {
     QorTest::TempDir dir;
     const CString id = Id(base + 5), longer = "1" + Id(base + 5);
     Store(longer, SchemeBytes("1.0", 1, "longer"));
-    Store(id, SchemeBytes("1.0", 1, "exact"));
+    // The header carries its creation time: the bytes are made once.
+    const std::string exact = SchemeBytes("1.0", 1, "exact");
+    Store(id, exact);
     auto version = Listed(id);
     ASSERT_TRUE(version);
     CString error;
     ASSERT_EQ(version->SaveScheme(dir.Text("scheme.fsi"), db, &error), 1) << error.GetString();
-    EXPECT_EQ(dir.Read("scheme.fsi"), SchemeBytes("1.0", 1, "exact"));
+    EXPECT_EQ(dir.Read("scheme.fsi"), exact);
     EXPECT_EQ(version->GetSchemeData()->m_dwDataLength, 0u);  // freed after use
     Exec("DELETE FROM dat_SchemeVersions WHERE SchemeVersionID = ?",
          {QorDat::Internal::VersionParam(longer)});
@@ -180,6 +183,39 @@ TEST_F(SchemeVersionDbTest, UpdateAndDeleteTouchOnlyTheirVersion) {
     EXPECT_EQ(version->DeleteDB(db, &error), 0);
     EXPECT_EQ(error, "Версия схемы не найдена!");
     EXPECT_EQ(Count("dat_SchemeVersions", other), 1);
+}
+
+TEST_F(SchemeVersionDbTest, VersionRecordsetBindsTheFourColumnsOfTheTable) {
+    const CString id = Id(base + 9.5), empty = Id(base + 10);
+    const std::string bytes = SchemeBytes("2.0", 1, std::string("\0\x01\xFF", 3));
+    Store(id, bytes, 2);
+    Exec(
+        "INSERT INTO dat_SchemeVersions (SchemeVersionID, SchemeVersionDate, SchemeTypeCode) "
+        "VALUES (?, NULL, 4)",
+        {QorDat::Internal::VersionParam(empty)});
+
+    CVersionRecordset rs(&db);
+    rs.m_strFilter = "SchemeVersionID BETWEEN ? AND ?";
+    rs.m_strSort = "SchemeVersionID";
+    Open(rs, "[dbo].[dat_SchemeVersions]",
+         {QorDat::Internal::VersionParam(id), QorDat::Internal::VersionParam(empty)});
+    ASSERT_FALSE(rs.IsEOF());
+    EXPECT_EQ(rs.m_SchemeVersionID, id);
+    EXPECT_EQ(rs.m_SchemeVersionDate, "01.02.2026");
+    EXPECT_EQ(rs.m_SchemeTypeCode, 2);
+    ASSERT_EQ(rs.m_SchemeData.m_dwDataLength, bytes.size());
+    EXPECT_EQ(std::string(static_cast<const char*>(rs.m_SchemeData.m_hData), bytes.size()), bytes);
+
+    // NULL columns leave an empty text and no bytes, not what the row before held.
+    rs.MoveNext();
+    ASSERT_FALSE(rs.IsEOF());
+    EXPECT_EQ(rs.m_SchemeVersionID, empty);
+    EXPECT_EQ(rs.m_SchemeVersionDate, "");
+    EXPECT_EQ(rs.m_SchemeTypeCode, 4);
+    EXPECT_EQ(rs.m_SchemeData.m_dwDataLength, 0u);
+    EXPECT_EQ(rs.m_SchemeData.m_hData, nullptr);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.IsEOF());
 }
 
 TEST(SchemeVersionTest, VersionIDsAreNumbersOnly) {

@@ -16,6 +16,8 @@
 #include "SafeSave.h"
 #include "UtilErrors.h"
 #include "UtilTables.h"
+#include "element/ElementRecord.h"
+#include "CVersionRecordset.h"
 #include "schemedb/VersionStatements.h"
 
 namespace QorDat::Internal {
@@ -60,6 +62,8 @@ using QorDat::Internal::VersionParam;
 namespace {
 
 const char* const NotFound = "Версия схемы не найдена!";
+/// The table as the version record set selects its four columns from it.
+const char* const VersionTable = "[dbo].[dat_SchemeVersions]";
 
 }  // namespace
 
@@ -130,10 +134,10 @@ int CSchemeVersion::_LoadData(CDatabase& database, CString* error) {
         return 0;
     }
     try {
-        CRecordset rs(&database);
+        CVersionRecordset rs(&database);
+        rs.m_strFilter = "SchemeVersionID = ?";
         rs.SetParameters({CDatabaseParam(number)});
-        if (!UTIL::OpenTable(&rs, "dat_SchemeVersions", CRecordset::forwardOnly,
-                             "SELECT SchemeData FROM dat_SchemeVersions WHERE SchemeVersionID = ?",
+        if (!UTIL::OpenTable(&rs, "dat_SchemeVersions", CRecordset::forwardOnly, VersionTable,
                              CRecordset::readOnly, error)) {
             comment.CreateComment("", 1);
             return 0;
@@ -142,9 +146,7 @@ int CSchemeVersion::_LoadData(CDatabase& database, CString* error) {
             comment.CreateComment(NotFound, 0);
             return 0;
         }
-        CByteArray bytes;
-        Recordset::GetFieldValue(rs, short(0), bytes);
-        m_data->ExchangeByteArray(bytes);
+        m_data->ExchangeData(rs.m_SchemeData);
         rs.Close();
     } catch (CException* e) {
         comment.CreateComment(UTIL::GetExceptionMessage(e), 0);
@@ -219,36 +221,23 @@ int CSchemeVersion::InsertDB(CDatabase& database, CString* error) {
     std::vector<CDatabaseParam> params = {VersionParam(m_versionID)};
     for (const CDatabaseParam& value : RowValues(*this))
         params.push_back(value);
-    try {
-        database.ExecuteSQL(
-            "INSERT INTO dat_SchemeVersions (SchemeVersionID, SchemeVersionDate, SchemeTypeCode, "
-            "SchemeData) VALUES (?, ?, ?, ?)",
-            params);
-    } catch (CException* e) {
-        comment.CreateComment(UTIL::GetExceptionMessage(e), 0);
-        e->Delete();
-        return 0;
-    }
-    return 1;
+    return QorDat::Internal::Execute(
+        database,
+        "INSERT INTO dat_SchemeVersions (SchemeVersionID, SchemeVersionDate, SchemeTypeCode, "
+        "SchemeData) VALUES (?, ?, ?, ?)",
+        params, comment);
 }
 
 int CSchemeVersion::UpdateDB(CDatabase& database, CString* error) {
     CCommentCreater comment(error, "CSchemeVersion::UpdateDB");
-    try {
-        if (!IsStored(database, m_versionID, comment, error))
-            return 0;
-        std::vector<CDatabaseParam> params = RowValues(*this);
-        params.push_back(VersionParam(m_versionID));
-        database.ExecuteSQL(
-            "UPDATE dat_SchemeVersions SET SchemeVersionDate = ?, SchemeTypeCode = ?, "
-            "SchemeData = ? WHERE SchemeVersionID = ?",
-            params);
-    } catch (CException* e) {
-        comment.CreateComment(UTIL::GetExceptionMessage(e), 0);
-        e->Delete();
+    if (!IsStored(database, m_versionID, comment, error))
         return 0;
-    }
-    return 1;
+    std::vector<CDatabaseParam> params = RowValues(*this);
+    params.push_back(VersionParam(m_versionID));
+    return QorDat::Internal::Execute(database,
+                                     "UPDATE dat_SchemeVersions SET SchemeVersionDate = ?, "
+                                     "SchemeTypeCode = ?, SchemeData = ? WHERE SchemeVersionID = ?",
+                                     params, comment);
 }
 
 int CSchemeVersion::DeleteDB(CDatabase& database, CString* error) {
@@ -281,38 +270,16 @@ int CSchemeVersion::DeleteDB(CDatabase& database, CString* error) {
 
 int CSchemeVersionArray::LoadDB(CDatabase& database, CString* error) {
     CCommentCreater comment(error, "CSchemeVersionArray::LoadDB");
-    try {
-        CRecordset rs(&database);
-        CString sql;
-        sql.Format(
-            "SELECT SchemeVersionID, SchemeVersionDate, SchemeTypeCode,\n"
-            "       SUBSTRING(SchemeData, 1, %ld) AS SchemeHeader\n"
-            "  FROM dat_SchemeVersions\n"
-            " ORDER BY SchemeVersionID",
-            HeaderBytes);
-        if (!UTIL::OpenTable(&rs, "[dat_SchemeVersions]", CRecordset::forwardOnly, sql,
-                             CRecordset::readOnly, error)) {
-            comment.CreateComment("", 1);
-            return 0;
-        }
-        while (!rs.IsEOF()) {
-            _smart_ptr_t<CSchemeVersion> version(new CSchemeVersion);
-            long column = 0;
-            int isNull = 0;
-            if (!version->LoadDB(column, rs, isNull, error)) {
-                comment.AddError("Ошибка загрузки данных.");
-                return 0;
-            }
-            Add(version);
-            rs.MoveNext();
-        }
-        rs.Close();
-    } catch (CException* e) {
-        comment.CreateComment(UTIL::GetExceptionMessage(e), 0);
-        e->Delete();
-        return 0;
-    }
-    return 1;
+    CString sql;
+    sql.Format(
+        "SELECT SchemeVersionID, SchemeVersionDate, SchemeTypeCode,\n"
+        "       SUBSTRING(SchemeData, 1, %ld) AS SchemeHeader\n"
+        "  FROM dat_SchemeVersions\n"
+        " ORDER BY SchemeVersionID",
+        HeaderBytes);
+    return QorDat::Internal::LoadRows<CSchemeVersion>(
+        database, "[dat_SchemeVersions]", sql, "Ошибка загрузки данных.",
+        [this](const _smart_ptr_t<CSchemeVersion>& version) { Add(version); }, comment, error);
 }
 
 _smart_ptr_t<CSchemeVersion> CSchemeVersionArray::GetByID(const CString& versionID) const {
