@@ -119,29 +119,22 @@ int CMacroTree::RunNode() {
             }
             return 0;
         case RunOr:
+        case RunAnd: {
             if (run(0))
                 return 1;
-            if (value(0).GetBool() == 0) {
+            // || asks for its right side after a false left one, && after a true one; otherwise
+            // the left side decides.
+            const int goOn = m_Kind == RunOr ? 0 : 1;
+            if (value(0).GetBool() == goOn) {
                 step();
                 if (run(1))
                     return 1;
                 m_Value = value(1).GetBool();
             } else {
-                m_Value = 1;
+                m_Value = 1 - goOn;
             }
             return 0;
-        case RunAnd:
-            if (run(0))
-                return 1;
-            if (value(0).GetBool() == 1) {
-                step();
-                if (run(1))
-                    return 1;
-                m_Value = value(1).GetBool();
-            } else {
-                m_Value = 0;
-            }
-            return 0;
+        }
         case RunNot:
             if (run(0))
                 return 1;
