@@ -1,13 +1,13 @@
 // One rule's evaluation against muParser evaluating the same arithmetic and comparison, the cost
 // of compiling a rule, and the check of a package of 10,000 forms against the demo scheme's rules
 // (forms per second). The program ends by printing how many times slower a rule's run is than
-// muParser's evaluation (the goal: at most 3).
+// muParser's evaluation, best time against best time over the repetitions (the goal: at most 3).
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
-#include <chrono>
 #include <cstdio>
 
+#include "BestTimes.h"
 #include "CMacroTree.h"
 #include "CScheme.h"
 #include "CSheetValue.h"
@@ -66,7 +66,7 @@ void BM_RuleEvaluation(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(rule.Run(i++ & 15));
 }
-BENCHMARK(BM_RuleEvaluation);
+BENCHMARK(BM_RuleEvaluation)->Repetitions(5);
 
 void BM_MuParserEvaluation(benchmark::State& state) {
     Parser parser;
@@ -74,7 +74,7 @@ void BM_MuParserEvaluation(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(parser.Run(i++ & 15));
 }
-BENCHMARK(BM_MuParserEvaluation);
+BENCHMARK(BM_MuParserEvaluation)->Repetitions(5);
 
 void BM_RuleCompilation(benchmark::State& state) {
     for (auto _ : state) {
@@ -119,29 +119,19 @@ void BM_PackageCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_PackageCheck)->Unit(benchmark::kMillisecond);
 
-template <class Evaluator>
-double NanosecondsPerRun(Evaluator& evaluator, int runs) {
-    int sum = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i)
-        sum += evaluator.Run(i & 15);
-    const auto end = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(sum);
-    return std::chrono::duration<double, std::nano>(end - start).count() / runs;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    Rule rule;
-    Parser parser;
-    const int runs = 2000000;
-    const double ruleTime = NanosecondsPerRun(rule, runs);
-    const double parserTime = NanosecondsPerRun(parser, runs);
-    std::printf("rule %.1f ns, muParser %.1f ns per evaluation: ratio %.2f (goal: at most 3)\n",
-                ruleTime, parserTime, ruleTime / parserTime);
+    QorBench::BestTimes reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto& best = reporter.Best();
+    const auto rule = best.find("BM_RuleEvaluation");
+    const auto parser = best.find("BM_MuParserEvaluation");
+    if (rule != best.end() && parser != best.end())
+        std::printf(
+            "\nrule %.1f ns, muParser %.1f ns per evaluation: ratio %.2f (goal: at most 3)\n",
+            rule->second, parser->second, rule->second / parser->second);
     benchmark::Shutdown();
     return 0;
 }

@@ -91,10 +91,10 @@ protected:
     void SetBordersAndMainParams(long start, long end, CMainParams* params);
 
 private:
-    enum NodeKind { NodeLeaf, NodeSequence, NodeCall, NodeReturn };
-
     // The run of one node; kept inside the library so the recursion calls it directly.
     __attribute__((visibility("hidden"))) int RunNode();
+    // The run of a call through its argument list and its built-in.
+    __attribute__((visibility("hidden"))) int RunBuiltIn();
     const CString& Text() const { return m_MainParams->GetText(); }
     char At(long position) const;
     /// A new last child of this node over [start, end).
@@ -106,7 +106,7 @@ private:
     int StripPair(char open, char close);
 
     // What a run reads comes first, so a node's run touches as few cache lines as it can.
-    NodeKind m_Kind = NodeLeaf;
+    int m_Kind = 0;  // how the node runs: a QorDat::Internal::RunKind, 0 for a leaf
     CFunction* m_Function = nullptr;
     CMainParams* m_MainParams = nullptr;
     std::vector<CMacroTree*> m_Children;

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "CVariable.h"
 #include "CodePage.h"
@@ -16,6 +17,13 @@ using MACRO::FunctionDone;
 
 void ThrowRunFault(const CString& text) {
     throw RunFault{text};
+}
+
+int DivideInts(int dividend, int divisor) {
+    if (divisor == 0)
+        ThrowRunFault("Деление на ноль в правиле.");
+    // The one quotient that does not fit wraps like the others.
+    return WrapInt(int64_t(dividend) / divisor);
 }
 
 namespace {
@@ -123,12 +131,8 @@ void CheckLength(int length) {
         ThrowRunFault("Слишком длинный текст в правиле.");
 }
 
-int Wrap(int64_t value) {
-    return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
-}
-
 int Add(CArgument* args, CArgument& result) {
-    result = Wrap(int64_t(args[0].GetInt()) + args[1].GetInt());
+    result = WrapInt(int64_t(args[0].GetInt()) + args[1].GetInt());
     return FunctionDone;
 }
 int Concatenate(CArgument* args, CArgument& result) {
@@ -137,18 +141,15 @@ int Concatenate(CArgument* args, CArgument& result) {
     return FunctionDone;
 }
 int Subtract(CArgument* args, CArgument& result) {
-    result = Wrap(int64_t(args[0].GetInt()) - args[1].GetInt());
+    result = WrapInt(int64_t(args[0].GetInt()) - args[1].GetInt());
     return FunctionDone;
 }
 int Multiply(CArgument* args, CArgument& result) {
-    result = Wrap(int64_t(args[0].GetInt()) * args[1].GetInt());
+    result = WrapInt(int64_t(args[0].GetInt()) * args[1].GetInt());
     return FunctionDone;
 }
 int Divide(CArgument* args, CArgument& result) {
-    if (args[1].GetInt() == 0)
-        ThrowRunFault("Деление на ноль в правиле.");
-    // The one quotient that does not fit wraps like the others.
-    result = Wrap(int64_t(args[0].GetInt()) / args[1].GetInt());
+    result = DivideInts(args[0].GetInt(), args[1].GetInt());
     return FunctionDone;
 }
 
@@ -315,6 +316,41 @@ void FillBuiltIns(FunctionTable& table) {
     Plain(table, S, "Format", {S, S, I}, FormatTwo);
     Plain(table, S, "Format", {S, S, S}, FormatTwo);
     AddFormBuiltIns(table);
+}
+
+RunKind RunKindOf(const CFunction& function) {
+    // Texts are left to the call: their copies count steps by length.
+    if (function.GetResultType() == S)
+        return RunCall;
+    if (function.control) {
+        const std::pair<MACRO::ControlCallback, RunKind> kinds[] = {
+            {For, RunFor}, {If, RunIf}, {IfElse, RunIfElse}, {Or, RunOr}, {And, RunAnd}};
+        for (const auto& [callback, kind] : kinds)
+            if (function.control == callback)
+                return kind;
+        return RunCall;
+    }
+    const std::pair<MACRO::PlainCallback, RunKind> kinds[] = {
+        {Not, RunNot},
+        {GetVariable, RunGet},
+        {SetVariable, RunSet},
+        {PlusPlus, RunIncrement},
+        {MinusMinus, RunDecrement},
+        {Add, RunAdd},
+        {Subtract, RunSubtract},
+        {Multiply, RunMultiply},
+        {Divide, RunDivide},
+        {CompareInts<std::less<>>, RunLess},
+        {CompareInts<std::greater<>>, RunGreater},
+        {CompareInts<std::less_equal<>>, RunLessEqual},
+        {CompareInts<std::greater_equal<>>, RunGreaterEqual},
+        {CompareInts<std::equal_to<>>, RunEqual},
+        {CompareInts<std::not_equal_to<>>, RunNotEqual},
+    };
+    for (const auto& [callback, kind] : kinds)
+        if (function.plain && function.plain == callback)
+            return kind;
+    return RunCall;
 }
 
 }  // namespace QorDat::Internal

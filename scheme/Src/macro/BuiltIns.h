@@ -1,6 +1,7 @@
 #pragma once
 
 // The table of the rule language's built-in functions and what its callbacks share.
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -36,6 +37,48 @@ void AddBuiltIn(FunctionTable& table, long result, const char* name, std::vector
         function->plain = callback;
     table.push_back(std::move(function));
 }
+
+/// How a node of a compiled rule runs. A leaf has its value already, a sequence runs its
+/// statements one by one, a call evaluates its arguments into a list and calls its built-in. The
+/// kinds after RunCall are the built-ins most rules are made of (statements, int and bool
+/// operators, variable access): a run computes them in place from its children's values, with
+/// the same steps, results and errors as the call would give.
+enum RunKind : int {
+    RunLeaf,
+    RunSequence,
+    RunCall,
+    RunReturn,
+    RunIf,
+    RunIfElse,
+    RunFor,
+    RunOr,
+    RunAnd,
+    RunNot,
+    RunGet,
+    RunSet,
+    RunIncrement,
+    RunDecrement,
+    RunAdd,
+    RunSubtract,
+    RunMultiply,
+    RunDivide,
+    RunLess,
+    RunGreater,
+    RunLessEqual,
+    RunGreaterEqual,
+    RunEqual,
+    RunNotEqual,
+};
+
+/// How a call bound to this entry of the table runs: an in-place kind, or RunCall.
+RunKind RunKindOf(const MACRO::CFunction& function);
+
+/// Int arithmetic of the rules: it wraps at 32 bits, as the stored rules expect.
+inline int WrapInt(int64_t value) {
+    return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+}
+/// The quotient truncated toward zero; a zero divisor is a run error.
+int DivideInts(int dividend, int divisor);
 
 /// Fills a compiled rule's own table, in the order calls are bound by.
 void FillBuiltIns(FunctionTable& table);

@@ -2,17 +2,12 @@
 
 #include <cstdint>
 
+#include "BuiltIns.h"
 #include "CVariable.h"
 
 namespace MACRO {
 
-namespace {
-
-int Wrap(int64_t value) {
-    return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
-}
-
-}  // namespace
+using QorDat::Internal::WrapInt;
 
 long CArgument::GetVarArgType() const {
     return m_Variable ? m_Variable->GetValue().GetArgumentType() : ArgUntyped;
@@ -57,32 +52,32 @@ CArgument& CArgument::operator+(const CArgument& other) {
     if (m_Type == ArgString)
         m_Text += other.m_Text;
     else
-        m_Value = Wrap(int64_t(m_Value) + other.m_Value);
+        m_Value = WrapInt(int64_t(m_Value) + other.m_Value);
     return *this;
 }
 
 CArgument& CArgument::operator-(const CArgument& other) {
-    m_Value = Wrap(int64_t(m_Value) - other.m_Value);
+    m_Value = WrapInt(int64_t(m_Value) - other.m_Value);
     return *this;
 }
 
 CArgument& CArgument::operator*(const CArgument& other) {
-    m_Value = Wrap(int64_t(m_Value) * other.m_Value);
+    m_Value = WrapInt(int64_t(m_Value) * other.m_Value);
     return *this;
 }
 
 CArgument& CArgument::operator/(const CArgument& other) {
     // The one quotient that does not fit wraps like the others.
-    m_Value = Wrap(int64_t(m_Value) / other.m_Value);
+    m_Value = WrapInt(int64_t(m_Value) / other.m_Value);
     return *this;
 }
 
 void CArgument::PlusPlus() {
-    m_Value = Wrap(int64_t(m_Value) + 1);
+    m_Value = WrapInt(int64_t(m_Value) + 1);
 }
 
 void CArgument::MinusMinus() {
-    m_Value = Wrap(int64_t(m_Value) - 1);
+    m_Value = WrapInt(int64_t(m_Value) - 1);
 }
 
 }  // namespace MACRO

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "BuiltIns.h"
 #include "CFunction.h"
 #include "CVariable.h"
 
@@ -41,7 +42,7 @@ void CMacroTree::DeleteAll() {
     m_Function = nullptr;
     m_FunctionName.Empty();
     m_Value.SetArgumentType(ArgUntyped);
-    m_Kind = NodeLeaf;
+    m_Kind = QorDat::Internal::RunLeaf;
     m_Depth = 0;
 }
 
@@ -684,11 +685,11 @@ int CMacroTree::SetOIDInTree() {
         if (!child->SetOIDInTree())
             return 0;
     if (m_FunctionName == "DONE") {
-        m_Kind = NodeLeaf;
+        m_Kind = QorDat::Internal::RunLeaf;
         return 1;
     }
     if (m_FunctionName == "Sequence") {
-        m_Kind = NodeSequence;
+        m_Kind = QorDat::Internal::RunSequence;
         return 1;
     }
     for (const auto& function : m_MainParams->GetFunctions()) {
@@ -703,7 +704,8 @@ int CMacroTree::SetOIDInTree() {
         m_Function = function.get();
         m_Value.SetArgumentType(function->GetResultType());
         function->SetContext(m_MainParams);
-        m_Kind = m_FunctionName == "Return" ? NodeReturn : NodeCall;
+        m_Kind = m_FunctionName == "Return" ? QorDat::Internal::RunReturn
+                                            : QorDat::Internal::RunKindOf(*function);
         return 1;
     }
     return SetErrorParams(m_Start, m_End, "Для данного выражения нет подходящей функции");

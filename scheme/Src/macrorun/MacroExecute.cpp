@@ -29,7 +29,7 @@ int CMacroTree::Execute(const CSheetValue* sheet) {
     m_MainParams->GetRuleError()->EmptyData();
     m_MainParams->ResetSteps();
     try {
-        return Execute();
+        return RunNode();
     } catch (const QorDat::Internal::RunFault& fault) {
         m_MainParams->SetErrorText(fault.text);
     } catch (CException* exception) {

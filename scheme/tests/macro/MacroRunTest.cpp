@@ -2,6 +2,8 @@
 // state kept between runs, and run errors that end a run instead of the program.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "CMacroTree.h"
 
 using MACRO::CMacroTree;
@@ -28,6 +30,7 @@ TEST(MacroRun, EvaluatesTheBuiltInsThatNeedNoForm) {
         "return 1 < 2 && 2 <= 2 && 3 > 2 && !(2 >= 3) || false();",
         "return 10 - 4 - 3 == 9 && 100 / 10 / 5 == 50 && (0 - 7) / 2 == 0 - 3 && 2 + 3 * 4 == 14;",
         "return 65536 * 65536 == 0 && 65535 * 65535 + 65535 + 65535 + 1 == 0;",
+        "return (0 - 32768 * 65536) / (0 - 1) == 0 - 32768 * 65536 && 0 - 32768 * 65536 - 1 == 0 - 32768 * 65536 + 1;",
         "return Format('100%') == '100%' && Format('%d%%', 5) == '5%';",
         "return Format('%s-%03d', 'a', 7) == 'a-007' && Format('%5s|%-3d|', 'x', 1) == '    x|1  |';",
         "return Format('%d:%d', 1, 2) == '1:2' && Format('%d %s', 1, 'b') == '1 b' && Format('%s%s', 'a', 'b') == 'ab';",
@@ -127,4 +130,38 @@ TEST(MacroRun, EveryFormGetsTheWholeStepBudget) {
     ASSERT_EQ(tree.CreateTree("int i; for (i = 0; i < 50000; i++) i = i; return true();"), 1);
     EXPECT_EQ(tree.Execute(nullptr), 1) << tree.GetError().GetString();
     EXPECT_EQ(tree.Execute(nullptr), 1) << tree.GetError().GetString();
+}
+
+// The budget counts one step for every node run (literals and variable references take none) and
+// one for every further argument a statement or && || asks for. Each rule below runs its loop N
+// times; the largest N that fits is pinned, so a change in how a run is done cannot change where
+// a long rule stops.
+TEST(MacroRun, TheStepBudgetStopsEveryRuleAtTheSameNodeRun) {
+    struct Case {
+        const char* rule;  // N stands for the loop count
+        long largest;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"int i; for (i = 0; i < N; i++) i = i; return true();", 99999},
+        {"int i; int s; for (i = 0; i < N; i++) { if (i > 0 && i != 3 || !(i == 2)) s = s + i * 2 / 1; else s = s - 1; } return true();", 43477},
+        {"int i; bool b; for (i = 0; i < N; i++) { b = i >= 0 || i <= 0; if (b) i--; i++; } return true();", 55555},
+        {"int i; string t; for (i = 0; i < N; i++) { t = Str(i); if (Len(t) > 0 && t != 'x') i = i; } return true();", 43477},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        for (const long count : {c.largest, c.largest + 1}) {
+            std::string rule = c.rule;
+            // Number literals have at most five digits.
+            rule.replace(
+                rule.find('N'), 1,
+                std::to_string(count / 1000) + " * 1000 + " + std::to_string(count % 1000));
+            SCOPED_TRACE(rule);
+            CMacroTree tree;
+            ASSERT_EQ(tree.CreateTree(rule.c_str()), 1) << tree.GetError().GetString();
+            EXPECT_EQ(tree.Execute(nullptr), count == c.largest ? 1 : 0);
+            EXPECT_STREQ(tree.GetError(),
+                         count == c.largest ? "" : "Правило выполняется слишком долго.");
+        }
+    }
 }
