@@ -1,14 +1,12 @@
 #include "EssayArchive.h"
 
-#include <stdlib.h>
-
-#include <cerrno>
-#include <cstring>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -27,6 +25,7 @@
 #include "CSubjectArray.h"
 #include "CTestType.h"
 #include "CTestTypeArray.h"
+#include "OwnedFolder.h"
 #include "PathOnDisk.h"
 #include "Text.h"
 #include "UtilRegistry.h"
@@ -37,43 +36,6 @@ namespace QorDat::Internal {
 namespace {
 
 const long kParticipantsPerForm = 31;
-
-/// A folder of our own that is removed with its contents unless it is kept.
-class UnpackFolder {
-public:
-    UnpackFolder() = default;
-    UnpackFolder(const UnpackFolder&) = delete;
-    UnpackFolder& operator=(const UnpackFolder&) = delete;
-    ~UnpackFolder() {
-        if (!m_disk.empty() && !m_kept) {
-            std::error_code ignored;
-            std::filesystem::remove_all(m_disk, ignored);
-        }
-    }
-    /// Makes a new private folder (mode 0700) under the temporary folder.
-    bool Make(CString& reason) {
-        std::error_code ec;
-        std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-        if (ec)
-            base = "/tmp";
-        std::string pattern = (base / "qor-essay-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            reason = std::strerror(errno);
-            return false;
-        }
-        m_disk = pattern;
-        m_path = Platform::FromDiskPath(pattern);
-        return true;
-    }
-    void Keep() { m_kept = true; }
-    const CString& Path() const { return m_path; }
-    const std::string& Disk() const { return m_disk; }
-
-private:
-    std::string m_disk;
-    CString m_path;
-    bool m_kept = false;
-};
 
 CString FromUtf8(const std::string& text) {
     return CString(Text::utf8_to_utf16(text));
@@ -133,7 +95,7 @@ CString Number(long value) {
     return text;
 }
 
-bool ReadMetadata(const UnpackFolder& folder, nlohmann::json& metadata) {
+bool ReadMetadata(const OwnedFolder& folder, nlohmann::json& metadata) {
     std::ifstream in(folder.Disk() + "/metadata.json", std::ios::binary);
     if (!in)
         return false;
@@ -193,9 +155,11 @@ int LoadEssayArchive(CSheetValueArray& package, const CString& path,
         return 0;
     }
 
-    UnpackFolder folder;
+    // Removed at once when the load fails; the package owns it after that.
+    const auto owned = std::make_shared<OwnedFolder>();
+    OwnedFolder& folder = *owned;
     CString reason;
-    if (!folder.Make(reason)) {
+    if (!folder.Make("qor-essay", reason)) {
         comment.AddError("Ошибка создания временной папки: " + reason);
         return 0;
     }
@@ -306,8 +270,7 @@ int LoadEssayArchive(CSheetValueArray& package, const CString& path,
         return 0;
     }
 
-    folder.Keep();
-    package.GetTemporaryFolders()[long(package.Size())] = folder.Path();
+    package.AdoptTemporaryFolder(long(package.Size()), owned);
     for (auto& form : forms)
         package.Add(form);
     formIndex = long(package.Size()) - 1;
