@@ -9,28 +9,15 @@
 
 #include "CDepartmentArray.h"
 #include "CSheetValueArray.h"
-#include "DemoScheme.h"
 #include "EssayArchive.h"
+#include "FuzzDemoScheme.h"
 #include "FuzzInputFile.h"
 #include "SchemeStandIns.h"
 #include "TextStandIns.h"
 
-// The demo scheme's answer categories are linked once; package files never read them, so they
-// keep their text as it is.
-void UTIL::TransformToAlphabet(CString, CString&) {}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const _smart_ptr_t<SCHEME::CScheme> scheme = QorTest::Demo::MakeScheme();
-    if (!scheme)
-        __builtin_trap();
-    static const SCHEME::CSubjectSheet* const sheet =
-        scheme->GetTestTypes()
-            ->GetByCode(QorTest::Demo::UnifiedTestTypeCode)
-            ->GetSubjects()
-            ->GetByCode(QorTest::Demo::RussianSubjectCode)
-            ->GetSheets()
-            ->GetByCode(1)
-            .get();
+    const SCHEME::CScheme& scheme = QorFuzz::DemoScheme();
+    const SCHEME::CSubjectSheet* sheet = QorFuzz::DemoRegistrationSheet();
     // The images live beside the input files of the run.
     static const std::string folder = [] {
         const std::string image = QorFuzz::WriteInputFile("a.jpg", nullptr, 0);
@@ -38,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return std::filesystem::path(image).parent_path().string();
     }();
     CSheetValueArray package;
-    if (!package.Init(scheme.get(), nullptr))
+    if (!package.Init(&scheme, nullptr))
         __builtin_trap();
-    package.SetDepartment(scheme->GetDepartments()->GetByCode(QorTest::Demo::DepartmentCode).get());
+    package.SetDepartment(scheme.GetDepartments()->GetByCode(QorTest::Demo::DepartmentCode).get());
     package.GetHeader().TestTypeCode = QorTest::Demo::UnifiedTestTypeCode;
     package.GetHeader().SubjectCode = QorTest::Demo::RussianSubjectCode;
 

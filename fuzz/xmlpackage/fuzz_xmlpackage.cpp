@@ -6,31 +6,18 @@
 #include <string>
 
 #include "CSheetValueArray.h"
-#include "DemoScheme.h"
+#include "FuzzDemoScheme.h"
 #include "FuzzInputFile.h"
 #include "SchemeStandIns.h"
 #include "TextStandIns.h"
 #include "XmlPackage.h"
 
-// The demo scheme's answer categories are linked once; package files never read them, so they
-// keep their text as it is.
-void UTIL::TransformToAlphabet(CString, CString&) {}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const _smart_ptr_t<SCHEME::CScheme> scheme = QorTest::Demo::MakeScheme();
-    if (!scheme)
-        __builtin_trap();
-    static const SCHEME::CSubjectSheet* const sheet =
-        scheme->GetTestTypes()
-            ->GetByCode(QorTest::Demo::UnifiedTestTypeCode)
-            ->GetSubjects()
-            ->GetByCode(QorTest::Demo::RussianSubjectCode)
-            ->GetSheets()
-            ->GetByCode(1)
-            .get();
+    const SCHEME::CScheme& scheme = QorFuzz::DemoScheme();
+    const SCHEME::CSubjectSheet* sheet = QorFuzz::DemoRegistrationSheet();
     const std::string path = QorFuzz::WriteInputFile("input.xml", data, size);
     CSheetValueArray package;
-    if (!package.Init(scheme.get(), nullptr))
+    if (!package.Init(&scheme, nullptr))
         __builtin_trap();
     CString error;
     if (!QorDat::Internal::LoadXMLPackage(package, path.c_str(), sheet, &error)) {
