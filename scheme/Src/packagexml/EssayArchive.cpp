@@ -284,9 +284,7 @@ int LoadEssayArchive(CSheetValueArray& package, const CString& path,
     CDecompression unpacker;
     if (!unpacker.Unzip(path.GetString(), folder.Path().GetString(),
                         EssayArchivePassword().GetString())) {
-        comment.AddError(
-            "Ошибка распаковки архива: архив не открывается, повреждён или содержит "
-            "недопустимые записи.");
+        comment.AddError("Ошибка распаковки архива: " + CString(unpacker.GetLastError()));
         return 0;
     }
 

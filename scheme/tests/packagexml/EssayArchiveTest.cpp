@@ -143,7 +143,7 @@ TEST_F(EssayArchive, RefusedArchivesLeaveThePackageAndNoFiles) {
         {"an image without a file name", "[" + Participant(0, "[{\"Md5Hash\":\"x\"}]") + "]", {},
          "Участник №1: недопустимое имя файла изображения ''."},
         {"an entry escaping the folder", Participants(1), {{"../escaped.jpg", "x"}},
-         "Ошибка распаковки архива: "},
+         "Ошибка распаковки архива: архив содержит недопустимые записи"},
     };
     // clang-format on
     package.Add(_smart_ptr_t<CSheetValue>(new CSheetValue));
