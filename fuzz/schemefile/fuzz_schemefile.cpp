@@ -10,28 +10,14 @@
 #include "CArchive.h"
 #include "CMemFile.h"
 #include "CScheme.h"
-#include "UtilSystem.h"
-#include "UtilText.h"
 #include "CSchemeHeader.h"
+#include "SchemeStandIns.h"
 #include "TextStandIns.h"
 #include "sha1.h"
 
-// The utility library's text and system layers hold 1251 character literals that a fuzz build
-// cannot compile, so what the scheme reaches of them is stood in for here: reading prepares no
-// answer, makes no random text, a fuzz run prints
-// no memory tables and has no registry.
+// Reading a scheme prepares no answer.
 void UTIL::TransformToAlphabet(CString, CString&) {
     __builtin_trap();
-}
-CString UTIL::GenerateRandomString(unsigned char) {
-    __builtin_trap();
-}
-void UTIL::DumpMemoryStatus(MEMORYSTATUSEX*, MEMORYSTATUSEX*, const char*) {}
-int UTIL::GetRegistryKeyValue(HKEY, CString, CString&, CString*) {
-    return 0;
-}
-int UTIL::GetRegistryKeyValue(HKEY, CString, long&, CString*) {
-    return 0;
 }
 
 namespace {

@@ -9,15 +9,19 @@
 // conformities). A field that is not there reads as the empty text and is not written (0).
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "CString.h"
 #include "Collections.h"
+#include "DatabaseField.h"
 #include "QorDatExport.h"
 #include "_non_copyable_t.h"
 #include "sv_attachment.h"
 
 class CArchive;
 class CSheetValueError;
+class CWrBaseMSXML;
+class IXMLDOMElement;
 class CViewerData;
 class CSheetValueArray;
 
@@ -121,6 +125,19 @@ public:
     int SaveCSV(CString* line, const char& delimiter, CString* error) const;
     /// Reads nothing; always 0.
     int LoadDSS(CString path, CString* error);
+    /// Appends the form's "Page" element of an XML package under `parent`. 0 with the reason in
+    /// `error`.
+    int SaveXML(CWrBaseMSXML* document, IXMLDOMElement* parent, CString* error) const;
+    /// Fills the form (bound to its sheet) from one "Page" element of an XML package. 0 with the
+    /// reason in `error`.
+    int LoadXML(CWrBaseMSXML* document, IXMLDOMElement* page, CString* error);
+    /// Fills the form (bound to its sheet) from the field names and values the recognition
+    /// application read on its page. With `full` every field must be there: each one missing is
+    /// an error put in front of `error`. Without it a missing field keeps its value, its switch
+    /// becomes 0 and the rules that read it are skipped. A field's switch is 1 when `limits` is
+    /// empty or names the field. 1 when no field was missing in full mode.
+    int LoadFR(std::map<CString, CString>& fields, int full,
+               std::vector<DatabaseField::Codes>& limits, CString* error);
 
     /// For `kind` 4 or 5 appends to `errors` a rule error (field number -1) saying the form code
     /// `code` repeats with `value`; any other kind appends an empty line.

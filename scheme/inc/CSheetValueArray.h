@@ -4,6 +4,7 @@
 // package was read from or goes to, its CSV settings, department, per-block load switches, the
 // database fields that limit loading and the temporary folders its readers made.
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "CEnum.h"
@@ -18,6 +19,11 @@
 
 class CCrossSheetValue;
 class CViewerData;
+class IDispatch;
+
+namespace QorDat::Internal {
+class OwnedFolder;
+}
 
 namespace SCHEME {
 class CDepartment;
@@ -48,7 +54,9 @@ public:
     /// DeInit, then binds the scheme (not owned); 0 with the reason in place of `error` for none.
     int Init(const SCHEME::CScheme* scheme, CString* error);
     /// No scheme, department or forms; file type XML, no path, CSV '#' without header, condition
-    /// 10. The rest of the header, the switches, limits and temporary folders stay.
+    /// 10. The rest of the header, the switches and limits stay; so do the temporary folders,
+    /// except those the package made itself, which go with their entries (once no copy of the
+    /// package holds them).
     void DeInit();
     void InitFormatCSV(const char& delimiter, const int& saveHeader);
     /// Binds the department (not owned) and takes its code, and the region from the code's first
@@ -95,6 +103,12 @@ public:
     /// given; `cross`, `text1` and `text2` are not used.
     int DoCheck(int& ok, CViewerData* errors, HWND progress, CString* error,
                 CCrossSheetValue* cross, CString* text1, CString* text2);
+    /// Replaces the forms by the pages of the batch the recognition application holds open:
+    /// one form per page, of the sheet the scheme finds for `batchName`, filled with the values
+    /// recognised on the page; pages of the block "Бланк записи" load in part. The batch
+    /// document is borrowed: the caller keeps its reference. Progress goes to `progress` when
+    /// given. 0 with the reason in `error`; the package is then left as it was.
+    int LoadFR(const CString& batchName, IDispatch* batchDocument, HWND progress, CString* error);
     /// Whether a form that is not blank and has the field switched on has the first field of the
     /// code (or kind name) empty; with `guidCheck`, a value that is not a GUID, or is the empty
     /// GUID, counts as empty too and the first such form answers. N is not used.
@@ -122,6 +136,10 @@ public:
     const package_header_t& GetHeader() const { return m_Header; }
     /// Folders the readers made, by the number of forms the package had before the load.
     std::map<LONG, CString>& GetTemporaryFolders() { return m_TemporaryFolders; }
+    /// Records a folder a reader made under `key` and takes it over: the package and its copies
+    /// share it, and it is removed with its contents when the last of them lets it go (DeInit,
+    /// destruction, or another folder recorded under the same key).
+    void AdoptTemporaryFolder(LONG key, std::shared_ptr<QorDat::Internal::OwnedFolder> folder);
     const std::map<LONG, CString>& GetTemporaryFolders() const { return m_TemporaryFolders; }
     /// Template block name to load switch (0: forms of the block are loaded only in part).
     std::map<CString, LONG>& GetSheetSwitches() { return m_SheetSwitches; }
@@ -161,6 +179,7 @@ protected:
 private:
     SCHEME::CDepartment* m_Department = nullptr;
     std::map<LONG, CString> m_TemporaryFolders;
+    std::map<LONG, std::shared_ptr<QorDat::Internal::OwnedFolder>> m_OwnedFolders;
     package_header_t m_Header;
     std::map<CString, LONG> m_SheetSwitches;
     std::vector<DatabaseField::Codes> m_Limits;

@@ -29,12 +29,20 @@ std::wstring CDecompression::Convert(const char* text) {
 }
 
 int CDecompression::Unzip(const char* archive, const char* folder, const char* password) {
-    if (!archive || !folder)
+    m_lastError.clear();
+    if (!archive || !folder) {
+        m_lastError = "не задан архив или папка.";
         return 0;
+    }
     int error = 0;
     zip_t* zip = zip_open(DiskPath(Convert(archive)).c_str(), ZIP_RDONLY, &error);
-    if (!zip)
+    if (!zip) {
+        zip_error_t reason;
+        zip_error_init_with_code(&reason, error);
+        m_lastError = std::string("архив не открывается (") + zip_error_strerror(&reason) + ").";
+        zip_error_fini(&reason);
         return 0;
+    }
     bool ok = false;
     std::vector<Unpacker::Internal::PlannedEntry> plan;
     // Nothing is written unless every entry of the archive is acceptable.
@@ -46,7 +54,17 @@ int CDecompression::Unzip(const char* archive, const char* folder, const char* p
         if (baseFd >= 0) {
             ok = Unpacker::Internal::ExtractPlanned(zip, baseFd, plan, password);
             close(baseFd);
+            if (!ok)
+                m_lastError =
+                    "запись архива не распаковывается: неверный пароль, повреждённые данные или "
+                    "ошибка записи.";
+        } else {
+            m_lastError = "папка распаковки не открывается.";
         }
+    } else {
+        m_lastError =
+            "архив содержит недопустимые записи (путь вне папки, ссылку, устройство) или слишком "
+            "велик.";
     }
     zip_discard(zip);
     return ok ? 1 : 0;

@@ -14,6 +14,8 @@ public:
     /// too much data, or when an entry cannot be read or written. A failed entry leaves no file
     /// behind, and an earlier file of its name stays as it was.
     int Unzip(const char* archive, const char* folder, const char* password);
+    /// Why the last Unzip returned 0, as 1251 text; empty after one that succeeded.
+    const std::string& GetLastError() const { return m_lastError; }
 
     /// The text of "metadata.json" in `folder`, decoded from UTF-8 with CR LF read as LF; empty
     /// when the file cannot be read.
@@ -22,4 +24,6 @@ public:
 private:
     /// 1251 text as wide characters.
     std::wstring Convert(const char* text);
+
+    std::string m_lastError;
 };

@@ -143,6 +143,25 @@ TEST_F(UnzipTest, ExistingFileIsReplacedAndKeepsEntryModeAndTime) {
     EXPECT_EQ(Listing(m_out), std::set<std::string>{"a.txt"});
 }
 
+TEST_F(UnzipTest, FailureSaysWhy) {
+    CDecompression unpacker;
+    auto unzip = [&](const char* password) {
+        return unpacker.Unzip(CodePage::Utf8ToCp1251(m_zip.string()).c_str(),
+                              CodePage::Utf8ToCp1251(m_out.string()).c_str(), password);
+    };
+    EXPECT_EQ(unzip(nullptr), 0);
+    EXPECT_EQ(unpacker.GetLastError().rfind("архив не открывается (", 0), 0u)
+        << unpacker.GetLastError();
+    MakeZip(m_zip, {{"../x", "evil", ZIP_CM_STORE}});
+    EXPECT_EQ(unzip(nullptr), 0);
+    EXPECT_EQ(unpacker.GetLastError().rfind("архив содержит недопустимые записи", 0), 0u);
+    MakeZip(m_zip, {{"secret.txt", "text", ZIP_CM_STORE, "right"}});
+    EXPECT_EQ(unzip("wrong"), 0);
+    EXPECT_EQ(unpacker.GetLastError().rfind("запись архива не распаковывается", 0), 0u);
+    EXPECT_EQ(unzip("right"), 1);
+    EXPECT_EQ(unpacker.GetLastError(), "");
+}
+
 TEST_F(UnzipTest, ArchivesThatCannotBeOpenedCreateNothing) {
     EXPECT_EQ(Unzip(), 0);  // no archive at all
     WriteBytes(m_zip, "PK\x03\x04 this is not an archive");

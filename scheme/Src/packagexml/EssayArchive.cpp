@@ -1,14 +1,12 @@
 #include "EssayArchive.h"
 
-#include <stdlib.h>
-
-#include <cerrno>
-#include <cstring>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -27,6 +25,7 @@
 #include "CSubjectArray.h"
 #include "CTestType.h"
 #include "CTestTypeArray.h"
+#include "OwnedFolder.h"
 #include "PathOnDisk.h"
 #include "Text.h"
 #include "UtilRegistry.h"
@@ -37,43 +36,6 @@ namespace QorDat::Internal {
 namespace {
 
 const long kParticipantsPerForm = 31;
-
-/// A folder of our own that is removed with its contents unless it is kept.
-class UnpackFolder {
-public:
-    UnpackFolder() = default;
-    UnpackFolder(const UnpackFolder&) = delete;
-    UnpackFolder& operator=(const UnpackFolder&) = delete;
-    ~UnpackFolder() {
-        if (!m_disk.empty() && !m_kept) {
-            std::error_code ignored;
-            std::filesystem::remove_all(m_disk, ignored);
-        }
-    }
-    /// Makes a new private folder (mode 0700) under the temporary folder.
-    bool Make(CString& reason) {
-        std::error_code ec;
-        std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-        if (ec)
-            base = "/tmp";
-        std::string pattern = (base / "qor-essay-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            reason = std::strerror(errno);
-            return false;
-        }
-        m_disk = pattern;
-        m_path = Platform::FromDiskPath(pattern);
-        return true;
-    }
-    void Keep() { m_kept = true; }
-    const CString& Path() const { return m_path; }
-    const std::string& Disk() const { return m_disk; }
-
-private:
-    std::string m_disk;
-    CString m_path;
-    bool m_kept = false;
-};
 
 CString FromUtf8(const std::string& text) {
     return CString(Text::utf8_to_utf16(text));
@@ -133,11 +95,10 @@ CString Number(long value) {
     return text;
 }
 
-bool ReadMetadata(const UnpackFolder& folder, nlohmann::json& metadata) {
+bool ReadMetadataText(const OwnedFolder& folder, std::string& text) {
     std::ifstream in(folder.Disk() + "/metadata.json", std::ios::binary);
     if (!in)
         return false;
-    std::string text;
     std::string line;
     // The lines are joined without their ends before the text is parsed.
     while (std::getline(in, line)) {
@@ -145,8 +106,27 @@ bool ReadMetadata(const UnpackFolder& folder, nlohmann::json& metadata) {
             line.pop_back();
         text += line;
     }
-    metadata = nlohmann::json::parse(text);
     return true;
+}
+
+struct EssayLinks {
+    _smart_ptr_t<SCHEME::CSubject> subject;
+    _smart_ptr_t<SCHEME::CRegion> region;
+};
+
+/// The subject and region of the essay forms, from the header LoadFile filled.
+EssayLinks Links(const CSheetValueArray& package) {
+    const SCHEME::CScheme* scheme = package.GetScheme();
+    const package_header_t& header = package.GetHeader();
+    const auto testType = scheme && scheme->GetTestTypes()
+                              ? scheme->GetTestTypes()->GetByCode(header.TestTypeCode)
+                              : _smart_ptr_t<SCHEME::CTestType>();
+    EssayLinks links;
+    if (scheme && scheme->GetRegions())
+        links.region = scheme->GetRegions()->GetByCode(header.RegionCode);
+    if (testType && testType->GetSubjects())
+        links.subject = testType->GetSubjects()->GetByCode(header.SubjectCode);
+    return links;
 }
 
 }  // namespace
@@ -167,54 +147,22 @@ CString EssayArchivePassword() {
     return password;
 }
 
-int LoadEssayArchive(CSheetValueArray& package, const CString& path,
-                     const SCHEME::CSubjectSheet* subjectSheet, long& formIndex, CString* error) {
+int ReadEssayMetadata(const CSheetValueArray& package, const CString& folder,
+                      const std::string& metadataText, const SCHEME::CSubjectSheet* subjectSheet,
+                      std::vector<_smart_ptr_t<CSheetValue>>& forms, CString* error) {
     CCommentCreater comment(error, "CSheetValueArray::_LoadZIP");
     const SCHEME::CScheme* scheme = package.GetScheme();
-    const package_header_t& header = package.GetHeader();
-    const auto testType = scheme && scheme->GetTestTypes()
-                              ? scheme->GetTestTypes()->GetByCode(header.TestTypeCode)
-                              : _smart_ptr_t<SCHEME::CTestType>();
-    const auto region = scheme && scheme->GetRegions()
-                            ? scheme->GetRegions()->GetByCode(header.RegionCode)
-                            : _smart_ptr_t<SCHEME::CRegion>();
-    const auto subject = testType && testType->GetSubjects()
-                             ? testType->GetSubjects()->GetByCode(header.SubjectCode)
-                             : _smart_ptr_t<SCHEME::CSubject>();
-    if (path.Find("ESSAY_") < 0)
-        return 0;
-    // The forms take their subject and region from these: without them they would be empty.
-    if (!package.GetDepartment()) {
-        comment.CreateComment("Не задан пункт обработки для архива эссе.", 0);
-        return 0;
-    }
-    if (!subject || !region) {
+    const EssayLinks links = Links(package);
+    if (!links.subject || !links.region) {
         comment.CreateComment("Предмет или регион архива эссе не найден в схеме.", 0);
         return 0;
     }
-
-    UnpackFolder folder;
-    CString reason;
-    if (!folder.Make(reason)) {
-        comment.AddError("Ошибка создания временной папки: " + reason);
-        return 0;
-    }
-    CDecompression unpacker;
-    if (!unpacker.Unzip(path.GetString(), folder.Path().GetString(),
-                        EssayArchivePassword().GetString())) {
-        comment.AddError(
-            "Ошибка распаковки архива: архив не открывается, повреждён или содержит "
-            "недопустимые записи.");
-        return 0;
-    }
-
-    std::vector<_smart_ptr_t<CSheetValue>> forms;
+    const SCHEME::CSubject* subject = links.subject.get();
+    const SCHEME::CRegion* region = links.region.get();
+    const std::string disk = Platform::ToDiskPath(folder.str());
+    forms.clear();
     try {
-        nlohmann::json metadata;
-        if (!ReadMetadata(folder, metadata)) {
-            comment.AddError("Не найден файл метаданных metadata.json.");
-            return 0;
-        }
+        const nlohmann::json metadata = nlohmann::json::parse(metadataText);
         if (metadata.is_null() ||
             ((metadata.is_array() || metadata.is_object()) && metadata.empty())) {
             comment.CreateComment("Файл метаданных пуст!", 0);
@@ -287,7 +235,7 @@ int LoadEssayArchive(CSheetValueArray& package, const CString& path,
                 std::error_code ec;
                 if (!IsPlainName(file) ||
                     !std::filesystem::is_regular_file(std::filesystem::symlink_status(
-                        folder.Disk() + "/" + Platform::ToDiskPath(file.str()), ec))) {
+                        disk + "/" + Platform::ToDiskPath(file.str()), ec))) {
                     CString message;
                     message.Format("Участник №%ld: недопустимое имя файла изображения '%s'.",
                                    long(n + 1), file.GetString());
@@ -297,7 +245,7 @@ int LoadEssayArchive(CSheetValueArray& package, const CString& path,
                 if (!list.IsEmpty())
                     list += ";";
                 list += file;
-                form.AddAttachment(block, folder.Path() + "/" + file);
+                form.AddAttachment(block, folder + "/" + file);
             }
             form.SetFieldValueByType("Перечень_изображений", row, list);
         }
@@ -306,8 +254,50 @@ int LoadEssayArchive(CSheetValueArray& package, const CString& path,
         return 0;
     }
 
-    folder.Keep();
-    package.GetTemporaryFolders()[long(package.Size())] = folder.Path();
+    return 1;
+}
+
+int LoadEssayArchive(CSheetValueArray& package, const CString& path,
+                     const SCHEME::CSubjectSheet* subjectSheet, long& formIndex, CString* error) {
+    CCommentCreater comment(error, "CSheetValueArray::_LoadZIP");
+    const EssayLinks links = Links(package);
+    if (path.Find("ESSAY_") < 0)
+        return 0;
+    // The forms take their subject and region from these: without them they would be empty.
+    if (!package.GetDepartment()) {
+        comment.CreateComment("Не задан пункт обработки для архива эссе.", 0);
+        return 0;
+    }
+    if (!links.subject || !links.region) {
+        comment.CreateComment("Предмет или регион архива эссе не найден в схеме.", 0);
+        return 0;
+    }
+
+    // Removed at once when the load fails; the package owns it after that.
+    const auto owned = std::make_shared<OwnedFolder>();
+    OwnedFolder& folder = *owned;
+    CString reason;
+    if (!folder.Make("qor-essay", reason)) {
+        comment.AddError("Ошибка создания временной папки: " + reason);
+        return 0;
+    }
+    CDecompression unpacker;
+    if (!unpacker.Unzip(path.GetString(), folder.Path().GetString(),
+                        EssayArchivePassword().GetString())) {
+        comment.AddError("Ошибка распаковки архива: " + CString(unpacker.GetLastError()));
+        return 0;
+    }
+
+    std::string metadata;
+    if (!ReadMetadataText(folder, metadata)) {
+        comment.AddError("Не найден файл метаданных metadata.json.");
+        return 0;
+    }
+    std::vector<_smart_ptr_t<CSheetValue>> forms;
+    if (!ReadEssayMetadata(package, folder.Path(), metadata, subjectSheet, forms, error))
+        return 0;
+
+    package.AdoptTemporaryFolder(long(package.Size()), owned);
     for (auto& form : forms)
         package.Add(form);
     formIndex = long(package.Size()) - 1;

@@ -393,3 +393,24 @@ int LoadXMLPackage(CSheetValueArray& package, const CString& path,
 }
 
 }  // namespace QorDat::Internal
+
+namespace {
+
+int NoDocument(CString* error, const char* scope) {
+    CCommentCreater(error, scope).CreateComment("Не задан XML документ.", 0);
+    return 0;
+}
+
+}  // namespace
+
+int CSheetValue::SaveXML(CWrBaseMSXML* document, IXMLDOMElement* parent, CString* error) const {
+    if (!document)
+        return NoDocument(error, "CSheetValue::SaveXML");
+    return QorDat::Internal::SaveXMLPage(*this, *document, parent, error);
+}
+
+int CSheetValue::LoadXML(CWrBaseMSXML* document, IXMLDOMElement* page, CString* error) {
+    if (!document)
+        return NoDocument(error, "CSheetValue::LoadXML");
+    return QorDat::Internal::LoadXMLPage(*this, *document, page, error);
+}

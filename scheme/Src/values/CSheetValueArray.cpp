@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <utility>
 
 #include "CCommentCreater.h"
 #include "CDepartment.h"
@@ -11,6 +12,7 @@
 #include "DIRFN.h"
 #include "FormText.h"
 #include "ModelTables.h"
+#include "OwnedFolder.h"
 #include "Text.h"
 
 namespace {
@@ -95,6 +97,19 @@ void CSheetValueArray::DeInit() {
     m_Header.Condition = 10;
     m_Department = nullptr;
     Clear();
+    // The folders this package made hold files of the forms just let go: they go too.
+    for (const auto& [key, folder] : m_OwnedFolders) {
+        const auto entry = m_TemporaryFolders.find(key);
+        if (entry != m_TemporaryFolders.end() && folder && entry->second == folder->Path())
+            m_TemporaryFolders.erase(entry);
+    }
+    m_OwnedFolders.clear();
+}
+
+void CSheetValueArray::AdoptTemporaryFolder(LONG key,
+                                            std::shared_ptr<QorDat::Internal::OwnedFolder> folder) {
+    m_TemporaryFolders[key] = folder ? folder->Path() : CString();
+    m_OwnedFolders[key] = std::move(folder);
 }
 
 void CSheetValueArray::InitFormatCSV(const char& delimiter, const int& saveHeader) {

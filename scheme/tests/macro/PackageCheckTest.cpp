@@ -18,6 +18,7 @@
 #include "FormLayout.h"
 #include "Notifier.h"
 #include "ProgressMessages.h"
+#include "ProgressRecorder.h"
 
 using FormLayout::Form;
 using FormLayout::Layout;
@@ -378,25 +379,7 @@ TEST(PackageComparisons, IdenticalValuesByNameAreListedWithTheirImages) {
     EXPECT_STREQ(report, "Поле 'Ответ' содержит одинаковые значения:\r\n");
 }
 
-namespace {
-
-// Writes each progress message as one line: "title T", "range R P", "text T".
-struct ProgressRecorder : Platform::IMessageTarget {
-    bool Post(UINT, WPARAM, LPARAM) override { return false; }
-    LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) override {
-        CString line;
-        if (message == WM_PROGRESS_RANGE)
-            line.Format("range %d %d", int(wParam), int(lParam));
-        else
-            line = (message == WM_PROGRESS_TITLE ? "title " : "text ") +
-                   *reinterpret_cast<const CString*>(lParam);
-        lines.push_back(line);
-        return 0;
-    }
-    std::vector<CString> lines;
-};
-
-}  // namespace
+using QorTest::ProgressRecorder;
 
 TEST(PackageCheck, ProgressNamesEachStep) {
     const auto layout = MakeLayout({{"Ответы", Checks}});

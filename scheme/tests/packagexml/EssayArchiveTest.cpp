@@ -143,7 +143,7 @@ TEST_F(EssayArchive, RefusedArchivesLeaveThePackageAndNoFiles) {
         {"an image without a file name", "[" + Participant(0, "[{\"Md5Hash\":\"x\"}]") + "]", {},
          "Участник №1: недопустимое имя файла изображения ''."},
         {"an entry escaping the folder", Participants(1), {{"../escaped.jpg", "x"}},
-         "Ошибка распаковки архива: "},
+         "Ошибка распаковки архива: архив содержит недопустимые записи"},
     };
     // clang-format on
     package.Add(_smart_ptr_t<CSheetValue>(new CSheetValue));
@@ -173,4 +173,58 @@ TEST_F(EssayArchive, MissingDepartmentOrNameFails) {
     error.Empty();
     EXPECT_EQ(LoadEssayArchive(package, dir.Text("plain.zip"), sheet, formIndex, &error), 0);
     EXPECT_EQ(error, "");
+}
+
+TEST_F(EssayArchive, UnpackedFolderGoesWhenNoPackageHoldsItAnyMore) {
+    std::filesystem::create_directories(dir.Path() / "tmp");
+    const QorTest::EnvGuard temporary("TMPDIR", dir.File("tmp"));
+    auto unpacked = [&] {
+        return std::filesystem::path(
+            CodePage::Cp1251ToUtf8(package.GetTemporaryFolders().begin()->second.str()));
+    };
+    CString error;
+
+    // Emptied: the folder goes with its entry; an entry the package did not make stays.
+    ASSERT_EQ(Load(Participants(1), {{"a.jpg", "img"}}, &error), 1) << error;
+    std::filesystem::path folder = unpacked();
+    package.GetTemporaryFolders()[5] = "/elsewhere";
+    ASSERT_TRUE(std::filesystem::exists(folder / "a.jpg"));
+    {
+        // A copy shares the folder: it stays while the copy holds it.
+        CSheetValueArray copy(package);
+        package.DeInit();
+        EXPECT_TRUE(std::filesystem::exists(folder / "a.jpg"));
+        EXPECT_EQ(package.GetTemporaryFolders().size(), 1u);
+        EXPECT_EQ(package.GetTemporaryFolders().count(5), 1u);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder));
+
+    // Closed: the package's end removes it.
+    SetUp();
+    package.GetTemporaryFolders().clear();
+    {
+        CSheetValueArray closing;
+        ASSERT_TRUE(closing.Init(scheme.get(), nullptr));
+        closing.SetDepartment(package.GetDepartment());
+        closing.GetHeader() = package.GetHeader();
+        dir.Write("ESSAY_77_02.zip", QorTest::Essay::StoredZip(
+                                         {{"a.jpg", "img"}, {"metadata.json", Participants(1)}}));
+        ASSERT_EQ(LoadEssayArchive(closing, dir.Text("ESSAY_77_02.zip"), sheet, formIndex, &error),
+                  1)
+            << error;
+        folder = CodePage::Cp1251ToUtf8(closing.GetTemporaryFolders().begin()->second.str());
+        EXPECT_TRUE(std::filesystem::exists(folder));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder));
+
+    // Loading again into an emptied package records the new folder under the same key and
+    // lets the old one go.
+    ASSERT_EQ(Load(Participants(1), {{"a.jpg", "img"}}, &error), 1) << error;
+    folder = unpacked();
+    package.Clear();
+    ASSERT_EQ(Load(Participants(1), {{"a.jpg", "img"}}, &error), 1) << error;
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_TRUE(std::filesystem::exists(unpacked()));
+    package.DeInit();
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "tmp"));
 }

@@ -13,34 +13,15 @@ using namespace QorDat::Internal;
 
 namespace {
 
-const long kSheetID = 5;
-const long kSheetCode = 5;
-
-_smart_ptr_t<SCHEME::CScheme> MakeScheme() {
-    using namespace QorTest::Demo;
-    _smart_ptr_t<SCHEME::CScheme> scheme(new SCHEME::CScheme);
-    BuildScheme(*scheme);
-    Detail::AddField(*scheme, 30, "Б", 1, 1, "X", 1);
-    QorTest::XmlPackage::AddBoxField(*scheme, 31, "Отметки");
-    Detail::AddRule(*scheme, 30, "Фамилия заполнена", 0, "return SheetValue('Фамилия', 1) != '';");
-    Detail::AddSheet(*scheme, {kSheetID,
-                               "Бланк распознавания",
-                               {SurnameFieldID, 30, 30, 31, MarkFieldID},
-                               {AnswerRuleID, 30},
-                               {{15, "Фамилия"}}});
-    QorTest::XmlPackage::AddRussianSheet(*scheme, kSheetID, kSheetCode, "Бланк распознавания");
-    if (!scheme->InitPointers(nullptr))
-        return _smart_ptr_t<SCHEME::CScheme>();
-    return scheme;
-}
-
 class RecognisedFields : public ::testing::Test {
 protected:
     void SetUp() override {
-        scheme = MakeScheme();
+        scheme = QorTest::XmlPackage::MakeRecognitionScheme();
         ASSERT_TRUE(scheme);
-        ASSERT_TRUE(form.Init(scheme.get(), QorTest::XmlPackage::RussianSheet(*scheme, kSheetCode),
-                              nullptr));
+        ASSERT_TRUE(form.Init(
+            scheme.get(),
+            QorTest::XmlPackage::RussianSheet(*scheme, QorTest::XmlPackage::RecognitionSheetCode),
+            nullptr));
     }
     std::vector<CString> Values() {
         std::vector<CString> values;

@@ -86,4 +86,29 @@ inline const SCHEME::CSubjectSheet* SubjectSheet(const SCHEME::CScheme& scheme) 
     return RussianSheet(scheme, SheetCode);
 }
 
+/// The sheet code of the recognition form below.
+inline constexpr long RecognitionSheetCode = 5;
+
+/// The demo scheme with a recognition form of code 5: Фамилия, two fields of the single-letter
+/// kind "Б" (named Б01 and Б02 on the sheet), the three-box field Отметки and Отметка; one rule
+/// reads Фамилия.
+inline _smart_ptr_t<SCHEME::CScheme> MakeRecognitionScheme() {
+    using namespace QorTest::Demo;
+    const long sheetID = 5;
+    _smart_ptr_t<SCHEME::CScheme> scheme(new SCHEME::CScheme);
+    BuildScheme(*scheme);
+    Detail::AddField(*scheme, 30, "Б", 1, 1, "X", 1);
+    AddBoxField(*scheme, 31, "Отметки");
+    Detail::AddRule(*scheme, 30, "Фамилия заполнена", 0, "return SheetValue('Фамилия', 1) != '';");
+    Detail::AddSheet(*scheme, {sheetID,
+                               "Бланк распознавания",
+                               {SurnameFieldID, 30, 30, 31, MarkFieldID},
+                               {AnswerRuleID, 30},
+                               {{15, "Фамилия"}}});
+    AddRussianSheet(*scheme, sheetID, RecognitionSheetCode, "Бланк распознавания");
+    if (!scheme->InitPointers(nullptr))
+        return _smart_ptr_t<SCHEME::CScheme>();
+    return scheme;
+}
+
 }  // namespace QorTest::XmlPackage

@@ -1,0 +1,41 @@
+#pragma once
+
+// The demo scheme of the tests, built once per fuzz run, for targets that read package files
+// into its forms. Include once, beside SchemeStandIns.h and TextStandIns.h.
+#include "CSubject.h"
+#include "CSubjectSheet.h"
+#include "CSubjectSheetArray.h"
+#include "CTestType.h"
+#include "CTestTypeArray.h"
+#include "DemoScheme.h"
+#include "UtilText.h"
+
+// The demo scheme's answer categories are linked once; package files never read them, so they
+// keep their text as it is.
+void UTIL::TransformToAlphabet(CString, CString&) {}
+
+namespace QorFuzz {
+
+/// The linked demo scheme; the run stops when it does not link.
+inline const SCHEME::CScheme& DemoScheme() {
+    static const _smart_ptr_t<SCHEME::CScheme> scheme = QorTest::Demo::MakeScheme();
+    if (!scheme)
+        __builtin_trap();
+    return *scheme;
+}
+
+/// The registration sheet (Фамилия, Имя, Отметка) of the unified exam's Russian language.
+inline const SCHEME::CSubjectSheet* DemoRegistrationSheet() {
+    static const SCHEME::CSubjectSheet* const sheet =
+        DemoScheme()
+            .GetTestTypes()
+            ->GetByCode(QorTest::Demo::UnifiedTestTypeCode)
+            ->GetSubjects()
+            ->GetByCode(QorTest::Demo::RussianSubjectCode)
+            ->GetSheets()
+            ->GetByCode(1)
+            .get();
+    return sheet;
+}
+
+}  // namespace QorFuzz
