@@ -1,8 +1,13 @@
-// Saving and loading a package of 10,000 forms as B2P and as CSV, each beside a plain write and
-// read of the same bytes through the same file classes (the archive over the atomic save for
-// B2P, text lines for CSV) without the format's own work: building and checking records,
-// control sums, quoting, delimiter detection, binding forms. Prints the ratio of each format to
-// its plain counterpart (goal: within 2x).
+// Saving and loading a package of 10,000 forms as B2P and as CSV through SaveFile and LoadFile,
+// each beside a plain write and read of the same bytes through the same file classes (the
+// archive over the atomic save for B2P, text lines for CSV) without the format's own work:
+// reading the name against the scheme, building and checking records, control sums, quoting,
+// delimiter detection, binding forms. Prints the ratio of each format to its plain counterpart
+// (goal: within 2x).
+//
+// SaveFile and LoadFile read the package name with the station's settings, found through
+// settings.xml beside the library: the benchmark runs again from a private copy of itself with
+// the library, those settings and a registry of its own beside it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +17,9 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <stdlib.h>
+#include <unistd.h>
 
 #include "CArchive.h"
 #include "CFile.h"
@@ -26,30 +34,65 @@
 #include "DemoScheme.h"
 #include "SafeSave.h"
 #include "SinkFile.h"
+#include "UtilRegistry.h"
 
 namespace {
 
 constexpr int kForms = 10000;
 
+constexpr char kFolderVariable[] = "QOR_PACKAGE_BENCH_FOLDER";
+// A name the demo scheme reads: department 7701, subject 01, test type 4, the registration sheet.
+constexpr char kName[] = "7701014001-1";
+
 const std::string& Folder() {
     static const std::string folder = [] {
+        if (const char* relocated = std::getenv(kFolderVariable))
+            return std::string(relocated);
         char pattern[] = "/tmp/qor-package-bench-XXXXXX";
         return std::string(::mkdtemp(pattern));
     }();
     return folder;
 }
 
+// In the program as built: copies it and the library beside the settings into the private
+// folder and runs the copy in its place. Returns only on failure.
+int RunRelocated(char** argv) {
+    namespace fs = std::filesystem;
+    const fs::path program = fs::read_symlink("/proc/self/exe");
+    const fs::path folder = Folder();
+    fs::copy_file(program, folder / program.filename());
+    fs::copy_file(program.parent_path() / "libQorDat.so", folder / "libQorDat.so");
+    FILE* settings = std::fopen((folder / "settings.xml").c_str(), "w");
+    if (!settings)
+        return 1;
+    std::fputs(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<options><registry_key>"
+        "QorPackageBench</registry_key><version>1</version></options>\r\n",
+        settings);
+    std::fclose(settings);
+    const char* libraries = std::getenv("LD_LIBRARY_PATH");
+    const std::string path = folder.string() + ":" + program.parent_path().string() +
+                             (libraries ? std::string(":") + libraries : std::string());
+    ::setenv("LD_LIBRARY_PATH", path.c_str(), 1);
+    ::setenv("QOR_REGISTRY_DIR", (folder / "registry").c_str(), 1);
+    ::setenv(kFolderVariable, folder.c_str(), 1);
+    ::execv((folder / program.filename()).c_str(), argv);
+    std::perror("packagefile_bench");
+    return 1;
+}
+
+void SetStation() {
+    const CString key = "SOFTWARE\\QorPackageBench\\Global Settings\\";
+    Registry::SetValue(HKEY_LOCAL_MACHINE, key + "Внутреннее использование", 1L);
+    Registry::SetValue(HKEY_LOCAL_MACHINE, key + "Код представительства",
+                       CString(QorTest::Demo::DepartmentCode));
+    Registry::SetValue(HKEY_LOCAL_MACHINE, key + "Название представительства",
+                       CString(QorTest::Demo::DepartmentName));
+}
+
 CString PathOf(const char* name) {
     return CString((Folder() + "/" + name).c_str());
 }
-
-class BenchPackage : public CSheetValueArray {
-public:
-    using CSheetValueArray::_LoadB2P;
-    using CSheetValueArray::_LoadCSV;
-    using CSheetValueArray::_SaveB2P;
-    using CSheetValueArray::_SaveCSV;
-};
 
 struct Demo {
     _smart_ptr_t<SCHEME::CScheme> scheme = QorTest::Demo::MakeScheme();
@@ -68,9 +111,9 @@ const Demo& TheDemo() {
     return demo;
 }
 
-BenchPackage& Package() {
-    static BenchPackage package = [] {
-        BenchPackage p;
+CSheetValueArray& Package() {
+    static CSheetValueArray package = [] {
+        CSheetValueArray p;
         p.Init(TheDemo().scheme.get(), nullptr);
         for (int i = 0; i < kForms; ++i) {
             _smart_ptr_t<CSheetValue> form(new CSheetValue);
@@ -92,24 +135,37 @@ void Check(int result) {
         std::abort();
 }
 
+CString PackagePath(const char* extension) {
+    return PathOf((std::string(kName) + "." + extension).c_str());
+}
+
+void Save(const char* extension) {
+    Check(Package().SaveFile(PackagePath(extension), nullptr));
+}
+
+void Load(const char* extension) {
+    CSheetValueArray package;
+    package.Init(TheDemo().scheme.get(), nullptr);
+    long fresh = -1;
+    Check(package.LoadFile(PackagePath(extension), fresh, nullptr));
+    if (package.Size() != size_t(kForms))
+        std::abort();
+}
+
 void SaveB2P() {
-    Check(Package()._SaveB2P(PathOf("pack.b2p"), nullptr));
+    Save("b2p");
 }
 
 void LoadB2P() {
-    BenchPackage package;
-    package.Init(TheDemo().scheme.get(), nullptr);
-    Check(package._LoadB2P(PathOf("pack.b2p"), TheDemo().sheet, nullptr));
+    Load("b2p");
 }
 
 void SaveCsv() {
-    Check(Package()._SaveCSV(PathOf("pack.csv"), nullptr));
+    Save("csv");
 }
 
 void LoadCsv() {
-    BenchPackage package;
-    package.Init(TheDemo().scheme.get(), nullptr);
-    Check(package._LoadCSV(PathOf("pack.csv"), TheDemo().sheet, nullptr));
+    Load("csv");
 }
 
 // The texts and numbers of the B2P file in file order, as they were written.
@@ -121,7 +177,7 @@ struct B2PItems {
 // Reads the B2P file through the archive as plain items: header, then per form two texts, two
 // numbers, the (name, value) pairs and the block count.
 void ReadB2PItems(B2PItems* items) {
-    CFile file(PathOf("pack.b2p"), CFile::modeRead);
+    CFile file(PackagePath("b2p"), CFile::modeRead);
     CArchive ar(&file, CArchive::load);
     CString text;
     int number = 0;
@@ -190,7 +246,7 @@ void PlainSaveB2P(const B2PItems& items) {
 
 std::vector<std::string> CsvLines() {
     std::vector<std::string> lines;
-    CStdioFile file(PathOf("pack.csv"), CFile::modeRead | CFile::typeText);
+    CStdioFile file(PackagePath("csv"), CFile::modeRead | CFile::typeText);
     CString line;
     while (file.ReadString(line))
         lines.push_back(line.str() + "\r\n");
@@ -198,7 +254,7 @@ std::vector<std::string> CsvLines() {
 }
 
 void PlainLoadCsv() {
-    CStdioFile file(PathOf("pack.csv"), CFile::modeRead | CFile::typeText);
+    CStdioFile file(PackagePath("csv"), CFile::modeRead | CFile::typeText);
     CString line;
     while (file.ReadString(line))
         line.Trim();
@@ -236,6 +292,10 @@ void Run(benchmark::State& state, std::function<void()> run) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!std::getenv(kFolderVariable))
+        return RunRelocated(argv);
+    SetStation();
+    Package().InitFormatCSV(';', 1);
     SaveB2P();
     SaveCsv();
     B2PItems items;

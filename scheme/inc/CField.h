@@ -46,7 +46,7 @@ public:
 
     long GetFieldID() const { return m_values.FieldID; }
     void SetFieldID(const long& id) { m_values.FieldID = id; }
-    CString GetFieldName() const { return m_values.FieldName; }
+    const CString& GetFieldName() const { return m_values.FieldName; }
     void SetFieldName(const CString& name) { m_values.FieldName = name; }
     long GetFieldTypeCode() const { return m_values.FieldTypeCode; }
     void SetFieldTypeCode(const long& code) { m_values.FieldTypeCode = code; }

@@ -57,7 +57,7 @@ public:
     const CField* GetField() const { return m_Field; }
     /// The field kind's name, with its occurrence number ("%02d") when the kind stands on the
     /// sheet more than once; empty until the sheet's fields are set up.
-    CString GetFieldName() const { return m_FieldName; }
+    const CString& GetFieldName() const { return m_FieldName; }
     const int& IsValid() const { return m_IsValid; }
     const CString& GetErrorMessage() const { return m_ErrorMessage; }
     void SetErrorMessage(CString text) { m_ErrorMessage = text; }

@@ -199,7 +199,9 @@ int CSheetValueArray::SaveFile(const CString& path, CString* error) {
             comment.CreateComment("Ошибка определения бланка.", 0);
             return 0;
         }
-        CalculateCRC(CString());
+        // The B2P writer brings the sums up to date itself, under the version it writes.
+        if (format != FormatB2p)
+            CalculateCRC(CString());
         int written = 0;
         switch (format) {
             case FormatCsv:

@@ -1,6 +1,7 @@
 // The package-level readers and writers of B2P and CSV files.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AttachmentFolder.h"
 #include "B2PFile.h"
@@ -95,6 +96,7 @@ int CSheetValueArray::_LoadCSV(const CString& path, const SCHEME::CSubjectSheet*
         const CsvLayout layout = CsvLayoutOf(fields);
         bool first = true;
         CString line;
+        std::vector<CString> values;
         while (file.ReadString(line)) {
             line.Trim();
             if (line.IsEmpty())
@@ -117,12 +119,15 @@ int CSheetValueArray::_LoadCSV(const CString& path, const SCHEME::CSubjectSheet*
                     return 0;
                 }
             }
+            // CSheetValue::LoadCSV's work, with the layout worked out once for the file.
             _smart_ptr_t<CSheetValue> form(new CSheetValue);
             if (!form->Init(m_Scheme, subjectSheet, error) ||
-                !form->LoadCSV(&line, m_Delimeter, error)) {
+                !ReadCsvLine(layout, line.str(), m_Delimeter, values, error)) {
                 comment.AddError("Ошибка загрузки данных бланка.");
                 return 0;
             }
+            for (size_t i = 0; i < values.size(); ++i)
+                form->SetValueAt(values[i], long(i));
             form->SetFileName(path);
             Add(form);
         }

@@ -49,8 +49,9 @@ private:
     _smart_ptr_t<SCHEME::CSheetFieldArray> m_fields;
 };
 
-CString KindName(const SCHEME::CSheetField* field) {
-    return field && field->GetField() ? field->GetField()->GetFieldName() : CString();
+const CString& KindName(const SCHEME::CSheetField* field) {
+    static const CString none;
+    return field && field->GetField() ? field->GetField()->GetFieldName() : none;
 }
 
 /// The initial value of a field: "0" per visible box of a mark field (one "0" when it takes a
