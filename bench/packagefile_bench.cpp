@@ -312,8 +312,16 @@ int main(int argc, char** argv) {
     };
     for (const auto& r : runs)
         benchmark::RegisterBenchmark(r.name, Run, r.run)->Unit(benchmark::kMillisecond);
+    // A filter asks for some runs only (to profile them): no summary then.
+    bool filtered = false;
+    for (int i = 1; i < argc; ++i)
+        filtered = filtered || std::string(argv[i]).rfind("--benchmark_filter", 0) == 0;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    if (filtered) {
+        std::filesystem::remove_all(Folder());
+        return 0;
+    }
 
     std::printf("\n%d forms, best of 5 (goal: within 2x of the plain reads and writes):\n", kForms);
     for (size_t i = 0; i + 1 < std::size(runs); i += 2) {

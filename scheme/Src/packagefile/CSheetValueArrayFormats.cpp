@@ -36,6 +36,8 @@ int CSheetValueArray::_LoadB2P(const CString& path, const SCHEME::CSubjectSheet*
     if (!reader.Open(path, *folder, m_Header, PackageCodeTables(), error))
         return 0;
     B2PForm record;
+    const FieldPositions positions =
+        FieldPositionsOf(subjectSheet ? subjectSheet->GetSheet() : nullptr);
     for (long i = 0; i < reader.FormCount(); ++i) {
         _smart_ptr_t<CSheetValue> form(new CSheetValue);
         if (!form->Init(m_Scheme, subjectSheet, error)) {
@@ -45,7 +47,7 @@ int CSheetValueArray::_LoadB2P(const CString& path, const SCHEME::CSubjectSheet*
         form->m_AttachmentFolder = folder;
         if (!reader.ReadForm(record, error))
             return 0;
-        ApplyB2PForm(*form, record);
+        ApplyB2PForm(*form, record, &positions);
         form->SetFileName(m_Header.PackageName);
         Add(form);
     }

@@ -35,13 +35,35 @@ void MakeB2PForm(const CSheetValue& form, B2PForm& record) {
     }
 }
 
-void ApplyB2PForm(CSheetValue& form, const B2PForm& record) {
+FieldPositions FieldPositionsOf(const SCHEME::CSheet* sheet) {
+    FieldPositions positions;
+    const auto fields = sheet ? sheet->GetFields() : _smart_ptr_t<SCHEME::CSheetFieldArray>();
+    if (!fields)
+        return positions;
+    long position = 0;
+    for (const auto& field : *fields) {
+        if (field)
+            positions.emplace(field->GetFieldName().str(), position);
+        ++position;
+    }
+    return positions;
+}
+
+void ApplyB2PForm(CSheetValue& form, const B2PForm& record, const FieldPositions* positions) {
     form.SetControlSum(record.controlSum);
     form.SetTemplateBlockName(record.blockName);
     form.GetPageNumber() = int(record.pageNumber);
     for (const auto& [name, value] : record.values) {
         form.GetValuePieces().Add(value);
-        if (!form.SetFieldValueByFieldName(name, value))
+        // The same field SetFieldValueByFieldName finds, without walking the sheet per value.
+        int placed = 0;
+        if (positions) {
+            const auto found = positions->find(name.str());
+            placed = found != positions->end() && form.SetValueAt(value, found->second);
+        } else {
+            placed = form.SetFieldValueByFieldName(name, value);
+        }
+        if (!placed)
             form.SetValueByFullName(value, name);
     }
     form.ClearAttachments(CString());

@@ -13,6 +13,7 @@
 #include "CSheetValueArray.h"
 #include "FormLayout.h"
 #include "PackageFileName.h"
+#include "SheetValueRecords.h"
 #include "TempDir.h"
 
 namespace {
@@ -188,6 +189,33 @@ TEST(FormB2P, ValuePlacedBySheetNameThenByKindAndOccurrence) {
     EXPECT_EQ(read.GetValueAt(0), "Сидоров");
     EXPECT_EQ(read.GetValueAt(1), "0000");
     EXPECT_EQ(read.GetValueAt(2), "0110");
+}
+
+// A package load places values through the sheet's name table, worked out once; each form must
+// get what the per-value search of the sheet gives it.
+TEST(FormB2P, NameTableOfTheSheetPlacesValuesAsTheSearchDoes) {
+    using Values = std::vector<std::pair<CString, CString>>;
+    // clang-format off
+    const Values records[] = {
+        {{"Фамилия01", "Иванов"}, {"Ответ01", "1010"}, {"Ответ02", "0001"}, {"Пол01", "1"}},
+        {{"Ответ02", "0110"}, {"Фамилия01", "Сидоров"}, {"Нет такого", "x"}},
+        {{"Ответ", "1111"}, {"Ответ2", "0011"}, {"Фамилия01", "Первый"}, {"Фамилия01", "Второй"}},
+        {},
+    };
+    // clang-format on
+    const QorDat::Internal::FieldPositions positions =
+        QorDat::Internal::FieldPositionsOf(PackageLayout().Sheet());
+    for (const Values& values : records) {
+        QorDat::Internal::B2PForm record;
+        record.values = values;
+        Form searched(PackageLayout().Sheet());
+        Form tabled(PackageLayout().Sheet());
+        QorDat::Internal::ApplyB2PForm(searched, record);
+        QorDat::Internal::ApplyB2PForm(tabled, record, &positions);
+        EXPECT_EQ(tabled.GetValuesString(), searched.GetValuesString())
+            << (values.empty() ? "" : values[0].first.GetString());
+        EXPECT_EQ(tabled.GetValuePieces().GetSize(), searched.GetValuePieces().GetSize());
+    }
 }
 
 TEST(FormCSV, LineOfABoundFormReadsBack) {
