@@ -56,7 +56,7 @@ public:
     /// No scheme, department or forms; file type XML, no path, CSV '#' without header, condition
     /// 10. The rest of the header, the switches and limits stay; so do the temporary folders,
     /// except those the package made itself, which go with their entries (once no copy of the
-    /// package holds them).
+    /// package holds them). A fresh LoadFile lets them go the same way.
     void DeInit();
     void InitFormatCSV(const char& delimiter, const int& saveHeader);
     /// Binds the department (not owned) and takes its code, and the region from the code's first
@@ -177,6 +177,10 @@ protected:
     CString _MakeHeader(const SCHEME::CSheetFieldArray* fields, const char& delimiter);
 
 private:
+    /// Lets go of those of `folders` the package still holds, with their entries.
+    void ReleaseOwnedFolders(
+        const std::map<LONG, std::shared_ptr<QorDat::Internal::OwnedFolder>>& folders);
+
     SCHEME::CDepartment* m_Department = nullptr;
     std::map<LONG, CString> m_TemporaryFolders;
     std::map<LONG, std::shared_ptr<QorDat::Internal::OwnedFolder>> m_OwnedFolders;

@@ -83,6 +83,7 @@ int CSheetValueArray::LoadFile(const CString& path, long& formIndex, CString* er
     CCommentCreater comment(error, "CSheetValueArray::LoadFile");
     // A failed load leaves the package as it was: forms, header and all.
     const CSheetValueArray before(*this);
+    const bool fresh = formIndex < 0;
     const int loaded = Guarded(comment, "Ошибка загрузки файла", [&] {
         if (formIndex < 0)
             Clear();
@@ -166,6 +167,9 @@ int CSheetValueArray::LoadFile(const CString& path, long& formIndex, CString* er
         *this = before;
         m_FileType = fileType;
         m_TemporaryFolders = std::move(folders);
+    } else if (fresh) {
+        // The forms that used the folders made for earlier loads are gone.
+        ReleaseOwnedFolders(before.m_OwnedFolders);
     }
     return loaded;
 }

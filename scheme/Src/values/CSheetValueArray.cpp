@@ -98,12 +98,21 @@ void CSheetValueArray::DeInit() {
     m_Department = nullptr;
     Clear();
     // The folders this package made hold files of the forms just let go: they go too.
-    for (const auto& [key, folder] : m_OwnedFolders) {
+    const auto owned = m_OwnedFolders;
+    ReleaseOwnedFolders(owned);
+}
+
+void CSheetValueArray::ReleaseOwnedFolders(
+    const std::map<LONG, std::shared_ptr<QorDat::Internal::OwnedFolder>>& folders) {
+    for (const auto& [key, folder] : folders) {
+        const auto held = m_OwnedFolders.find(key);
+        if (held == m_OwnedFolders.end() || held->second != folder)
+            continue;
         const auto entry = m_TemporaryFolders.find(key);
         if (entry != m_TemporaryFolders.end() && folder && entry->second == folder->Path())
             m_TemporaryFolders.erase(entry);
+        m_OwnedFolders.erase(held);
     }
-    m_OwnedFolders.clear();
 }
 
 void CSheetValueArray::AdoptTemporaryFolder(LONG key,

@@ -2,7 +2,10 @@
 // attachments from a private folder; hostile archives are refused without a file outside it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -225,6 +228,80 @@ TEST_F(EssayArchive, UnpackedFolderGoesWhenNoPackageHoldsItAnyMore) {
     ASSERT_EQ(Load(Participants(1), {{"a.jpg", "img"}}, &error), 1) << error;
     EXPECT_FALSE(std::filesystem::exists(folder));
     EXPECT_TRUE(std::filesystem::exists(unpacked()));
+    package.DeInit();
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "tmp"));
+}
+
+TEST_F(EssayArchive, LoadFileTakesTheEssayLayoutAndHeaderByName) {
+    _smart_ptr_t<CSheetValue> earlier(new CSheetValue);
+    package.Add(earlier);
+    package.GetHeader().PackageName = "прежний";
+    dir.Write("ESSAY_77_01.zip",
+              QorTest::Essay::StoredZip({{"a.jpg", "img"}, {"metadata.json", Participants(32)}}));
+    CString error;
+    formIndex = 0;
+    ASSERT_EQ(package.LoadFile(dir.Text("ESSAY_77_01.zip"), formIndex, &error), 1) << error;
+    ASSERT_EQ(package.Size(), 3u);
+    EXPECT_EQ(package.Get(0).get(), earlier.get());
+    EXPECT_EQ(formIndex, 2);
+    EXPECT_EQ(package.GetFileType(), CSheetValueArray::FileZIP);
+    EXPECT_EQ(package.GetFilePath(), dir.Text("ESSAY_77_01.zip"));
+    const package_header_t& header = package.GetHeader();
+    EXPECT_EQ(header.TestTypeCode, QorTest::Essay::TestTypeCode);
+    EXPECT_EQ(header.SubjectCode, QorTest::Essay::SubjectCode);
+    EXPECT_EQ(header.PackageKind, QorTest::Essay::SheetCode);
+    EXPECT_EQ(header.RegionCode, QorTest::Demo::RegionCode);
+    EXPECT_EQ(header.DepartmentCode, QorTest::Demo::DepartmentCode);
+    EXPECT_EQ(header.LibraryVersion, 202601);
+    EXPECT_EQ(header.PackageName, "прежний");
+    for (unsigned long i = 0; i < package.Size(); ++i)
+        EXPECT_EQ(package.Get(i)->GetFileName(), "ESSAY_77_01") << i;
+    EXPECT_EQ(package.Get(1)->GetValueByName("Код_предмета", 1), "20");
+    EXPECT_EQ(package.Get(2)->GetValueByName("Номер_изображения", 1), "3");
+    package.DeInit();
+}
+
+TEST_F(EssayArchive, FailedLoadFileLeavesThePackageAndFreshLoadsLetOldFoldersGo) {
+    std::filesystem::create_directories(dir.Path() / "tmp");
+    const QorTest::EnvGuard temporary("TMPDIR", dir.File("tmp"));
+    auto archive = [&](const char* name, const std::string& metadata) {
+        dir.Write(name, QorTest::Essay::StoredZip({{"a.jpg", "img"}, {"metadata.json", metadata}}));
+        return dir.Text(name);
+    };
+    const _smart_ptr_t<CSheetValue> form(new CSheetValue);
+    package.Add(form);
+    CString error;
+    long index = 0;
+    ASSERT_EQ(package.LoadFile(archive("ESSAY_1.zip", Participants(1)), index, &error), 1) << error;
+    const std::map<LONG, CString> folders = package.GetTemporaryFolders();
+    ASSERT_EQ(folders.size(), 1u);
+    ASSERT_EQ(folders.begin()->first, 1);
+    const std::filesystem::path first = CodePage::Cp1251ToUtf8(folders.begin()->second.str());
+
+    // Bad JSON: the reason under the loader's message, and nothing changed or left behind.
+    index = -1;
+    EXPECT_EQ(package.LoadFile(archive("ESSAY_2.zip", "[{\"Id\":"), index, &error), 0);
+    EXPECT_EQ(error.Left(int(strlen("Ошибка загрузки файла\n[json.exception.parse_error"))),
+              "Ошибка загрузки файла\n[json.exception.parse_error")
+        << error;
+    ASSERT_EQ(package.Size(), 2u);
+    EXPECT_EQ(package.Get(0).get(), form.get());
+    EXPECT_EQ(package.GetTemporaryFolders(), folders);
+    EXPECT_EQ(package.GetFilePath(), dir.Text("ESSAY_1.zip"));
+    EXPECT_EQ(index, -1);
+    EXPECT_TRUE(std::filesystem::exists(first / "a.jpg"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path() / "tmp"),
+                            std::filesystem::directory_iterator()),
+              1);
+
+    // A fresh load replaces the forms, and the folder of the old ones goes.
+    index = -1;
+    ASSERT_EQ(package.LoadFile(archive("ESSAY_3.zip", Participants(2)), index, &error), 1) << error;
+    EXPECT_FALSE(std::filesystem::exists(first));
+    ASSERT_EQ(package.GetTemporaryFolders().size(), 1u);
+    EXPECT_EQ(package.GetTemporaryFolders().begin()->first, 0);
+    EXPECT_TRUE(std::filesystem::exists(
+        CodePage::Cp1251ToUtf8(package.GetTemporaryFolders().begin()->second.str())));
     package.DeInit();
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "tmp"));
 }

@@ -16,6 +16,9 @@ namespace QorTest::Essay {
 inline constexpr long SheetID = 4;
 inline constexpr long SheetCode = 4;
 inline constexpr long Rows = 31;
+/// Essay archives opened by name take the first sheet of the first subject of test type 1.
+inline constexpr long TestTypeCode = 1;
+inline constexpr long SubjectCode = 20;
 
 inline const char* const OnceFields[] = {"Код_предмета",
                                          "Название_предмета",
@@ -70,6 +73,14 @@ inline _smart_ptr_t<SCHEME::CScheme> MakeScheme() {
     scheme->GetSheets()->Add(sheet);
 
     XmlPackage::AddRussianSheet(*scheme, SheetID, SheetCode, "Бланк сочинения");
+    const long testTypeID = 3;
+    const long subjectID = 31;
+    auto subject = Detail::Subject(subjectID, testTypeID, SubjectCode, "Итоговое сочинение",
+                                   "Итоговому сочинению", 401, 0);
+    subject->GetSheets()->Clear();
+    subject->GetSheets()->Add(
+        XmlPackage::MakeSubjectSheet(testTypeID, subjectID, SheetID, SheetCode, "Бланк сочинения"));
+    Detail::AddTestType(*scheme, testTypeID, TestTypeCode, "Итоговое сочинение", {subject});
     CString error;
     if (!scheme->InitPointers(&error))
         return _smart_ptr_t<SCHEME::CScheme>();

@@ -11,11 +11,8 @@
 
 #include "CSheetValueArray.h"
 #include "DemoScheme.h"
-#include "EnvGuard.h"
 #include "ProgressRecorder.h"
-#include "RelocatedCopy.h"
 #include "TempDir.h"
-#include "UtilRegistry.h"
 #include "VantisDouble.h"
 #include "VariantArray.h"
 #include "XmlSchemeFixture.h"
@@ -55,22 +52,8 @@ protected:
         ASSERT_TRUE(package.Init(scheme.get(), nullptr));
     }
 
-    // The scheme reads batch names with the station's registry settings: the test runs again in
-    // a copy of the program that finds its own settings.xml and registry. True here, false in
-    // the copy, where the settings are then in place.
     bool Relocated() {
-        folder.Write("settings.xml",
-                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<options><registry_key>"
-                     "QorRecognitionBatchTest</registry_key><version>1</version></options>\r\n");
-        if (QorTest::RanInRelocatedCopy(folder.Path(), {"libQorDat.so"}))
-            return true;
-        const CString key = "SOFTWARE\\QorRecognitionBatchTest\\Global Settings\\";
-        EXPECT_TRUE(Registry::SetValue(HKEY_LOCAL_MACHINE, key + "Внутреннее использование", 1L));
-        EXPECT_TRUE(Registry::SetValue(HKEY_LOCAL_MACHINE, key + "Код представительства",
-                                       CString(QorTest::Demo::DepartmentCode)));
-        EXPECT_TRUE(Registry::SetValue(HKEY_LOCAL_MACHINE, key + "Название представительства",
-                                       CString(QorTest::Demo::DepartmentName)));
-        return false;
+        return QorTest::XmlPackage::RanWithStationSettings(folder, "QorRecognitionBatchTest");
     }
 
     std::vector<CString> Values(unsigned long form) {
@@ -81,9 +64,7 @@ protected:
     }
 
     QorTest::TempDir folder{"qor-recognition"};
-    QorTest::RegistryDirGuard registry{QorTest::RelocatedFolder().empty()
-                                           ? folder.File("registry")
-                                           : QorTest::RelocatedFolder() + "/registry"};
+    QorTest::RegistryDirGuard registry{QorTest::XmlPackage::RegistryFolder(folder)};
     _smart_ptr_t<SCHEME::CScheme> scheme;
     CSheetValueArray package;
 };

@@ -1,6 +1,7 @@
 // XML package files: the document written, both page layouts read, control sums, attachments.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -40,6 +41,20 @@ protected:
         return form;
     }
 
+    /// The package of the golden file: two forms and a blank one between them, an attachment.
+    void FillGoldenPackage() {
+        dir.Write("scan.jpg", "abc");
+        package.SetCondition(19);
+        package.SetVersion("14.2.140.1");
+        auto first = Form("Иванов", "Атос", "101", "1", "1");
+        first->AddAttachment("Фамилия00", dir.Text("scan.jpg"));
+        package.Add(first);
+        auto blank = Form("", "", "000", "0", "2");
+        blank->SetIsBlank(1);
+        package.Add(blank);
+        package.Add(Form("Петров & Ко", "", "010", "0", "3"));
+    }
+
     /// Loads a document given as 1251 text into the package.
     int LoadText(const std::string& text, CString* error) {
         dir.Write("load.xml", "<?xml version=\"1.0\" encoding=\"windows-1251\"?>" + text);
@@ -47,6 +62,7 @@ protected:
     }
 
     QorTest::TempDir dir;
+    QorTest::RegistryDirGuard registry{QorTest::XmlPackage::RegistryFolder(dir)};
     _smart_ptr_t<SCHEME::CScheme> scheme;
     const SCHEME::CSubjectSheet* sheet = nullptr;
     CSheetValueArray package;
@@ -69,22 +85,51 @@ TEST(XmlPackageBase32, KeepsOnlyTheCharactersThatCarryData) {
 }
 
 TEST_F(XmlPackage, SavedPackageMatchesTheGoldenFile) {
-    dir.Write("scan.jpg", "abc");
-    package.SetCondition(19);
-    package.SetVersion("14.2.140.1");
-    auto first = Form("Иванов", "Атос", "101", "1", "1");
-    first->AddAttachment("Фамилия00", dir.Text("scan.jpg"));
-    package.Add(first);
-    auto blank = Form("", "", "000", "0", "2");
-    blank->SetIsBlank(1);
-    package.Add(blank);
-    package.Add(Form("Петров & Ко", "", "010", "0", "3"));
+    FillGoldenPackage();
     package.CalculateCRC(CString());
-
     CString error;
     ASSERT_TRUE(SaveXMLPackage(package, dir.Text("package.xml"), &error)) << error;
     EXPECT_EQ(ReadBytes(dir.File("package.xml")),
               ReadBytes(QOR_TEST_DATA_DIR "/xml/package/package.xml"));
+}
+
+// By file name: the scheme finds the sheet, the control sums are brought up to date and the same
+// document is written; read back by name, the header is filled from the name and the first form,
+// and a file that cannot be read leaves the package as it was.
+TEST_F(XmlPackage, SaveFileAndLoadFileByName) {
+    if (QorTest::XmlPackage::RanWithStationSettings(dir, "QorXmlPackageTest"))
+        return;
+    FillGoldenPackage();
+    const CString path = dir.Text("7701014003-1.xml");
+    CString error;
+    ASSERT_EQ(package.SaveFile(path, &error), 1) << error;
+    EXPECT_EQ(ReadBytes(dir.File("7701014003-1.xml")),
+              ReadBytes(QOR_TEST_DATA_DIR "/xml/package/package.xml"));
+    EXPECT_EQ(package.GetFileType(), CSheetValueArray::FileXML);
+    EXPECT_EQ(package.GetFilePath(), path);
+
+    CSheetValueArray loaded;
+    ASSERT_TRUE(loaded.Init(scheme.get(), nullptr));
+    long index = -1;
+    ASSERT_EQ(loaded.LoadFile(path, index, &error), 1) << error;
+    ASSERT_EQ(loaded.Size(), 2u);  // the blank form is not written
+    EXPECT_EQ(loaded.GetCondition(), 19);
+    EXPECT_EQ(loaded.GetHeader().PackageName, "7701014003-1");
+    EXPECT_EQ(loaded.GetHeader().PackageKind, QorTest::XmlPackage::SheetCode);
+    EXPECT_EQ(loaded.Get(1)->GetValueAt(0), "Петров & Ко");
+    EXPECT_EQ(loaded.Get(1)->GetFileName(), "7701014003-1");
+
+    dir.Write("7701014003-2.xml",
+              "<?xml version=\"1.0\" encoding=\"windows-1251\"?><batch condition=\"13\">"
+              "<Page><Block BlockName=\"Фамилия\">Сидоров</Block></Page></batch>");
+    EXPECT_EQ(loaded.LoadFile(dir.Text("7701014003-2.xml"), index, &error), 0);
+    EXPECT_EQ(error.Left(int(strlen("Ошибка загрузки файла\n"))), "Ошибка загрузки файла\n")
+        << error;
+    ASSERT_EQ(loaded.Size(), 2u);
+    EXPECT_EQ(loaded.Get(0)->GetValueAt(0), "Иванов");
+    EXPECT_EQ(loaded.GetCondition(), 19);
+    EXPECT_EQ(loaded.GetHeader().PackageName, "7701014003-1");
+    EXPECT_EQ(loaded.GetFilePath(), path);
 }
 
 TEST_F(XmlPackage, SavedPackageLoadedBackVerifiesItsControlSum) {

@@ -11,29 +11,65 @@
 #include "CTestTypeArray.h"
 #include "CSubjectArray.h"
 #include "DemoScheme.h"
+#include "EnvGuard.h"
+#include "RelocatedCopy.h"
+#include "TempDir.h"
+#include "UtilRegistry.h"
 
 namespace QorTest::XmlPackage {
+
+/// The scheme reads package names with the station's registry settings (department 7701): the
+/// test runs again in a copy of the program that finds its own settings.xml, naming registry
+/// key `key`, and its own registry. True here, false in the copy, where the settings are then
+/// in place. The caller keeps its registry in `registry` below.
+inline bool RanWithStationSettings(const QorTest::TempDir& folder, const char* key) {
+    folder.Write("settings.xml", std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                                             "<options><registry_key>") +
+                                     key + "</registry_key><version>1</version></options>\r\n");
+    if (QorTest::RanInRelocatedCopy(folder.Path(), {"libQorDat.so"}))
+        return true;
+    const CString path = CString("SOFTWARE\\") + key + "\\Global Settings\\";
+    EXPECT_TRUE(Registry::SetValue(HKEY_LOCAL_MACHINE, path + "Внутреннее использование", 1L));
+    EXPECT_TRUE(Registry::SetValue(HKEY_LOCAL_MACHINE, path + "Код представительства",
+                                   CString(QorTest::Demo::DepartmentCode)));
+    EXPECT_TRUE(Registry::SetValue(HKEY_LOCAL_MACHINE, path + "Название представительства",
+                                   CString(QorTest::Demo::DepartmentName)));
+    return false;
+}
+
+/// The registry folder of a test that may run in a relocated copy.
+inline std::string RegistryFolder(const QorTest::TempDir& folder) {
+    return QorTest::RelocatedFolder().empty() ? folder.File("registry")
+                                              : QorTest::RelocatedFolder() + "/registry";
+}
 
 inline constexpr long SheetID = 3;
 inline constexpr long SheetCode = 3;
 
-/// Binds the sheet as an answer form of the unified exam's Russian language under `code`.
-inline void AddRussianSheet(SCHEME::CScheme& scheme, long sheetID, long code, const char* name) {
-    using namespace QorTest::Demo;
+/// An answer form of the subject under `code`, laid out by sheet `sheetID`.
+inline _smart_ptr_t<SCHEME::CSubjectSheet> MakeSubjectSheet(long testTypeID, long subjectID,
+                                                            long sheetID, long code,
+                                                            const char* name) {
     _smart_ptr_t<SCHEME::CSubjectSheet> sheet(new SCHEME::CSubjectSheet);
-    sheet->SetSubjectSheetID(RussianSubjectID * 10 + code);
-    sheet->SetTestTypeFK(UnifiedTestTypeID);
-    sheet->SetSubjectFK(RussianSubjectID);
+    sheet->SetSubjectSheetID(subjectID * 10 + code);
+    sheet->SetTestTypeFK(testTypeID);
+    sheet->SetSubjectFK(subjectID);
     sheet->SetSheetFK(sheetID);
     sheet->SetSheetCode(code);
     sheet->SetSheetName(name);
     sheet->SetIsStation(1);
+    return sheet;
+}
+
+/// Binds the sheet as an answer form of the unified exam's Russian language under `code`.
+inline void AddRussianSheet(SCHEME::CScheme& scheme, long sheetID, long code, const char* name) {
+    using namespace QorTest::Demo;
     scheme.GetTestTypes()
         ->GetByCode(UnifiedTestTypeCode)
         ->GetSubjects()
         ->GetByCode(RussianSubjectCode)
         ->GetSheets()
-        ->Add(sheet);
+        ->Add(MakeSubjectSheet(UnifiedTestTypeID, RussianSubjectID, sheetID, code, name));
 }
 
 /// The unified exam's Russian language answer form of `code`.
