@@ -307,15 +307,21 @@ int SaveXMLPackage(const CSheetValueArray& package, const CString& path, CString
         document.SetAttributeValue(root, "owner", "Norvell");
         document.SetAttributeValue(root, "condition", long(header.Condition));
         document.SetAttributeValue(root, "version", header.Version.ToShortString().GetString());
-        document.SetAttributeValue(root, "crc", header.RealCRC.GetString());
+        // Blank forms are left out of the file, so the stored sum covers only the pages it holds:
+        // a sum taken over the blank ones too could never be verified from the file.
+        CString summed;
+        summed.Format("%02d", int(header.Condition));
+        summed += header.Version.ToShortString();
         for (const auto& form : package) {
             if (!form || form->GetIsBlank())
                 continue;
+            summed += FormText(*form);
             if (!SaveXMLPage(*form, document, root, error)) {
                 comment.AddError("Ошибка сохранения бланка.");
                 return 0;
             }
         }
+        document.SetAttributeValue(root, "crc", Text::HashS(summed).GetString());
         document.SaveToFile(path.GetString(), false);
         return 1;
     } catch (const _wr_xml_error& failure) {

@@ -158,6 +158,22 @@ TEST_F(XmlPackage, SavedPackageLoadedBackVerifiesItsControlSum) {
     EXPECT_TRUE(loaded.Get(0)->GetAttachments().empty());
 }
 
+TEST_F(XmlPackage, BlankFormsLeftOutOfTheFileAreLeftOutOfItsSum) {
+    package.Add(Form("Иванов", "Портос", "110", "1", "1"));
+    auto blank = Form("Петров", "Атос", "011", "1", "2");
+    blank->SetIsBlank(1);
+    package.Add(blank);
+    package.CalculateCRC(CString());
+    CString error;
+    ASSERT_TRUE(SaveXMLPackage(package, dir.Text("blank.xml"), &error)) << error;
+
+    CSheetValueArray loaded;
+    ASSERT_TRUE(loaded.Init(scheme.get(), nullptr));
+    ASSERT_TRUE(LoadXMLPackage(loaded, dir.Text("blank.xml"), sheet, &error)) << error;
+    ASSERT_EQ(loaded.Size(), 1u);
+    EXPECT_TRUE(loaded.CRCIsOk()) << loaded.CRC().GetString();
+}
+
 TEST_F(XmlPackage, PagesReadInBothLayouts) {
     // clang-format off
     const struct { const char* name; std::string page; const char* values[5]; } cases[] = {
