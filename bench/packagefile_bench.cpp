@@ -25,12 +25,7 @@
 #include "CFile.h"
 #include "CSheetValueArray.h"
 #include "CStdioFile.h"
-#include "CSubject.h"
-#include "CSubjectArray.h"
 #include "CSubjectSheet.h"
-#include "CSubjectSheetArray.h"
-#include "CTestType.h"
-#include "CTestTypeArray.h"
 #include "DemoScheme.h"
 #include "SafeSave.h"
 #include "SinkFile.h"
@@ -97,13 +92,7 @@ CString PathOf(const char* name) {
 struct Demo {
     _smart_ptr_t<SCHEME::CScheme> scheme = QorTest::Demo::MakeScheme();
     // The registration sheet: surname, name and a mark.
-    const SCHEME::CSubjectSheet* sheet = scheme->GetTestTypes()
-                                             ->GetByCode(QorTest::Demo::UnifiedTestTypeCode)
-                                             ->GetSubjects()
-                                             ->GetByCode(QorTest::Demo::RussianSubjectCode)
-                                             ->GetSheets()
-                                             ->GetByCode(1)
-                                             .get();
+    const SCHEME::CSubjectSheet* sheet = QorTest::Demo::RussianSheet(*scheme);
 };
 
 const Demo& TheDemo() {

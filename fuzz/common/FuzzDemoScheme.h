@@ -2,11 +2,7 @@
 
 // The demo scheme of the tests, built once per fuzz run, for targets that read package files
 // into its forms. Include once, beside SchemeStandIns.h and TextStandIns.h.
-#include "CSubject.h"
 #include "CSubjectSheet.h"
-#include "CSubjectSheetArray.h"
-#include "CTestType.h"
-#include "CTestTypeArray.h"
 #include "DemoScheme.h"
 #include "UtilText.h"
 
@@ -26,15 +22,7 @@ inline const SCHEME::CScheme& DemoScheme() {
 
 /// The registration sheet (Фамилия, Имя, Отметка) of the unified exam's Russian language.
 inline const SCHEME::CSubjectSheet* DemoRegistrationSheet() {
-    static const SCHEME::CSubjectSheet* const sheet =
-        DemoScheme()
-            .GetTestTypes()
-            ->GetByCode(QorTest::Demo::UnifiedTestTypeCode)
-            ->GetSubjects()
-            ->GetByCode(QorTest::Demo::RussianSubjectCode)
-            ->GetSheets()
-            ->GetByCode(1)
-            .get();
+    static const SCHEME::CSubjectSheet* const sheet = QorTest::Demo::RussianSheet(DemoScheme());
     return sheet;
 }
 

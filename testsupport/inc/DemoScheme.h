@@ -29,9 +29,12 @@
 #include "CSheetField.h"
 #include "CSheetRule.h"
 #include "CSubject.h"
+#include "CSubjectArray.h"
 #include "CSubjectSheet.h"
+#include "CSubjectSheetArray.h"
 #include "CTask.h"
 #include "CTestType.h"
+#include "CTestTypeArray.h"
 #include "CTime.h"
 #include "CVariant.h"
 #include "CVersion.h"
@@ -70,6 +73,8 @@ inline constexpr long RussianSubjectCode = 1;
 inline constexpr long MathematicsSubjectID = 12;
 inline constexpr long MathematicsSubjectCode = 2;
 inline constexpr long BasicRussianSubjectID = 21;
+/// Each subject's registration sheet (Фамилия, Имя, Отметка) is its answer form of code 1.
+inline constexpr long RegistrationSheetCode = 1;
 inline constexpr char RussianExamDate[] = "2026-05-29";
 
 namespace Detail {
@@ -380,6 +385,19 @@ inline _smart_ptr_t<SCHEME::CScheme> MakeScheme(CString* error = nullptr) {
     if (!scheme->InitPointers(error))
         return _smart_ptr_t<SCHEME::CScheme>();
     return scheme;
+}
+
+/// The unified exam's Russian language answer form of `code` in a linked scheme; null when the
+/// scheme has none.
+inline const SCHEME::CSubjectSheet* RussianSheet(const SCHEME::CScheme& scheme,
+                                                 long code = RegistrationSheetCode) {
+    return scheme.GetTestTypes()
+        ->GetByCode(UnifiedTestTypeCode)
+        ->GetSubjects()
+        ->GetByCode(RussianSubjectCode)
+        ->GetSheets()
+        ->GetByCode(code)
+        .get();
 }
 
 /// Writes the demo scheme as a scheme file at `path`.

@@ -9,17 +9,11 @@
 #include "CSheet.h"
 #include "CSheetArray.h"
 #include "CSheetValueArray.h"
-#include "CSubject.h"
-#include "CSubjectArray.h"
 #include "CSubjectSheet.h"
-#include "CSubjectSheetArray.h"
-#include "CTestType.h"
-#include "CTestTypeArray.h"
 #include "DemoScheme.h"
 #include "EnvGuard.h"
-#include "RelocatedCopy.h"
+#include "StationSettings.h"
 #include "TempDir.h"
-#include "UtilRegistry.h"
 
 namespace {
 
@@ -53,34 +47,13 @@ class PackageFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_scheme = MakeScheme();
-        m_sheet = m_scheme->GetTestTypes()
-                      ->GetByCode(QorTest::Demo::UnifiedTestTypeCode)
-                      ->GetSubjects()
-                      ->GetByCode(QorTest::Demo::RussianSubjectCode)
-                      ->GetSheets()
-                      ->GetByCode(1)
-                      .get();
+        m_sheet = QorTest::Demo::RussianSheet(*m_scheme);
         CString error;
         ASSERT_EQ(m_package.Init(m_scheme.get(), &error), 1) << error.GetString();
     }
 
-    // The scheme reads package names with the station's registry settings: the test runs again
-    // in a copy of the program that finds its own settings.xml and registry. True here, false
-    // in the copy, where the settings are then in place.
-    bool Relocated() {
-        m_folder.Write("settings.xml",
-                       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<options><registry_key>"
-                       "QorPackageFileTest</registry_key><version>1</version></options>\r\n");
-        if (QorTest::RanInRelocatedCopy(m_folder.Path(), {"libQorDat.so"}))
-            return true;
-        const CString key = "SOFTWARE\\QorPackageFileTest\\Global Settings\\";
-        EXPECT_TRUE(Registry::SetValue(HKEY_LOCAL_MACHINE, key + "Внутреннее использование", 1L));
-        EXPECT_TRUE(Registry::SetValue(HKEY_LOCAL_MACHINE, key + "Код представительства",
-                                       CString(QorTest::Demo::DepartmentCode)));
-        EXPECT_TRUE(Registry::SetValue(HKEY_LOCAL_MACHINE, key + "Название представительства",
-                                       CString(QorTest::Demo::DepartmentName)));
-        return false;
-    }
+    // True here, false in the relocated copy with the station's settings in place.
+    bool Relocated() { return QorTest::RanWithStationSettings(m_folder, "QorPackageFileTest"); }
 
     _smart_ptr_t<CSheetValue> Form(const char* surname, const char* name, const char* mark) {
         _smart_ptr_t<CSheetValue> form(new CSheetValue);
@@ -97,9 +70,7 @@ protected:
     }
 
     QorTest::TempDir m_folder{"qor-package-file"};
-    QorTest::RegistryDirGuard m_registry{QorTest::RelocatedFolder().empty()
-                                             ? m_folder.File("registry")
-                                             : QorTest::RelocatedFolder() + "/registry"};
+    QorTest::RegistryDirGuard m_registry{QorTest::StationRegistryFolder(m_folder)};
     _smart_ptr_t<SCHEME::CScheme> m_scheme;
     const SCHEME::CSubjectSheet* m_sheet = nullptr;
     CSheetValueArray m_package;

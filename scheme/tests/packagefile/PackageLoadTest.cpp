@@ -7,12 +7,7 @@
 #include <string>
 
 #include "CSheetValueArray.h"
-#include "CSubject.h"
-#include "CSubjectArray.h"
 #include "CSubjectSheet.h"
-#include "CSubjectSheetArray.h"
-#include "CTestType.h"
-#include "CTestTypeArray.h"
 #include "DemoScheme.h"
 #include "TempDir.h"
 
@@ -35,13 +30,7 @@ protected:
         m_scheme = QorTest::Demo::MakeScheme(&error);
         ASSERT_TRUE(m_scheme) << error.GetString();
         // The registration sheet: Фамилия, Имя (text) and Отметка (a single mark).
-        m_sheet = m_scheme->GetTestTypes()
-                      ->GetByCode(QorTest::Demo::UnifiedTestTypeCode)
-                      ->GetSubjects()
-                      ->GetByCode(QorTest::Demo::RussianSubjectCode)
-                      ->GetSheets()
-                      ->GetByCode(1)
-                      .get();
+        m_sheet = QorTest::Demo::RussianSheet(*m_scheme);
         ASSERT_TRUE(m_sheet);
     }
 

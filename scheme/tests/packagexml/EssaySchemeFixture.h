@@ -88,7 +88,7 @@ inline _smart_ptr_t<SCHEME::CScheme> MakeScheme() {
 }
 
 inline const SCHEME::CSubjectSheet* SubjectSheet(const SCHEME::CScheme& scheme) {
-    return XmlPackage::RussianSheet(scheme, SheetCode);
+    return Demo::RussianSheet(scheme, SheetCode);
 }
 
 namespace Detail {

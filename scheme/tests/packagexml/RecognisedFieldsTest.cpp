@@ -20,7 +20,7 @@ protected:
         ASSERT_TRUE(scheme);
         ASSERT_TRUE(form.Init(
             scheme.get(),
-            QorTest::XmlPackage::RussianSheet(*scheme, QorTest::XmlPackage::RecognitionSheetCode),
+            QorTest::Demo::RussianSheet(*scheme, QorTest::XmlPackage::RecognitionSheetCode),
             nullptr));
     }
     std::vector<CString> Values() {

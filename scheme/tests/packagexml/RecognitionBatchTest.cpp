@@ -11,7 +11,9 @@
 
 #include "CSheetValueArray.h"
 #include "DemoScheme.h"
+#include "EnvGuard.h"
 #include "ProgressRecorder.h"
+#include "StationSettings.h"
 #include "TempDir.h"
 #include "VantisDouble.h"
 #include "VariantArray.h"
@@ -52,9 +54,7 @@ protected:
         ASSERT_TRUE(package.Init(scheme.get(), nullptr));
     }
 
-    bool Relocated() {
-        return QorTest::XmlPackage::RanWithStationSettings(folder, "QorRecognitionBatchTest");
-    }
+    bool Relocated() { return QorTest::RanWithStationSettings(folder, "QorRecognitionBatchTest"); }
 
     std::vector<CString> Values(unsigned long form) {
         std::vector<CString> values;
@@ -64,7 +64,7 @@ protected:
     }
 
     QorTest::TempDir folder{"qor-recognition"};
-    QorTest::RegistryDirGuard registry{QorTest::XmlPackage::RegistryFolder(folder)};
+    QorTest::RegistryDirGuard registry{QorTest::StationRegistryFolder(folder)};
     _smart_ptr_t<SCHEME::CScheme> scheme;
     CSheetValueArray package;
 };

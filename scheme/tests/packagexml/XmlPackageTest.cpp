@@ -7,6 +7,8 @@
 #include <string>
 
 #include "CSheetValueArray.h"
+#include "EnvGuard.h"
+#include "StationSettings.h"
 #include "TempDir.h"
 #include "XmlPackage.h"
 #include "XmlSchemeFixture.h"
@@ -62,7 +64,7 @@ protected:
     }
 
     QorTest::TempDir dir;
-    QorTest::RegistryDirGuard registry{QorTest::XmlPackage::RegistryFolder(dir)};
+    QorTest::RegistryDirGuard registry{QorTest::StationRegistryFolder(dir)};
     _smart_ptr_t<SCHEME::CScheme> scheme;
     const SCHEME::CSubjectSheet* sheet = nullptr;
     CSheetValueArray package;
@@ -97,7 +99,7 @@ TEST_F(XmlPackage, SavedPackageMatchesTheGoldenFile) {
 // document is written; read back by name, the header is filled from the name and the first form,
 // and a file that cannot be read leaves the package as it was.
 TEST_F(XmlPackage, SaveFileAndLoadFileByName) {
-    if (QorTest::XmlPackage::RanWithStationSettings(dir, "QorXmlPackageTest"))
+    if (QorTest::RanWithStationSettings(dir, "QorXmlPackageTest"))
         return;
     FillGoldenPackage();
     const CString path = dir.Text("7701014003-1.xml");

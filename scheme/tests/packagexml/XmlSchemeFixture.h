@@ -4,44 +4,10 @@
 // whose name holds an apostrophe, a three-box multi-choice field, a single mark and the image
 // number (database field code 1).
 #include "CScheme.h"
-#include "CSubject.h"
 #include "CSubjectSheet.h"
-#include "CSubjectSheetArray.h"
-#include "CTestType.h"
-#include "CTestTypeArray.h"
-#include "CSubjectArray.h"
 #include "DemoScheme.h"
-#include "EnvGuard.h"
-#include "RelocatedCopy.h"
-#include "TempDir.h"
-#include "UtilRegistry.h"
 
 namespace QorTest::XmlPackage {
-
-/// The scheme reads package names with the station's registry settings (department 7701): the
-/// test runs again in a copy of the program that finds its own settings.xml, naming registry
-/// key `key`, and its own registry. True here, false in the copy, where the settings are then
-/// in place. The caller keeps its registry in `registry` below.
-inline bool RanWithStationSettings(const QorTest::TempDir& folder, const char* key) {
-    folder.Write("settings.xml", std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-                                             "<options><registry_key>") +
-                                     key + "</registry_key><version>1</version></options>\r\n");
-    if (QorTest::RanInRelocatedCopy(folder.Path(), {"libQorDat.so"}))
-        return true;
-    const CString path = CString("SOFTWARE\\") + key + "\\Global Settings\\";
-    EXPECT_TRUE(Registry::SetValue(HKEY_LOCAL_MACHINE, path + "Внутреннее использование", 1L));
-    EXPECT_TRUE(Registry::SetValue(HKEY_LOCAL_MACHINE, path + "Код представительства",
-                                   CString(QorTest::Demo::DepartmentCode)));
-    EXPECT_TRUE(Registry::SetValue(HKEY_LOCAL_MACHINE, path + "Название представительства",
-                                   CString(QorTest::Demo::DepartmentName)));
-    return false;
-}
-
-/// The registry folder of a test that may run in a relocated copy.
-inline std::string RegistryFolder(const QorTest::TempDir& folder) {
-    return QorTest::RelocatedFolder().empty() ? folder.File("registry")
-                                              : QorTest::RelocatedFolder() + "/registry";
-}
 
 inline constexpr long SheetID = 3;
 inline constexpr long SheetCode = 3;
@@ -70,18 +36,6 @@ inline void AddRussianSheet(SCHEME::CScheme& scheme, long sheetID, long code, co
         ->GetByCode(RussianSubjectCode)
         ->GetSheets()
         ->Add(MakeSubjectSheet(UnifiedTestTypeID, RussianSubjectID, sheetID, code, name));
-}
-
-/// The unified exam's Russian language answer form of `code`.
-inline const SCHEME::CSubjectSheet* RussianSheet(const SCHEME::CScheme& scheme, long code) {
-    using namespace QorTest::Demo;
-    return scheme.GetTestTypes()
-        ->GetByCode(UnifiedTestTypeCode)
-        ->GetSubjects()
-        ->GetByCode(RussianSubjectCode)
-        ->GetSheets()
-        ->GetByCode(code)
-        .get();
 }
 
 /// A multi-choice mark field kind of three visible boxes.
@@ -119,7 +73,7 @@ inline _smart_ptr_t<SCHEME::CScheme> MakeScheme() {
 }
 
 inline const SCHEME::CSubjectSheet* SubjectSheet(const SCHEME::CScheme& scheme) {
-    return RussianSheet(scheme, SheetCode);
+    return Demo::RussianSheet(scheme, SheetCode);
 }
 
 /// The sheet code of the recognition form below.
