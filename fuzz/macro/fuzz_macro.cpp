@@ -13,15 +13,9 @@
 #include "CSheetArray.h"
 #include "CSheetField.h"
 #include "CSheetValue.h"
-#include "UtilSystem.h"
-
+#include "ReadOnlyStandIns.h"
+#include "SchemeStandIns.h"
 #include "TextStandIns.h"
-
-// Reading prepares no answer here, and a fuzz run prints no memory tables.
-void UTIL::TransformToAlphabet(CString, CString&) {
-    __builtin_trap();
-}
-void UTIL::DumpMemoryStatus(MEMORYSTATUSEX*, MEMORYSTATUSEX*, const char*) {}
 
 namespace {
 

@@ -11,14 +11,10 @@
 #include "CMemFile.h"
 #include "CScheme.h"
 #include "CSchemeHeader.h"
+#include "ReadOnlyStandIns.h"
 #include "SchemeStandIns.h"
 #include "TextStandIns.h"
 #include "sha1.h"
-
-// Reading a scheme prepares no answer.
-void UTIL::TransformToAlphabet(CString, CString&) {
-    __builtin_trap();
-}
 
 namespace {
 

@@ -12,11 +12,7 @@
 #include "CSubjectProperty.h"
 #include "CTaskGroup.h"
 #include "CTasksConfig.h"
-#include "UtilSystem.h"
-
-// The memory figures the task group reader logs need the whole utility library; they do not
-// change what it reads.
-void UTIL::DumpMemoryStatus(MEMORYSTATUSEX*, MEMORYSTATUSEX*, const char*) {}
+#include "SchemeStandIns.h"
 
 namespace {
 

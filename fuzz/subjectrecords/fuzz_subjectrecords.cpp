@@ -14,13 +14,7 @@
 #include "CSubjectSheet.h"
 #include "CVariant.h"
 #include "FuzzRecord.h"
-#include "UtilText.h"
-
-// Reading never prepares an answer; the alphabet functions hold 1251 character literals that a
-// fuzz build cannot compile, so they stay out of it.
-void UTIL::TransformToAlphabet(CString, CString&) {
-    __builtin_trap();
-}
+#include "ReadOnlyStandIns.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using SCHEME::CSchemeException;

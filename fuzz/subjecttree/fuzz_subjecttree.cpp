@@ -14,21 +14,16 @@
 #include "CurrentSchemeHeader.h"
 #include "FuzzRecord.h"
 #include "ModelTables.h"
-#include "UtilSystem.h"
+#include "ReadOnlyStandIns.h"
+#include "SchemeStandIns.h"
 #include "UtilText.h"
 #include "configuration_t.h"
 
-// Reading never prepares an answer; the alphabet functions hold 1251 character literals that a
-// fuzz build cannot compile, so they stay out of it.
-void UTIL::TransformToAlphabet(CString, CString&) {
-    __builtin_trap();
-}
-// Only the macros' checks, run when a test type is linked, ask it.
+// Only the macros' checks, run when a test type is linked, ask whether a text keeps to an
+// alphabet.
 int UTIL::IsFromAlphabet(CString, CString) {
     __builtin_trap();
 }
-// The readers' memory records are diagnostics only.
-void UTIL::DumpMemoryStatus(MEMORYSTATUSEX*, MEMORYSTATUSEX*, const char*) {}
 
 namespace {
 

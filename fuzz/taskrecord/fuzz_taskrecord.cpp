@@ -10,13 +10,7 @@
 #include "CSchemeException.h"
 #include "CTask.h"
 #include "FuzzRecord.h"
-#include "UtilText.h"
-
-// Reading never prepares an answer; the alphabet functions hold 1251 character literals that a
-// fuzz build cannot compile, so they stay out of it.
-void UTIL::TransformToAlphabet(CString, CString&) {
-    __builtin_trap();
-}
+#include "ReadOnlyStandIns.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
