@@ -12,6 +12,7 @@
 #include "CSubjectSheet.h"
 #include "DemoScheme.h"
 #include "EnvGuard.h"
+#include "RegistrationFormTest.h"
 #include "StationSettings.h"
 #include "TempDir.h"
 
@@ -43,11 +44,10 @@ _smart_ptr_t<SCHEME::CScheme> MakeScheme() {
     return scheme;
 }
 
-class PackageFileTest : public ::testing::Test {
+class PackageFileTest : public RegistrationFormTest {
 protected:
     void SetUp() override {
-        m_scheme = MakeScheme();
-        m_sheet = QorTest::Demo::RussianSheet(*m_scheme);
+        ASSERT_NO_FATAL_FAILURE(UseScheme(MakeScheme()));
         CString error;
         ASSERT_EQ(m_package.Init(m_scheme.get(), &error), 1) << error.GetString();
     }
@@ -55,24 +55,12 @@ protected:
     // True here, false in the relocated copy with the station's settings in place.
     bool Relocated() { return QorTest::RanWithStationSettings(m_folder, "QorPackageFileTest"); }
 
-    _smart_ptr_t<CSheetValue> Form(const char* surname, const char* name, const char* mark) {
-        _smart_ptr_t<CSheetValue> form(new CSheetValue);
-        CString error;
-        EXPECT_EQ(form->Init(m_scheme.get(), m_sheet, &error), 1) << error.GetString();
-        form->SetValueAt(surname, 0);
-        form->SetValueAt(name, 1);
-        form->SetValueAt(mark, 2);
-        return form;
-    }
-
     CString Path(const std::string& extension) const {
         return m_folder.Text((std::string(kName) + "." + extension).c_str());
     }
 
     QorTest::TempDir m_folder{"qor-package-file"};
     QorTest::RegistryDirGuard m_registry{QorTest::StationRegistryFolder(m_folder)};
-    _smart_ptr_t<SCHEME::CScheme> m_scheme;
-    const SCHEME::CSubjectSheet* m_sheet = nullptr;
     CSheetValueArray m_package;
 };
 

@@ -9,6 +9,7 @@
 #include "CSheetValueArray.h"
 #include "CSubjectSheet.h"
 #include "DemoScheme.h"
+#include "RegistrationFormTest.h"
 #include "TempDir.h"
 
 namespace {
@@ -23,25 +24,13 @@ public:
     using CSheetValueArray::_SaveCSV;
 };
 
-class PackageLoadTest : public ::testing::Test {
+class PackageLoadTest : public RegistrationFormTest {
 protected:
     void SetUp() override {
         CString error;
-        m_scheme = QorTest::Demo::MakeScheme(&error);
-        ASSERT_TRUE(m_scheme) << error.GetString();
-        // The registration sheet: Фамилия, Имя (text) and Отметка (a single mark).
-        m_sheet = QorTest::Demo::RussianSheet(*m_scheme);
-        ASSERT_TRUE(m_sheet);
-    }
-
-    _smart_ptr_t<CSheetValue> Form(const char* surname, const char* name, const char* mark) {
-        _smart_ptr_t<CSheetValue> form(new CSheetValue);
-        CString error;
-        EXPECT_EQ(form->Init(m_scheme.get(), m_sheet, &error), 1) << error.GetString();
-        form->SetValueAt(surname, 0);
-        form->SetValueAt(name, 1);
-        form->SetValueAt(mark, 2);
-        return form;
+        _smart_ptr_t<SCHEME::CScheme> scheme = QorTest::Demo::MakeScheme(&error);
+        ASSERT_TRUE(scheme) << error.GetString();
+        ASSERT_NO_FATAL_FAILURE(UseScheme(scheme));
     }
 
     void Bind(TestPackage& package) {
@@ -50,8 +39,6 @@ protected:
     }
 
     QorTest::TempDir m_temp{"qor-package-load"};
-    _smart_ptr_t<SCHEME::CScheme> m_scheme;
-    const SCHEME::CSubjectSheet* m_sheet = nullptr;
 };
 
 TEST_F(PackageLoadTest, StoredControlSumMatchesTheSumComputedAfterReading) {
