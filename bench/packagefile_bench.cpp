@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -283,6 +284,11 @@ void Run(benchmark::State& state, std::function<void()> run) {
 int main(int argc, char** argv) {
     if (!std::getenv(kFolderVariable))
         return RunRelocated(argv);
+    // Every load round frees the 10,000 forms of the round before. Whether the allocator hands
+    // those pages back to the system, to fault them in again next round, otherwise turns on how
+    // large the biggest block freed so far happened to be (its trim threshold follows that);
+    // the rounds measure the formats, so the heap is kept.
+    ::mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
     SetStation();
     Package().InitFormatCSV(';', 1);
     SaveB2P();
@@ -316,8 +322,8 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i + 1 < std::size(runs); i += 2) {
         const double format = BestSeconds(runs[i].run);
         const double plain = BestSeconds(runs[i + 1].run);
-        std::printf("  %-8s %.3f s, plain %.3f s: %.2fx\n", runs[i].name, format, plain,
-                    format / plain);
+        std::printf("  %-8s %.2f ms, plain %.2f ms: %.2fx\n", runs[i].name, format * 1e3,
+                    plain * 1e3, format / plain);
     }
     std::filesystem::remove_all(Folder());
     return 0;

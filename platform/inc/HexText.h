@@ -24,11 +24,10 @@ inline char HexDigitChar(unsigned value, bool upper = true) {
 
 /// Two digits per byte, high half first, no separators.
 inline std::string HexText(const unsigned char* bytes, size_t count, bool upper = true) {
-    std::string text;
-    text.reserve(count * 2);
+    std::string text(count * 2, '\0');
     for (size_t i = 0; i < count; ++i) {
-        text += HexDigitChar(bytes[i] >> 4, upper);
-        text += HexDigitChar(bytes[i], upper);
+        text[2 * i] = HexDigitChar(bytes[i] >> 4, upper);
+        text[2 * i + 1] = HexDigitChar(bytes[i], upper);
     }
     return text;
 }

@@ -2,7 +2,9 @@
 
 // Text hashes, number lists and conversions between UTF-8 and the code page.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CString.h"
@@ -20,6 +22,25 @@ QOR_UTIL_API std::vector<long> Range(const CString& text);
 /// of bytes [0, L - r) followed by bytes [0, r), which equals the standard MD5 only when L < 64
 /// or r = 0. Use CSimpleCRC::CountArrayCRC with CALG_MD5 for the standard digest.
 QOR_UTIL_API CString HashS(const CString& text);
+
+/// HashS of a text handed in piece by piece: Result() is HashS of all pieces added since the
+/// start or the last Reset, joined, without the joined text ever being built.
+class QOR_UTIL_API HashSStream {
+public:
+    HashSStream();
+    ~HashSStream();
+    HashSStream(const HashSStream&) = delete;
+    HashSStream& operator=(const HashSStream&) = delete;
+
+    void Reset();
+    void Add(std::string_view piece);
+    void Add(const CString& piece) { Add(std::string_view(piece.str())); }
+    CString Result() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 /// 32-bit FNV-1a of the bytes, zero-extended.
 QOR_UTIL_API int64_t HashN(const CString& text);
 

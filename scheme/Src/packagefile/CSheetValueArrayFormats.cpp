@@ -1,6 +1,7 @@
 // The package-level readers and writers of B2P and CSV files.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AttachmentFolder.h"
@@ -128,8 +129,9 @@ int CSheetValueArray::_LoadCSV(const CString& path, const SCHEME::CSubjectSheet*
                 comment.AddError("Ошибка загрузки данных бланка.");
                 return 0;
             }
-            for (size_t i = 0; i < values.size(); ++i)
-                form->SetValueAt(values[i], long(i));
+            CStringArray& fieldValues = form->m_FieldValues;
+            for (size_t i = 0; i < values.size() && INT_PTR(i) < fieldValues.GetSize(); ++i)
+                fieldValues[INT_PTR(i)] = std::move(values[i]);
             form->SetFileName(path);
             Add(form);
         }
@@ -147,7 +149,6 @@ int CSheetValueArray::_SaveCSV(const CString& path, CString* error) const {
                [&](Platform::SafeSaveSink& sink, CString*) {
                    const SCHEME::CSheet* sheet = nullptr;
                    CsvLayout layout;
-                   std::vector<CString> values;
                    std::string line;
                    if (m_IsSaveHeader && Size() > 0 && Get(0)) {
                        line = CsvHeaderLine(CsvLayoutOf(FieldsOf(Get(0)->GetSheet())), m_Delimeter)
@@ -165,11 +166,10 @@ int CSheetValueArray::_SaveCSV(const CString& path, CString* error) const {
                            sheet = form->GetSheet();
                            layout = CsvLayoutOf(FieldsOf(sheet));
                        }
-                       values.clear();
-                       for (size_t i = 0; i < layout.size(); ++i)
-                           values.push_back(form->GetValueAt(long(i)));
+                       const CStringArray& values = form->m_FieldValues;
                        line.clear();
-                       WriteCsvLine(layout, values, m_Delimeter, line);
+                       WriteCsvLine(layout, values.GetData(), size_t(values.GetSize()), m_Delimeter,
+                                    line);
                        line += "\r\n";
                        if (!sink.Write(line))
                            return false;

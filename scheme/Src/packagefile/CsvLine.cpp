@@ -1,6 +1,8 @@
 #include "CsvLine.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace QorDat::Internal {
 
@@ -16,12 +18,28 @@ std::string_view TakePlainColumn(std::string_view& rest, char delimiter) {
     return column;
 }
 
-CString TextValue(std::string_view column) {
+void TakeTextValue(std::string_view column, CString& value) {
     if (column.size() >= 2 && column.front() == kQuote)
         column = column.substr(1, column.size() - 2);
-    CString value(column);
-    value.Replace("\"\"", "\"");
-    return value;
+    std::string& text = value.str();
+    text.assign(column.data(), column.size());
+    if (column.find("\"\"") != std::string_view::npos)
+        value.Replace("\"\"", "\"");
+}
+
+// Appends a text value as QuoteCsvText gives it.
+void AppendCsvText(const std::string& value, char delimiter, std::string& line) {
+    if (value.find(kQuote) == std::string::npos && value.find(delimiter) == std::string::npos) {
+        line += value;
+        return;
+    }
+    line += kQuote;
+    for (char c : value) {
+        line += c;
+        if (c == kQuote)
+            line += kQuote;
+    }
+    line += kQuote;
 }
 
 bool Refuse(CString* error) {
@@ -62,11 +80,9 @@ bool TakeCsvColumn(std::string_view& rest, char delimiter, std::string_view& col
 }
 
 CString QuoteCsvText(const CString& value, char delimiter) {
-    if (value.Find(kQuote) < 0 && value.Find(delimiter) < 0)
-        return value;
-    CString quoted = value;
-    quoted.Replace("\"", "\"\"");
-    return CString(kQuote) + quoted + CString(kQuote);
+    std::string quoted;
+    AppendCsvText(value.str(), delimiter, quoted);
+    return CString(std::move(quoted));
 }
 
 bool ReadCsvLine(const CsvLayout& layout, std::string_view line, char delimiter,
@@ -83,7 +99,7 @@ bool ReadCsvLine(const CsvLayout& layout, std::string_view line, char delimiter,
                 std::string_view column;
                 if (!TakeCsvColumn(rest, delimiter, column))
                     return Refuse(error);
-                value = TextValue(column);
+                TakeTextValue(column, value);
                 break;
             }
             case CsvField::SingleBox: {
@@ -117,24 +133,29 @@ bool ReadCsvLine(const CsvLayout& layout, std::string_view line, char delimiter,
 
 void WriteCsvLine(const CsvLayout& layout, const std::vector<CString>& values, char delimiter,
                   std::string& line) {
+    WriteCsvLine(layout, values.data(), values.size(), delimiter, line);
+}
+
+void WriteCsvLine(const CsvLayout& layout, const CString* values, size_t count, char delimiter,
+                  std::string& line) {
     static const CString kNoValue;
     for (size_t i = 0; i < layout.size(); ++i) {
         const CsvField& field = layout[i];
-        const CString& value = i < values.size() ? values[i] : kNoValue;
+        const std::string& value = (i < count ? values[i] : kNoValue).str();
         if (i > 0)
             line += delimiter;
         switch (field.kind) {
             case CsvField::Text:
-                line += QuoteCsvText(value, delimiter).str();
+                AppendCsvText(value, delimiter, line);
                 break;
             case CsvField::SingleBox:
-                line += value.str();
+                line += value;
                 break;
             case CsvField::Boxes:
                 for (int box = 0; box < field.visibleBoxes; ++box) {
                     if (box > 0)
                         line += delimiter;
-                    line += box < value.GetLength() ? value[box] : '0';
+                    line += size_t(box) < value.size() ? value[size_t(box)] : '0';
                 }
                 break;
             case CsvField::Other:

@@ -4,6 +4,8 @@
 // a text field and a single-choice box field one, a multi-choice box field one per visible box,
 // every other field one empty column; a multi-choice field without a visible box still keeps one
 // (empty) column, so that what the writer puts down the reader takes back.
+#include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +45,9 @@ QOR_DAT_API bool ReadCsvLine(const CsvLayout& layout, std::string_view line, cha
 
 /// Appends the line of `values` (one per field, missing ones empty) without a line end.
 QOR_DAT_API void WriteCsvLine(const CsvLayout& layout, const std::vector<CString>& values,
+                              char delimiter, std::string& line);
+/// The same over `count` values in a row.
+QOR_DAT_API void WriteCsvLine(const CsvLayout& layout, const CString* values, size_t count,
                               char delimiter, std::string& line);
 
 /// Whether the line splits into exactly the columns the layout calls for.

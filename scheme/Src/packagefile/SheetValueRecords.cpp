@@ -13,14 +13,17 @@ void MakeB2PForm(const CSheetValue& form, B2PForm& record) {
     record.controlSum = form.GetControlSum();
     record.blockName = form.GetTemplateBlockName();
     record.pageNumber = form.GetPageNumber();
-    record.values.clear();
     const SCHEME::CSheet* sheet = form.GetSheet();
     const auto fields = sheet ? sheet->GetFields() : _smart_ptr_t<SCHEME::CSheetFieldArray>();
+    // One record serves every form of a save: its texts are overwritten in place.
+    record.values.resize(fields ? fields->Size() : 0);
     if (fields) {
+        static const CString kNoName;
         long position = 0;
         for (const auto& field : *fields) {
-            record.values.emplace_back(field ? field->GetFieldName() : CString(),
-                                       form.GetValueAt(position));
+            auto& [name, value] = record.values[size_t(position)];
+            name = field ? field->GetFieldName() : kNoName;
+            value = form.GetValueAt(position);
             ++position;
         }
     }
@@ -53,8 +56,11 @@ void ApplyB2PForm(CSheetValue& form, const B2PForm& record, const FieldPositions
     form.SetControlSum(record.controlSum);
     form.SetTemplateBlockName(record.blockName);
     form.GetPageNumber() = int(record.pageNumber);
+    CStringArray& pieces = form.GetValuePieces();
+    INT_PTR piece = pieces.GetSize();
+    pieces.SetSize(piece + INT_PTR(record.values.size()));
     for (const auto& [name, value] : record.values) {
-        form.GetValuePieces().Add(value);
+        pieces[piece++] = value;
         // The same field SetFieldValueByFieldName finds, without walking the sheet per value.
         int placed = 0;
         if (positions) {

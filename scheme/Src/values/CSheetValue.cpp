@@ -151,9 +151,16 @@ void CSheetValue::Bind(const SCHEME::CScheme* scheme, const SCHEME::CSubjectShee
     m_Subject = subject;
     m_TestType = testType;
     m_Sheet = sheet;
+    // Sized once: packages bind thousands of forms.
+    const SheetFields fields(sheet);
+    INT_PTR count = 0;
+    for (auto at = fields.begin(); at != fields.end(); ++at)
+        ++count;
     m_FieldValues.RemoveAll();
-    for (const SCHEME::CSheetField* field : SheetFields(sheet))
-        m_FieldValues.Add(InitialValue(field));
+    m_FieldValues.SetSize(count);
+    INT_PTR position = 0;
+    for (const SCHEME::CSheetField* field : fields)
+        m_FieldValues[position++] = InitialValue(field);
 }
 
 // Look-ups

@@ -21,28 +21,33 @@ std::array<int, 4> Numbers(const CVersion& version) {
     return {version.GetMajor(), version.GetMinor(), version.GetServicePack(), version.GetBuild()};
 }
 
+// Hands `take` the values a form's control sum is made of, in order: those of every field that
+// has a kind.
+template <class Take>
+void ForEachFormTextPiece(const SCHEME::CSheet* sheet, const CStringArray& values, Take take) {
+    const auto fields = sheet ? sheet->GetFields() : _smart_ptr_t<SCHEME::CSheetFieldArray>();
+    if (!fields)
+        return;
+    long position = 0;
+    for (const auto& field : *fields) {
+        if (field && field->GetField() && position < long(values.GetSize()))
+            take(values[position]);
+        ++position;
+    }
+}
+
 }  // namespace
 
 namespace QorDat::Internal {
 
 CString FormText(const CSheetValue& form) {
     CString text;
-    const SCHEME::CSheet* sheet = form.GetSheet();
-    const auto fields = sheet ? sheet->GetFields() : _smart_ptr_t<SCHEME::CSheetFieldArray>();
-    if (!fields)
-        return text;
-    long position = 0;
-    for (const auto& field : *fields) {
-        if (field && field->GetField())
-            text += form.GetValueAt(position);
-        ++position;
-    }
+    ForEachFormTextPiece(form.GetSheet(), form.GetFieldValues(),
+                         [&](const CString& piece) { text += piece; });
     return text;
 }
 
 }  // namespace QorDat::Internal
-
-using QorDat::Internal::FormText;
 
 CSheetValueArray::CSheetValueArray() {
     DeInit();
@@ -194,17 +199,24 @@ void CSheetValueArray::CalculateCRC(CString text) {
         m_Header.RealCRC = Text::HashS(text);
         return;
     }
-    CString package;
-    package.Format("%02d", int(m_Header.Condition));
-    package += m_Header.Version.ToShortString();
+    // The sums are taken piece by piece: neither a form's text nor the package's is ever built.
+    Text::HashSStream package;
+    Text::HashSStream formSum;
+    CString start;
+    start.Format("%02d", int(m_Header.Condition));
+    package.Add(start);
+    package.Add(m_Header.Version.ToShortString());
     for (const auto& form : *this) {
         if (!form)
             continue;
-        const CString formText = FormText(*form);
-        form->SetControlSum(Text::HashS(formText));
-        package += formText;
+        formSum.Reset();
+        ForEachFormTextPiece(form->GetSheet(), form->m_FieldValues, [&](const CString& piece) {
+            formSum.Add(piece);
+            package.Add(piece);
+        });
+        form->SetControlSum(formSum.Result());
     }
-    m_Header.RealCRC = Text::HashS(package);
+    m_Header.RealCRC = package.Result();
 }
 
 int CSheetValueArray::CRCIsOk() const {

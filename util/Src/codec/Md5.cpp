@@ -1,5 +1,6 @@
 #include "Md5.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -84,18 +85,49 @@ void Compress(uint32_t state[4], const unsigned char* block) {
 
 }  // namespace
 
-void LegacyMd5(const unsigned char* data, size_t length, unsigned char digest[16]) {
-    uint32_t state[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
-    const size_t rest = length % 64;
-    for (size_t at = 0; at + 64 <= length; at += 64)
-        Compress(state, data + at);
+void LegacyMd5Stream::Reset() {
+    m_state[0] = 0x67452301;
+    m_state[1] = 0xefcdab89;
+    m_state[2] = 0x98badcfe;
+    m_state[3] = 0x10325476;
+    m_length = 0;
+}
+
+void LegacyMd5Stream::Add(const unsigned char* data, size_t length) {
+    if (length == 0)
+        return;
+    if (m_length < sizeof m_head) {
+        const size_t take = std::min<size_t>(length, sizeof m_head - size_t(m_length));
+        std::memcpy(m_head + m_length, data, take);
+    }
+    size_t pending = size_t(m_length % 64);
+    m_length += length;
+    if (pending) {
+        const size_t take = std::min<size_t>(length, 64 - pending);
+        std::memcpy(m_pending + pending, data, take);
+        data += take;
+        length -= take;
+        pending += take;
+        if (pending < 64)
+            return;
+        Compress(m_state, m_pending);
+    }
+    for (; length >= 64; data += 64, length -= 64)
+        Compress(m_state, data);
+    if (length)
+        std::memcpy(m_pending, data, length);
+}
+
+void LegacyMd5Stream::Finish(unsigned char digest[16]) const {
+    uint32_t state[4] = {m_state[0], m_state[1], m_state[2], m_state[3]};
+    const size_t rest = size_t(m_length % 64);
     // The leftover bytes come from the start of the input; the padding counts all L bytes.
     unsigned char tail[128] = {};
     if (rest)
-        std::memcpy(tail, data, rest);
+        std::memcpy(tail, m_head, rest);
     tail[rest] = 0x80;
     const size_t tailLength = rest < 56 ? 64 : 128;
-    const uint64_t bits = uint64_t(length) * 8;
+    const uint64_t bits = m_length * 8;
     for (int i = 0; i < 8; ++i)
         tail[tailLength - 8 + i] = static_cast<unsigned char>(bits >> (8 * i));
     Compress(state, tail);
@@ -104,6 +136,12 @@ void LegacyMd5(const unsigned char* data, size_t length, unsigned char digest[16
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
             digest[4 * i + j] = static_cast<unsigned char>(state[i] >> (8 * j));
+}
+
+void LegacyMd5(const unsigned char* data, size_t length, unsigned char digest[16]) {
+    LegacyMd5Stream stream;
+    stream.Add(data, length);
+    stream.Finish(digest);
 }
 
 }  // namespace QorUtil::Internal::Digest

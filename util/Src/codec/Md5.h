@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace QorUtil::Internal::Digest {
 
@@ -8,5 +9,22 @@ namespace QorUtil::Internal::Digest {
 /// 64-byte blocks, the leftover bytes are taken from the start of the input instead of from after
 /// the blocks. Stored package control sums and password digests depend on it.
 void LegacyMd5(const unsigned char* data, size_t length, unsigned char digest[16]);
+
+/// The same digest over input handed in piece by piece: the digest of all pieces joined, without
+/// joining them. Keeps the first bytes of the input for the leftover-bytes rule.
+class LegacyMd5Stream {
+public:
+    LegacyMd5Stream() { Reset(); }
+    void Reset();
+    void Add(const unsigned char* data, size_t length);
+    /// The digest of everything added since the last Reset; the stream is not changed.
+    void Finish(unsigned char digest[16]) const;
+
+private:
+    uint32_t m_state[4];
+    unsigned char m_pending[64];  // bytes of the block not yet complete
+    unsigned char m_head[64];     // the first bytes of the input
+    uint64_t m_length;
+};
 
 }  // namespace QorUtil::Internal::Digest

@@ -42,6 +42,27 @@ CString HashS(const CString& text) {
     return CString(Platform::HexText(digest, sizeof digest));
 }
 
+struct HashSStream::State {
+    QorUtil::Internal::Digest::LegacyMd5Stream md5;
+};
+
+HashSStream::HashSStream() : m_state(std::make_unique<State>()) {}
+HashSStream::~HashSStream() = default;
+
+void HashSStream::Reset() {
+    m_state->md5.Reset();
+}
+
+void HashSStream::Add(std::string_view piece) {
+    m_state->md5.Add(reinterpret_cast<const unsigned char*>(piece.data()), piece.size());
+}
+
+CString HashSStream::Result() const {
+    unsigned char digest[16];
+    m_state->md5.Finish(digest);
+    return CString(Platform::HexText(digest, sizeof digest));
+}
+
 int64_t HashN(const CString& text) {
     uint32_t hash = 2166136261u;
     for (char c : text.str()) {

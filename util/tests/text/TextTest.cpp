@@ -54,30 +54,61 @@ TEST(TextHash, HashSKeepsTheStoredDigestForm) {
 
 // Digests the library gave before its MD5 was replaced by its own, around every block and
 // padding boundary; stored package sums were made with them.
+// clang-format off
+const struct { size_t length; const char* digest; } kStoredDigests[] = {
+    {0,    "D41D8CD98F00B204E9800998ECF8427E"},
+    {1,    "8666683506AACD900BBD5A74AC4EDF68"},
+    {55,   "52C0E574E1198DE5FE3F8F11440DCB1B"},
+    {56,   "46C9907FC908EE68B1E7B8E71286A518"},
+    {57,   "1C805DD236C35CAB25FCB1BC73802C51"},
+    {63,   "A62F6D59E837867693F042F5B8F5A236"},
+    {64,   "7160B8FB5E9E4023D549C3971FBAEEAD"},
+    {65,   "89F21C785AE2AF6232F5622012F6783E"},
+    {119,  "31306638D3D85DC265FBF6F0497FA739"},
+    {120,  "CF42970F654215896FA1188331DE6743"},
+    {121,  "A0B0C0F91BC3D4A15A149522AA363306"},
+    {127,  "5E3E6421812D7E3F18E18A2F57788F96"},
+    {128,  "10B2DA1A82F16D99A81A7203FE9F02CB"},
+    {129,  "5FA371647C5C7CA8888F9FCB05237835"},
+    {191,  "F620637009CFE5058A82F110B6F4CD12"},
+    {1000, "8DA9A2056B1145CB480207308941E5F7"},
+    {4097, "C7CFB8A6D3D4929F9035E0918250B62D"},
+};
+// clang-format on
+
 TEST(TextHash, HashSGivesTheDigestsStoredBefore) {
-    // clang-format off
-    const struct { size_t length; const char* digest; } cases[] = {
-        {0,    "D41D8CD98F00B204E9800998ECF8427E"},
-        {1,    "8666683506AACD900BBD5A74AC4EDF68"},
-        {55,   "52C0E574E1198DE5FE3F8F11440DCB1B"},
-        {56,   "46C9907FC908EE68B1E7B8E71286A518"},
-        {57,   "1C805DD236C35CAB25FCB1BC73802C51"},
-        {63,   "A62F6D59E837867693F042F5B8F5A236"},
-        {64,   "7160B8FB5E9E4023D549C3971FBAEEAD"},
-        {65,   "89F21C785AE2AF6232F5622012F6783E"},
-        {119,  "31306638D3D85DC265FBF6F0497FA739"},
-        {120,  "CF42970F654215896FA1188331DE6743"},
-        {121,  "A0B0C0F91BC3D4A15A149522AA363306"},
-        {127,  "5E3E6421812D7E3F18E18A2F57788F96"},
-        {128,  "10B2DA1A82F16D99A81A7203FE9F02CB"},
-        {129,  "5FA371647C5C7CA8888F9FCB05237835"},
-        {191,  "F620637009CFE5058A82F110B6F4CD12"},
-        {1000, "8DA9A2056B1145CB480207308941E5F7"},
-        {4097, "C7CFB8A6D3D4929F9035E0918250B62D"},
-    };
-    // clang-format on
-    for (const auto& c : cases)
+    for (const auto& c : kStoredDigests)
         EXPECT_EQ(Text::HashS(CString(Pattern(c.length))), c.digest) << c.length;
+}
+
+// Control sums are taken over texts handed in piece by piece; the cuts must not change them,
+// least of all where the leftover bytes are taken from the start of the input.
+TEST(TextHash, HashSStreamGivesTheDigestsOfTheWholeText) {
+    Text::HashSStream stream;
+    for (size_t piece : {1, 3, 7, 63, 64, 65, 100, 5000}) {
+        for (const auto& c : kStoredDigests) {
+            const std::string bytes = Pattern(c.length);
+            stream.Reset();
+            for (size_t at = 0; at < bytes.size(); at += piece)
+                stream.Add(std::string_view(bytes).substr(at, piece));
+            EXPECT_EQ(stream.Result(), c.digest) << c.length << " in pieces of " << piece;
+        }
+    }
+    // Uneven pieces, empty ones among them; Result leaves the stream going on.
+    const std::string bytes = Pattern(1000);
+    stream.Reset();
+    size_t at = 0;
+    for (size_t piece : {0, 5, 59, 0, 1, 64, 130, 2, 61, 600}) {
+        stream.Add(std::string_view(bytes).substr(at, piece));
+        at += piece;
+        if (at == 129) {
+            EXPECT_EQ(stream.Result(), "5FA371647C5C7CA8888F9FCB05237835");
+        }
+    }
+    stream.Add(std::string_view(bytes).substr(at));
+    EXPECT_EQ(stream.Result(), "8DA9A2056B1145CB480207308941E5F7");
+    stream.Add(CString("Ошибка"));
+    EXPECT_EQ(stream.Result(), Text::HashS(CString(bytes) + CString("Ошибка")));
 }
 
 TEST(TextHash, HashNIsFnv1a32ZeroExtended) {
