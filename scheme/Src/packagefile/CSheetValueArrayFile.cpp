@@ -17,6 +17,7 @@
 #include "CTestType.h"
 #include "CTestTypeArray.h"
 #include "PackageFileName.h"
+#include "PackageLayout.h"
 #include "QorEdition.h"
 #include "UtilErrors.h"
 
@@ -32,20 +33,20 @@ const long kSubKindByAuditorium = 2;
 const long kEssayTestType = 1;
 
 // An essay archive holds forms of the first sheet of the first subject of test type 1.
-void EssayLayout(const SCHEME::CScheme& scheme, SCHEME::CTestType*& testType,
-                 SCHEME::CSubject*& subject, SCHEME::CSubjectSheet*& subjectSheet) {
+void EssayLayout(const SCHEME::CScheme& scheme, PackageLayout& layout) {
     const auto testTypes = scheme.GetTestTypes();
     if (!testTypes || testTypes->Size() == 0)
         return;
-    testType = testTypes->GetByCode(kEssayTestType).get();
+    layout.testType = testTypes->GetByCode(kEssayTestType).get();
     const auto subjects =
-        testType ? testType->GetSubjects() : _smart_ptr_t<SCHEME::CSubjectArray>();
+        layout.testType ? layout.testType->GetSubjects() : _smart_ptr_t<SCHEME::CSubjectArray>();
     if (!subjects || subjects->Size() == 0)
         return;
-    subject = subjects->Get(0).get();
-    const auto sheets = subject ? subject->GetSheets() : _smart_ptr_t<SCHEME::CSubjectSheetArray>();
+    layout.subject = subjects->Get(0).get();
+    const auto sheets =
+        layout.subject ? layout.subject->GetSheets() : _smart_ptr_t<SCHEME::CSubjectSheetArray>();
     if (sheets && sheets->Size() > 0)
-        subjectSheet = sheets->Get(0).get();
+        layout.subjectSheet = sheets->Get(0).get();
 }
 
 // The form's values that fill the header where the file has none of its own.
@@ -94,55 +95,52 @@ int CSheetValueArray::LoadFile(const CString& path, long& formIndex, CString* er
             return 0;
         }
         m_FileType = format;
-        if (!m_Scheme) {
-            comment.CreateComment("Некорректный указатель на схему тестирования.", 0);
-            return 0;
-        }
-        SCHEME::CDepartment* department = m_Department;
-        SCHEME::CTestType* testType = nullptr;
-        SCHEME::CSubject* subject = nullptr;
-        SCHEME::CSubjectSheet* subjectSheet = nullptr;
+        PackageLayout layout{m_Department};
         if (format != FormatZip) {
-            if (!m_Scheme->FileNameInformation(name.baseName, department, testType, subject,
-                                               subjectSheet, 0, error)) {
-                comment.AddError("Некорректное имя файла.");
+            if (!ReadPackageLayout(m_Scheme, name.baseName, layout, "Некорректное имя файла.",
+                                   comment, error))
+                return 0;
+        } else {
+            if (!m_Scheme) {
+                comment.CreateComment("Некорректный указатель на схему тестирования.", 0);
                 return 0;
             }
-        } else if (name.baseName.Left(6) == "ESSAY_") {
-            m_Header.LibraryVersion = QorEdition::ReleaseNumber;
-            EssayLayout(*m_Scheme, testType, subject, subjectSheet);
-        }
-        if (!subjectSheet) {
-            comment.CreateComment("Ошибка определения бланка.", 0);
-            return 0;
+            if (name.baseName.Left(6) == "ESSAY_") {
+                m_Header.LibraryVersion = QorEdition::ReleaseNumber;
+                EssayLayout(*m_Scheme, layout);
+            }
+            if (!layout.subjectSheet) {
+                comment.CreateComment("Ошибка определения бланка.", 0);
+                return 0;
+            }
         }
         if (format != FormatB2p) {
-            if (department) {
-                m_Header.RegionCode = department->GetRegionCode();
-                m_Header.DepartmentCode = department->GetDepartmentCode();
+            if (layout.department) {
+                m_Header.RegionCode = layout.department->GetRegionCode();
+                m_Header.DepartmentCode = layout.department->GetDepartmentCode();
             }
             m_Header.LibraryVersion = QorEdition::ReleaseNumber;
             if (format != FormatZip)
                 m_Header.PackageName = name.baseName;
-            if (testType)
-                m_Header.TestTypeCode = testType->GetTestTypeCode();
-            if (subject)
-                m_Header.SubjectCode = subject->GetSubjectCode();
-            m_Header.PackageKind = subjectSheet->GetSheetCode();
+            if (layout.testType)
+                m_Header.TestTypeCode = layout.testType->GetTestTypeCode();
+            if (layout.subject)
+                m_Header.SubjectCode = layout.subject->GetSubjectCode();
+            m_Header.PackageKind = layout.subjectSheet->GetSheetCode();
         }
         int read = 0;
         switch (format) {
             case FormatCsv:
-                read = _LoadCSV(path, subjectSheet, error);
+                read = _LoadCSV(path, layout.subjectSheet, error);
                 break;
             case FormatXml:
-                read = _LoadXML(path, subjectSheet, error);
+                read = _LoadXML(path, layout.subjectSheet, error);
                 break;
             case FormatB2p:
-                read = _LoadB2P(path, subjectSheet, error);
+                read = _LoadB2P(path, layout.subjectSheet, error);
                 break;
             case FormatZip:
-                read = _LoadZIP(path, subjectSheet, formIndex, error);
+                read = _LoadZIP(path, layout.subjectSheet, formIndex, error);
                 break;
             default:
                 break;
@@ -186,23 +184,10 @@ int CSheetValueArray::SaveFile(const CString& path, CString* error) {
             return 0;
         }
         m_FileType = format;
-        if (!m_Scheme) {
-            comment.CreateComment("Некорректный указатель на схему тестирования.", 0);
+        PackageLayout layout{m_Department};
+        if (!ReadPackageLayout(m_Scheme, name.baseName, layout, "Некорректное имя файла.", comment,
+                               error))
             return 0;
-        }
-        SCHEME::CDepartment* department = m_Department;
-        SCHEME::CTestType* testType = nullptr;
-        SCHEME::CSubject* subject = nullptr;
-        SCHEME::CSubjectSheet* subjectSheet = nullptr;
-        if (!m_Scheme->FileNameInformation(name.baseName, department, testType, subject,
-                                           subjectSheet, 0, error)) {
-            comment.AddError("Некорректное имя файла.");
-            return 0;
-        }
-        if (!subjectSheet) {
-            comment.CreateComment("Ошибка определения бланка.", 0);
-            return 0;
-        }
         // The B2P writer brings the sums up to date itself, under the version it writes.
         if (format != FormatB2p)
             CalculateCRC(CString());

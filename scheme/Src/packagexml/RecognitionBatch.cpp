@@ -15,6 +15,7 @@
 #include "IVantisBatchPages.h"
 #include "IVantisTextDoc.h"
 #include "IVantisTextWnd.h"
+#include "PackageLayout.h"
 #include "ProgressMessages.h"
 #include "RecognisedFields.h"
 #include "VariantArray.h"
@@ -119,23 +120,11 @@ int CSheetValueArray::LoadFR(const CString& batchName, IDispatch* batchDocument,
             SendMessage(progress, WM_PROGRESS_RANGE, WPARAM(count), LPARAM(-1));
         }
 
-        if (!m_Scheme) {
-            comment.CreateComment("Некорректный указатель на схему тестирования.", 0);
+        QorDat::Internal::PackageLayout layout{m_Department};
+        if (!QorDat::Internal::ReadPackageLayout(
+                m_Scheme, batchName, layout,
+                "[Загрузка д-та Lectivo]: некорректное название пакета Lectivo.", comment, error))
             return 0;
-        }
-        SCHEME::CDepartment* department = m_Department;
-        SCHEME::CTestType* testType = nullptr;
-        SCHEME::CSubject* subject = nullptr;
-        SCHEME::CSubjectSheet* subjectSheet = nullptr;
-        if (!m_Scheme->FileNameInformation(batchName, department, testType, subject, subjectSheet,
-                                           0, error)) {
-            comment.AddError("[Загрузка д-та Lectivo]: некорректное название пакета Lectivo.");
-            return 0;
-        }
-        if (!subjectSheet) {
-            comment.CreateComment("Ошибка определения бланка.", 0);
-            return 0;
-        }
 
         // The first page of a block with text decides how the block's forms load.
         for (long position = 1; position <= count; ++position) {
@@ -166,7 +155,7 @@ int CSheetValueArray::LoadFR(const CString& batchName, IDispatch* batchDocument,
             const CString text = page.GetTextFileName();
 
             _smart_ptr_t<CSheetValue> form(new CSheetValue);
-            if (!form->Init(m_Scheme, subjectSheet, error)) {
+            if (!form->Init(m_Scheme, layout.subjectSheet, error)) {
                 comment.AddError("Ошибка инициализации бланка.");
                 return 0;
             }
