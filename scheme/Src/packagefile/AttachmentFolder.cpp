@@ -1,7 +1,5 @@
 #include "AttachmentFolder.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -14,28 +12,16 @@ namespace QorDat::Internal {
 
 namespace fs = std::filesystem;
 
-AttachmentFolder::~AttachmentFolder() {
-    if (m_path.IsEmpty())
-        return;
-    std::error_code ec;
-    fs::remove_all(Platform::ToDiskPath(m_path.str()), ec);
-}
-
 bool AttachmentFolder::Make(CString* error) {
-    if (!m_path.IsEmpty())
+    if (!m_folder.Path().IsEmpty())
         return true;
-    std::error_code ec;
-    fs::path temp = fs::temp_directory_path(ec);
-    if (ec)
-        temp = "/tmp";
-    std::string pattern = (temp / "qor-package-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
+    CString reason;
+    if (!m_folder.Make("qor-package", reason)) {
         if (error)
             error->Format("Не удалось создать временную папку для вложенных файлов: %s.",
-                          Platform::FromDiskPath(pattern).GetString());
+                          reason.GetString());
         return false;
     }
-    m_path = Platform::FromDiskPath(pattern);
     return true;
 }
 
@@ -48,7 +34,7 @@ bool AttachmentFolder::CreateAttachment(const CString& name, CFile& file, CStrin
     }
     if (!Make(error))
         return false;
-    CString folder = m_path;
+    CString folder = m_folder.Path();
     std::error_code ec;
     if (fs::exists(Platform::ToDiskPath((folder + "/" + name).str()), ec) || ec) {
         // Another form carried a file of this name: it keeps its own.

@@ -4,6 +4,7 @@
 // use and removed with everything in it when the last package sharing it goes. Files stored in
 // a package carry a bare name; anything else is refused, so no package can write outside it.
 #include "CString.h"
+#include "OwnedFolder.h"
 #include "QorDatExport.h"
 
 class CFile;
@@ -15,7 +16,6 @@ public:
     AttachmentFolder() = default;
     AttachmentFolder(const AttachmentFolder&) = delete;
     AttachmentFolder& operator=(const AttachmentFolder&) = delete;
-    ~AttachmentFolder();
 
     /// Creates a new file for an attachment called `name` and opens it for writing in `file`;
     /// `path` receives its full path. A second file of the same name goes into a sub-folder of
@@ -24,12 +24,12 @@ public:
     bool CreateAttachment(const CString& name, CFile& file, CString& path, CString* error);
 
     /// The folder's path; empty until the first attachment was made.
-    const CString& Path() const { return m_path; }
+    const CString& Path() const { return m_folder.Path(); }
 
 private:
     bool Make(CString* error);
 
-    CString m_path;
+    OwnedFolder m_folder;
     unsigned m_subFolders = 0;
 };
 
