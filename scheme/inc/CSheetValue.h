@@ -200,6 +200,9 @@ protected:
     void Bind(const SCHEME::CScheme* scheme, const SCHEME::CSubjectSheet* subjectSheet,
               const SCHEME::CSubject* subject, const SCHEME::CTestType* testType,
               const SCHEME::CSheet* sheet);
+    /// Takes the links and initial values of `model`, a form just initialised: what Init gives
+    /// every form of a package alike, worked out once.
+    void BindLike(const CSheetValue& model);
 
 private:
     /// Position of the `occurrence`-th field of the kind; -1 when none.

@@ -39,12 +39,15 @@ int CSheetValueArray::_LoadB2P(const CString& path, const SCHEME::CSubjectSheet*
     B2PForm record;
     const FieldPositions positions =
         FieldPositionsOf(subjectSheet ? subjectSheet->GetSheet() : nullptr);
+    // Every form starts out alike: initialised once, copied per form.
+    CSheetValue model;
+    if (reader.FormCount() > 0 && !model.Init(m_Scheme, subjectSheet, error)) {
+        comment.AddError("Ошибка инициализации бланка.");
+        return 0;
+    }
     for (long i = 0; i < reader.FormCount(); ++i) {
         _smart_ptr_t<CSheetValue> form(new CSheetValue);
-        if (!form->Init(m_Scheme, subjectSheet, error)) {
-            comment.AddError("Ошибка инициализации бланка.");
-            return 0;
-        }
+        form->BindLike(model);
         form->m_AttachmentFolder = folder;
         if (!reader.ReadForm(record, error))
             return 0;
@@ -100,6 +103,9 @@ int CSheetValueArray::_LoadCSV(const CString& path, const SCHEME::CSubjectSheet*
         bool first = true;
         CString line;
         std::vector<CString> values;
+        // Every form starts out alike: initialised once, copied per form.
+        CSheetValue model;
+        bool modelReady = false;
         while (file.ReadString(line)) {
             line.Trim();
             if (line.IsEmpty())
@@ -123,9 +129,16 @@ int CSheetValueArray::_LoadCSV(const CString& path, const SCHEME::CSubjectSheet*
                 }
             }
             // CSheetValue::LoadCSV's work, with the layout worked out once for the file.
+            if (!modelReady) {
+                if (!model.Init(m_Scheme, subjectSheet, error)) {
+                    comment.AddError("Ошибка загрузки данных бланка.");
+                    return 0;
+                }
+                modelReady = true;
+            }
             _smart_ptr_t<CSheetValue> form(new CSheetValue);
-            if (!form->Init(m_Scheme, subjectSheet, error) ||
-                !ReadCsvLine(layout, line.str(), m_Delimeter, values, error)) {
+            form->BindLike(model);
+            if (!ReadCsvLine(layout, line.str(), m_Delimeter, values, error)) {
                 comment.AddError("Ошибка загрузки данных бланка.");
                 return 0;
             }

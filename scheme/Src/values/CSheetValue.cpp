@@ -163,6 +163,15 @@ void CSheetValue::Bind(const SCHEME::CScheme* scheme, const SCHEME::CSubjectShee
         m_FieldValues[position++] = InitialValue(field);
 }
 
+void CSheetValue::BindLike(const CSheetValue& model) {
+    m_Scheme = model.m_Scheme;
+    m_SubjectSheet = model.m_SubjectSheet;
+    m_Subject = model.m_Subject;
+    m_TestType = model.m_TestType;
+    m_Sheet = model.m_Sheet;
+    m_FieldValues.Copy(model.m_FieldValues);
+}
+
 // Look-ups
 
 long CSheetValue::FindByKind(const CString& kindName, long occurrence) const {

@@ -214,7 +214,7 @@ void CSheetValueArray::CalculateCRC(CString text) {
             formSum.Add(piece);
             package.Add(piece);
         });
-        form->SetControlSum(formSum.Result());
+        form->m_ControlSum = formSum.Result();
     }
     m_Header.RealCRC = package.Result();
 }
