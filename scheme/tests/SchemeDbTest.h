@@ -10,6 +10,7 @@
 #include "CDatabaseParam.h"
 #include "CRecordset.h"
 #include "DbTestServer.h"
+#include "Recordset.h"
 #include "UtilErrors.h"
 
 class SchemeDbTest : public DbFixture {
@@ -50,5 +51,16 @@ protected:
             ADD_FAILURE() << sql << "\n" << UTIL::GetExceptionMessage(e).GetString();
             e->Delete();
         }
+    }
+
+    /// How many rows of `table` hold `value` in `column` (both names from the test's own code).
+    long CountRows(const char* table, const char* column, CDatabaseParam value) {
+        CString sql;
+        sql.Format("SELECT COUNT(*) FROM %s WHERE %s = ?", table, column);
+        CRecordset rs(&db);
+        Open(rs, sql, {std::move(value)});
+        long count = 0;
+        Recordset::GetFieldValue(rs, short(0), count);
+        return count;
     }
 };

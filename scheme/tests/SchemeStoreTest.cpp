@@ -130,13 +130,7 @@ protected:
         return text;
     }
     long Count(const char* table, const CString& id) {
-        CString sql;
-        sql.Format("SELECT COUNT(*) FROM %s WHERE SchemeVersionID = ?", table);
-        CRecordset rs(&db);
-        Open(rs, sql, {QorDat::Internal::VersionParam(id)});
-        long count = 0;
-        Recordset::GetFieldValue(rs, short(0), count);
-        return count;
+        return CountRows(table, "SchemeVersionID", QorDat::Internal::VersionParam(id));
     }
 };
 
