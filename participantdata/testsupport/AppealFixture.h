@@ -2,9 +2,11 @@
 
 // A small region built in code on the test server for the participant and appeal libraries'
 // tests: areas and schools, participants with results, a package with its sheets, an appeal, a
-// correction and a cancellation. Test programs share one database, so the rows are keyed by the
-// test process: its region codes come from the process id, and stale rows of an earlier process
-// with the same id are removed first.
+// correction and a cancellation. Its exams come from the demo scheme stored as a scheme version
+// (dat_Exams and dat_Subjects are never filled by hand). Test programs share one database, so the
+// rows are keyed by the test process: its region codes and scheme version come from the process
+// id, and stale rows of an earlier process with the same id are removed first. A test program
+// that includes this links QorDat and needs the check plug-ins of the build (the demo scheme).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,8 +16,11 @@
 #include "CDatabaseParam.h"
 #include "CGuid.h"
 #include "CRecordset.h"
+#include "CSchemeVersion.h"
 #include "CString.h"
 #include "DbTestServer.h"
+#include "DemoScheme.h"
+#include "ModelTables.h"
 #include "UtilErrors.h"
 
 namespace AppealTest {
@@ -23,6 +28,12 @@ namespace AppealTest {
 /// Region code `n` (0 or 1) of this test process; no other running process has it.
 inline long ProcessRegion(int n) {
     return 2L * static_cast<long>(getpid()) + n;
+}
+
+/// This process's scheme version: below the newest versions the scheme tests store (from 2e9) and
+/// above their process-keyed ones.
+inline double ProcessSchemeVersion() {
+    return 1500000000.0 + static_cast<double>(getpid());
 }
 
 /// Runs a statement with bound values, turning a database error into a test failure.
@@ -84,6 +95,18 @@ inline void RemoveRegionRows(CDatabase& db, long region) {
         Exec(db, sql, {CDatabaseParam(region)});
 }
 
+/// Removes a stored scheme version with its flat copies.
+inline void RemoveSchemeVersion(CDatabase& db, double version) {
+    for (const char* sql : {"DELETE FROM dbo.dat_Exams WHERE SchemeVersionID = ?",
+                            "DELETE FROM dbo.dat_MarkBorders WHERE SchemeVersionID = ?",
+                            "DELETE FROM dbo.dat_Waves WHERE SchemeVersionID = ?",
+                            "DELETE FROM dbo.dat_Sheets WHERE SchemeVersionID = ?",
+                            "DELETE FROM dbo.dat_Subjects WHERE SchemeVersionID = ?",
+                            "DELETE FROM dbo.dat_TestTypes WHERE SchemeVersionID = ?",
+                            "DELETE FROM dbo.dat_SchemeVersions WHERE SchemeVersionID = ?"})
+        Exec(db, sql, {CDatabaseParam(version)});
+}
+
 /// The rows of the fixture region. Build fills them in; the destructor removes them.
 class RegionFixture {
 public:
@@ -108,6 +131,7 @@ public:
     ~RegionFixture() {
         for (long region : {withAreas, withoutAreas})
             RemoveRegionRows(m_db, region);
+        RemoveSchemeVersion(m_db, ProcessSchemeVersion());
     }
     RegionFixture(const RegionFixture&) = delete;
     RegionFixture& operator=(const RegionFixture&) = delete;
@@ -116,6 +140,8 @@ public:
     bool Build() {
         for (long region : {withAreas, withoutAreas})
             RemoveRegionRows(m_db, region);
+        if (!BuildExams())
+            return false;
         bool ok = Exec(m_db, "INSERT INTO dbo.rbdc_Regions (REGION, RegionName) VALUES (?, ?)",
                        {CDatabaseParam(withAreas), CDatabaseParam(regionName)}) &&
                   Exec(m_db, "INSERT INTO dbo.rbdc_Regions (REGION, RegionName) VALUES (?, ?)",
@@ -157,6 +183,11 @@ public:
     const CString regionName = "Регион «Север» 'тест' \"№1\"";
     std::vector<Area> areas;
     std::vector<Participant> participants;
+    /// The demo scheme's unified Russian language exam, as stored in dat_Exams.
+    long examId = 101;
+    long testTypeCode = 0;
+    long subjectCode = 0;
+    CString examDate;
     CString packageId;
     CString appealId;
     CString correctionId;
@@ -165,6 +196,47 @@ public:
     static CString NewId() { return CGuid::New().AsText(); }
 
 private:
+    bool BuildExams() {
+        const double version = ProcessSchemeVersion();
+        RemoveSchemeVersion(m_db, version);
+        CString error;
+        _smart_ptr_t<SCHEME::CScheme> scheme = QorTest::Demo::MakeScheme(&error);
+        if (!scheme) {
+            ADD_FAILURE() << "the demo scheme does not link: " << error.GetString();
+            return false;
+        }
+        CString id;
+        id.Format("%.0f", version);
+        if (!SCHEME::CSchemeVersion::CreateDB(*scheme, 0, id, "01.06.2026", SchemeType::Keys, m_db,
+                                              &error)) {
+            ADD_FAILURE() << "the demo scheme is not stored: " << error.GetString();
+            return false;
+        }
+        try {
+            CRecordset rs(&m_db);
+            rs.SetParameters({CDatabaseParam(version), CDatabaseParam(examId)});
+            rs.Open(CRecordset::forwardOnly,
+                    "SELECT TestTypeCode, SubjectCode, ExamDate FROM dbo.dat_Exams "
+                    "WHERE SchemeVersionID = ? AND ExamGlobalID = ?",
+                    CRecordset::readOnly);
+            if (rs.IsEOF()) {
+                ADD_FAILURE() << "the demo scheme has no exam " << examId;
+                return false;
+            }
+            CString text;
+            rs.GetFieldValue(short(0), text);
+            testTypeCode = std::atol(text.GetString());
+            rs.GetFieldValue(short(1), text);
+            subjectCode = std::atol(text.GetString());
+            rs.GetFieldValue(short(2), examDate);
+        } catch (CException* e) {
+            ADD_FAILURE() << UTIL::GetExceptionMessage(e).GetString();
+            e->Delete();
+            return false;
+        }
+        return true;
+    }
+
     bool BuildParticipants() {
         const School& school = areas[1].schools[0];
         participants = {{NewId(), "Иванов", NewId()}, {NewId(), "Петрова", NewId()}};
@@ -179,11 +251,16 @@ private:
                       {CDatabaseParam(withAreas), CDatabaseParam(p.id), CDatabaseParam(p.surname),
                        CDatabaseParam(school.id)}) &&
                  Exec(m_db,
+                      "INSERT INTO dbo.rbd_ParticipantsExams (REGION, ParticipantID, "
+                      "ExamGlobalID) VALUES (?, ?, ?)",
+                      {CDatabaseParam(withAreas), CDatabaseParam(p.id), CDatabaseParam(examId)}) &&
+                 Exec(m_db,
                       "INSERT INTO dbo.res_HumanTests (HumanTestID, REGION, ParticipantFK, "
                       "SubjectCode, TestTypeCode, ExamDate, ProcessCondition) "
-                      "VALUES (?, ?, ?, 2, 6, '2026.06.01', 6)",
-                      {CDatabaseParam(p.humanTest), CDatabaseParam(withAreas),
-                       CDatabaseParam(p.id)}) &&
+                      "VALUES (?, ?, ?, ?, ?, ?, 6)",
+                      {CDatabaseParam(p.humanTest), CDatabaseParam(withAreas), CDatabaseParam(p.id),
+                       CDatabaseParam(subjectCode), CDatabaseParam(testTypeCode),
+                       CDatabaseParam(examDate)}) &&
                  Exec(m_db,
                       "INSERT INTO dbo.res_Marks (HumanTestID, REGION, PrimaryMark, Mark100) "
                       "VALUES (?, ?, ?, ?)",
@@ -238,9 +315,9 @@ private:
                     "VALUES (?, ?, 1)",
                     {CDatabaseParam(appealId), CDatabaseParam(withAreas)}) &&
                Exec(m_db,
-                    "INSERT INTO dbo.ac_AppealDecisions (REGION, AppealID, ParticipantFK) "
-                    "VALUES (?, ?, ?)",
-                    {CDatabaseParam(withAreas), CDatabaseParam(appealId),
+                    "INSERT INTO dbo.ac_AppealDecisions (REGION, AppealID, ExamID, ParticipantFK) "
+                    "VALUES (?, ?, ?, ?)",
+                    {CDatabaseParam(withAreas), CDatabaseParam(appealId), CDatabaseParam(examId),
                      CDatabaseParam(first.id)}) &&
                Exec(
                    m_db,
