@@ -167,7 +167,8 @@ fs::path SourceDir() {
 /// The patch scripts of every library in the order scripts/apply-schema.sh applies them.
 std::vector<fs::path> AllScripts() {
     std::vector<fs::path> scripts;
-    for (const char* folder : {"util", "scheme", "net", "participantdata", "appealdata"}) {
+    for (const char* folder :
+         {"util", "scheme", "net", "participantdata", "appealdata", "appeals"}) {
         std::vector<fs::path> own;
         const fs::path sql = SourceDir() / folder / "sql";
         if (fs::is_directory(sql))
