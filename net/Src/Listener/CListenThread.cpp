@@ -7,6 +7,7 @@
 
 #include "CAnswerConnection.h"
 #include "CAnswerSocket.h"
+#include "CException.h"
 #include "CNetNotification.h"
 #include "Notifier.h"
 
@@ -167,19 +168,18 @@ void CListenThread::Run() {
             ++open;
             std::make_shared<CAnswerConnection>(
                 std::move(connection), maxRecordBytes, timeoutMilliseconds,
-                [this](CNetNotification* record) {
-                    try {
-                        Handle(record);
-                    } catch (...) {
-                        // Nothing a peer sends may end the listener.
-                    }
-                },
-                [&open] { --open; })
+                [this](CNetNotification* record) { Handle(record); }, [&open] { --open; })
                 ->Start();
         },
         [&io] { io.stop(); });
-    if (!state.stopping)
-        io.run();
+    while (!state.stopping && !io.stopped()) {
+        try {
+            io.run();
+        } catch (CException* e) {
+            e->Delete();  // nothing a peer sends may end the listener
+        } catch (...) {
+        }
+    }
     socket.Close();
     {
         std::lock_guard<std::mutex> guard(state.lock);
