@@ -30,11 +30,8 @@ CRecordFrame::Result CRecordFrame::Next(std::vector<BYTE>& bytes) {
             } else {
                 int value;
                 in >> value;
-                if (kFields[m_field] == bufferSize) {
-                    if (value < 0)
-                        return malformed;
+                if (kFields[m_field] == bufferSize)
                     m_bufferSize = value;
-                }
             }
             in.Flush();  // gives back what the archive read ahead
             in.Abort();
@@ -48,6 +45,8 @@ CRecordFrame::Result CRecordFrame::Next(std::vector<BYTE>& bytes) {
         m_offset += static_cast<size_t>(file.GetPosition());
         ++m_field;
     }
+    if (m_bufferSize < 0)
+        return malformed;
     m_length = m_offset + static_cast<size_t>(m_bufferSize);
     if (m_length > m_maxRecordBytes)
         return malformed;
