@@ -264,6 +264,8 @@ TEST_F(CListenThreadTest, RecordArrivingInPiecesIsReadWhole) {
 }
 
 TEST_F(CListenThreadTest, ConnectionsPastTheBoundAreClosedAtOnce) {
+    // A time-out far beyond the time it takes to open them all: none of them ends on its own.
+    listener.SetLimits(16 * 1024 * 1024, 120000);
     Start();
     asio::io_context io;
     auto silent = SilentPeers(io, port, CListenThread::kMaxConnections);
