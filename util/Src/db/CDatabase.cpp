@@ -375,8 +375,9 @@ BOOL CDatabase::Connect(const CString& given, DWORD /*options*/) {
         watch->cutAfterNs =
             std::max(timeout, timeout + int64_t(m_dwCancelGrace) * 1'000'000'000 - kCutLeadNs);
     }
-    // The connection's socket is the one that appeared while connecting; when several did (a
-    // thread opened another meanwhile), none is taken and a cancel request is all there is.
+    // The connection's socket is the one that appeared while connecting; when several did (other
+    // code opened one meanwhile), none is taken and a cancel request is all there is, which a
+    // server process that stopped never acts on.
     std::vector<std::pair<int, unsigned long>> added;
     for (const auto& socket : socketsAfter)
         if (std::find(socketsBefore.begin(), socketsBefore.end(), socket) == socketsBefore.end())
