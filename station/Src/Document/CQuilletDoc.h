@@ -117,13 +117,15 @@ protected:
     virtual Platform::IMessageTarget* BeginProgress();
     /// Closes the progress window.
     virtual void EndProgress();
+    /// Whether this program may take the loaded package: its versions and its library version.
+    BOOL AcceptVersion(CString* err);
 
 private:
     void SetLayout(SCHEME::CDepartment* department, SCHEME::CTestType* testType,
                    SCHEME::CSubject* subject, SCHEME::CSubjectSheet* subjectSheet);
     void ShowHeaderLines();
     void SetStatus(const char* text);
-    BOOL AcceptVersion(CString* err);
+
     /// The department, layout and title of an essay archive named `name`.
     BOOL TakeEssayLayout(const CString& name, CString* err);
 
