@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <filesystem>
+
+#include "CChildFrame.h"
+#include "CDocTemplate.h"
+#include "CQuilletView.h"
+#include "RecordingNotifier.h"
+#include "StationFixture.h"
+#include "StationText.h"
+
+namespace {
+
+using StationTest::TestDoc;
+
+constexpr char NewName[] = "77010140-01-0056-0007--20260527";
+
+// Answers the create dialog as an operator: the unified exam's Russian language, its first
+// sheet, exam point 56, auditorium 7, the 27th of May.
+void FillRussian(CCreateDlg& dialog) {
+    auto choose = [&](int id, const char* prefix) {
+        auto* list = qobject_cast<QComboBox*>(dialog.GetDlgItem(id));
+        list->setCurrentIndex(list->findText(Station::ToQt(prefix), Qt::MatchStartsWith));
+    };
+    choose(CCreateDlg::IdTestType, "4 - ");
+    choose(CCreateDlg::IdSubject, "01");
+    choose(CCreateDlg::IdSheet, "01");
+    qobject_cast<QLineEdit*>(dialog.GetDlgItem(CCreateDlg::IdExamPoint))->setText("56");
+    qobject_cast<QLineEdit*>(dialog.GetDlgItem(CCreateDlg::IdAuditorium))->setText("7");
+    dialog.m_strExamDate = "2026.05.27";
+}
+
+class DocumentTest : public StationTest::StationTest {
+protected:
+    void TearDown() override {
+        // No document may stay current past its test.
+        EXPECT_EQ(CQuilletDoc::GetCurrent(), nullptr);
+    }
+    /// A new document made through the create dialog, current.
+    std::unique_ptr<TestDoc> NewDocument() {
+        auto doc = std::make_unique<TestDoc>(context);
+        doc->fillDialog = FillRussian;
+        EXPECT_TRUE(doc->OnNewDocument());
+        return doc;
+    }
+};
+
+TEST_F(DocumentTest, NewDocumentNamesItsDepartmentAndLayout) {
+    if (!Start())
+        return;
+    std::unique_ptr<TestDoc> doc = NewDocument();
+    EXPECT_EQ(CQuilletDoc::GetCurrent(), doc.get());
+    EXPECT_EQ(doc->GetTitle(), NewName);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->GetFormExamDate(), "27-05-26");
+    const package_header_t& header = doc->GetPackage().GetHeader();
+    // A new package names its department and layout, so that a saved B2P file does.
+    EXPECT_EQ(header.DepartmentCode, QorTest::Demo::DepartmentCode);
+    EXPECT_EQ(header.RegionCode, QorTest::Demo::RegionCode);
+    EXPECT_EQ(header.TestTypeCode, QorTest::Demo::UnifiedTestTypeCode);
+    EXPECT_EQ(header.SubjectCode, QorTest::Demo::RussianSubjectCode);
+    EXPECT_EQ(header.PackageKind, 1);
+    EXPECT_EQ(header.StationCode, 56);
+    EXPECT_EQ(header.AuditoriumCode, "7");
+    EXPECT_EQ(header.ExamDate, "2026.05.27");
+    EXPECT_EQ(header.Version.ToShortString(), "14.2.140.1");
+    EXPECT_EQ(doc->GetPackage().GetDepartment(), doc->GetDepartment());
+    ASSERT_EQ(doc->GetPackage().Size(), 1u);
+    EXPECT_EQ(doc->GetCurrentSheet(), doc->GetPackage().Get(0).get());
+    ASSERT_EQ(list.lines.size(), 4u);
+    EXPECT_EQ(list.lines[0], "7701 - Центр обработки ЕГЭ");
+    EXPECT_EQ(list.lines[2], "01 - Русский язык");
+    EXPECT_TRUE(list.enabled);
+    EXPECT_EQ(list.rows, 1);
+    doc->OnCloseDocument();
+    EXPECT_EQ(list.lines, std::vector<CString>(4));
+    EXPECT_FALSE(list.enabled);
+}
+
+TEST_F(DocumentTest, NewDocumentWithoutExamDateLeavesTheHeaderDefaults) {
+    if (!Start())
+        return;
+    TestDoc doc(context);
+    doc.fillDialog = [](CCreateDlg& dialog) {
+        FillRussian(dialog);
+        dialog.m_strExamDate.Empty();
+        qobject_cast<QLineEdit*>(dialog.GetDlgItem(CCreateDlg::IdExamPoint))->clear();
+        qobject_cast<QLineEdit*>(dialog.GetDlgItem(CCreateDlg::IdAuditorium))->clear();
+    };
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.GetTitle(), "77010140-01");
+    EXPECT_EQ(doc.GetFormExamDate(), "");
+    const package_header_t defaults;
+    EXPECT_EQ(doc.GetPackage().GetHeader().ExamDate, defaults.ExamDate);
+    EXPECT_EQ(doc.GetPackage().GetHeader().StationCode, defaults.StationCode);
+    EXPECT_EQ(doc.GetPackage().GetHeader().AuditoriumCode, defaults.AuditoriumCode);
+    doc.OnCloseDocument();
+}
+
+// clang-format off
+struct SaveQuestionCase {
+    bool modified; int answer; const char* savePath; BOOL result; size_t boxes; bool saved;
+};
+const SaveQuestionCase kSaveQuestions[] = {
+    {false, IDYES,    "",            TRUE,  0, false},
+    {true,  IDCANCEL, "",            FALSE, 1, false},
+    {true,  IDNO,     "",            TRUE,  1, false},
+    {true,  IDYES,    "",            FALSE, 1, false},  // the save dialog cancelled
+    {true,  IDYES,    "7701014001-1.b2p", TRUE,  1, true},
+};
+// clang-format on
+
+TEST_F(DocumentTest, SaveQuestionAnswers) {
+    if (!Start())
+        return;
+    for (const SaveQuestionCase& c : kSaveQuestions) {
+        std::unique_ptr<TestDoc> doc = NewDocument();
+        doc->SetModifiedFlag(c.modified);
+        const CString path = *c.savePath ? dir.Text(c.savePath) : CString();
+        doc->savePath = path;
+        Platform::RecordingNotifier boxes;
+        boxes.Answer(c.answer);
+        EXPECT_EQ(doc->SaveModified(), c.result) << c.answer;
+        ASSERT_EQ(boxes.Boxes().size(), c.boxes) << boxes.Boxes().back().text.GetString();
+        if (c.boxes) {
+            EXPECT_EQ(boxes.Boxes()[0].text, "Сохранить изменения в документе?");
+            EXPECT_EQ(boxes.Boxes()[0].type, UINT(MB_YESNOCANCEL | MB_ICONQUESTION));
+        }
+        if (c.answer == IDYES && c.modified) {
+            EXPECT_EQ(doc->proposed, std::vector<CString>{NewName});
+        }
+        EXPECT_EQ(*c.savePath && std::filesystem::exists(dir.File(c.savePath)), c.saved);
+        EXPECT_EQ(doc->GetPathName(), path);
+        EXPECT_EQ(doc->IsModified(), c.modified && !c.saved);
+        doc->OnCloseDocument();
+        std::filesystem::remove(dir.File("7701014001-1.b2p"));
+    }
+}
+
+TEST_F(DocumentTest, NewAsksToSaveTheCurrentDocumentFirst) {
+    if (!Start())
+        return;
+    std::unique_ptr<TestDoc> first = NewDocument();
+    first->SetModifiedFlag();
+    {
+        // Cancel keeps the current document and starts nothing.
+        Platform::RecordingNotifier boxes;
+        boxes.Answer(IDCANCEL);
+        TestDoc second(context);
+        second.fillDialog = FillRussian;
+        EXPECT_FALSE(second.OnNewDocument());
+        EXPECT_EQ(CQuilletDoc::GetCurrent(), first.get());
+        EXPECT_EQ(first->GetPackage().Size(), 1u);
+    }
+    {
+        // No closes it before the dialog; a cancelled dialog leaves no document open.
+        Platform::RecordingNotifier boxes;
+        boxes.Answer(IDNO);
+        TestDoc second(context);
+        second.cancelDialog = true;
+        EXPECT_FALSE(second.OnNewDocument());
+        EXPECT_EQ(CQuilletDoc::GetCurrent(), nullptr);
+        EXPECT_EQ(first->GetPackage().Size(), 0u);
+    }
+}
+
+TEST_F(DocumentTest, CheckNeedsASavedFile) {
+    if (!Start())
+        return;
+    std::unique_ptr<TestDoc> doc = NewDocument();
+    Platform::RecordingNotifier boxes;
+    int ok = 1;
+    CString error;
+    EXPECT_FALSE(doc->CheckPackage(&ok, &error));
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(error, "Сохраните файл перед проверкой.");
+    doc->OnCheck();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Сохраните файл перед проверкой.");
+    EXPECT_EQ(boxes.Boxes()[0].type & MB_ICONMASK, UINT(MB_ICONSTOP));
+    EXPECT_TRUE(doc->progress.lines.empty());
+    doc->OnCloseDocument();
+}
+
+TEST_F(DocumentTest, RenumberingKeepsTheModifiedFlag) {
+    if (!Start())
+        return;
+    std::unique_ptr<TestDoc> doc = NewDocument();
+    doc->AddSheet();
+    doc->AddSheet();
+    for (BOOL modified : {FALSE, TRUE}) {
+        doc->SetModifiedFlag(modified);
+        doc->SetCurrentSheet(doc->GetPackage().Get(2).get());
+        view.calls.clear();
+        doc->OnRenumber();
+        EXPECT_EQ(doc->IsModified(), modified);
+        EXPECT_EQ(doc->GetCurrentSheet(), doc->GetPackage().Get(0).get());
+        EXPECT_EQ(view.calls, (std::vector<CString>{"store", "show"}));
+        EXPECT_EQ(list.rows, 3);
+    }
+    doc->OnCloseDocument();
+}
+
+struct VersionCase {
+    short checkVersion;
+    const char* supported;
+    const char* version;
+    long library;
+    const char* error;
+};
+
+// clang-format off
+const VersionCase kVersions[] = {
+    {2, "14.0.3.0", "14.0.3.0",    202601, ""},
+    {0, "14.0.3.0", "14.0.3.0",    202601,
+     "Среди поддерживаемых версий ('14.0.3.000'), а так же версии проекта ('14.0.3.0') не найдены "
+     "ни версия дистрибутива ('14.0.0.0'), ни версия сборки ('14.2.140.01')"},
+    {0, "14.0.3.0", "14.2.140.01", 202601,
+     "Версия файла не поддерживается текущей версией приложения ('14.0.0.0')."},
+    {0, "14.0.0.0", "14.2.140.01", 202601, ""},
+    {0, "14.0.0.0", "14.2.140.01", 202401,
+     "Ошибка! Версия библиотеки из файла (00202401) не совместима с текущей версией приложения!"},
+};
+// clang-format on
+
+TEST_F(DocumentTest, VersionAcceptance) {
+    if (!Start())
+        return;
+    for (const VersionCase& c : kVersions) {
+        context.checkVersion = c.checkVersion;
+        TestDoc doc(context);
+        package_header_t& header = doc.GetPackage().GetHeader();
+        header.SupportedVersions = {CVersion(c.supported, 0)};
+        header.Version = CVersion(c.version, 0);
+        header.LibraryVersion = c.library;
+        CString error = "earlier text";
+        EXPECT_EQ(doc.AcceptVersion(&error), *c.error ? FALSE : TRUE) << c.version;
+        EXPECT_EQ(error, *c.error ? CString(c.error) : CString("earlier text")) << c.version;
+    }
+}
+
+TEST_F(DocumentTest, FramePensFollowTheColours) {
+    if (!Start())
+        return;
+    TestDoc doc(context);
+    EXPECT_EQ(doc.GetOuterPen().color(), QColor(0, 0, 0x7F));
+    EXPECT_EQ(doc.GetInnerPen().color(), QColor(0x7F, 0, 0));
+    EXPECT_EQ(doc.GetOuterPen().width(), 3);
+    doc.SetOuterColor(QColor(1, 2, 3));
+    EXPECT_EQ(doc.GetOuterPen().color(), QColor(1, 2, 3));
+    EXPECT_EQ(doc.GetOuterPen().width(), 3);
+    EXPECT_EQ(view.calls, std::vector<CString>{"redraw"});
+}
+
+}  // namespace
