@@ -120,7 +120,9 @@ TEST_F(DocumentTest, SaveQuestionAnswers) {
         std::unique_ptr<TestDoc> doc = NewDocument();
         doc->SetModifiedFlag(c.modified);
         const CString path = *c.savePath ? dir.Text(c.savePath) : CString();
-        doc->savePath = path;
+        QorTest::RecordingFileChooser chooser;
+        if (!path.IsEmpty())
+            chooser.Answer(path);
         Platform::RecordingNotifier boxes;
         boxes.Answer(c.answer);
         EXPECT_EQ(doc->SaveModified(), c.result) << c.answer;
@@ -130,7 +132,10 @@ TEST_F(DocumentTest, SaveQuestionAnswers) {
             EXPECT_EQ(boxes.Boxes()[0].type, UINT(MB_YESNOCANCEL | MB_ICONQUESTION));
         }
         if (c.answer == IDYES && c.modified) {
-            EXPECT_EQ(doc->proposed, std::vector<CString>{NewName});
+            ASSERT_EQ(chooser.Requests().size(), 1u);
+            EXPECT_EQ(chooser.Requests()[0].choice.fileName, NewName);
+            EXPECT_EQ(chooser.Requests()[0].choice.filter, "B2P файлы (*.b2p)|*.b2p|");
+            EXPECT_EQ(chooser.Requests()[0].choice.defaultExtension, "b2p");
         }
         EXPECT_EQ(*c.savePath && std::filesystem::exists(dir.File(c.savePath)), c.saved);
         EXPECT_EQ(doc->GetPathName(), path);
@@ -253,6 +258,119 @@ TEST_F(DocumentTest, FramePensFollowTheColours) {
     EXPECT_EQ(doc.GetOuterPen().color(), QColor(1, 2, 3));
     EXPECT_EQ(doc.GetOuterPen().width(), 3);
     EXPECT_EQ(view.calls, std::vector<CString>{"redraw"});
+}
+
+}  // namespace
+
+namespace {
+
+constexpr char SavedName[] = "7701014001-1.b2p";
+
+TEST_F(DocumentTest, SaveShowsTheBoxOnlyForCheckErrors) {
+    if (!Start())
+        return;
+    std::unique_ptr<TestDoc> doc = NewDocument();
+    for (const auto& [condition, boxCount] : {std::pair{13L, 1u}, std::pair{19L, 0u}}) {
+        doc->GetPackage().SetCondition(condition);
+        doc->SetModifiedFlag();
+        Platform::RecordingNotifier boxes;
+        CString error;
+        ASSERT_TRUE(doc->SaveToFile(dir.Text(SavedName), &error)) << error.GetString();
+        ASSERT_EQ(boxes.Boxes().size(), boxCount) << condition;
+        if (boxCount) {
+            EXPECT_EQ(boxes.Boxes()[0].text, "Файл сохранён, есть ошибки проверки!");
+            EXPECT_EQ(boxes.Boxes()[0].type & MB_ICONMASK, UINT(MB_ICONINFORMATION));
+        }
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(doc->GetPathName(), dir.Text(SavedName));
+        EXPECT_EQ(status.texts.back(), "Готов");
+    }
+    doc->OnCloseDocument();
+}
+
+TEST_F(DocumentTest, CheckReportsProgressAndHidesTheViewerWithoutErrors) {
+    if (!Start())
+        return;
+    QMainWindow host;
+    context.host = &host;
+    std::unique_ptr<TestDoc> doc = NewDocument();
+    CString error;
+    ASSERT_TRUE(doc->SaveToFile(dir.Text(SavedName), &error)) << error.GetString();
+    view.calls.clear();
+    Platform::RecordingNotifier boxes;
+    doc->OnCheck();
+    EXPECT_EQ(doc->GetPackage().GetCondition(), 19);
+    EXPECT_FALSE(doc->GetViewer()->isVisible());
+    EXPECT_EQ(view.calls, (std::vector<CString>{"store", "show"}));
+    ASSERT_FALSE(doc->progress.lines.empty());
+    EXPECT_EQ(doc->progress.lines.front().Left(6), "title ");
+    // The viewer says there is nothing to show.
+    ASSERT_FALSE(boxes.Boxes().empty());
+    EXPECT_EQ(boxes.Boxes().back().text, "Ошибок не обнаружено.");
+    EXPECT_EQ(status.texts.back(), "Готов");
+    doc->OnCloseDocument();
+}
+
+TEST_F(DocumentTest, SavedPackageOpensAgain) {
+    if (!Start())
+        return;
+    CString error;
+    {
+        std::unique_ptr<TestDoc> doc = NewDocument();
+        doc->AddSheet();
+        ASSERT_TRUE(doc->SaveToFile(dir.Text(SavedName), &error)) << error.GetString();
+        doc->OnCloseDocument();
+    }
+    TestDoc doc(context);
+    status.texts.clear();
+    ASSERT_TRUE(doc.LoadFromFile(dir.Text(SavedName), &error)) << error.GetString();
+    EXPECT_EQ(CQuilletDoc::GetCurrent(), &doc);
+    EXPECT_EQ(doc.GetPackage().Size(), 2u);
+    EXPECT_EQ(doc.GetCurrentSheet(), doc.GetPackage().Get(0).get());
+    EXPECT_EQ(doc.GetPathName(), dir.Text(SavedName));
+    EXPECT_EQ(doc.GetTitle(), "7701014001-1");
+    EXPECT_FALSE(doc.IsModified());
+    // The saved header named the department the new package was made for.
+    EXPECT_EQ(doc.GetPackage().GetHeader().DepartmentCode, QorTest::Demo::DepartmentCode);
+    EXPECT_EQ(doc.GetPackage().GetHeader().RegionCode, QorTest::Demo::RegionCode);
+    EXPECT_EQ(doc.GetSubjectSheetCode(), 1);
+    EXPECT_EQ(status.texts.front(), "Загружается файл...");
+    EXPECT_EQ(status.texts.back(), "Готов");
+    doc.OnCloseDocument();
+}
+
+TEST_F(DocumentTest, TruncatedB2pIsRefusedAndClosesOnlyTheNewDocument) {
+    if (!Start())
+        return;
+    CString error;
+    {
+        std::unique_ptr<TestDoc> doc = NewDocument();
+        ASSERT_TRUE(doc->SaveToFile(dir.Text(SavedName), &error)) << error.GetString();
+        doc->OnCloseDocument();
+    }
+    const std::string bytes = dir.Read(SavedName);
+    for (size_t length : {size_t(0), size_t(7), bytes.size() / 2, bytes.size() - 1}) {
+        dir.Write(SavedName, bytes.substr(0, length));
+        CDocTemplate<TestDoc, CChildFrame, CQuilletView> docTemplate(129, context, nullptr);
+        Platform::RecordingNotifier boxes;
+        EXPECT_EQ(docTemplate.OpenDocumentFile(dir.Text(SavedName)), nullptr) << length;
+        EXPECT_EQ(CQuilletDoc::GetCurrent(), nullptr);
+        EXPECT_TRUE(docTemplate.Documents().empty());
+        ASSERT_EQ(boxes.Boxes().size(), 1u) << length;
+        EXPECT_FALSE(boxes.Boxes()[0].text.IsEmpty());
+        EXPECT_EQ(boxes.Boxes()[0].type & MB_ICONMASK, UINT(MB_ICONSTOP));
+    }
+}
+
+TEST_F(DocumentTest, PackageWithoutFormsIsRefused) {
+    if (!Start())
+        return;
+    dir.Write("7701014001-1.csv", "");
+    TestDoc doc(context);
+    CString error;
+    EXPECT_FALSE(doc.LoadFromFile(dir.Text("7701014001-1.csv"), &error));
+    EXPECT_EQ(error, "Ошибка загрузки полей бланка. Вероятная причина: неверный формат!");
+    EXPECT_EQ(CQuilletDoc::GetCurrent(), nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "EnvGuard.h"
 #include "FormInterfaces.h"
 #include "ProgressRecorder.h"
+#include "RecordingFileChooser.h"
 #include "StationSettings.h"
 #include "TempDir.h"
 #include "TestApp.h"
@@ -66,9 +67,6 @@ public:
     /// Fills the create dialog after its start; the dialog's OK follows.
     std::function<void(CCreateDlg&)> fillDialog;
     bool cancelDialog = false;
-    /// The path a save dialog gives; empty: Cancel.
-    CString savePath;
-    std::vector<CString> proposed;
     QorTest::ProgressRecorder progress;
 
 protected:
@@ -79,11 +77,6 @@ protected:
             fillDialog(dialog);
         dialog.OnOK();
         return dialog.result();
-    }
-    BOOL ChooseSavePath(CString& path, BOOL) override {
-        proposed.push_back(path);
-        path = savePath;
-        return !path.IsEmpty();
     }
     Platform::IMessageTarget* BeginProgress() override { return &progress; }
     void EndProgress() override {}

@@ -20,6 +20,7 @@
 #include "CTestType.h"
 #include "CTestTypeArray.h"
 #include "FormInterfaces.h"
+#include "IFileChooser.h"
 #include "Notifier.h"
 #include "QorDatConstants.h"
 #include "QorEdition.h"
@@ -402,15 +403,23 @@ BOOL CQuilletDoc::SaveToFile(const CString& path, CString* err) {
     return TRUE;
 }
 
-BOOL CQuilletDoc::ChooseSavePath(CString& path, BOOL /*extended*/) {
-    // The file dialogs with the package name checks come with the frames; until then nothing
-    // is chosen.
-    path.Empty();
-    return FALSE;
+BOOL CQuilletDoc::ChooseSavePath(CString& path, const CString& proposed, BOOL extended) {
+    // The package name checks of the station's own file dialogs come with its frames.
+    QorUtilLibrary::FileChoice choice;
+    choice.fileName = proposed;
+    choice.filter = extended ? "B2P файлы (*.b2p)|*.b2p||" : "B2P файлы (*.b2p)|*.b2p|";
+    if (!extended)
+        choice.defaultExtension = "b2p";
+    path = QorUtilLibrary::GetFileChooser().SaveFile(choice);
+    return !path.IsEmpty();
+}
+
+// An essay archive is not written back: its package is offered under its title as a B2P file.
+CString CQuilletDoc::ProposedName() const {
+    return IsZipPath(m_strPathName) ? m_strTitle + ".b2p" : m_strTitle;
 }
 
 void CQuilletDoc::OnFileSave() {
-    // An essay archive cannot be written back: its package is saved under a new name.
     if (m_strPathName.IsEmpty() || IsZipPath(m_strPathName)) {
         OnFileSaveAs();
         return;
@@ -421,10 +430,8 @@ void CQuilletDoc::OnFileSave() {
 }
 
 void CQuilletDoc::OnFileSaveAs() {
-    CString path = m_strTitle;
-    if (IsZipPath(m_strPathName))
-        path += ".b2p";
-    if (!ChooseSavePath(path, TRUE))
+    CString path;
+    if (!ChooseSavePath(path, ProposedName(), TRUE))
         return;
     CString error;
     if (!SaveToFile(path, &error))
@@ -441,13 +448,8 @@ BOOL CQuilletDoc::SaveModified() {
     if (answer == IDNO)
         return TRUE;
     CString path = m_strPathName;
-    if (path.IsEmpty() || IsZipPath(path)) {
-        path = m_strTitle;
-        if (IsZipPath(m_strPathName))
-            path += ".b2p";
-        if (!ChooseSavePath(path, FALSE))
-            return FALSE;
-    }
+    if ((path.IsEmpty() || IsZipPath(path)) && !ChooseSavePath(path, ProposedName(), FALSE))
+        return FALSE;
     CString error;
     if (!SaveToFile(path, &error)) {
         AfxMessageBox(error, MB_OK | MB_ICONSTOP);

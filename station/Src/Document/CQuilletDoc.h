@@ -110,9 +110,6 @@ public:
 protected:
     /// Runs the create dialog; tests answer it in place of the operator.
     virtual int RunCreateDialog(CCreateDlg& dialog);
-    /// Asks for the path to save to, the document title proposed; FALSE on Cancel. `extended`
-    /// is the save-as form (the name checks of the full file dialog).
-    virtual BOOL ChooseSavePath(CString& path, BOOL extended);
     /// The progress window of a check, shown; tests record its messages instead.
     virtual Platform::IMessageTarget* BeginProgress();
     /// Closes the progress window.
@@ -128,6 +125,10 @@ private:
 
     /// The department, layout and title of an essay archive named `name`.
     BOOL TakeEssayLayout(const CString& name, CString* err);
+    /// Asks the file chooser where to save, `proposed` offered; FALSE on Cancel. `extended` is
+    /// the save-as form, the other adds the package extension to a name typed without one.
+    BOOL ChooseSavePath(CString& path, const CString& proposed, BOOL extended);
+    CString ProposedName() const;
 
     DocumentContext m_context;
     SCHEME::CDepartment* m_pDepartment = nullptr;
