@@ -10,7 +10,9 @@
 #include "CQuilletView.h"
 #include "RecordingNotifier.h"
 #include "StationFixture.h"
+#include "StationProfile.h"
 #include "StationText.h"
+#include "CRecentFileList.h"
 
 namespace {
 
@@ -371,6 +373,53 @@ TEST_F(DocumentTest, PackageWithoutFormsIsRefused) {
     EXPECT_FALSE(doc.LoadFromFile(dir.Text("7701014001-1.csv"), &error));
     EXPECT_EQ(error, "Ошибка загрузки полей бланка. Вероятная причина: неверный формат!");
     EXPECT_EQ(CQuilletDoc::GetCurrent(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocumentTest, CodesOfTheLastPackageAreRememberedInTheProfile) {
+    if (!Start())
+        return;
+    NewDocument()->OnCloseDocument();
+    const StationProfile::Values stored = StationProfile::Read();
+    EXPECT_EQ(stored.departmentCode, QorTest::Demo::DepartmentCode);
+    EXPECT_EQ(stored.testTypeCode, QorTest::Demo::UnifiedTestTypeCode);
+    EXPECT_EQ(stored.subjectCode, QorTest::Demo::RussianSubjectCode);
+    EXPECT_EQ(stored.subjectSheetCode, 1);
+    TestDoc next(context);
+    EXPECT_EQ(next.GetTestTypeCode(), QorTest::Demo::UnifiedTestTypeCode);
+    EXPECT_EQ(next.GetSubjectCode(), QorTest::Demo::RussianSubjectCode);
+    EXPECT_EQ(next.GetSubjectSheetCode(), 1);
+}
+
+TEST_F(DocumentTest, FailedSaveAsLeavesTheRecentFilesAlone) {
+    if (!Start())
+        return;
+    CRecentFileList recent;
+    context.recentFiles = &recent;
+    std::unique_ptr<TestDoc> doc = NewDocument();
+    doc->SetModifiedFlag();
+    QorTest::RecordingFileChooser chooser;
+    chooser.Answer(dir.Text("missing/") + SavedName);
+    chooser.Answer(dir.Text(SavedName));
+    {
+        Platform::RecordingNotifier boxes;
+        doc->OnFileSaveAs();
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].type & MB_ICONMASK, UINT(MB_ICONSTOP));
+        EXPECT_TRUE(recent.Paths().empty());
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(doc->GetPathName(), "");
+    }
+    doc->OnFileSaveAs();
+    EXPECT_EQ(recent.Paths(), std::vector<CString>{dir.Text(SavedName)});
+    EXPECT_FALSE(doc->IsModified());
+    ASSERT_EQ(chooser.Requests().size(), 2u);
+    EXPECT_EQ(chooser.Requests()[0].choice.fileName, NewName);
+    EXPECT_EQ(chooser.Requests()[0].choice.filter, "B2P файлы (*.b2p)|*.b2p||");
+    doc->OnCloseDocument();
 }
 
 }  // namespace
