@@ -395,10 +395,7 @@ BOOL CQuilletDoc::SaveToFile(const CString& path, CString* err) {
     if (m_package.GetCondition() == 13)
         AfxMessageBox("Файл сохранён, есть ошибки проверки!", MB_OK | MB_ICONINFORMATION);
     SetStatus(Ready);
-    const CString title = m_strTitle;
     SetPathName(path);
-    if (IsZipPath(m_strPathName))
-        SetTitle(title);
     SetModifiedFlag(FALSE);
     return TRUE;
 }
