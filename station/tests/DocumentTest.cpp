@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <filesystem>
 
 #include "CChildFrame.h"
@@ -420,6 +422,50 @@ TEST_F(DocumentTest, FailedSaveAsLeavesTheRecentFilesAlone) {
     EXPECT_EQ(chooser.Requests()[0].choice.fileName, NewName);
     EXPECT_EQ(chooser.Requests()[0].choice.filter, "B2P файлы (*.b2p)|*.b2p||");
     doc->OnCloseDocument();
+}
+
+}  // namespace
+
+namespace {
+
+// Documents the binding makes, with the create dialog answered or cancelled.
+struct RussianDoc : TestDoc {
+    explicit RussianDoc(const DocumentContext& context) : TestDoc(context) {
+        fillDialog = FillRussian;
+    }
+};
+struct CancelledDoc : TestDoc {
+    explicit CancelledDoc(const DocumentContext& context) : TestDoc(context) {
+        cancelDialog = true;
+    }
+};
+
+TEST_F(DocumentTest, TemplateBindsDocumentFrameAndView) {
+    if (!Start())
+        return;
+    QMdiArea area;
+    {
+        CDocTemplate<CancelledDoc, CChildFrame, CQuilletView> cancelled(129, context, &area);
+        EXPECT_EQ(cancelled.OpenNewDocument(), nullptr);
+        EXPECT_TRUE(cancelled.Documents().empty());
+        EXPECT_TRUE(area.subWindowList().isEmpty());
+    }
+    CDocTemplate<RussianDoc, CChildFrame, CQuilletView> docTemplate(129, context, &area);
+    RussianDoc* doc = docTemplate.OpenNewDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(CQuilletDoc::GetCurrent(), doc);
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    auto* view = qobject_cast<QWidget*>(area.subWindowList()[0]->widget());
+    ASSERT_NE(dynamic_cast<CQuilletView*>(view), nullptr);
+    EXPECT_EQ(dynamic_cast<CQuilletView*>(view)->GetDocument(), doc);
+    // A second new document closes the first, frame and all.
+    RussianDoc* second = docTemplate.OpenNewDocument();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(docTemplate.Documents(), std::set<RussianDoc*>{second});
+    EXPECT_EQ(area.subWindowList().size(), 1);
+    second->OnCloseDocument();
+    EXPECT_TRUE(docTemplate.Documents().empty());
+    EXPECT_TRUE(area.subWindowList().isEmpty());
 }
 
 }  // namespace
