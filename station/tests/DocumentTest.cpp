@@ -113,7 +113,7 @@ const SaveQuestionCase kSaveQuestions[] = {
     {true,  IDCANCEL, "",            FALSE, 1, false},
     {true,  IDNO,     "",            TRUE,  1, false},
     {true,  IDYES,    "",            FALSE, 1, false},  // the save dialog cancelled
-    {true,  IDYES,    "7701014001-1.b2p", TRUE,  1, true},
+    {true,  IDYES,    "77010140-01-0056-0007--20260527.b2p", TRUE,  1, true},
 };
 // clang-format on
 
@@ -145,7 +145,7 @@ TEST_F(DocumentTest, SaveQuestionAnswers) {
         EXPECT_EQ(doc->GetPathName(), path);
         EXPECT_EQ(doc->IsModified(), c.modified && !c.saved);
         doc->OnCloseDocument();
-        std::filesystem::remove(dir.File("7701014001-1.b2p"));
+        std::filesystem::remove(dir.File("77010140-01-0056-0007--20260527.b2p"));
     }
 }
 
@@ -268,7 +268,7 @@ TEST_F(DocumentTest, FramePensFollowTheColours) {
 
 namespace {
 
-constexpr char SavedName[] = "7701014001-1.b2p";
+constexpr char SavedName[] = "77010140-01-0056-0007--20260527.b2p";
 
 TEST_F(DocumentTest, SaveShowsTheBoxOnlyForCheckErrors) {
     if (!Start())
@@ -332,7 +332,7 @@ TEST_F(DocumentTest, SavedPackageOpensAgain) {
     EXPECT_EQ(doc.GetPackage().Size(), 2u);
     EXPECT_EQ(doc.GetCurrentSheet(), doc.GetPackage().Get(0).get());
     EXPECT_EQ(doc.GetPathName(), dir.Text(SavedName));
-    EXPECT_EQ(doc.GetTitle(), "7701014001-1");
+    EXPECT_EQ(doc.GetTitle(), NewName);
     EXPECT_FALSE(doc.IsModified());
     // The saved header named the department the new package was made for.
     EXPECT_EQ(doc.GetPackage().GetHeader().DepartmentCode, QorTest::Demo::DepartmentCode);
@@ -369,10 +369,10 @@ TEST_F(DocumentTest, TruncatedB2pIsRefusedAndClosesOnlyTheNewDocument) {
 TEST_F(DocumentTest, PackageWithoutFormsIsRefused) {
     if (!Start())
         return;
-    dir.Write("7701014001-1.csv", "");
+    dir.Write("77010140-01-0056-0007--20260527.csv", "");
     TestDoc doc(context);
     CString error;
-    EXPECT_FALSE(doc.LoadFromFile(dir.Text("7701014001-1.csv"), &error));
+    EXPECT_FALSE(doc.LoadFromFile(dir.Text("77010140-01-0056-0007--20260527.csv"), &error));
     EXPECT_EQ(error, "Ошибка загрузки полей бланка. Вероятная причина: неверный формат!");
     EXPECT_EQ(CQuilletDoc::GetCurrent(), nullptr);
 }

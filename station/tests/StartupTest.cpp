@@ -89,17 +89,11 @@ TEST_P(StartupTest, StartsInOrder) {
     WriteSettings(dir, c.options);
     if (QorTest::RanInRelocatedCopy(dir.Path(), {"libQorDat.so"}))
         return;
-    const CString path = CString("SOFTWARE\\") + Key + "\\Global Settings\\";
-    if (c.install != Install::NoRegistryValues) {
-        Registry::SetValue(HKEY_LOCAL_MACHINE, path + "Внутреннее использование", 1L);
-        Registry::SetValue(HKEY_LOCAL_MACHINE, path + "Код представительства",
-                           CString(QorTest::Demo::DepartmentCode));
-        Registry::SetValue(HKEY_LOCAL_MACHINE, path + "Название представительства",
-                           CString(QorTest::Demo::DepartmentName));
-    }
     if (c.install == Install::BrokenRule)
         InstallBrokenScheme(dir);
-    else if (c.install != Install::NoSchemeFile)
+    else if (c.install == Install::NoSchemeFile)
+        QorTest::Demo::WriteStationRegistry(Key, dir.Text(), "demo.scheme");
+    else if (c.install == Install::Everything)
         StationTest::InstallScheme(dir, Key);
     QorTest::EnvGuard data("XDG_DATA_HOME", dir.File("data"));
 

@@ -24,13 +24,10 @@ namespace StationTest {
 
 inline constexpr char RegistryKey[] = "QorStationTest";
 
-/// Writes the demo scheme as the scheme file the registry names.
+/// Writes the demo scheme as the scheme file and the demo station's settings that name it.
 inline void InstallScheme(const QorTest::TempDir& dir, const char* key = RegistryKey) {
     ASSERT_TRUE(QorTest::Demo::SaveScheme(dir.Text("demo.scheme")));
-    const CString path = CString("SOFTWARE\\") + key + "\\Global Settings\\";
-    EXPECT_TRUE(Registry::SetValue(HKEY_LOCAL_MACHINE, path + "Папка настройки", dir.Text()));
-    EXPECT_TRUE(Registry::SetValue(HKEY_LOCAL_MACHINE, path + "Файл схемы тестирования",
-                                   CString("demo.scheme")));
+    EXPECT_TRUE(QorTest::Demo::WriteStationRegistry(key, dir.Text(), "demo.scheme"));
 }
 
 struct FormViewRecorder : IFormView {

@@ -19,6 +19,7 @@
 #include "CSubjectSheetArray.h"
 #include "CTestType.h"
 #include "CTestTypeArray.h"
+#include "EssayArchiveLayout.h"
 #include "FormInterfaces.h"
 #include "IFileChooser.h"
 #include "Notifier.h"
@@ -261,17 +262,10 @@ BOOL CQuilletDoc::TakeEssayLayout(const CString& name, CString* err) {
     SCHEME::CDepartment* department = nullptr;
     if (scheme.GetDepartments()->Size() > 0)
         department = scheme.GetDepartments()->GetByCode(departmentCode).get();
-    SCHEME::CTestType* testType = scheme.GetTestTypes()->GetByCode(1).get();
+    SCHEME::CTestType* testType = nullptr;
     SCHEME::CSubject* subject = nullptr;
     SCHEME::CSubjectSheet* subjectSheet = nullptr;
-    if (testType) {
-        const SCHEME::CSubjectArray& subjects = *testType->GetSubjects();
-        subject = subjects.GetByCode(1).get();
-        if (!subject && subjects.Size() > 0)
-            subject = subjects.Get(0).get();
-    }
-    if (subject && subject->GetSheets()->Size() > 0)
-        subjectSheet = subject->GetSheets()->Get(0).get();
+    SCHEME::EssayArchiveLayout(scheme, testType, subject, subjectSheet);
     SetLayout(department, testType, subject, subjectSheet);
     if (!department)
         m_strDepartmentCode = departmentCode;
