@@ -3,10 +3,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <filesystem>
 
 #include "RecordingNotifier.h"
 #include "StationFixture.h"
 #include "StationText.h"
+#include "StoredZip.h"
 
 namespace {
 
@@ -189,6 +191,71 @@ TEST_F(DemoDocumentTest, SavedNewPackageNamesItsDepartment) {
     EXPECT_EQ(header.PackageKind, 3);
     EXPECT_EQ(header.StationCode, 56);
     doc.OnCloseDocument();
+}
+
+}  // namespace
+
+namespace {
+
+constexpr char EssayName[] = "ESSAY_17_ab_05062026_x.zip";
+
+std::string EssayArchive() {
+    return QorTest::StoredZip(
+        {{"a.jpg", "img"},
+         {"metadata.json",
+          "[{\"Id\":\"id1\",\"StationCode\":1001,\"StationName\":\"School\",\"Surname\":\"S\","
+          "\"Name\":\"N\",\"SecondName\":\"P\",\"ScanningDate\":\"01.06.2026\",\"Class\":\"11\","
+          "\"BirthDate\":\"2010-03-07\",\"ThemeNumber\":5,"
+          "\"Images\":[{\"FileName\":\"a.jpg\",\"Md5Hash\":\"x\"}]}]"}});
+}
+
+TEST_F(DemoDocumentTest, EssayArchiveIsTitledFromItsName) {
+    if (!Start())
+        return;
+    dir.Write(EssayName, EssayArchive());
+    TestDoc doc(context);
+    CString error;
+    ASSERT_TRUE(doc.LoadFromFile(dir.Text(EssayName), &error)) << error.GetString();
+    EXPECT_EQ(doc.GetTitle(), "77010512-01-000017-ab--20260605");
+    EXPECT_EQ(doc.GetPackage().GetHeader().PackageName, "77010512-01-000017-ab--20260605");
+    EXPECT_EQ(doc.GetSubjectSheetCode(), QorTest::Demo::EssaySheetCode);
+    EXPECT_EQ(doc.GetTestTypeCode(), QorTest::Demo::EssayTestTypeCode);
+    EXPECT_EQ(doc.GetPathName(), dir.Text(EssayName));
+    ASSERT_EQ(doc.GetPackage().GetTemporaryFolders().size(), 1u);
+    const std::string unpacked = doc.GetPackage().GetTemporaryFolders().begin()->second.str();
+    EXPECT_TRUE(std::filesystem::is_directory(unpacked));
+
+    // Save offers the package as a B2P file under its title; the archive's path stays, so the
+    // package can be checked.
+    QorTest::RecordingFileChooser chooser;
+    doc.OnFileSave();
+    ASSERT_EQ(chooser.Requests().size(), 1u);
+    EXPECT_EQ(chooser.Requests()[0].choice.fileName, "77010512-01-000017-ab--20260605.b2p");
+    EXPECT_EQ(doc.GetPathName(), dir.Text(EssayName));
+    int ok = 0;
+    {
+        Platform::RecordingNotifier boxes;
+        EXPECT_TRUE(doc.CheckPackage(&ok, &error));
+    }
+
+    // Closing lets go of the package and the folder it was unpacked to.
+    doc.OnCloseDocument();
+    EXPECT_FALSE(std::filesystem::exists(unpacked));
+}
+
+TEST_F(DemoDocumentTest, EssayArchiveNeedsTheStationsDepartmentInTheScheme) {
+    if (!Start())
+        return;
+    // A department of a known region that the scheme does not list.
+    const CString path = CString("SOFTWARE\\") + ::StationTest::RegistryKey + "\\Global Settings\\";
+    ASSERT_TRUE(
+        Registry::SetValue(HKEY_LOCAL_MACHINE, path + "Код представительства", CString("7702")));
+    dir.Write(EssayName, EssayArchive());
+    TestDoc doc(context);
+    CString error;
+    EXPECT_FALSE(doc.LoadFromFile(dir.Text(EssayName), &error));
+    EXPECT_GE(error.Find("Не задан пункт обработки для архива эссе."), 0) << error.GetString();
+    EXPECT_EQ(CQuilletDoc::GetCurrent(), nullptr);
 }
 
 }  // namespace
