@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 
 #include "CExam.h"
@@ -170,6 +171,32 @@ TEST_F(StationTest, CreateDialogEndsOnAnUnknownRegion) {
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "Неверный код региона (99).");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StationTest, CreateDialogTakesTheExamOfAPickedDate) {
+    if (!Start())
+        return;
+    Platform::RecordingNotifier boxes;
+    CCreateDlg dialog(schemes);
+    dialog.m_strDepartmentCode = QorTest::Demo::DepartmentCode;
+    ASSERT_TRUE(dialog.OnInitDialog());
+    Choose(dialog, CCreateDlg::IdTestType, "4 - ");
+    Choose(dialog, CCreateDlg::IdSubject, "02");
+    EXPECT_EQ(dialog.m_mapExamDates.size(), 1u);
+    auto* date = qobject_cast<QDateEdit*>(dialog.GetDlgItem(CCreateDlg::IdDate));
+    date->setDate(QDate(2026, 6, 1));
+    ASSERT_NE(dialog.m_pExam, nullptr);
+    EXPECT_EQ(dialog.m_strExamDate, QorTest::Demo::MathematicsExamDate);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    date->setDate(QDate(2026, 6, 2));
+    EXPECT_EQ(dialog.m_pExam, nullptr);
+    EXPECT_EQ(dialog.m_strExamDate, "");
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, DocumentName::DateRefusalText(dialog.m_mapExamDates));
 }
 
 }  // namespace

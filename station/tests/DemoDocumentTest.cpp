@@ -131,9 +131,14 @@ TEST_F(DemoDocumentTest, CheckDocksTheViewerOnErrorsAndHidesItWithout) {
     EXPECT_TRUE(doc->GetViewer()->isVisible());
     EXPECT_EQ(host.dockWidgetArea(doc->GetViewer()), Qt::RightDockWidgetArea);
     EXPECT_EQ(doc->progress.lines.front().Left(6), "title ");
-    EXPECT_NE(std::find_if(doc->progress.lines.begin(), doc->progress.lines.end(),
-                           [](const CString& line) { return line.Left(6) == "range "; }),
-              doc->progress.lines.end());
+    for (const char* kind : {"range ", "text "}) {
+        EXPECT_NE(std::find_if(doc->progress.lines.begin(), doc->progress.lines.end(),
+                               [kind](const CString& line) {
+                                   return line.Left(CString(kind).GetLength()) == kind;
+                               }),
+                  doc->progress.lines.end())
+            << kind;
+    }
     {
         // A package with check errors says so when saved.
         Platform::RecordingNotifier boxes;
