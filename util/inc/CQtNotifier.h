@@ -12,9 +12,10 @@ class QObject;
 namespace QorUtilLibrary {
 
 /// Shows the boxes of AfxMessageBox as QMessageBox: text, caption, buttons (with the default
-/// one) and icon of the box type, the button pressed as the answer. Created on the GUI thread;
-/// a box asked for from another thread is shown there while the caller waits. Installs itself
-/// as the process's notifier for its lifetime.
+/// one) and icon of the box type, the button pressed as the answer. Created on the GUI thread
+/// once the QApplication exists; a box asked for from another thread is shown there while the
+/// caller waits (so the GUI thread must not be waiting for that thread). Installs itself as the
+/// process's notifier for its lifetime.
 class QOR_UTIL_API CQtNotifier : public Platform::INotifier {
 public:
     CQtNotifier();
