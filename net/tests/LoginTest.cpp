@@ -8,8 +8,8 @@
 
 #include <random>
 
+#include "AuthoriserDouble.h"
 #include "CQORClient.h"
-#include "DispatchDouble.h"
 #include "EnvGuard.h"
 #include "ObjectFactory.h"
 #include "Profile.h"
@@ -25,25 +25,7 @@ CString NextUserInfo(const CString& earlier, const CString& database, long stati
 
 namespace {
 
-/// An authoriser whose result answers each property as the test sets it up.
-struct AuthoriserDouble {
-    DispatchDouble* result = new DispatchDouble("result");
-
-    AuthoriserDouble() {
-        result->Returns("Authorized", DISPATCH_PROPERTYGET, Variant(false));
-        result->Returns("Cancelled", DISPATCH_PROPERTYGET, Variant(false));
-        result->Returns("ErrorCode", DISPATCH_PROPERTYGET, Variant(0));
-        result->Returns("ErrorText", DISPATCH_PROPERTYGET, Variant(""));
-    }
-    ~AuthoriserDouble() { result->Release(); }
-
-    IDispatch* Create() const {
-        auto* object = new DispatchDouble("authoriser");
-        object->Returns("Login", DISPATCH_METHOD, Variant(static_cast<IDispatch*>(result)));
-        object->Returns("SilentLogin", DISPATCH_METHOD, Variant(static_cast<IDispatch*>(result)));
-        return object;
-    }
-};
+using QorTest::AuthoriserDouble;
 
 /// Tests run with a registry store of their own.
 class LoginTest : public ::testing::Test {
@@ -51,8 +33,7 @@ protected:
     void SetUp() override { Profile::SetRegistryKey("QorNetTest"); }
 
     int LogIn(CQORClient& client, const AuthoriserDouble& authoriser, CString* error) {
-        ObjectFactory::Registration registration(CQORClient::kAuthorizerProgID,
-                                                 [&] { return authoriser.Create(); });
+        const auto registration = authoriser.Register();
         CString title = "Тест";
         int cancel = 0;
         return client.Initialize(title, 1101, 0, cancel, 1, 2, nullptr, error);
