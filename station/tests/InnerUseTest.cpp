@@ -1,5 +1,6 @@
 // The station in the inner use mode: the operator's log-in through the log-in object, which
-// ends start-up with the client's text when it does not log in.
+// ends start-up with the client's text when it does not log in, and the new-package dialog and
+// document over a scheme of that mode.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,10 +8,15 @@
 #include <string>
 
 #include "AuthoriserDouble.h"
+#include "CDepartment.h"
+#include "CDepartmentArray.h"
 #include "CMainFrame.h"
 #include "CQuillet.h"
+#include "Profile.h"
 #include "RecordingNotifier.h"
 #include "StationFixture.h"
+#include "StationProfile.h"
+#include "StationText.h"
 #include "UtilRegistry.h"
 
 namespace {
@@ -88,6 +94,91 @@ TEST_F(InnerUseTest, LogInThatFailsEndsStartUpWithTheClientsText) {
         EXPECT_EQ(login->args[1].GetI4(), 1101);
     }
     EXPECT_NE(Logs().find("Quillet 2026 (ОЛК9) v.14.2.140.01"), std::string::npos);
+}
+
+/// The demo scheme file stands in for the operator's database, with a second department.
+class FileSchemes : public CSchemeDF {
+public:
+    explicit FileSchemes(CString file) : m_file(std::move(file)) {}
+
+protected:
+    BOOL LoadInnerUse(CString* err) override {
+        if (!GetScheme()->LoadFile(m_file, 0, err))
+            return FALSE;
+        SCHEME::CDepartment source;
+        source.SetDepartmentCode("7702");
+        source.SetDepartmentName("Второй центр");
+        source.SetRegionCode(QorTest::Demo::RegionCode);
+        GetScheme()->GetDepartments()->Add(SCHEME::CDepartment::Create(source));
+        return TRUE;
+    }
+
+private:
+    CString m_file;
+};
+
+class InnerUseDocTest : public ::testing::Test {
+protected:
+    bool Start() {
+        QorTest::App();
+        if (QorTest::RanWithStationSettings(dir, StationTest::RegistryKey))
+            return false;
+        StationTest::InstallScheme(dir);
+        EXPECT_TRUE(Registry::SetValue(HKEY_LOCAL_MACHINE,
+                                       CString("SOFTWARE\\") + StationTest::RegistryKey +
+                                           "\\Global Settings\\Внутреннее использование",
+                                       3L));
+        Profile::SetRegistryKey(StationTest::RegistryKey);
+        schemes = std::make_unique<FileSchemes>(dir.Text("demo.scheme"));
+        CString error;
+        EXPECT_TRUE(schemes->LoadData(&error)) << error.GetString();
+        EXPECT_TRUE(schemes->InitPointers(&error)) << error.GetString();
+        EXPECT_EQ(schemes->IsInnerUseMode(), 1);
+        context.schemes = schemes.get();
+        context.view = &view;
+        context.list = &list;
+        context.status = &status;
+        return !HasFailure();
+    }
+    void TearDown() override { Profile::SetRegistryKey(CString()); }
+
+    QorTest::TempDir dir;
+    QorTest::RegistryDirGuard registry{QorTest::StationRegistryFolder(dir)};
+    std::unique_ptr<FileSchemes> schemes;
+    StationTest::FormViewRecorder view;
+    StationTest::FormListRecorder list;
+    StationTest::StatusRecorder status;
+    DocumentContext context;
+};
+
+TEST_F(InnerUseDocTest, CreateDialogListsEveryDepartmentAndSelectsThePresetOne) {
+    if (!Start())
+        return;
+    for (const char* preset : {"7702", "7701"}) {
+        CCreateDlg dialog(*schemes);
+        dialog.m_strDepartmentCode = preset;
+        ASSERT_TRUE(dialog.OnInitDialog());
+        auto* departments = qobject_cast<QComboBox*>(dialog.GetDlgItem(CCreateDlg::IdDepartment));
+        ASSERT_NE(departments, nullptr);
+        EXPECT_EQ(departments->count(), 2);
+        EXPECT_TRUE(departments->currentText().startsWith(Station::ToQt(preset))) << preset;
+        EXPECT_EQ(dialog.m_strDepartmentCode, preset);
+    }
+}
+
+TEST_F(InnerUseDocTest, NewDocumentTakesItsDepartmentFromTheProfile) {
+    if (!Start())
+        return;
+    StationProfile::Values codes;
+    codes.departmentCode = "7702";
+    StationProfile::WriteCodes(codes);
+    StationTest::TestDoc doc(context);
+    EXPECT_EQ(doc.GetDepartmentCode(), "7702");
+    doc.fillDialog = StationTest::FillRussian;
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.GetPackage().GetHeader().DepartmentCode, "7702");
+    EXPECT_EQ(doc.GetTitle().Left(4), "7702");
+    doc.OnCloseDocument();
 }
 
 }  // namespace
