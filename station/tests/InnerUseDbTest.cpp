@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "CMainFrame.h"
 #include "CQuillet.h"
+#include "CScheme.h"
 #include "CRecordset.h"
 #include "CSettingsDB.h"
 #include "DbTestServer.h"
@@ -103,6 +105,30 @@ protected:
     std::unique_ptr<QorTest::EnvGuard> data;
     QorTest::OperatorLogin user;
 };
+
+TEST_F(InnerUseDbTest, OperatorLogsInAndTheSchemeLoadsOverAClosedSession) {
+    if (!Start())
+        return;
+    Platform::RecordingNotifier boxes;
+    {
+        QorTest::AnswerLoginDialog(true, user.login, user.password);
+        CQuillet quillet;
+        ASSERT_EQ(quillet.InitInstance(), TRUE);
+        EXPECT_TRUE(quillet.GetMainFrame()->isVisible());
+        EXPECT_EQ(quillet.GetSchemes().IsInnerUseMode(), 1);
+        EXPECT_EQ(quillet.GetSchemes().GetScheme()->GetSchemeTypeCode(), 3);
+        // Start-up keeps neither the client's connections nor the scheme's.
+        EXPECT_EQ(user.Connections(), 0);
+    }
+    const auto sessions = Sessions();
+    EXPECT_EQ(sessions.first, 1);
+    EXPECT_EQ(sessions.second, 1);
+    std::vector<CString> texts;
+    for (const auto& box : boxes.Boxes())
+        texts.push_back(box.text);
+    EXPECT_TRUE(texts.empty()) << (texts.empty() ? "" : texts[0].GetString());
+    ExpectNoPassword(texts, user.password);
+}
 
 TEST_F(InnerUseDbTest, WrongPasswordEndsStartUpWithoutShowingIt) {
     if (!Start())
