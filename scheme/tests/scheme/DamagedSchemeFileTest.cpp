@@ -21,7 +21,7 @@ namespace {
 const char kVariantError[] = "Ошибка при чтении варианта экзамена";
 
 std::string Finding(const char* name) {
-    return QorTest::ReadBytes(std::string(QOR_TEST_DATA_DIR) + "/exam/range-oom/" + name);
+    return QorTest::ReadBytes(std::string(QOR_TEST_DATA_DIR) + "/scheme/range-oom/" + name);
 }
 
 /// The most this process has held in memory so far, in MiB.
@@ -49,7 +49,7 @@ CString ExamReadError(const std::string& bytes) {
 
 }  // namespace
 
-TEST(ExamVariantRange, SmallDamagedSchemeFileDoesNotTakeAllMemory) {
+TEST(SmallDamagedSchemeFile, BodyIsRefusedWithoutTakingAllMemory) {
     // The fuzz target's first byte chose the layout: 5 puts the rest, the body, behind a
     // generation-5 header with the body's digest.
     const std::string finding = Finding("schemefile.bin");
@@ -67,7 +67,7 @@ TEST(ExamVariantRange, SmallDamagedSchemeFileDoesNotTakeAllMemory) {
     EXPECT_LT(PeakMiB() - before, kMostGrowthMiB);
 }
 
-TEST(ExamVariantRange, SmallDamagedSubjectTreeRecordDoesNotTakeAllMemory) {
+TEST(SmallDamagedSchemeFile, SubjectTreeRecordIsRefusedWithoutTakingAllMemory) {
     const std::string bytes = Finding("subjecttree.bin");
     ASSERT_EQ(bytes.size(), 109u);
 
