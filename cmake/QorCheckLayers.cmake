@@ -3,6 +3,8 @@
 # to the layer folder it sits in; a public header to the layer whose folder holds its .cpp; a
 # public header without a .cpp lies as high as the highest header it includes. Headers of other
 # libraries are not looked at: the link order between targets keeps those in line.
+# Tests mirror the layers: a file under tests/<layer>/ (test or shared fixture) is held to that
+# layer like a source there, and a folder under tests/ that is no layer fails the check.
 string(REPLACE "," ";" layers "${LAYERS}")
 
 set(rank 0)
@@ -18,6 +20,29 @@ foreach(layer ${layers})
     set(rank_of_${file} ${rank})
   endforeach()
   math(EXPR rank "${rank} + 1")
+endforeach()
+
+set(faults 0)
+file(GLOB test_folders LIST_DIRECTORIES true ${ROOT}/tests/*)
+foreach(folder ${test_folders})
+  get_filename_component(layer ${folder} NAME)
+  if(NOT IS_DIRECTORY ${folder} OR layer STREQUAL "data")
+    continue()
+  endif()
+  if(NOT DEFINED layer_rank_${layer})
+    message(SEND_ERROR "tests/${layer} mirrors no layer of ${layers}")
+    math(EXPR faults "${faults} + 1")
+    continue()
+  endif()
+  file(GLOB_RECURSE files ${folder}/*.cpp ${folder}/*.h)
+  foreach(file ${files})
+    get_filename_component(name ${file} NAME)
+    list(APPEND checked ${file})
+    set(rank_of_${file} ${layer_rank_${layer}})
+    if(name MATCHES "\\.h$")
+      set(file_rank_${name} ${layer_rank_${layer}})
+    endif()
+  endforeach()
 endforeach()
 
 function(included_headers file out)
@@ -68,7 +93,6 @@ foreach(file ${public})
   endif()
 endforeach()
 
-set(faults 0)
 foreach(file ${checked})
   included_headers(${file} names)
   foreach(name ${names})

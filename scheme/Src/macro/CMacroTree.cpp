@@ -244,17 +244,19 @@ int CMacroTree::ConvertNStrings() {
                 return SetErrorParams(start, end, "Неверная скобочная структура");
         }
         if ((c == ';' || c == '}') && round == 0 && figure == 0) {
+            // A statement owns the blanks before it: it runs from where the previous one ended,
+            // and its keyword is read at its first non-blank character.
             long first = from;
             long last = i + 1;
             ClearSpaces(first, last);
             if (CheckKeyword(first, "else", " {")) {
                 if (!afterIf)
-                    return SetErrorParams(first, i + 1,
+                    return SetErrorParams(from, i + 1,
                                           "Невозможно привязать слово else к соответствующему if");
                 statements.back().end = i + 1;
                 afterIf = false;
             } else {
-                statements.push_back({first, last});
+                statements.push_back({from, i + 1});
                 afterIf = CheckKeyword(first, "if", " (");
             }
             from = i + 1;

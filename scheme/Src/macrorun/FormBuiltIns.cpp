@@ -161,13 +161,27 @@ constexpr char LetterD = '\xE4';   // day
 constexpr char LetterCh = '\xF7';  // hour
 constexpr char LetterS = '\xF1';   // second
 
+// The text is written in the format's shape: a digit under every letter, the format's own
+// character under everything else, nothing past the format's end. Without it a separator-free
+// format would read the parts of a date written some other way ("31.04.2024" as yyyymmdd).
+bool HasShapeOf(const CString& text, const CString& format) {
+    if (text.GetLength() != format.GetLength())
+        return false;
+    for (int pos = 0; pos < format.GetLength(); ++pos) {
+        const char f = format[pos];
+        if (CodePage::IsAlpha(f) ? !CodePage::IsDigit(text[pos]) : text[pos] != f)
+            return false;
+    }
+    return true;
+}
+
 int IsCorrectDateTime(CArgument* args, CArgument& result, const CSheetValue*) {
     result = 0;
     const CString& text = args[0].Text();
     CString format = args[1].Text();
-    if (text.GetLength() < format.GetLength())
-        return FunctionDone;
     format.MakeLower();
+    if (!HasShapeOf(text, format))
+        return FunctionDone;
     enum { Year, Month, Day, Hour, Minute, Second, Fraction, SlotCount };
     int slots[SlotCount] = {-1, -1, -1, 0, 0, 0, 0};
     int current = -1;

@@ -21,6 +21,22 @@ const char* const Uninterpretable = "Невозможно интерпретир
 const char* const NoStatements = "Нет строк, не являющихся объявлением переменных";
 const char* const BadDeclaration = "Некорректное объявление переменной";
 
+// The text compiles, or fails with the case's message over the case's range.
+void ExpectCompile(const CompileCase& c) {
+    SCOPED_TRACE(c.text);
+    CMacroTree tree;
+    const int compiled = tree.CreateTree(c.text);
+    if (!c.message) {
+        EXPECT_EQ(compiled, 1) << tree.GetError().GetString();
+        EXPECT_STREQ(tree.GetError(), "");
+        return;
+    }
+    EXPECT_EQ(compiled, 0);
+    EXPECT_STREQ(tree.GetError(), c.message);
+    EXPECT_EQ(tree.GetMainParams()->GetErrorStart(), c.start);
+    EXPECT_EQ(tree.GetMainParams()->GetErrorEnd(), c.end);
+}
+
 }  // namespace
 
 TEST(MacroCompile, MessagesAndTheirRanges) {
@@ -33,7 +49,7 @@ TEST(MacroCompile, MessagesAndTheirRanges) {
         {"int a; a = 99999; return true();", nullptr, 0, 0},
         {"int a; a = -99999; return true();", nullptr, 0, 0},
         {"int a; a = 100000; return true();", Uninterpretable, 11, 17},
-        {"int a; int a; return true();", BadDeclaration, 7, 13},
+        {"int a; int a; return true();", BadDeclaration, 6, 13},
         {"int a; { int a; return true(); } return true();", BadDeclaration, 9, 15},
         {"int 1a b; return true();", BadDeclaration, 0, 9},
         {"int ; return true();", BadDeclaration, 0, 5},
@@ -45,7 +61,7 @@ TEST(MacroCompile, MessagesAndTheirRanges) {
         {"return true(); }", "Неверная скобочная структура", 0, 16},
         {"return true(){}", "Невозможно обработать строчку", 0, 15},
         {"if (true()) return true(); else return false(); else return true();",
-         "Невозможно привязать слово else к соответствующему if", 48, 67},
+         "Невозможно привязать слово else к соответствующему if", 47, 67},
         {"else return true();", "Невозможно привязать слово else к соответствующему if", 0, 19},
         {"return my f();", "Имя функции не должно содержать пробелов: 'my f'", 7, 13},
         {"return f(a)(b);", "Неверная скобочная структура для функции 'f'", 7, 14},
@@ -69,20 +85,27 @@ TEST(MacroCompile, MessagesAndTheirRanges) {
         {"\treturn\ttrue();\r\n", nullptr, 0, 0},
     };
     // clang-format on
-    for (const CompileCase& c : cases) {
-        SCOPED_TRACE(c.text);
-        CMacroTree tree;
-        const int compiled = tree.CreateTree(c.text);
-        if (!c.message) {
-            EXPECT_EQ(compiled, 1) << tree.GetError().GetString();
-            EXPECT_STREQ(tree.GetError(), "");
-            continue;
-        }
-        EXPECT_EQ(compiled, 0);
-        EXPECT_STREQ(tree.GetError(), c.message);
-        EXPECT_EQ(tree.GetMainParams()->GetErrorStart(), c.start);
-        EXPECT_EQ(tree.GetMainParams()->GetErrorEnd(), c.end);
-    }
+    for (const CompileCase& c : cases)
+        ExpectCompile(c);
+}
+
+// A statement of a block runs from the end of the one before it, blanks included, so the ranges
+// of the messages about whole statements start there and not at the statement's first letter.
+TEST(MacroCompile, RuleErrorRangesDoNotStartOneBlankLate) {
+    const char* const LoneElse = "Невозможно привязать слово else к соответствующему if";
+    // clang-format off
+    const CompileCase cases[] = {
+        {"int a; int a; return true();", BadDeclaration, 6, 13},
+        {"return true(); else return false();", LoneElse, 14, 35},
+        {"int a;\n\tint a; return true();", BadDeclaration, 6, 14},
+        {"{ int a; int a; return true(); }", BadDeclaration, 8, 15},
+        {"{ return true(); }  int a, a;", BadDeclaration, 18, 29},
+        {"if (true()) { return true(); } else { return false(); }   else { return true(); }", LoneElse, 55, 81},
+        {"int a; return true();  else return false();", LoneElse, 21, 43},
+    };
+    // clang-format on
+    for (const CompileCase& c : cases)
+        ExpectCompile(c);
 }
 
 namespace {

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "CProgressDialog.h"
 #include "FileFunctions.h"
 #include "FoldersTestSupport.h"
 #include "OUF.h"
+#include "ProgressMessages.h"
 #include "RecordingNotifier.h"
 
 namespace fs = std::filesystem;

@@ -2,6 +2,8 @@
 // writes, date checks, and the tools for rule authors (log and message boxes).
 #include <gtest/gtest.h>
 
+#include <span>
+#include <string>
 #include <vector>
 
 #include "CMacroTree.h"
@@ -100,14 +102,29 @@ TEST(MacroForm, NoFormReadsAsAFormWithoutFields) {
         1);
 }
 
+namespace {
+
+struct DateCase {
+    const char* text;
+    const char* format;
+    int valid;
+};
+
+void ExpectDateChecks(std::span<const DateCase> cases) {
+    for (const DateCase& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.format);
+        CString rule;
+        rule.Format("return IsCorrectDateTime('%s', '%s');", c.text, c.format);
+        CMacroTree tree;
+        EXPECT_EQ(RunRule(tree, rule, nullptr), c.valid);
+    }
+}
+
+}  // namespace
+
 TEST(MacroForm, TimeFormatsReachMinutesAndDatesTheirCalendar) {
-    struct Case {
-        const char* text;
-        const char* format;
-        int valid;
-    };
     // clang-format off
-    const Case cases[] = {
+    const DateCase cases[] = {
         {"29.02.2024", "дд.мм.гггг", 1},
         {"29.02.2023", "дд.мм.гггг", 0},
         {"29.02.2000", "дд.мм.гггг", 1},
@@ -133,13 +150,66 @@ TEST(MacroForm, TimeFormatsReachMinutesAndDatesTheirCalendar) {
         {"", "", 0},
     };
     // clang-format on
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " / " + c.format);
-        CString rule;
-        rule.Format("return IsCorrectDateTime('%s', '%s');", c.text, c.format);
-        CMacroTree tree;
-        EXPECT_EQ(RunRule(tree, rule, nullptr), c.valid);
-    }
+    ExpectDateChecks(cases);
+}
+
+// A value must be written in its format's shape: digits under the letters, the format's own
+// separators, nothing left over. Separator-free formats used to read other shapes by position.
+TEST(MacroForm, DateOfAnotherShapeDoesNotPassTheDateCheck) {
+    // clang-format off
+    const DateCase cases[] = {
+        // Cyrillic letters with separators
+        {"01.02.2024", "дд.мм.гггг", 1},
+        {"01.02.2024", "ДД.ММ.ГГГГ", 1},
+        {"01/02/2024", "дд.мм.гггг", 0},
+        {"01.02.2024 ", "дд.мм.гггг", 0},
+        {"01.02.20245", "дд.мм.гггг", 0},
+        {"1 .02.2024", "дд.мм.гггг", 0},
+        {"20240201", "дд.мм.гггг", 0},
+        // Cyrillic letters without separators
+        {"20240201", "ггггммдд", 1},
+        {"31.04.2024", "ггггммдд", 0},
+        {"2024.2.1", "ггггммдд", 0},
+        {"202402011", "ггггммдд", 0},
+        {"2024020a", "ггггммдд", 0},
+        // Latin letters with separators
+        {"31.12.2024", "dd.mm.yyyy", 1},
+        {"31-12-2024", "dd.mm.yyyy", 0},
+        {"2024-12-31", "yyyy-mm-dd", 1},
+        {"2024.12.31", "yyyy-mm-dd", 0},
+        {"2024-1-31 ", "yyyy-mm-dd", 0},
+        {"2024-12-31-", "yyyy-mm-dd", 0},
+        {"20241231", "yyyy-mm-dd", 0},
+        // Latin letters without separators
+        {"20240201", "yyyymmdd", 1},
+        {"20240201", "YYYYMMDD", 1},
+        {"31.04.2024", "yyyymmdd", 0},
+        {"2024 201", "yyyymmdd", 0},
+        {"20240201 ", "yyyymmdd", 0},
+        // time parts, with and without separators
+        {"23:59", "чч:мм", 1},
+        {"23.59", "чч:мм", 0},
+        {"23:590", "чч:мм", 0},
+        {"2:359", "чч:мм", 0},
+        {"00:00:59", "чч:мм:сс", 1},
+        {"00:00:5a", "чч:мм:сс", 0},
+        {"07:05", "hh:mm", 1},
+        {"07 05", "hh:mm", 0},
+        {"2359", "ччмм", 1},
+        {"23:5", "ччмм", 0},
+        // dates with times
+        {"01.02.2024 10:30", "дд.мм.гггг чч:мм", 1},
+        {"01.02.2024T10:30", "дд.мм.гггг чч:мм", 0},
+        {"01.02.2024 10:30:00", "дд.мм.гггг чч:мм", 0},
+        {"01.02.202410:30", "дд.мм.гггг чч:мм", 0},
+        {"10:30 01.02.2024", "чч:мм дд.мм.гггг", 1},
+        {"10:30/01.02.2024", "чч:мм дд.мм.гггг", 0},
+        {"202402011030", "ггггммддччмм", 1},
+        {"202402011030", "yyyymmddhhmm", 1},
+        {"2024.02.01 10:30", "ггггммддччмм", 0},
+    };
+    // clang-format on
+    ExpectDateChecks(cases);
 }
 
 TEST(MacroForm, ViewerTextAndFieldNumberLastOneRun) {
