@@ -38,7 +38,7 @@ constexpr int kForms = 10000;
 
 constexpr char kFolderVariable[] = "QOR_PACKAGE_BENCH_FOLDER";
 // A name the demo scheme reads: department 7701, subject 01, test type 4, the registration sheet.
-constexpr char kName[] = "7701014001-1";
+constexpr char kName[] = "77010140-01-1";
 
 const std::string& Folder() {
     static const std::string folder = [] {

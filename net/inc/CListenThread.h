@@ -17,10 +17,18 @@ class CNetNotification;
 /// the record. A record that is truncated, malformed, larger than the limit or not complete by
 /// the time-out closes its connection only; the listener goes on.
 ///
+/// Connections are read side by side, each against its own time-out, so a peer that sends
+/// slowly or nothing at all delays no other; records are handled in the order they are
+/// complete. At most kMaxConnections are open at once; one more is closed as soon as it is
+/// accepted.
+///
 /// The thread belongs to this object: Start runs it, the ready signal tells when it listens (or
 /// why it cannot), Stop and the destructor end it and wait for it.
 class QOR_NET_API CListenThread {
 public:
+    /// Connections being read or answered at one time.
+    static constexpr int kMaxConnections = 32;
+
     /// Defaults: any IPv4 address, a port the system picks, 16 MiB and 10 s per record.
     CListenThread();
     ~CListenThread();

@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CNetNotification.h"
+#include "CQORClient.h"
 #include "MessageTarget.h"
 #include "HostQueue.h"
 #include "Notifier.h"
@@ -194,6 +197,99 @@ TEST_F(CListenThreadTest, RecordsNobodyTakesAreFreed) {
     ASSERT_TRUE(host.WaitFor(1));
     EXPECT_EQ(host.Records().size(), 1u);
     EXPECT_EQ(host.Records()[0].record->GetType(), 8);
+}
+
+/// Connections that open and send nothing, or stop half-way, and wait.
+std::vector<tcp::socket> SilentPeers(asio::io_context& io, int port, int count) {
+    std::vector<tcp::socket> peers;
+    for (int i = 0; i < count; ++i) {
+        peers.emplace_back(io);
+        peers.back().connect(Loopback(port));
+        if (i % 2)
+            asio::write(peers.back(), asio::buffer(Wire(Request(5, 1, "x")).substr(0, 9)));
+    }
+    return peers;
+}
+
+// The listener answered one connection after another, each with its own time-out: a peer that
+// opened a connection and sent nothing held up every later one, and a live station missed the
+// pings of the others and was taken for dead.
+TEST_F(CListenThreadTest, SilentPeersHoldUpNoOtherConnection) {
+    listener.SetThreadCommand(&host, kHostMessage);
+    Start();  // the default time-out per connection, far above a ping's
+    asio::io_context io;
+    auto silent = SilentPeers(io, port, 5);
+
+    CQORClient pinger;
+    EXPECT_EQ(pinger.PingSession("127.0.0.1", port), 1);
+    EXPECT_EQ(Exchange(port, Wire(Request(5, 2))), AnswerTo(5));
+    ASSERT_TRUE(host.WaitFor(1));
+    EXPECT_EQ(host.Records()[0].record->GetParam(), 2);
+}
+
+// Read side by side, a record is put together from whatever pieces the connection brings.
+TEST_F(CListenThreadTest, RecordArrivingInPiecesIsReadWhole) {
+    listener.SetThreadCommand(&host, kHostMessage);
+    Start();
+    CNetNotification sent = Request(9, 4, CString(std::string(300, 'r')));  // a long length form
+    const long size = 70000;
+    auto* buffer = new BYTE[size];
+    for (long i = 0; i < size; ++i)
+        buffer[i] = static_cast<BYTE>(i * 7);
+    sent.SetBuffer(buffer);
+    sent.SetBufSize(size);
+    sent.SetStationName("Станция ввода");
+    sent.SetFromPort(40000);
+    const std::string bytes = Wire(sent) + "past the record";
+
+    asio::io_context io;
+    tcp::socket socket(io);
+    socket.connect(Loopback(port));
+    socket.set_option(tcp::no_delay(true));
+    // One byte at a time up to the buffer, then the buffer in uneven pieces.
+    const size_t header = bytes.size() - size - 15;
+    for (size_t at = 0, piece = 1; at < bytes.size(); at += piece) {
+        piece = at < header ? 1 : std::min<size_t>(997, bytes.size() - at);
+        asio::write(socket, asio::buffer(bytes.data() + at, piece));
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    std::string answer;
+    boost::system::error_code ec;
+    asio::read(socket, asio::dynamic_buffer(answer), ec);
+    EXPECT_EQ(answer, AnswerTo(9));
+    ASSERT_TRUE(host.WaitFor(1));
+    EXPECT_EQ(*host.Records()[0].record, sent);
+    EXPECT_EQ(host.Records()[0].record->GetStationName(), "Станция ввода");
+    EXPECT_EQ(host.Records()[0].record->GetFromPort(), 40000);
+}
+
+TEST_F(CListenThreadTest, ConnectionsPastTheBoundAreClosedAtOnce) {
+    // A time-out far beyond the time it takes to open them all: none of them ends on its own.
+    listener.SetLimits(16 * 1024 * 1024, 120000);
+    Start();
+    asio::io_context io;
+    auto silent = SilentPeers(io, port, CListenThread::kMaxConnections);
+
+    tcp::socket extra(io);
+    extra.connect(Loopback(port));
+    std::string nothing;
+    boost::system::error_code ec;
+    asio::read(extra, asio::dynamic_buffer(nothing), ec);
+    EXPECT_EQ(ec, asio::error::eof);
+    EXPECT_EQ(nothing, "");
+    // The others are still waiting for their records: the extra one was not merely timed out.
+    silent.front().non_blocking(true);
+    char byte;
+    silent.front().read_some(asio::buffer(&byte, 1), ec);
+    EXPECT_EQ(ec, asio::error::would_block);
+
+    // A place that comes free takes the next connection, once the listener has seen it close.
+    silent.front().close();
+    CQORClient pinger;
+    int answered = 0;
+    for (int attempt = 0; attempt < 50 && !answered; ++attempt)
+        answered = pinger.PingSession("127.0.0.1", port);
+    EXPECT_EQ(answered, 1);
 }
 
 TEST_F(CListenThreadTest, StopEndsTheThreadEvenWhileAPeerStalls) {

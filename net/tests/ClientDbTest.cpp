@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <vector>
 
 #include "CNetNotification.h"
 #include "CQORClient.h"
@@ -199,6 +200,34 @@ TEST_F(ClientDbTest, PingClosesTheSessionsThatDoNotAnswer) {
     EXPECT_EQ(a.PingSessionByID(CGuid(CString(after)), answered, &error), 1);
     EXPECT_EQ(answered, 0);
     EXPECT_EQ(IsOpenInDb(after), 0);
+}
+
+// Peers that opened connections to a station and sent nothing held up its listener, so the
+// pings of another station went unanswered: the live station's session was closed as dead and a
+// station it blocks could start beside it.
+TEST_F(ClientDbTest, SilentPeersDoNotMakeALiveStationLookDead) {
+    CQORClient a;
+    CString error;
+    ASSERT_EQ(Start(a, Station(1), nullptr, error), 1) << error.GetString();
+    const CString live = a.GetSession()->GetSessionID2().AsText();
+    asio::io_context io;
+    std::vector<asio::ip::tcp::socket> silent;
+    for (int i = 0; i < 5; ++i) {
+        silent.emplace_back(io);
+        silent.back().connect({asio::ip::make_address("127.0.0.1"),
+                               static_cast<unsigned short>(a.GetSession()->GetPort())});
+    }
+
+    CQORClient b;
+    ASSERT_EQ(Start(b, Station(2), nullptr, error), 1) << error.GetString();
+    ASSERT_EQ(b.PingAllSessions(&error), 1) << error.GetString();
+    EXPECT_EQ(IsOpenInDb(live), 1);
+
+    CStationCodeArray blocking;
+    blocking.Add(Station(1));
+    CQORClient c;
+    EXPECT_EQ(Start(c, Station(2), &blocking, error), 0);
+    EXPECT_NE(error.Find("'Станция ввода' на 127.0.0.1"), -1) << error.GetString();
 }
 
 TEST_F(ClientDbTest, MessageGoesToEveryOpenSession) {

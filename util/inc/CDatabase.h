@@ -75,9 +75,10 @@ public:
     BOOL m_bIncRecordCount = FALSE;
     /// Set when a call failed because the connection is gone (SQLSTATE 08xxx, 57P01, 57P02).
     BOOL m_bConnectionLost = FALSE;
-    /// A call still waiting on the server this long after its query time-out is cut off (the
-    /// connection is closed under it) and fails: a server that stopped answering must not hold
-    /// the station. Taken when connecting.
+    /// A call still waiting on the server shortly before this long after its query time-out is
+    /// cut off (the connection is closed under it), so that it has failed by the time-out plus
+    /// the grace: a server that stopped answering must not hold the station. Taken when
+    /// connecting.
     DWORD m_dwCancelGrace = 10;
     /// The connection's watch while open; the calls that wait on the server mark it busy.
     std::shared_ptr<QorUtil::Internal::ConnectionWatch> m_pWatch;

@@ -1,8 +1,6 @@
 #include "CAnswerSocket.h"
 
-#include <memory>
-
-#include "Socket/CSocketFile.h"
+#include <utility>
 
 namespace QorNet::Internal {
 
@@ -47,24 +45,28 @@ int CAnswerSocket::GetPort() const {
     return ec ? 0 : endpoint.port();
 }
 
-bool CAnswerSocket::Accept(tcp::socket& connection) {
-    for (;;) {
-        auto outcome = std::make_shared<CSocketFile::Outcome>();
-        m_acceptor.async_accept(connection, [outcome](const boost::system::error_code& ec) {
-            outcome->error = ec;
-            outcome->done = true;
-        });
-        while (!outcome->done && m_io.run_one() > 0) {
-        }
-        if (!outcome->done)
-            return false;  // stopped
-        const boost::system::error_code error = outcome->error;
-        if (!error)
-            return true;
-        // A connection that went away while queued is no reason to stop listening.
-        if (error != asio::error::connection_aborted && error != asio::error::connection_reset)
-            return false;
-    }
+void CAnswerSocket::StartAccepting(ConnectionHandler onConnection, FailureHandler onFailure) {
+    m_onConnection = std::move(onConnection);
+    m_onFailure = std::move(onFailure);
+    AcceptNext();
+}
+
+void CAnswerSocket::AcceptNext() {
+    m_acceptor.async_accept(m_io,
+                            [this](const boost::system::error_code& error, tcp::socket connection) {
+                                if (error == asio::error::operation_aborted)
+                                    return;  // closed
+                                // A connection that went away while queued is no reason to stop
+                                // listening.
+                                if (error && error != asio::error::connection_aborted &&
+                                    error != asio::error::connection_reset) {
+                                    m_onFailure();
+                                    return;
+                                }
+                                if (!error)
+                                    m_onConnection(std::move(connection));
+                                AcceptNext();
+                            });
 }
 
 void CAnswerSocket::Close() {

@@ -1,14 +1,21 @@
 #pragma once
 
+#include <functional>
+
 #include "Socket/Asio.h"
 #include "CString.h"
 
 namespace QorNet::Internal {
 
 /// The listening socket of the listen thread. It lives on the thread's io_context and is only
-/// touched from that thread; the io_context never runs out of work, so a stop ends a wait.
+/// touched from that thread.
 class CAnswerSocket {
 public:
+    /// Gets each accepted connection.
+    using ConnectionHandler = std::function<void(boost::asio::ip::tcp::socket)>;
+    /// Called when accepting failed for good.
+    using FailureHandler = std::function<void()>;
+
     explicit CAnswerSocket(boost::asio::io_context& io);
 
     /// Binds to the address (empty: any IPv4 address) and port, and listens with a backlog of
@@ -16,14 +23,18 @@ public:
     bool Listen(const CString& address, int port, CString& error);
     /// The port the socket is bound to; 0 when it is not.
     int GetPort() const;
-    /// Waits for the next connection; false when the io_context was stopped or accepting
-    /// failed for good.
-    bool Accept(boost::asio::ip::tcp::socket& connection);
+    /// Accepts connections one after another while the io_context runs, handing each over at
+    /// once; a connection that went away while queued is passed over.
+    void StartAccepting(ConnectionHandler onConnection, FailureHandler onFailure);
     void Close();
 
 private:
+    void AcceptNext();
+
     boost::asio::io_context& m_io;
     boost::asio::ip::tcp::acceptor m_acceptor;
+    ConnectionHandler m_onConnection;
+    FailureHandler m_onFailure;
 };
 
 }  // namespace QorNet::Internal

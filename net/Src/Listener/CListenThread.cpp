@@ -5,16 +5,15 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "CAnswerConnection.h"
 #include "CAnswerSocket.h"
-#include "CArchive.h"
 #include "CException.h"
 #include "CNetNotification.h"
-#include "Socket/CSocketFile.h"
 #include "Notifier.h"
 
 namespace asio = boost::asio;
+using QorNet::Internal::CAnswerConnection;
 using QorNet::Internal::CAnswerSocket;
-using QorNet::Internal::CSocketFile;
 
 namespace {
 
@@ -134,40 +133,11 @@ int CListenThread::GetPort() const {
     return m_state->phase == State::listening ? m_state->boundPort : 0;
 }
 
-namespace {
-
-/// Reads one record from the connection and answers it; null when the record could not be read
-/// or answered (the connection is closed either way).
-CNetNotification* ReadAndAnswer(asio::io_context& io, asio::ip::tcp::socket& connection,
-                                DWORD maxRecordBytes, DWORD timeoutMilliseconds) {
-    CSocketFile file(io, connection,
-                     CSocketFile::Clock::now() + std::chrono::milliseconds(timeoutMilliseconds),
-                     maxRecordBytes);
-    auto* record = new CNetNotification;
-    try {
-        {
-            CArchive in(&file, CArchive::load);
-            record->Serialize(in);
-            in.Abort();  // bytes past the record are the sender's business
-        }
-        CNetNotification answer = record->MakeAnswer();
-        CArchive out(&file, CArchive::store);
-        answer.Serialize(out);
-        out.Close();
-    } catch (CException* e) {
-        e->Delete();
-        delete record;
-        file.Abort();
-        return nullptr;
-    }
-    file.Close();
-    return record;
-}
-
-}  // namespace
-
 void CListenThread::Run() {
     State& state = *m_state;
+    // Connections still open when the thread ends give their places back as the io_context
+    // below destroys them: the count outlives it.
+    int open = 0;
     asio::io_context io;
     // Without work of its own the io_context would count as stopped between operations.
     auto work = asio::make_work_guard(io);
@@ -189,16 +159,25 @@ void CListenThread::Run() {
     // Settings are taken once: the thread never reads what the owner may still change.
     const DWORD maxRecordBytes = state.maxRecordBytes;
     const DWORD timeoutMilliseconds = state.timeoutMilliseconds;
-    while (!state.stopping) {
-        asio::ip::tcp::socket connection(io);
-        if (!socket.Accept(connection) || state.stopping)
-            break;
+    socket.StartAccepting(
+        [&](asio::ip::tcp::socket connection) {
+            // Past the bound a connection is closed at once: many silent peers cost the
+            // listener no more than this many sockets and their deadlines.
+            if (open >= kMaxConnections)
+                return;
+            ++open;
+            std::make_shared<CAnswerConnection>(
+                std::move(connection), maxRecordBytes, timeoutMilliseconds,
+                [this](CNetNotification* record) { Handle(record); }, [&open] { --open; })
+                ->Start();
+        },
+        [&io] { io.stop(); });
+    while (!state.stopping && !io.stopped()) {
         try {
-            if (CNetNotification* record =
-                    ReadAndAnswer(io, connection, maxRecordBytes, timeoutMilliseconds))
-                Handle(record);
+            io.run();
+        } catch (CException* e) {
+            e->Delete();  // nothing a peer sends may end the listener
         } catch (...) {
-            // Nothing a peer sends may end the listener.
         }
     }
     socket.Close();

@@ -16,6 +16,7 @@
 #include "CSubjectSheetArray.h"
 #include "CTestType.h"
 #include "CTestTypeArray.h"
+#include "EssayArchiveLayout.h"
 #include "PackageFileName.h"
 #include "PackageLayout.h"
 #include "QorEdition.h"
@@ -30,25 +31,6 @@ const long kExamDate = 206;
 const long kAuditoriumCode = 208;
 const long kSubKindBySchool = 1;
 const long kSubKindByAuditorium = 2;
-const long kEssayTestType = 1;
-
-// An essay archive holds forms of the first sheet of the first subject of test type 1.
-void EssayLayout(const SCHEME::CScheme& scheme, PackageLayout& layout) {
-    const auto testTypes = scheme.GetTestTypes();
-    if (!testTypes || testTypes->Size() == 0)
-        return;
-    layout.testType = testTypes->GetByCode(kEssayTestType).get();
-    const auto subjects =
-        layout.testType ? layout.testType->GetSubjects() : _smart_ptr_t<SCHEME::CSubjectArray>();
-    if (!subjects || subjects->Size() == 0)
-        return;
-    layout.subject = subjects->Get(0).get();
-    const auto sheets =
-        layout.subject ? layout.subject->GetSheets() : _smart_ptr_t<SCHEME::CSubjectSheetArray>();
-    if (sheets && sheets->Size() > 0)
-        layout.subjectSheet = sheets->Get(0).get();
-}
-
 // The form's values that fill the header where the file has none of its own.
 void TakeHeaderFromForm(const CSheetValue& form, package_header_t& header) {
     header.StationCode =
@@ -107,7 +89,8 @@ int CSheetValueArray::LoadFile(const CString& path, long& formIndex, CString* er
             }
             if (name.baseName.Left(6) == "ESSAY_") {
                 m_Header.LibraryVersion = QorEdition::ReleaseNumber;
-                EssayLayout(*m_Scheme, layout);
+                SCHEME::EssayArchiveLayout(*m_Scheme, layout.testType, layout.subject,
+                                           layout.subjectSheet);
             }
             if (!layout.subjectSheet) {
                 comment.CreateComment("Ошибка определения бланка.", 0);

@@ -2,6 +2,9 @@
 // sheets as the station binds them.
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "CMacroTree.h"
 #include "CScheme.h"
 #include "CSheetValue.h"
@@ -11,9 +14,11 @@
 #include "CSubjectSheet.h"
 #include "CSubjectSheetArray.h"
 #include "CTestType.h"
+#include "CTasksConfig.h"
 #include "CTestTypeArray.h"
 #include "CViewerData.h"
 #include "DemoScheme.h"
+#include "RecordingNotifier.h"
 
 namespace Demo = QorTest::Demo;
 
@@ -44,11 +49,11 @@ struct DemoForms {
 TEST(MacroDemoScheme, DatesAreCheckedAgainstTheExamsOfTheFormsSubject) {
     DemoForms demo;
     const auto form = demo.Form(1);
-    form->SetFileName("ESSAY_XX12-345");
+    form->SetFileName("77010140-12-0056-0007--20260529");
     // clang-format off
     const char* rules[] = {
         "return SubjectName() == 'Русский язык' && SubjectCode() == 1 && TestTypeCode() == 4;",
-        "return FileInformation('B') == '12' && FileInformation('I') == '345';",
+        "return FileInformation('B') == '12' && FileInformation('S') == '0056' && FileInformation('A') == '0007' && FileInformation('D') == '20260529';",
         "return IsCorrectDate('29.05.26') && IsCorrectDate('29-05/26') && !IsCorrectDate('28.05.26');",
         "return !IsCorrectDate('01.06.26') && !IsCorrectDate('29.05.2026');",
         "return IsCorrectFileDate('20260529') && !IsCorrectFileDate('20260601') && !IsCorrectFileDate('202605290');",
@@ -80,5 +85,71 @@ TEST(MacroDemoScheme, PackageChecksInBothModes) {
         EXPECT_EQ(ok, 1);
         EXPECT_EQ(package.GetCondition(), quick ? 12 : 19);
         EXPECT_EQ(errors.GetSize(), 0);
+    }
+}
+
+// The station's forms filled as the station fills a new form, numbered 1, 2, 3: every rule passes
+// and the numbering is whole; a wrong subject code fails its rule.
+TEST(MacroDemoScheme, StationFormsCheckTo19WithoutANumberingWarningAndAWrongValueTo13) {
+    DemoForms demo;
+    Platform::RecordingNotifier notifier;
+    const SCHEME::CSubject& mathematics = *demo.scheme->GetTestTypes()
+                                               ->GetByCode(Demo::UnifiedTestTypeCode)
+                                               ->GetSubjects()
+                                               ->GetByCode(Demo::MathematicsSubjectCode);
+    const SCHEME::CTasksConfig& config = *mathematics.GetTasksConfig();
+    ASSERT_EQ(config.ExerciseCount(), 2u);
+    ASSERT_EQ(config.TotalCriteriesCount(), 3u);
+    for (long code : {Demo::PointSheetCode, Demo::ProtocolSheetCode, Demo::OralProtocolSheetCode}) {
+        SCOPED_TRACE(code);
+        CSheetValueArray package;
+        CString error;
+        ASSERT_EQ(package.Init(demo.scheme.get(), &error), 1) << error.GetString();
+        for (int number = 1; number <= 3; ++number) {
+            _smart_ptr_t<CSheetValue> form(new CSheetValue);
+            ASSERT_EQ(
+                form->Init(demo.scheme.get(), Demo::MathematicsSheet(*demo.scheme, code), &error),
+                1)
+                << error.GetString();
+            CString image;
+            image.Format("%d", number);
+            std::vector<std::tuple<CString, long, long>> values = {
+                {image, 1, 1}, {"77", 2, 1}, {"01", 4, 1}, {"02", 13, 1}, {"Математика", 14, 1}};
+            if (code == Demo::PointSheetCode) {
+                values.push_back({"0056", 7, 1});
+                values.push_back({"0007", 8, 1});
+                values.push_back({"01-06-26", 206, 1});
+            } else {
+                long n = 1;
+                for (const auto& [exerciseNumber, exercise] : config.GetExercises())
+                    for (const auto& [criterionNumber, criterion] : exercise.Criteria) {
+                        values.push_back({exercise.DisplayValue, 420, n});
+                        values.push_back({criterion.DisplayValue, 421, n + 1});
+                        n += 2;
+                    }
+            }
+            for (const auto& [value, field, occurrence] : values) {
+                EXPECT_EQ(form->SetValueByDatabaseFieldCode(value, field, occurrence), 1)
+                    << field << " " << occurrence;
+                EXPECT_EQ(form->GetValueByDatabaseFieldCode(field, occurrence), value) << field;
+            }
+            package.Add(form);
+        }
+        CViewerData errors;
+        int ok = 0;
+        ASSERT_EQ(package.DoCheck(ok, &errors, nullptr, &error, nullptr, nullptr, nullptr), 1)
+            << error.GetString();
+        EXPECT_EQ(ok, 1);
+        EXPECT_EQ(package.GetCondition(), 19);
+        EXPECT_EQ(errors.GetSize(), 0);
+        EXPECT_TRUE(notifier.Boxes().empty());
+
+        package.Get(1)->SetValueByDatabaseFieldCode("99", 13, 1);
+        ASSERT_EQ(package.DoCheck(ok, &errors, nullptr, &error, nullptr, nullptr, nullptr), 1)
+            << error.GetString();
+        EXPECT_EQ(ok, 0);
+        EXPECT_EQ(package.GetCondition(), 13);
+        EXPECT_EQ(errors.GetSize(), 1);
+        EXPECT_TRUE(notifier.Boxes().empty());
     }
 }

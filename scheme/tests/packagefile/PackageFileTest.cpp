@@ -20,7 +20,7 @@ namespace {
 
 // Names the demo scheme reads: department 7701, subject 01, test type 4, sheet 01 (the
 // registration sheet: Фамилия, Имя, Отметка).
-const char kName[] = "7701014001-1";
+const char kName[] = "77010140-01-1";
 
 // The demo scheme with the registration sheet's Фамилия bound to the station code and Имя to the
 // exam date.
@@ -211,16 +211,16 @@ TEST_F(PackageFileTest, FailedLoadLeavesThePackageAsItWas) {
     m_package.SetFilePath("прежний.b2p");
     m_folder.Write(std::string(kName) + ".csv", "Петров;Пётр;1\nлишний;столбец;1;1\n");
     m_folder.Write(std::string(kName) + ".b2p", "not a package");
-    m_folder.Write("7701994001-1.csv", "Петров;Пётр;1\n");
+    m_folder.Write("77019940-01-1.csv", "Петров;Пётр;1\n");
     // clang-format off
     const struct { CString path; long fileType; const char* error; } cases[] = {
         {Path("csv"), CSheetValueArray::FileCSV,
          "Ошибка загрузки файла\nОшибка загрузки данных бланка.\nНеверное число разделителей в строке."},
         {Path("b2p"), CSheetValueArray::FileB2P, "Ошибка загрузки файла\n"},
-        {m_folder.Text("7701014001-2.b2p"), CSheetValueArray::FileB2P, "Ошибка загрузки файла\n"},
+        {m_folder.Text("77010140-01-2.b2p"), CSheetValueArray::FileB2P, "Ошибка загрузки файла\n"},
         {Path("bin"), CSheetValueArray::FileBIN, "Ошибка загрузки файла\n"},
         {Path("xml"), CSheetValueArray::FileXML, "Ошибка загрузки файла\n"},
-        {m_folder.Text("7701994001-1.csv"), CSheetValueArray::FileCSV,
+        {m_folder.Text("77019940-01-1.csv"), CSheetValueArray::FileCSV,
          "Некорректное имя файла.\nНеверный код предмета (99)."},
     };
     // clang-format on

@@ -256,7 +256,7 @@ TEST_F(EssayArchive, LoadFileTakesTheEssayLayoutAndHeaderByName) {
     EXPECT_EQ(header.PackageName, "прежний");
     for (unsigned long i = 0; i < package.Size(); ++i)
         EXPECT_EQ(package.Get(i)->GetFileName(), "ESSAY_77_01") << i;
-    EXPECT_EQ(package.Get(1)->GetValueByName("Код_предмета", 1), "20");
+    EXPECT_EQ(package.Get(1)->GetValueByName("Код_предмета", 1), "1");
     EXPECT_EQ(package.Get(2)->GetValueByName("Номер_изображения", 1), "3");
     package.DeInit();
 }

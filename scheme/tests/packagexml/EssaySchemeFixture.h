@@ -1,94 +1,31 @@
 #pragma once
 
-// The demo scheme with an essay form for the archive tests: the once-per-form fields and 31 rows
-// of participant fields, bound as the essay layout of the unified exam's Russian language.
+// The demo scheme's essay form for the archive tests (the once-per-form fields and 31 rows of
+// participant fields, the first answer form of the essay test type), and stored zips.
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "CDepartmentArray.h"
-#include "CSheetFieldArray.h"
+#include "CScheme.h"
 #include "CSimpleCRC.h"
-#include "XmlSchemeFixture.h"
+#include "CSubjectSheet.h"
+#include "DemoScheme.h"
 
 namespace QorTest::Essay {
 
-inline constexpr long SheetID = 4;
-inline constexpr long SheetCode = 4;
-inline constexpr long Rows = 31;
-/// Essay archives opened by name take the first sheet of the first subject of test type 1.
-inline constexpr long TestTypeCode = 1;
-inline constexpr long SubjectCode = 20;
-
-inline const char* const OnceFields[] = {"Код_предмета",
-                                         "Название_предмета",
-                                         "Регион",
-                                         "Название_региона",
-                                         "Код_ОУ",
-                                         "Название_ОО",
-                                         "Номер_изображения",
-                                         "Дата_редактирования"};
-inline const char* const RowFields[] = {
-    "Фамилия",       "Имя",        "Отчество",         "Дата_сканирования",   "Класс",
-    "Дата_рождения", "Номер_темы", "Порядковый_номер", "Перечень_изображений"};
+inline constexpr long SheetCode = Demo::EssaySheetCode;
+inline constexpr long Rows = Demo::EssayRows;
+/// Essay archives opened by name take the essay test type's subject of code 1 and its first sheet.
+inline constexpr long TestTypeCode = Demo::EssayTestTypeCode;
+inline constexpr long SubjectCode = Demo::EssaySubjectCode;
 
 inline _smart_ptr_t<SCHEME::CScheme> MakeScheme() {
-    using namespace QorTest::Demo;
-    _smart_ptr_t<SCHEME::CScheme> scheme(new SCHEME::CScheme);
-    BuildScheme(*scheme);
-    std::vector<long> kinds;
-    long id = 40;
-    for (const char* name : OnceFields) {
-        Detail::AddField(*scheme, id, name, 0, 200, "", 20);
-        kinds.push_back(id++);
-    }
-    std::vector<long> rowKinds;
-    for (const char* name : RowFields) {
-        Detail::AddField(*scheme, id, name, 0, 200, "", 20);
-        rowKinds.push_back(id++);
-    }
-    for (long row = 0; row < Rows; ++row)
-        kinds.insert(kinds.end(), rowKinds.begin(), rowKinds.end());
-
-    SCHEME::SHEET record;
-    record.SheetID = SheetID;
-    record.SheetName = "Бланк сочинения";
-    record.IsClassic = 1;
-    record.SheetData = Detail::Blob(BlankPicture::Png3x2());
-    _smart_ptr_t<SCHEME::CSheet> sheet = SCHEME::CSheet::Create(record);
-    long number = 0;
-    for (long kind : kinds) {
-        ++number;
-        SCHEME::SHEETFIELD placed;
-        placed.SheetFieldID = SheetID * 1000 + number;
-        placed.SheetFK = SheetID;
-        placed.FieldFK = kind;
-        placed.FieldNumber = number;
-        placed.FieldOrder = number;
-        placed.FieldWidth = 200;
-        placed.FieldHeight = 20;
-        placed.FieldBox = 20;
-        sheet->GetFields()->Add(SCHEME::CSheetField::Create(placed));
-    }
-    scheme->GetSheets()->Add(sheet);
-
-    XmlPackage::AddRussianSheet(*scheme, SheetID, SheetCode, "Бланк сочинения");
-    const long testTypeID = 3;
-    const long subjectID = 31;
-    auto subject = Detail::Subject(subjectID, testTypeID, SubjectCode, "Итоговое сочинение",
-                                   "Итоговому сочинению", 401, 0);
-    subject->GetSheets()->Clear();
-    subject->GetSheets()->Add(
-        XmlPackage::MakeSubjectSheet(testTypeID, subjectID, SheetID, SheetCode, "Бланк сочинения"));
-    Detail::AddTestType(*scheme, testTypeID, TestTypeCode, "Итоговое сочинение", {subject});
-    CString error;
-    if (!scheme->InitPointers(&error))
-        return _smart_ptr_t<SCHEME::CScheme>();
-    return scheme;
+    return Demo::MakeScheme();
 }
 
 inline const SCHEME::CSubjectSheet* SubjectSheet(const SCHEME::CScheme& scheme) {
-    return Demo::RussianSheet(scheme, SheetCode);
+    return Demo::EssaySheet(scheme);
 }
 
 namespace Detail {

@@ -23,7 +23,7 @@ namespace {
 
 // Department 7701, the Russian language (01) of the unified exam (4), sheet 05: the recognition
 // form of the fixture.
-const char kBatchName[] = "7701014005-1";
+const char kBatchName[] = "77010140-05-1";
 
 // SHA-1 of "abc".
 const char kAbcDigest[] = "A9993E364706816ABA3E25717850C26C9CD0D89D";
@@ -143,9 +143,9 @@ TEST_F(RecognitionBatch, FailuresLeaveThePackageAsItWas) {
         const char* error;
         bool pagesRead;
     } cases[] = {
-        {"a name the scheme cannot read", "7799014005-1", {Page(1, "Бланк ответов", FullPage("А"))},
+        {"a name the scheme cannot read", "77990140-05-1", {Page(1, "Бланк ответов", FullPage("А"))},
          nullptr, "[Загрузка д-та Lectivo]: некорректное название пакета Lectivo.\n", false},
-        {"a name without a sheet of the subject", "7701014009-1",
+        {"a name without a sheet of the subject", "77010140-09-1",
          {Page(1, "Бланк ответов", FullPage("А"))}, nullptr, "[Загрузка д-та Lectivo]", false},
         {"a field missing outside the partial block", kBatchName,
          {Page(1, "Бланк ответов", FullPage("А")), Page(2, "Бланк ответов", {{"B01", "1"}})},

@@ -102,10 +102,10 @@ TEST_F(XmlPackage, SaveFileAndLoadFileByName) {
     if (QorTest::RanWithStationSettings(dir, "QorXmlPackageTest"))
         return;
     FillGoldenPackage();
-    const CString path = dir.Text("7701014003-1.xml");
+    const CString path = dir.Text("77010140-03-1.xml");
     CString error;
     ASSERT_EQ(package.SaveFile(path, &error), 1) << error;
-    EXPECT_EQ(ReadBytes(dir.File("7701014003-1.xml")),
+    EXPECT_EQ(ReadBytes(dir.File("77010140-03-1.xml")),
               ReadBytes(QOR_TEST_DATA_DIR "/xml/package/package.xml"));
     EXPECT_EQ(package.GetFileType(), CSheetValueArray::FileXML);
     EXPECT_EQ(package.GetFilePath(), path);
@@ -116,21 +116,21 @@ TEST_F(XmlPackage, SaveFileAndLoadFileByName) {
     ASSERT_EQ(loaded.LoadFile(path, index, &error), 1) << error;
     ASSERT_EQ(loaded.Size(), 2u);  // the blank form is not written
     EXPECT_EQ(loaded.GetCondition(), 19);
-    EXPECT_EQ(loaded.GetHeader().PackageName, "7701014003-1");
+    EXPECT_EQ(loaded.GetHeader().PackageName, "77010140-03-1");
     EXPECT_EQ(loaded.GetHeader().PackageKind, QorTest::XmlPackage::SheetCode);
     EXPECT_EQ(loaded.Get(1)->GetValueAt(0), "Петров & Ко");
-    EXPECT_EQ(loaded.Get(1)->GetFileName(), "7701014003-1");
+    EXPECT_EQ(loaded.Get(1)->GetFileName(), "77010140-03-1");
 
-    dir.Write("7701014003-2.xml",
+    dir.Write("77010140-03-2.xml",
               "<?xml version=\"1.0\" encoding=\"windows-1251\"?><batch condition=\"13\">"
               "<Page><Block BlockName=\"Фамилия\">Сидоров</Block></Page></batch>");
-    EXPECT_EQ(loaded.LoadFile(dir.Text("7701014003-2.xml"), index, &error), 0);
+    EXPECT_EQ(loaded.LoadFile(dir.Text("77010140-03-2.xml"), index, &error), 0);
     EXPECT_EQ(error.Left(int(strlen("Ошибка загрузки файла\n"))), "Ошибка загрузки файла\n")
         << error;
     ASSERT_EQ(loaded.Size(), 2u);
     EXPECT_EQ(loaded.Get(0)->GetValueAt(0), "Иванов");
     EXPECT_EQ(loaded.GetCondition(), 19);
-    EXPECT_EQ(loaded.GetHeader().PackageName, "7701014003-1");
+    EXPECT_EQ(loaded.GetHeader().PackageName, "77010140-03-1");
     EXPECT_EQ(loaded.GetFilePath(), path);
 }
 

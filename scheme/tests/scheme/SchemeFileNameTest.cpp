@@ -81,14 +81,15 @@ TEST_F(SchemeFileNameTest, NamesGiveTheirPartsOrTheFirstWrongOne) {
     };
     // clang-format off
     const Case cases[] = {
-        {"7701024002-12345", 1, "", 4, 2, 2},
-        {"7701014001-1",     1, "", 4, 1, 1},
-        {"77010240#S-1",     1, "", 4, 2, 0},
-        {"7701094002-1",     0, "Неверный код предмета (09).", 4, 0, 0},
-        {"7701024009-1",     0, "Неверный код бланка (09).", 4, 2, 0},
-        {"770102400",        0, "Ошибка получения кода бланка.\n", 4, 2, 0},
-        {"7701029002-1",     0, "Ошибка преобразования имени файла.\nНеверный код вида тестирования (9).", 0, 0, 0},
-        {"7701024",          0, "Ошибка преобразования имени файла.\nДлина имени файла должна быть не менее 8 символов.", 0, 0, 0},
+        {"77010240-02-12345",                1, "", 4, 2, 2},
+        {"77010140-01-1",                    1, "", 4, 1, 1},
+        {"77010240-03-0056-0007--20260601",  1, "", 4, 2, 3},
+        {"77010240-#S-1",                    1, "", 4, 2, 0},
+        {"77010940-02-1",                    0, "Неверный код предмета (09).", 4, 0, 0},
+        {"77010240-09-1",                    0, "Неверный код бланка (09).", 4, 2, 0},
+        {"770102400",                        0, "Ошибка получения кода бланка.\n", 4, 2, 0},
+        {"77010290-02-1",                    0, "Ошибка преобразования имени файла.\nНеверный код вида тестирования (9).", 0, 0, 0},
+        {"7701024",                          0, "Ошибка преобразования имени файла.\nДлина имени файла должна быть не менее 8 символов.", 0, 0, 0},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -103,7 +104,7 @@ TEST_F(SchemeFileNameTest, NamesGiveTheirPartsOrTheFirstWrongOne) {
         EXPECT_EQ(found.department != nullptr, c.testType != 0);
     }
     // Without the rewriting step the name is read as it is.
-    const Found unknown = Information("7701029002-1", 1);
+    const Found unknown = Information("77010290-02-1", 1);
     EXPECT_EQ(unknown.error, "Неверный код вида тестирования (9).");
     EXPECT_FALSE(unknown.department);
 }
@@ -113,12 +114,12 @@ TEST_F(SchemeFileNameTest, TheInstallationsOwnDepartmentJoinsTheSchemeOnce) {
         return;
     Station("7702", 2);
     const unsigned long before = scheme->GetDepartments()->Size();
-    const Found first = Information("7702024002-1");
+    const Found first = Information("77020240-02-1");
     ASSERT_EQ(first.result, 1) << first.error.GetString();
     ASSERT_TRUE(first.department);
     EXPECT_EQ(first.department->GetDepartmentName(), "Пункт 7702");
     EXPECT_EQ(scheme->GetDepartments()->Size(), before + 1);
-    const Found second = Information("7702024002-1");
+    const Found second = Information("77020240-02-1");
     EXPECT_EQ(second.department, first.department);
     EXPECT_EQ(scheme->GetDepartments()->Size(), before + 1);
 }
@@ -130,7 +131,7 @@ TEST_F(SchemeFileNameTest, AnotherDepartmentsPackageIsNotTakenForThisOnes) {
         return;
     Station("7702", 2);
     const unsigned long before = scheme->GetDepartments()->Size();
-    const Found found = Information("7709024002-1");
+    const Found found = Information("77090240-02-1");
     EXPECT_EQ(found.result, 0);
     EXPECT_EQ(found.error, "Неверный код представительства (7709).");
     EXPECT_FALSE(found.department);
@@ -141,7 +142,7 @@ TEST_F(SchemeFileNameTest, TheInnerUseModeTakesNoDepartmentFromTheRegistry) {
     if (Relocated())
         return;
     Station("7702", 3);
-    const Found found = Information("7702024002-1");
+    const Found found = Information("77020240-02-1");
     EXPECT_EQ(found.error, "Неверный код представительства (7702).");
     EXPECT_EQ(scheme->GetDepartments()->GetByCode("7702").get(), nullptr);
 }
@@ -151,14 +152,14 @@ TEST_F(SchemeFileNameTest, CheckFollowsTheStationsDepartment) {
         return;
     Station("7701", 1);
     CString error;
-    EXPECT_EQ(scheme->FileNameCheck("7701024002-1", &error), 1) << error.GetString();
-    EXPECT_EQ(scheme->FileNameCheck("7702024002-1", &error), 0);
+    EXPECT_EQ(scheme->FileNameCheck("77010240-02-1", &error), 1) << error.GetString();
+    EXPECT_EQ(scheme->FileNameCheck("77020240-02-1", &error), 0);
     EXPECT_EQ(error, "Код пункта обработки должен быть '01'.");
-    EXPECT_EQ(scheme->FileNameCheck("5001024002-1", &error), 0);
+    EXPECT_EQ(scheme->FileNameCheck("50010240-02-1", &error), 0);
     EXPECT_EQ(error, "Код региона должен быть '77'.");
     EXPECT_EQ(scheme->FileNameCheck("7701024", &error), 0);
     EXPECT_EQ(error, "Длина имени файла должна быть не менее 8 символов.");
-    EXPECT_EQ(scheme->FileNameCheck("7701094002-1", &error), 0);
+    EXPECT_EQ(scheme->FileNameCheck("77010940-02-1", &error), 0);
     EXPECT_EQ(error, "Ошибка получения информации из имени файла.\nНеверный код предмета (09).");
 
     CString name = "7701024";

@@ -67,7 +67,7 @@ TEST(SchemeReportTest, DemoSchemeReportMatchesGolden) {
 
 // The demo scheme's elements the faults are put into (positions after linking).
 CTestType& Unified(CScheme& scheme) {
-    return *scheme.GetTestTypes()->Get(1);
+    return *scheme.GetTestTypes()->Get(2);
 }
 CSubject& Mathematics(CScheme& scheme) {
     return *Unified(scheme).GetSubjects()->Get(1);
@@ -79,7 +79,7 @@ CTask& LastTask(CScheme& scheme) {
     return *MathematicsVariant(scheme).GetTasks()->Get(4);
 }
 
-const char* const UnifiedLine = "Вид тестирования #1 [1] 'ЕГЭ'\n";
+const char* const UnifiedLine = "Вид тестирования #2 [1] 'ЕГЭ'\n";
 const char* const MathematicsLine = "    Предмет #1 [12] 'Математика' тестирование {1} \n";
 const char* const VariantLine =
     "        Вариант #0 [120] код 201 заданий A: 0 B: 3 C: 2 D: 0 всего: 5 предмет {12}\n";
@@ -103,9 +103,9 @@ struct FaultCase {
 const FaultCase kFaults[] = {
     {"clean scheme", [](CScheme&) {}, 1, 1, "", nullptr},
     {"missing test type", [](CScheme& s) { s.GetTestTypes()->Add(_smart_ptr_t<CTestType>()); }, 1, 0,
-     "Вид тестирования #2 не задан!\n", nullptr},
+     "Вид тестирования #3 не задан!\n", nullptr},
     {"missing test type, whole summary", [](CScheme& s) { s.GetTestTypes()->Add(_smart_ptr_t<CTestType>()); }, 0, 0,
-     "                Категория #1 [12051] значение '3' исключение '' задание: {1205}\nВид тестирования #2 не задан!\n", nullptr},
+     "                Категория #1 [12051] значение '3' исключение '' задание: {1205}\nВид тестирования #3 не задан!\n", nullptr},
     {"subject of another test type, whole summary", [](CScheme& s) { Mathematics(s).SetTestTypeFK(2); }, 0, 1,
      "    Предмет #1 [12] 'Математика' тестирование {2} [x]\n", nullptr},
     {"missing subject", [](CScheme& s) { Unified(s).GetSubjects()->Add(_smart_ptr_t<CSubject>()); }, 1, 0,
@@ -118,7 +118,7 @@ const FaultCase kFaults[] = {
      "        Бланк #0 [111] код 1 тест: {1} предмет: {12} [x] бланк {1}\n"},
     {"missing subject sheet",
      [](CScheme& s) { Mathematics(s).GetSheets()->Add(_smart_ptr_t<CSubjectSheet>()); }, 1, 1,
-     "        Бланк #2 не задан!\n", nullptr},
+     "        Бланк #5 не задан!\n", nullptr},
     {"subject sheet of an unknown sheet counts nowhere",
      [](CScheme& s) { Mathematics(s).GetSheets()->Get(1)->SetSheetFK(9); }, 1, 1, "",
      "        Бланк #1 [122] код 2 тест: {1} предмет: {12} бланк {9} [x]\n"},

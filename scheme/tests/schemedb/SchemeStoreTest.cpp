@@ -146,10 +146,10 @@ TEST_F(SchemeStoreTest, AVersionIsStoredWithItsFlatCopiesAndReadBack) {
     ASSERT_TRUE(version) << error.GetString();
     EXPECT_EQ(version->GetSchemeData()->m_dwDataLength, 0u);
     EXPECT_EQ(Count("dat_SchemeVersions", id), 1);
-    EXPECT_EQ(Count("dat_TestTypes", id), 2);
-    EXPECT_EQ(Count("dat_Subjects", id), 3);
-    EXPECT_EQ(Count("dat_MarkBorders", id), 3);
-    EXPECT_EQ(Count("dat_Sheets", id), 6);
+    EXPECT_EQ(Count("dat_TestTypes", id), 3);
+    EXPECT_EQ(Count("dat_Subjects", id), 4);
+    EXPECT_EQ(Count("dat_MarkBorders", id), 4);
+    EXPECT_EQ(Count("dat_Sheets", id), 10);
     EXPECT_EQ(Count("dat_Exams", id), 3);
     EXPECT_EQ(Count("dat_Waves", id), long(CExam::GetWaves()->Size()));
 
@@ -157,7 +157,7 @@ TEST_F(SchemeStoreTest, AVersionIsStoredWithItsFlatCopiesAndReadBack) {
     ASSERT_EQ(version->LoadScheme(read, db, &error), 1) << error.GetString();
     EXPECT_EQ(read.GetSchemeTypeCode(), SchemeType::Keys);
     EXPECT_EQ(read.GetHeader()->GetShortSchemeVersion(), id + ".00");
-    EXPECT_EQ(read.GetTestTypes()->Size(), 2u);
+    EXPECT_EQ(read.GetTestTypes()->Size(), 3u);
     EXPECT_EQ(read.GetExams()->Size(), 3u);
     EXPECT_EQ(read.InitPointers(&error), 1) << error.GetString();
 
@@ -165,7 +165,7 @@ TEST_F(SchemeStoreTest, AVersionIsStoredWithItsFlatCopiesAndReadBack) {
     EXPECT_FALSE(
         CSchemeVersion::CreateDB(*scheme, 0, id, "02.02.2026", SchemeType::Keys, db, &error));
     EXPECT_EQ(error.Find("Ошибка добавления данных в таблицу."), 0) << error.GetString();
-    EXPECT_EQ(Count("dat_TestTypes", id), 2);
+    EXPECT_EQ(Count("dat_TestTypes", id), 3);
 }
 
 TEST_F(SchemeStoreTest, AConvertedAndFilteredVersion) {
@@ -173,13 +173,15 @@ TEST_F(SchemeStoreTest, AConvertedAndFilteredVersion) {
     ASSERT_TRUE(scheme);
     const CString id = Text(base + 2);
     CString error;
-    // The demo's subject sheets have codes 1 and 2: the filter keeps none of them.
+    // Of the demo's subject sheets (codes 1 to 5) the filter keeps mathematics' form of code 3.
     auto version = CSchemeVersion::CreateDB(*scheme, 1, id, "01.02.2026", 3, db, &error);
     ASSERT_TRUE(version) << error.GetString();
-    EXPECT_EQ(Count("dat_Sheets", id), 0);
+    EXPECT_EQ(Count("dat_Sheets", id), 1);
     for (const auto& testType : *scheme->GetTestTypes())
         for (const auto& subject : *testType->GetSubjects())
-            EXPECT_EQ(subject->GetSheets()->Size(), 0u);
+            EXPECT_EQ(subject->GetSheets()->Size(),
+                      subject->GetSubjectID() == QorTest::Demo::MathematicsSubjectID ? 1u : 0u)
+                << subject->GetSubjectID();
     EXPECT_EQ(scheme->GetSchemeTypeCode(), SchemeType::Keys);  // the caller's kind stays
 
     CScheme read;
@@ -205,5 +207,5 @@ TEST_F(SchemeStoreTest, TheNewestVersionLoads) {
     ASSERT_EQ(GLOBAL::LoadScheme(read, db, &error), 1) << error.GetString();
     EXPECT_EQ(read.GetSchemeTypeCode(), SchemeType::Keys);
     EXPECT_EQ(read.GetHeader()->GetShortSchemeVersion(), Text(Newest(2)) + ".00");
-    EXPECT_EQ(read.GetTestTypes()->Size(), 2u);
+    EXPECT_EQ(read.GetTestTypes()->Size(), 3u);
 }

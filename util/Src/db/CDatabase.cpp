@@ -160,6 +160,11 @@ CString HideConnectPassword(const CString& connect) {
 
 namespace {
 
+// The watchdog looks this often; a cut call needs a little longer to come back. The cut comes
+// early by both, so that the whole call ends within the time-out and the grace.
+const int64_t kWatchTickNs = 50'000'000;
+const int64_t kCutLeadNs = 400'000'000;
+
 int64_t SteadyNow() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -191,12 +196,12 @@ public:
 private:
     void Run() {
         for (;;) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::this_thread::sleep_for(std::chrono::nanoseconds(kWatchTickNs));
             std::lock_guard<std::mutex> lock(m_mutex);
             int64_t now = SteadyNow();
             for (const auto& watch : m_watches) {
                 int64_t since = watch->busySince.load();
-                if (since <= 0 || watch->limitNs <= 0 || now - since < watch->limitNs)
+                if (since <= 0 || watch->cutAfterNs <= 0 || now - since < watch->cutAfterNs)
                     continue;
                 if (!watch->busySince.compare_exchange_strong(since, -1))
                     continue;  // the call ended just now
@@ -272,7 +277,7 @@ std::vector<std::pair<int, unsigned long>> OpenSockets() {
 }
 
 BusyCall::BusyCall(ConnectionWatch* watch, void* hstmt) : m_watch(watch) {
-    if (!m_watch || m_watch->limitNs <= 0)
+    if (!m_watch || m_watch->cutAfterNs <= 0)
         m_watch = nullptr;
     else {
         m_watch->hstmt = hstmt;
@@ -346,10 +351,17 @@ BOOL CDatabase::Connect(const CString& given, DWORD /*options*/) {
     std::u16string text = m_dialect.ToServerText(connect);
     SQLWCHAR out[1024];
     SQLSMALLINT outLength = 0;
+    // Connections opened at the same time by other threads would leave several new sockets to
+    // the same server, none of them known for ours, and a call on a server that stopped
+    // answering could then not be cut off: connecting goes one at a time.
+    static std::mutex connecting;
+    std::unique_lock<std::mutex> oneAtATime(connecting);
     auto socketsBefore = OpenSockets();
     SQLRETURN rc = SQLDriverConnectW(m_hdbc, nullptr, reinterpret_cast<SQLWCHAR*>(text.data()),
                                      SQLSMALLINT(text.size()), out, SQLSMALLINT(std::size(out)),
                                      &outLength, SQL_DRIVER_NOPROMPT);
+    auto socketsAfter = OpenSockets();
+    oneAtATime.unlock();
     // The completed string repeats the password: clear both copies.
     std::fill(text.begin(), text.end(), u'\0');
     std::memset(out, 0, sizeof(out));
@@ -358,12 +370,16 @@ BOOL CDatabase::Connect(const CString& given, DWORD /*options*/) {
     if (!Succeeded(rc))
         ThrowDBException(rc);
     auto watch = std::make_shared<ConnectionWatch>();
-    if (m_dwQueryTimeout != 0)
-        watch->limitNs = (int64_t(m_dwQueryTimeout) + m_dwCancelGrace) * 1000000000LL;
-    // The connection's socket is the one that appeared while connecting; when several did (a
-    // thread opened another meanwhile), none is taken and a cancel request is all there is.
+    if (m_dwQueryTimeout != 0) {
+        const int64_t timeout = int64_t(m_dwQueryTimeout) * 1'000'000'000;
+        watch->cutAfterNs =
+            std::max(timeout, timeout + int64_t(m_dwCancelGrace) * 1'000'000'000 - kCutLeadNs);
+    }
+    // The connection's socket is the one that appeared while connecting; when several did (other
+    // code opened one meanwhile), none is taken and a cancel request is all there is, which a
+    // server process that stopped never acts on.
     std::vector<std::pair<int, unsigned long>> added;
-    for (const auto& socket : OpenSockets())
+    for (const auto& socket : socketsAfter)
         if (std::find(socketsBefore.begin(), socketsBefore.end(), socket) == socketsBefore.end())
             added.push_back(socket);
     if (added.size() > 1) {

@@ -48,8 +48,8 @@ struct ConnectionWatch {
     std::atomic<int64_t> busySince{0};  // steady clock, ns; 0 idle, -1 claimed by the watchdog
     std::atomic<void*> hstmt{nullptr};
     std::atomic<bool> expired{false};
-    int64_t limitNs = 0;  // time-out and grace; 0: no limit
-    int socket = -1;      // the driver's socket, when it could be told apart
+    int64_t cutAfterNs = 0;  // a little less than the time-out and grace; 0: no limit
+    int socket = -1;         // the driver's socket, when it could be told apart
     unsigned long socketInode = 0;
     // A cut in progress: the call it frees waits for it before its statement may go.
     std::mutex cutMutex;

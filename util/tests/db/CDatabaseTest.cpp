@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "CDBException.h"
+#include "CDatabaseInternal.h"
 #include "CRecordset.h"
 #include "DbTestServer.h"
 
@@ -397,11 +399,37 @@ private:
     std::thread m_thread;
 };
 
+/// Stops the server process behind one connection, as a server that hangs while its host stays
+/// up; it goes on again when the guard ends, so the test server can still be stopped.
+class StoppedBackend {
+public:
+    explicit StoppedBackend(CDatabase& db) {
+        CRecordset rs(&db);
+        rs.Open(CRecordset::forwardOnly, "SELECT pg_backend_pid()");
+        CString pid;
+        rs.GetFieldValue(short(0), pid);
+        m_pid = atoi(pid);
+    }
+    ~StoppedBackend() {
+        if (m_stopped)
+            ::kill(m_pid, SIGCONT);
+    }
+    StoppedBackend(const StoppedBackend&) = delete;
+    StoppedBackend& operator=(const StoppedBackend&) = delete;
+
+    bool Stop() { return m_stopped = m_pid > 0 && ::kill(m_pid, SIGSTOP) == 0; }
+
+private:
+    int m_pid = 0;
+    bool m_stopped = false;
+};
+
 }  // namespace
 
 // The query time-out is a timer inside the server: when the server stopped answering, a call
-// waited for as long as the link held (a minute in the field) and then reported success.
-TEST(CDatabaseDeadServer, CallOnServerThatStoppedAnsweringFailsInsteadOfHanging) {
+// waited for as long as the link held (a minute in the field) and then reported success. Cut
+// off, it came back later than its time-out and grace.
+TEST(CDatabaseDeadServer, CallOnServerThatStoppedAnsweringFailsWithinTimeoutAndGrace) {
     QOR_REQUIRE_TEST_DB();
     const CString port = DbTest::ConnectValue("Port");
     ASSERT_FALSE(port.IsEmpty());
@@ -412,30 +440,60 @@ TEST(CDatabaseDeadServer, CallOnServerThatStoppedAnsweringFailsInsteadOfHanging)
             rs.Open(CRecordset::forwardOnly, "SELECT 3");
         },
     };
-    for (const auto& call : calls) {
-        FreezingProxy proxy(atoi(port));
-        CString connect = DbTest::BitConnectString();
-        connect.Replace("Port=" + port + ";", CString("Port=") + std::to_string(proxy.Port()));
-        connect.Insert(connect.Find(std::to_string(proxy.Port()).c_str()) +
-                           int(std::to_string(proxy.Port()).size()),
-                       ';');
-        CDatabase db;
-        db.SetQueryTimeout(1);
-        db.m_dwCancelGrace = 1;
-        ASSERT_TRUE(db.OpenEx(connect, CDatabase::noOdbcDialog));
-        ASSERT_TRUE(DbTest::Exec(db, "SELECT 1"));
-        proxy.Freeze();
-        auto start = std::chrono::steady_clock::now();
-        try {
-            call(db);
-            ADD_FAILURE() << "a call on a server that stopped answering succeeded";
-        } catch (CDBException* e) {
-            EXPECT_NE(e->m_strError.Find("не ответил"), -1) << e->m_strError.GetString();
-            e->Delete();
+    for (const bool throughProxy : {true, false}) {
+        for (const auto& call : calls) {
+            SCOPED_TRACE(throughProxy ? "link frozen" : "server process stopped");
+            FreezingProxy proxy(atoi(port));
+            CString connect = DbTest::BitConnectString();
+            if (throughProxy)
+                connect.Replace("Port=" + port + ";",
+                                CString("Port=") + std::to_string(proxy.Port()) + ";");
+            CDatabase db;
+            db.SetQueryTimeout(1);
+            db.m_dwCancelGrace = 1;
+            ASSERT_TRUE(db.OpenEx(connect, CDatabase::noOdbcDialog));
+            StoppedBackend backend(db);
+            if (throughProxy)
+                proxy.Freeze();
+            else
+                ASSERT_TRUE(backend.Stop()) << "the test server runs as another user";
+            auto start = std::chrono::steady_clock::now();
+            try {
+                call(db);
+                ADD_FAILURE() << "a call on a server that stopped answering succeeded";
+            } catch (CDBException* e) {
+                EXPECT_NE(e->m_strError.Find("не ответил"), -1) << e->m_strError.GetString();
+                e->Delete();
+            }
+            // Not a speed goal: the promise is the time-out plus the grace, for the whole call.
+            EXPECT_LE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1 + 1));
+            EXPECT_FALSE(db.IsOpen());
+            db.Close();
         }
-        // Not a speed goal: only that the call did not wait for the link to give up.
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-        EXPECT_FALSE(db.IsOpen());
-        db.Close();
+    }
+}
+
+// Connections opened by several threads at once could not tell their sockets apart, and a call
+// on one of them was then never cut off when its server stopped answering.
+TEST(CDatabaseDeadServer, ConnectionsOpenedTogetherEachKnowTheirSocket) {
+    QOR_REQUIRE_TEST_DB();
+    const int kThreads = 6;
+    std::vector<std::unique_ptr<CDatabase>> dbs;
+    for (int i = 0; i < kThreads; ++i)
+        dbs.push_back(std::make_unique<CDatabase>());
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (auto& db : dbs)
+        threads.emplace_back([&ready, &db] {
+            ++ready;
+            while (ready < kThreads) {
+            }
+            db->OpenEx(DbTest::BitConnectString(), CDatabase::noOdbcDialog);
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (auto& db : dbs) {
+        ASSERT_TRUE(db->IsOpen());
+        EXPECT_GE(db->m_pWatch->socket, 0);
     }
 }

@@ -1,14 +1,17 @@
 #pragma once
 
-// A small but complete test scheme built in code, the starting point of the tests that need a
-// whole scheme: check types bound to the plug-ins of this build, two test types with subjects,
-// variants, tasks and exams, two answer sheets with placed fields, rules, conformities and a
-// blank picture, and the dictionaries. A test program that includes this links QorDat.
+// A small but complete test scheme built in code, the scheme of the tests and of the demo station:
+// check types bound to the plug-ins of this build, three test types with subjects, variants, tasks
+// and exams, answer sheets with fields placed on a blank page, rules, conformities, a tasks
+// configuration, the essay form, and the dictionaries. Header-only and free of the test
+// framework; a program that includes this links QorDat.
 //
 //   _smart_ptr_t<SCHEME::CScheme> scheme = QorTest::Demo::MakeScheme();  // linked, ready to use
 //   QorTest::Demo::SaveScheme(dir.Text("demo.scheme"), &error);          // the same as a file
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "BlankPicture.h"
 #include "CArchive.h"
@@ -33,6 +36,7 @@
 #include "CSubjectSheet.h"
 #include "CSubjectSheetArray.h"
 #include "CTask.h"
+#include "CTasksConfig.h"
 #include "CTestType.h"
 #include "CTestTypeArray.h"
 #include "CTime.h"
@@ -59,11 +63,14 @@ inline constexpr long AnswerFieldID = 3;
 inline constexpr long MarkFieldID = 4;
 inline constexpr long SurnameRuleID = 1;
 inline constexpr long AnswerRuleID = 2;
+/// Fails on a form whose subject code field does not hold its subject's code.
+inline constexpr long SubjectCodeRuleID = 3;
 /// Check types: short answers by ProbeA, positional answers by ProbeB, the rest by ProbeC.
 inline constexpr long DichotomicCheckCode = 1;
 inline constexpr long PositionalCheckCode = 2;
 inline constexpr long DefaultCheckCode = 3;
-/// Test types: the unified exam (code 4) with two subjects, the basic exam (code 3) with one.
+/// Test types: the unified exam (code 4) with two subjects, the basic exam (code 3) with one, the
+/// final essay (code 1) with one.
 inline constexpr long UnifiedTestTypeID = 1;
 inline constexpr long UnifiedTestTypeCode = 4;
 inline constexpr long BasicTestTypeID = 2;
@@ -75,7 +82,56 @@ inline constexpr long MathematicsSubjectCode = 2;
 inline constexpr long BasicRussianSubjectID = 21;
 /// Each subject's registration sheet (Фамилия, Имя, Отметка) is its answer form of code 1.
 inline constexpr long RegistrationSheetCode = 1;
-inline constexpr char RussianExamDate[] = "2026-05-29";
+/// Exam dates as the station's date picker writes them.
+inline constexpr char RussianExamDate[] = "2026.05.29";
+inline constexpr char BasicExamDate[] = "2026.05.26";
+inline constexpr char MathematicsExamDate[] = "2026.06.01";
+/// The part of a package name after its first 8 characters, as the station's create dialog
+/// writes it: "-" and the sheet code, then the exam point, the auditorium and the exam date
+/// ("77010240-03-0056-0007--20260601").
+inline constexpr char PackageMacros[] = "-[BB]-{S}-{A}--{D}";
+
+/// The station's forms of the unified exam's mathematics: the exam point form (code 3) and the
+/// check protocols (codes 4 and 5, one layout), each with the fields the station fills by
+/// database field code. Mathematics has a tasks configuration of two exercises with criteria.
+inline constexpr long PointSheetCode = 3;
+inline constexpr long ProtocolSheetCode = 4;
+inline constexpr long OralProtocolSheetCode = 5;
+inline constexpr long PointSheetID = 6;
+inline constexpr long ProtocolSheetID = 7;
+inline constexpr long ImageNumberFieldID = 60;
+inline constexpr long RegionFieldID = 61;
+inline constexpr long PointFieldID = 62;
+inline constexpr long StationFieldID = 63;
+inline constexpr long AuditoriumFieldID = 64;
+inline constexpr long SubjectCodeFieldID = 65;
+inline constexpr long SubjectNameFieldID = 66;
+inline constexpr long ExamDateFieldID = 67;
+inline constexpr long CriterionFieldID = 68;
+/// Rows of exercise and criterion names on a protocol: one pair per criterion.
+inline constexpr long CriterionRows = 3;
+
+/// Essay archives: test type 1 with one subject whose first answer form (code 5) is the essay
+/// form, its fields once per form and in 31 participant rows.
+inline constexpr long EssayTestTypeID = 3;
+inline constexpr long EssayTestTypeCode = 1;
+inline constexpr long EssaySubjectID = 31;
+inline constexpr long EssaySubjectCode = 1;
+inline constexpr long EssaySheetCode = 5;
+inline constexpr long EssaySheetID = 8;
+inline constexpr long EssayRows = 31;
+inline const char* const EssayOnceFields[] = {"Код_предмета",
+                                              "Название_предмета",
+                                              "Регион",
+                                              "Название_региона",
+                                              "Код_ОУ",
+                                              "Название_ОО",
+                                              "Номер_изображения",
+                                              "Дата_редактирования"};
+inline const char* const EssayRowFields[] = {
+    "Фамилия",       "Имя",        "Отчество",         "Дата_сканирования",   "Класс",
+    "Дата_рождения", "Номер_темы", "Порядковый_номер", "Перечень_изображений"};
+inline constexpr long EssayFirstFieldID = 70;
 
 namespace Detail {
 
@@ -132,13 +188,25 @@ inline void AddRule(SCHEME::CScheme& scheme, long id, const char* name, int crit
     scheme.GetRules()->Add(SCHEME::CRule::Create(rule));
 }
 
-/// A sheet with its fields placed in a row, its rules and its conformities.
+/// A field kind at its rectangle on the page.
+struct Placed {
+    long field;
+    long x;
+    long y;
+    long width;
+    long height;
+};
+
+/// A sheet with its fields, its rules and its conformities (in code order, as linking sorts
+/// them). `fields` are placed one below the
+/// other at the page's left edge, after those `placed` at rectangles of their own.
 struct SheetPlan {
     long id;
     const char* name;
-    std::initializer_list<long> fields;
+    std::vector<long> fields;
     std::initializer_list<long> rules;
     std::initializer_list<std::pair<long, const char*>> conformities;
+    std::vector<Placed> placed = {};
 };
 
 inline void AddSheet(SCHEME::CScheme& scheme, const SheetPlan& plan) {
@@ -146,24 +214,30 @@ inline void AddSheet(SCHEME::CScheme& scheme, const SheetPlan& plan) {
     record.SheetID = plan.id;
     record.SheetName = plan.name;
     record.IsClassic = 1;
-    record.SheetData = Blob(BlankPicture::Png3x2());
+    record.SheetData = Blob(BlankPicture::PngPage());
     record.Description = "Демонстрационный бланк";
     _smart_ptr_t<SCHEME::CSheet> sheet = SCHEME::CSheet::Create(record);
-    long number = 0;
+    std::vector<Placed> placed = plan.placed;
+    long row = 0;
     for (long field : plan.fields) {
+        ++row;
+        placed.push_back({field, 10, 30 * row, 200, 20});
+    }
+    long number = 0;
+    for (const Placed& at : placed) {
         ++number;
-        SCHEME::SHEETFIELD placed;
-        placed.SheetFieldID = plan.id * 100 + number;
-        placed.SheetFK = plan.id;
-        placed.FieldFK = field;
-        placed.FieldNumber = number;
-        placed.FieldOrder = number;
-        placed.LeftTopX = 10;
-        placed.LeftTopY = 30 * number;
-        placed.FieldWidth = 200;
-        placed.FieldHeight = 20;
-        placed.FieldBox = 20;
-        sheet->GetFields()->Add(SCHEME::CSheetField::Create(placed));
+        SCHEME::SHEETFIELD field;
+        field.SheetFieldID = plan.id * 100 + number;
+        field.SheetFK = plan.id;
+        field.FieldFK = at.field;
+        field.FieldNumber = number;
+        field.FieldOrder = number;
+        field.LeftTopX = at.x;
+        field.LeftTopY = at.y;
+        field.FieldWidth = at.width;
+        field.FieldHeight = at.height;
+        field.FieldBox = at.height;
+        sheet->GetFields()->Add(SCHEME::CSheetField::Create(field));
     }
     number = 0;
     for (long rule : plan.rules) {
@@ -251,8 +325,33 @@ inline _smart_ptr_t<SCHEME::CVariant> Variant(long id, long testType, long subje
     return variant;
 }
 
-/// A subject with `variants` variants (codes from `firstVariantCode`), both sheets of the scheme
-/// as its answer forms and a mark border.
+/// Binds sheet `sheetID` as the subject's answer form of `code`.
+inline void AddSubjectSheet(SCHEME::CSubject& subject, long sheetID, long code, const char* name) {
+    _smart_ptr_t<SCHEME::CSubjectSheet> sheet(new SCHEME::CSubjectSheet);
+    sheet->SetSubjectSheetID(subject.GetSubjectID() * 10 + code);
+    sheet->SetTestTypeFK(subject.GetTestTypeFK());
+    sheet->SetSubjectFK(subject.GetSubjectID());
+    sheet->SetSheetFK(sheetID);
+    sheet->SetSheetCode(code);
+    sheet->SetSheetName(name);
+    sheet->SetIsStation(1);
+    subject.GetSheets()->Add(sheet);
+}
+
+/// Two exercises of the detailed-answer part, the first with two criteria, the second with one.
+inline void AddTasksConfig(SCHEME::CSubject& subject) {
+    SCHEME::CTasksConfig& config = *subject.GetTasksConfig();
+    config.AddExersise("13", "Уравнение", 2, 1, 1, 1);
+    config.AddCriterion(1, "К1", "Решение обосновано", 1, 2, 1);
+    config.AddCriterion(1, "К2", "Ответ получен", 2, 3, 1);
+    config.AddExersise("14", "Неравенство", 2, 2, 4, 2);
+    config.AddCriterion(2, "К1", "Решение обосновано", 1, 5, 2);
+    // Bound to its subject now, so that a scheme saved without linking keeps it.
+    config.InitPointers(&subject);
+}
+
+/// A subject with `variants` variants (codes from `firstVariantCode`), the registration and answer
+/// sheets as its answer forms 1 and 2 and a mark border.
 inline _smart_ptr_t<SCHEME::CSubject> Subject(long id, long testType, long code, const char* name,
                                               const char* dative, long firstVariantCode,
                                               long variants) {
@@ -267,20 +366,8 @@ inline _smart_ptr_t<SCHEME::CSubject> Subject(long id, long testType, long code,
     subject->SetTaskAmountC(2);
     for (long i = 0; i < variants; ++i)
         subject->GetVariants()->Add(Variant(id * 10 + i, testType, id, firstVariantCode + i));
-    long sheetCode = 0;
-    for (const auto& [sheetID, sheetName] : {std::pair{RegistrationSheetID, "Бланк регистрации"},
-                                             std::pair{AnswerSheetID, "Бланк ответов №1"}}) {
-        ++sheetCode;
-        _smart_ptr_t<SCHEME::CSubjectSheet> sheet(new SCHEME::CSubjectSheet);
-        sheet->SetSubjectSheetID(id * 10 + sheetCode);
-        sheet->SetTestTypeFK(testType);
-        sheet->SetSubjectFK(id);
-        sheet->SetSheetFK(sheetID);
-        sheet->SetSheetCode(sheetCode);
-        sheet->SetSheetName(sheetName);
-        sheet->SetIsStation(1);
-        subject->GetSheets()->Add(sheet);
-    }
+    AddSubjectSheet(*subject, RegistrationSheetID, 1, "Бланк регистрации");
+    AddSubjectSheet(*subject, AnswerSheetID, 2, "Бланк ответов №1");
     _smart_ptr_t<SCHEME::CMarkBorder> border(new SCHEME::CMarkBorder);
     border->SetMarkBorderID(id);
     border->SetTestTypeFK(testType);
@@ -297,7 +384,7 @@ inline void AddTestType(SCHEME::CScheme& scheme, long id, long code, const char*
     record.TestTypeID = id;
     record.TestTypeCode = code;
     record.TestTypeName = name;
-    record.PackageMacros = "[BB]-{I}";
+    record.PackageMacros = PackageMacros;
     record.Description = "Демонстрационный вид тестирования";
     _smart_ptr_t<SCHEME::CTestType> testType = SCHEME::CTestType::Create(record);
     for (const auto& subject : subjects)
@@ -324,17 +411,116 @@ inline void AddExam(SCHEME::CScheme& scheme, long id, long testType, long subjec
 }
 
 inline void AddSubjectTree(SCHEME::CScheme& scheme) {
+    // Test types in code order, as linking sorts them.
+    _smart_ptr_t<SCHEME::CSubject> essay =
+        Subject(EssaySubjectID, EssayTestTypeID, EssaySubjectCode, "Итоговое сочинение",
+                "Итоговому сочинению", 401, 0);
+    essay->GetSheets()->Clear();
+    AddSubjectSheet(*essay, EssaySheetID, EssaySheetCode, "Бланк сочинения");
+    AddTestType(scheme, EssayTestTypeID, EssayTestTypeCode, "Итоговое сочинение", {essay});
     AddTestType(scheme, BasicTestTypeID, BasicTestTypeCode, "ОГЭ",
                 {Subject(BasicRussianSubjectID, BasicTestTypeID, RussianSubjectCode, "Русский язык",
                          "Русскому языку", 301, 1)});
+    _smart_ptr_t<SCHEME::CSubject> mathematics =
+        Subject(MathematicsSubjectID, UnifiedTestTypeID, MathematicsSubjectCode, "Математика",
+                "Математике", 201, 1);
+    AddSubjectSheet(*mathematics, PointSheetID, PointSheetCode, "Форма ППЭ");
+    AddSubjectSheet(*mathematics, ProtocolSheetID, ProtocolSheetCode, "Протокол проверки");
+    AddSubjectSheet(*mathematics, ProtocolSheetID, OralProtocolSheetCode,
+                    "Протокол проверки устных ответов");
+    AddTasksConfig(*mathematics);
     AddTestType(scheme, UnifiedTestTypeID, UnifiedTestTypeCode, "ЕГЭ",
                 {Subject(RussianSubjectID, UnifiedTestTypeID, RussianSubjectCode, "Русский язык",
                          "Русскому языку", 101, 2),
-                 Subject(MathematicsSubjectID, UnifiedTestTypeID, MathematicsSubjectCode,
-                         "Математика", "Математике", 201, 1)});
-    AddExam(scheme, 201, BasicTestTypeID, BasicRussianSubjectID, "2026-05-26", "301");
+                 mathematics});
+    AddExam(scheme, 201, BasicTestTypeID, BasicRussianSubjectID, BasicExamDate, "301");
     AddExam(scheme, 101, UnifiedTestTypeID, RussianSubjectID, RussianExamDate, "101-102");
-    AddExam(scheme, 102, UnifiedTestTypeID, MathematicsSubjectID, "2026-06-01", "201");
+    AddExam(scheme, 102, UnifiedTestTypeID, MathematicsSubjectID, MathematicsExamDate, "201");
+}
+
+/// The station's forms: the exam point form and the check protocol of mathematics, placed in two
+/// columns of the page.
+inline void AddStationSheets(SCHEME::CScheme& scheme) {
+    const char* const digits = "0123456789";
+    const char* const letters =
+        "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя -";
+    AddField(scheme, ImageNumberFieldID, "Номер_изображения", 0, 6, digits, 6);
+    AddField(scheme, RegionFieldID, "Код_региона", 0, 2, digits, 2);
+    AddField(scheme, PointFieldID, "Код_пункта", 0, 2, digits, 2);
+    AddField(scheme, StationFieldID, "Код_ППЭ", 0, 6, digits, 6);
+    AddField(scheme, AuditoriumFieldID, "Код_аудитории", 0, 4, digits, 4);
+    AddField(scheme, SubjectCodeFieldID, "Код_предмета", 0, 2, digits, 2);
+    AddField(scheme, SubjectNameFieldID, "Название_предмета", 0, 40, letters, 20);
+    AddField(scheme, ExamDateFieldID, "Дата_экзамена", 0, 8, "0123456789-", 8);
+    AddField(scheme, CriterionFieldID, "Задание_критерий", 0, 20,
+             "0123456789АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ", 10);
+    AddRule(scheme, SubjectCodeRuleID, "Код предмета указан верно", 0,
+            "return Int(SheetValue('Код_предмета', 1)) == SubjectCode();");
+    // Head fields in the left column, the participant's in the right; 50 pixels a line.
+    auto at = [](long field, long column, long line, long width) {
+        return Placed{field, 40 + column * 380, 60 + line * 50, width, 30};
+    };
+    AddSheet(scheme, {PointSheetID,
+                      "Форма ППЭ",
+                      {},
+                      {SubjectCodeRuleID},
+                      {{1, "Номер_изображения"},
+                       {2, "Код_региона"},
+                       {4, "Код_пункта"},
+                       {7, "Код_ППЭ"},
+                       {8, "Код_аудитории"},
+                       {13, "Код_предмета"},
+                       {14, "Название_предмета"},
+                       {15, "Фамилия"},
+                       {16, "Имя"},
+                       {206, "Дата_экзамена"}},
+                      {at(ImageNumberFieldID, 0, 0, 180), at(RegionFieldID, 0, 1, 60),
+                       at(PointFieldID, 0, 2, 60), at(StationFieldID, 0, 3, 180),
+                       at(AuditoriumFieldID, 0, 4, 120), at(SubjectCodeFieldID, 0, 5, 60),
+                       at(SubjectNameFieldID, 0, 6, 340), at(ExamDateFieldID, 0, 7, 240),
+                       at(SurnameFieldID, 1, 0, 340), at(NameFieldID, 1, 1, 340)}});
+    std::vector<Placed> protocol = {at(ImageNumberFieldID, 0, 0, 180), at(RegionFieldID, 0, 1, 60),
+                                    at(PointFieldID, 0, 2, 60), at(SubjectCodeFieldID, 0, 3, 60),
+                                    at(SubjectNameFieldID, 0, 4, 340)};
+    // Each line an exercise's name and one of its criteria.
+    for (long line = 0; line < CriterionRows; ++line) {
+        protocol.push_back(at(CriterionFieldID, 0, 6 + line, 150));
+        protocol.push_back(at(CriterionFieldID, 1, 6 + line, 150));
+    }
+    AddSheet(scheme, {ProtocolSheetID,
+                      "Протокол проверки",
+                      {},
+                      {SubjectCodeRuleID},
+                      {{1, "Номер_изображения"},
+                       {2, "Код_региона"},
+                       {4, "Код_пункта"},
+                       {13, "Код_предмета"},
+                       {14, "Название_предмета"},
+                       {420, "Задание_критерий"},
+                       {421, "Задание_критерий"}},
+                      protocol});
+}
+
+/// The essay form: its once-per-form fields at the top of the page, then a line of small
+/// fields for each participant row.
+inline void AddEssaySheet(SCHEME::CScheme& scheme) {
+    std::vector<Placed> placed;
+    long id = EssayFirstFieldID;
+    long i = 0;
+    for (const char* name : EssayOnceFields) {
+        AddField(scheme, id, name, 0, 200, "", 20);
+        placed.push_back({id++, 20 + (i % 2) * 390, 20 + (i / 2) * 30, 370, 24});
+        ++i;
+    }
+    const long rowFirst = id;
+    for (const char* name : EssayRowFields) {
+        AddField(scheme, id++, name, 0, 200, "", 20);
+    }
+    const long columns = long(std::size(EssayRowFields));
+    for (long row = 0; row < EssayRows; ++row)
+        for (long column = 0; column < columns; ++column)
+            placed.push_back({rowFirst + column, 20 + column * 84, 150 + row * 30, 80, 24});
+    AddSheet(scheme, {EssaySheetID, "Бланк сочинения", {}, {}, {}, placed});
 }
 
 }  // namespace Detail
@@ -374,6 +560,8 @@ inline void BuildScheme(SCHEME::CScheme& scheme) {
                       {AnswerFieldID, AnswerFieldID, MarkFieldID},
                       {AnswerRuleID, SurnameRuleID},
                       {{21, "Ответ01"}}});
+    AddStationSheets(scheme);
+    AddEssaySheet(scheme);
     AddSubjectTree(scheme);
     AddDictionaries(scheme);
 }
@@ -398,6 +586,28 @@ inline const SCHEME::CSubjectSheet* RussianSheet(const SCHEME::CScheme& scheme,
         ->GetByCode(RussianSubjectCode)
         ->GetSheets()
         ->GetByCode(code)
+        .get();
+}
+
+/// The unified exam's mathematics answer form of `code` (3 to 5 are the station's forms).
+inline const SCHEME::CSubjectSheet* MathematicsSheet(const SCHEME::CScheme& scheme, long code) {
+    return scheme.GetTestTypes()
+        ->GetByCode(UnifiedTestTypeCode)
+        ->GetSubjects()
+        ->GetByCode(MathematicsSubjectCode)
+        ->GetSheets()
+        ->GetByCode(code)
+        .get();
+}
+
+/// The essay form of a linked scheme.
+inline const SCHEME::CSubjectSheet* EssaySheet(const SCHEME::CScheme& scheme) {
+    return scheme.GetTestTypes()
+        ->GetByCode(EssayTestTypeCode)
+        ->GetSubjects()
+        ->GetByCode(EssaySubjectCode)
+        ->GetSheets()
+        ->GetByCode(EssaySheetCode)
         .get();
 }
 

@@ -5,10 +5,9 @@
 #include <string>
 
 #include "CString.h"
-#include "DemoScheme.h"
+#include "DemoStation.h"
 #include "RelocatedCopy.h"
 #include "TempDir.h"
-#include "UtilRegistry.h"
 
 namespace QorTest {
 
@@ -17,17 +16,10 @@ namespace QorTest {
 /// its own registry. True here, false in the copy, where the settings are then in place. The
 /// caller keeps its registry in StationRegistryFolder(folder).
 inline bool RanWithStationSettings(const TempDir& folder, const char* key) {
-    folder.Write("settings.xml", std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-                                             "<options><registry_key>") +
-                                     key + "</registry_key><version>1</version></options>\r\n");
+    folder.Write("settings.xml", Demo::SettingsXml(key));
     if (RanInRelocatedCopy(folder.Path(), {"libQorDat.so"}))
         return true;
-    const CString path = CString("SOFTWARE\\") + key + "\\Global Settings\\";
-    EXPECT_TRUE(Registry::SetValue(HKEY_LOCAL_MACHINE, path + "Внутреннее использование", 1L));
-    EXPECT_TRUE(Registry::SetValue(HKEY_LOCAL_MACHINE, path + "Код представительства",
-                                   CString(Demo::DepartmentCode)));
-    EXPECT_TRUE(Registry::SetValue(HKEY_LOCAL_MACHINE, path + "Название представительства",
-                                   CString(Demo::DepartmentName)));
+    EXPECT_TRUE(Demo::WriteStationRegistry(key));
     return false;
 }
 
