@@ -7,6 +7,8 @@
 #   compiles, which its export header turns into default visibility.
 #   LAYERS names the sub-folders of Src/ by concern, lowest first: every source must sit in one of
 #   them, and the test <Target>Layering fails when a file includes a header of a later folder.
+#   With PROGRAM <main.cpp> (a path below Src/) it builds the program <Target> from that file
+#   instead, over a static library <Target>Core of the other sources, which its tests link.
 # qor_library_sources(<out> <folder> [LAYERS ...])
 #   The sources qor_add_library builds for the library in <folder>, or only those of the named
 #   layers; the fuzz targets compile the code they exercise from this list.
@@ -35,9 +37,13 @@ function(qor_library_sources out folder)
 endfunction()
 
 function(qor_add_library target prefix)
-  cmake_parse_arguments(ARG "MODULE" "" "LAYERS;PUBLIC_LINKS;PRIVATE_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "MODULE" "PROGRAM" "LAYERS;PUBLIC_LINKS;PRIVATE_LINKS" ${ARGN})
   file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   qor_library_sources(sources ${folder})
+  if(ARG_PROGRAM)
+    set(main ${CMAKE_CURRENT_SOURCE_DIR}/Src/${ARG_PROGRAM})
+    list(REMOVE_ITEM sources ${main})
+  endif()
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/inc/*.h
                                               ${CMAKE_CURRENT_SOURCE_DIR}/Src/*.h)
   set(private_includes ${CMAKE_CURRENT_SOURCE_DIR}/Src)
@@ -67,7 +73,16 @@ function(qor_add_library target prefix)
   else()
     set_property(DIRECTORY PROPERTY QOR_PRIVATE_INCLUDES ${private_includes})
   endif()
-  if(ARG_MODULE)
+  if(ARG_PROGRAM)
+    # The program's code lives in a static library, so its tests run it without its main.
+    set(program ${target})
+    set(target ${target}Core)
+    add_library(${target} STATIC ${sources} ${headers})
+    add_executable(${program} ${main})
+    target_include_directories(${program} PRIVATE ${private_includes})
+    target_link_libraries(${program} PRIVATE ${target})
+    set_property(DIRECTORY PROPERTY QOR_TESTED_TARGET ${target})
+  elseif(ARG_MODULE)
     add_library(${target} MODULE ${sources} ${headers})
     # Plug-ins keep the name they are loaded by: ProbeA.dll becomes libProbeA.so.
   else()
@@ -84,7 +99,9 @@ function(qor_add_library target prefix)
     target_link_libraries(${target} PRIVATE ${ARG_PRIVATE_LINKS})
   endif()
   # A shared library must not leave symbols for its users to find.
-  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  if(NOT ARG_PROGRAM)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
 endfunction()
 
 function(qor_add_tests target)
@@ -109,7 +126,11 @@ function(qor_add_tests target)
     set(private_includes ${CMAKE_CURRENT_SOURCE_DIR}/Src)
   endif()
   target_include_directories(${exe} PRIVATE ${test_includes} ${private_includes})
-  target_link_libraries(${exe} PRIVATE ${target} ${ARG_LINKS} QorTestSupport GTest::gmock
+  get_property(tested DIRECTORY PROPERTY QOR_TESTED_TARGET)
+  if(NOT tested)
+    set(tested ${target})
+  endif()
+  target_link_libraries(${exe} PRIVATE ${tested} ${ARG_LINKS} QorTestSupport GTest::gmock
                                        GTest::gtest_main)
   target_compile_definitions(${exe} PRIVATE
     QOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"

@@ -10,7 +10,7 @@ export QOR_DB_CONN=${2:-${QOR_DB_CONN:-}}
 
 # Library order: a library's tables may refer to those of the libraries before it.
 scripts=()
-for folder in util scheme net appeals; do
+for folder in util scheme net participantdata appealdata appeals; do
   for f in "$root/$folder"/sql/*.xml; do
     [ -e "$f" ] && scripts+=("$f")
   done

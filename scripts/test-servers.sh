@@ -4,6 +4,9 @@
 #
 # Exports for the tests:
 #   QOR_TEST_DB_CONN  ODBC connection string of the test database (schema dbo exists)
+#   QOR_TEST_SCRATCH_DB_CONN  the same for a second, empty database owned by the test login, on
+#                     which schema tests apply and upgrade the shipped schema from nothing (the
+#                     login cannot create databases itself)
 #   ODBCSYSINI        folder of the driver list that names "PostgreSQL Unicode"
 # The test login may create roles, so that log-in tests can make operators of their own.
 
@@ -29,7 +32,7 @@ start_test_servers() {
   mkdir -p "$QOR_PG_DIR/sock"
   [ "$(id -u)" = 0 ] && chown -R postgres:postgres "$QOR_PG_DIR"
 
-  local pass user=qor_test db=qor_test port tries
+  local pass user=qor_test db=qor_test scratch=qor_scratch port tries
   pass=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)
   qor_as_postgres "$QOR_PG_BIN/initdb" -D "$QOR_PG_DIR/data" -U postgres -E UTF8 \
     --locale=C.UTF-8 --auth-local=trust --auth-host=scram-sha-256 --no-sync >/dev/null
@@ -49,13 +52,20 @@ start_test_servers() {
   fi
 
   qor_as_postgres "$QOR_PG_BIN/psql" -h "$QOR_PG_DIR/sock" -p "$port" -U postgres -d postgres \
-    -q -v ON_ERROR_STOP=1 -v user="$user" -v pass="$pass" -v db="$db" <<'SQL'
+    -q -v ON_ERROR_STOP=1 -v user="$user" -v pass="$pass" -v db="$db" -v scratch="$scratch" <<'SQL'
 CREATE ROLE :"user" LOGIN CREATEROLE PASSWORD :'pass';
 CREATE DATABASE :"db" OWNER :"user" ENCODING 'UTF8' TEMPLATE template0;
+CREATE DATABASE :"scratch" OWNER :"user" ENCODING 'UTF8' TEMPLATE template0;
 SQL
+  local each
+  for each in "$db" "$scratch"; do
+    qor_as_postgres "$QOR_PG_BIN/psql" -h "$QOR_PG_DIR/sock" -p "$port" -U postgres -d "$each" \
+      -q -v ON_ERROR_STOP=1 -v user="$user" <<'SQL'
+CREATE SCHEMA dbo AUTHORIZATION :"user";
+SQL
+  done
   qor_as_postgres "$QOR_PG_BIN/psql" -h "$QOR_PG_DIR/sock" -p "$port" -U postgres -d "$db" \
     -q -v ON_ERROR_STOP=1 -v user="$user" <<'SQL'
-CREATE SCHEMA dbo AUTHORIZATION :"user";
 ALTER ROLE :"user" SET search_path = dbo, public;
 SQL
 
@@ -77,6 +87,7 @@ INI
   : > "$QOR_PG_DIR/odbc/odbc.ini"
   export ODBCSYSINI="$QOR_PG_DIR/odbc"
   export QOR_TEST_DB_CONN="Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=$port;Database=$db;Uid=$user;Pwd=$pass;"
+  export QOR_TEST_SCRATCH_DB_CONN="Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=$port;Database=$scratch;Uid=$user;Pwd=$pass;"
   echo "test-servers: PostgreSQL 15 on 127.0.0.1:$port"
 }
 

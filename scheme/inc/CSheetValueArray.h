@@ -21,7 +21,7 @@ class CCrossSheetValue;
 class CViewerData;
 class IDispatch;
 
-namespace QorDat::Internal {
+namespace QorUtil {
 class OwnedFolder;
 }
 
@@ -139,7 +139,7 @@ public:
     /// Records a folder a reader made under `key` and takes it over: the package and its copies
     /// share it, and it is removed with its contents when the last of them lets it go (DeInit,
     /// destruction, or another folder recorded under the same key).
-    void AdoptTemporaryFolder(LONG key, std::shared_ptr<QorDat::Internal::OwnedFolder> folder);
+    void AdoptTemporaryFolder(LONG key, std::shared_ptr<QorUtil::OwnedFolder> folder);
     const std::map<LONG, CString>& GetTemporaryFolders() const { return m_TemporaryFolders; }
     /// Template block name to load switch (0: forms of the block are loaded only in part).
     std::map<CString, LONG>& GetSheetSwitches() { return m_SheetSwitches; }
@@ -178,12 +178,11 @@ protected:
 
 private:
     /// Lets go of those of `folders` the package still holds, with their entries.
-    void ReleaseOwnedFolders(
-        const std::map<LONG, std::shared_ptr<QorDat::Internal::OwnedFolder>>& folders);
+    void ReleaseOwnedFolders(const std::map<LONG, std::shared_ptr<QorUtil::OwnedFolder>>& folders);
 
     SCHEME::CDepartment* m_Department = nullptr;
     std::map<LONG, CString> m_TemporaryFolders;
-    std::map<LONG, std::shared_ptr<QorDat::Internal::OwnedFolder>> m_OwnedFolders;
+    std::map<LONG, std::shared_ptr<QorUtil::OwnedFolder>> m_OwnedFolders;
     package_header_t m_Header;
     std::map<CString, LONG> m_SheetSwitches;
     std::vector<DatabaseField::Codes> m_Limits;

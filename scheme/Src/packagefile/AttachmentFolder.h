@@ -29,7 +29,7 @@ public:
 private:
     bool Make(CString* error);
 
-    OwnedFolder m_folder;
+    QorUtil::OwnedFolder m_folder;
     unsigned m_subFolders = 0;
 };
 

@@ -33,6 +33,8 @@
 
 namespace QorDat::Internal {
 
+using QorUtil::OwnedFolder;
+
 namespace {
 
 const long kParticipantsPerForm = 31;

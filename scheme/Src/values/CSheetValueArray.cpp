@@ -108,7 +108,7 @@ void CSheetValueArray::DeInit() {
 }
 
 void CSheetValueArray::ReleaseOwnedFolders(
-    const std::map<LONG, std::shared_ptr<QorDat::Internal::OwnedFolder>>& folders) {
+    const std::map<LONG, std::shared_ptr<QorUtil::OwnedFolder>>& folders) {
     for (const auto& [key, folder] : folders) {
         const auto held = m_OwnedFolders.find(key);
         if (held == m_OwnedFolders.end() || held->second != folder)
@@ -121,7 +121,7 @@ void CSheetValueArray::ReleaseOwnedFolders(
 }
 
 void CSheetValueArray::AdoptTemporaryFolder(LONG key,
-                                            std::shared_ptr<QorDat::Internal::OwnedFolder> folder) {
+                                            std::shared_ptr<QorUtil::OwnedFolder> folder) {
     m_TemporaryFolders[key] = folder ? folder->Path() : CString();
     m_OwnedFolders[key] = std::move(folder);
 }

@@ -14,6 +14,7 @@
 #include "EssayArchive.h"
 #include "EnvGuard.h"
 #include "EssaySchemeFixture.h"
+#include "StoredZip.h"
 #include "TempDir.h"
 
 using namespace QorDat::Internal;
@@ -55,7 +56,7 @@ protected:
              std::vector<std::pair<std::string, std::string>> files = {{"a.jpg", "img"}},
              CString* error = nullptr) {
         files.emplace_back("metadata.json", metadata);
-        dir.Write("ESSAY_77_01.zip", QorTest::Essay::StoredZip(files));
+        dir.Write("ESSAY_77_01.zip", QorTest::StoredZip(files));
         return LoadEssayArchive(package, dir.Text("ESSAY_77_01.zip"), sheet, formIndex, error);
     }
 
@@ -210,8 +211,8 @@ TEST_F(EssayArchive, UnpackedFolderGoesWhenNoPackageHoldsItAnyMore) {
         ASSERT_TRUE(closing.Init(scheme.get(), nullptr));
         closing.SetDepartment(package.GetDepartment());
         closing.GetHeader() = package.GetHeader();
-        dir.Write("ESSAY_77_02.zip", QorTest::Essay::StoredZip(
-                                         {{"a.jpg", "img"}, {"metadata.json", Participants(1)}}));
+        dir.Write("ESSAY_77_02.zip",
+                  QorTest::StoredZip({{"a.jpg", "img"}, {"metadata.json", Participants(1)}}));
         ASSERT_EQ(LoadEssayArchive(closing, dir.Text("ESSAY_77_02.zip"), sheet, formIndex, &error),
                   1)
             << error;
@@ -237,7 +238,7 @@ TEST_F(EssayArchive, LoadFileTakesTheEssayLayoutAndHeaderByName) {
     package.Add(earlier);
     package.GetHeader().PackageName = "прежний";
     dir.Write("ESSAY_77_01.zip",
-              QorTest::Essay::StoredZip({{"a.jpg", "img"}, {"metadata.json", Participants(32)}}));
+              QorTest::StoredZip({{"a.jpg", "img"}, {"metadata.json", Participants(32)}}));
     CString error;
     formIndex = 0;
     ASSERT_EQ(package.LoadFile(dir.Text("ESSAY_77_01.zip"), formIndex, &error), 1) << error;
@@ -265,7 +266,7 @@ TEST_F(EssayArchive, FailedLoadFileLeavesThePackageAndFreshLoadsLetOldFoldersGo)
     std::filesystem::create_directories(dir.Path() / "tmp");
     const QorTest::EnvGuard temporary("TMPDIR", dir.File("tmp"));
     auto archive = [&](const char* name, const std::string& metadata) {
-        dir.Write(name, QorTest::Essay::StoredZip({{"a.jpg", "img"}, {"metadata.json", metadata}}));
+        dir.Write(name, QorTest::StoredZip({{"a.jpg", "img"}, {"metadata.json", metadata}}));
         return dir.Text(name);
     };
     const _smart_ptr_t<CSheetValue> form(new CSheetValue);

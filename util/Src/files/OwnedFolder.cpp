@@ -9,7 +9,7 @@
 
 #include "PathOnDisk.h"
 
-namespace QorDat::Internal {
+namespace QorUtil {
 
 OwnedFolder::~OwnedFolder() {
     if (m_disk.empty())
@@ -33,4 +33,4 @@ bool OwnedFolder::Make(const char* prefix, CString& reason) {
     return true;
 }
 
-}  // namespace QorDat::Internal
+}  // namespace QorUtil

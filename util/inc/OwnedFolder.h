@@ -1,15 +1,15 @@
 #pragma once
 
-// A private temporary folder (mode 0700) that a package made and owns: it is removed with
-// everything in it when the last holder lets it go.
+// A private temporary folder (mode 0700) that a package or an appeal record made and owns: it is
+// removed with everything in it when the last holder lets it go.
 #include <string>
 
 #include "CString.h"
-#include "QorDatExport.h"
+#include "QorUtilExport.h"
 
-namespace QorDat::Internal {
+namespace QorUtil {
 
-class QOR_DAT_API OwnedFolder {
+class QOR_UTIL_API OwnedFolder {
 public:
     OwnedFolder() = default;
     OwnedFolder(const OwnedFolder&) = delete;
@@ -29,4 +29,4 @@ private:
     std::string m_disk;
 };
 
-}  // namespace QorDat::Internal
+}  // namespace QorUtil

@@ -1,0 +1,9 @@
+#include "QorAC.h"
+
+namespace QorAC {
+
+const char* ModuleName() {
+    return "QorAC";
+}
+
+}  // namespace QorAC

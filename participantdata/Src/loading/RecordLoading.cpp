@@ -1,0 +1,192 @@
+#include "RecordLoading.h"
+
+#include <cstdlib>
+
+#include "CCommentCreater.h"
+#include "CDBException.h"
+#include "CDatabase.h"
+#include "CGuid.h"
+#include "CRecordset.h"
+#include "UtilErrors.h"
+
+namespace QorUseLoad {
+
+namespace {
+
+// SQL_C_CHAR: the column as text, whatever its natural kind.
+constexpr short kAsText = 1;
+
+void Replace(CString* error, const CString& text) {
+    CCommentCreater(error).CreateComment(text, 0);
+}
+
+}  // namespace
+
+CString ColumnMismatchText(long column, const CString& expected, const CString& received) {
+    CString text;
+    text.Format("Колонка %ld: ожидалась '%s', получена '%s'.", column, expected.GetString(),
+                received.GetString());
+    return text;
+}
+
+void UpperGuid(CString& text) {
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const char c = text[i];
+        if (c >= 'a' && c <= 'f') {
+            text.MakeUpper();
+            return;
+        }
+    }
+}
+
+bool CRowReader::Check(const ColumnLayout& layout, CString* error) const {
+    const short count = m_rs.GetODBCFieldCount();
+    for (long i = 0; i < layout.count; ++i) {
+        const long column = m_column + i;
+        CString received;
+        if (column < count) {
+            CODBCFieldInfo info;
+            m_rs.GetODBCFieldInfo(static_cast<short>(column), info);
+            received = info.m_strName;
+        }
+        if (received.CompareNoCase(layout.names[i]) != 0) {
+            Replace(error, ColumnMismatchText(column + 1, layout.names[i], received));
+            return false;
+        }
+    }
+    return true;
+}
+
+CRowReader::Start CRowReader::Begin(const ColumnLayout& layout, int& flag, CString* error,
+                                    bool check) {
+    if (check && !Check(layout, error))
+        return Failed;
+    CDBVariant key;
+    m_rs.GetFieldValue(static_cast<short>(m_column + layout.key), key);
+    if (key.m_dwType == DBVT_NULL) {
+        flag = 1;
+        m_column += layout.count;
+        return Absent;
+    }
+    return Read;
+}
+
+CDBVariant CRowReader::Next() {
+    CDBVariant value;
+    m_rs.GetFieldValue(static_cast<short>(m_column++), value);
+    return value;
+}
+
+bool CRowReader::IsNull() {
+    CDBVariant value;
+    m_rs.GetFieldValue(static_cast<short>(m_column), value);
+    return value.m_dwType == DBVT_NULL;
+}
+
+long CRowReader::Long() {
+    const CDBVariant v = Next();
+    switch (v.m_dwType) {
+        case DBVT_LONG:
+            return v.m_lVal;
+        case DBVT_SHORT:
+            return v.m_iVal;
+        case DBVT_UCHAR:
+            return v.m_chVal;
+        case DBVT_BOOL:
+            return v.m_boolVal ? 1 : 0;
+        case DBVT_DOUBLE:
+            return static_cast<long>(v.m_dblVal);
+        case DBVT_SINGLE:
+            return static_cast<long>(v.m_fltVal);
+        case DBVT_STRING:
+            return std::strtol(v.m_strVal.GetString(), nullptr, 10);
+        default:
+            return 0;
+    }
+}
+
+double CRowReader::Double() {
+    const CDBVariant v = Next();
+    switch (v.m_dwType) {
+        case DBVT_DOUBLE:
+            return v.m_dblVal;
+        case DBVT_SINGLE:
+            return v.m_fltVal;
+        case DBVT_LONG:
+            return v.m_lVal;
+        case DBVT_SHORT:
+            return v.m_iVal;
+        case DBVT_UCHAR:
+            return v.m_chVal;
+        case DBVT_STRING:
+            return std::strtod(v.m_strVal.GetString(), nullptr);
+        default:
+            return 0;
+    }
+}
+
+CString CRowReader::Text() {
+    CString text;
+    m_rs.GetFieldValue(static_cast<short>(m_column++), text, kAsText);
+    return text;
+}
+
+CString CRowReader::Guid() {
+    CString text = Text();
+    if (text.IsEmpty())
+        return CString(CGuid::EmptyText);
+    UpperGuid(text);
+    return text;
+}
+
+DBTimeStamp CRowReader::TimeStamp() {
+    const CDBVariant v = Next();
+    return v.m_dwType == DBVT_DATE ? v.m_date : DBTimeStamp();
+}
+
+CQueryRun::CQueryRun(CDatabase& database, const CString& sql,
+                     const std::vector<CDatabaseParam>& params, CString* error)
+    : m_rs(new CRecordset(&database)), m_error(error) {
+    try {
+        m_rs->SetParameters(params);
+        m_rs->Open(CRecordset::forwardOnly, sql, CRecordset::readOnly);
+    } catch (CException* e) {
+        Fail(e);
+    }
+}
+
+CQueryRun::~CQueryRun() {
+    delete m_rs;
+}
+
+void CQueryRun::Fail(CException* e) {
+    Replace(m_error, UTIL::GetExceptionMessage(e));
+    e->Delete();
+    m_failed = true;
+}
+
+bool CQueryRun::HasRow() {
+    return !m_failed && m_rs->IsOpen() && !m_rs->IsEOF();
+}
+
+void CQueryRun::Next() {
+    try {
+        m_rs->MoveNext();
+    } catch (CException* e) {
+        Fail(e);
+    }
+}
+
+int Execute(CDatabase& database, const CString& sql, const std::vector<CDatabaseParam>& params,
+            CString* error) {
+    try {
+        database.ExecuteSQL(sql, params);
+        return 1;
+    } catch (CException* e) {
+        Replace(error, UTIL::GetExceptionMessage(e));
+        e->Delete();
+        return 0;
+    }
+}
+
+}  // namespace QorUseLoad

@@ -1,0 +1,120 @@
+#include "CQuillet.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cstdlib>
+#include <cstring>
+
+#include "CMainFrame.h"
+#include "CProjectOptions.h"
+#include "Logging.h"
+#include "Notifier.h"
+#include "Profile.h"
+#include "QorEdition.h"
+
+namespace {
+CQuillet* g_app = nullptr;
+
+void CopyText(char* target, size_t size, const CString& text) {
+    std::memset(target, 0, size);
+    std::strncpy(target, text.GetString(), size - 1);
+}
+}  // namespace
+
+CQuillet* CQuillet::Instance() {
+    return g_app;
+}
+
+CQuillet::CQuillet() {
+    g_app = this;
+}
+
+CQuillet::~CQuillet() {
+    if (m_loggerStarted)
+        QorUtilLibrary::Logging::DeinitializeLogger();
+    // The documents go before the main frame whose windows they use.
+    m_template.reset();
+    m_mainFrame.reset();
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+void CQuillet::ReadOptions() {
+    Options::CProjectOptions options(1, CString());
+    CString error;
+    if (!options.Load(&error))
+        AfxMessageBox(error, MB_OK);
+    const CString key = options.RegistryEntry();
+    if (key.IsEmpty()) {
+        AfxMessageBox("Внимание! Настройки проекта не прочитаны!\nCQuillet::nInitInstance()",
+                      MB_OK);
+    } else {
+        m_nInterview = options.GetOption<CString>("qz_interview") == "1" ? 1 : 0;
+        m_nDisableNew = options.GetOption<CString>("qz_disable_new") == "1" ? 1 : 0;
+        m_nCheckVersion = short(std::atoi(options.GetOption<CString>("qz_check_version")));
+    }
+    Profile::SetRegistryKey(key);
+}
+
+void CQuillet::StartLogger() {
+    m_loggerConfig = QorUtilLibrary::Logging::t_logger_config_t();
+    m_loggerConfig.csidl = 26;
+    CString folder;
+    folder.Format("%d.%02d\\%s.%s", 2026, 2, "Quillet", QorEdition::LibraryVersion);
+    CopyText(m_loggerConfig.sub_path, sizeof m_loggerConfig.sub_path, folder);
+    CopyText(m_loggerConfig.application, sizeof m_loggerConfig.application, "Quillet");
+    m_loggerConfig.system_logs = 1;
+    m_loggerConfig.counters = 1;
+    m_loggerConfig.mode = 2;
+    m_loggerConfig.min_level = 0;
+    m_loggerConfig.rotate_at_start = 1;
+    m_loggerConfig.max_old_files = 10;
+    QorUtilLibrary::Logging::t_logger_config_t config = m_loggerConfig;
+    m_loggerStarted = QorUtilLibrary::Logging::InitializeLogger(config) != 0;
+}
+
+std::unique_ptr<CMainFrame> CQuillet::CreateMainFrame() {
+    auto frame = std::make_unique<CMainFrame>();
+    if (!frame->LoadFrame(CMainFrame::IDR_MAINFRAME))
+        return nullptr;
+    return frame;
+}
+
+BOOL CQuillet::LoadScheme(CString* err) {
+    return m_schemes.LoadData(err) && m_schemes.InitPointers(err);
+}
+
+BOOL CQuillet::InitInstance() {
+    ReadOptions();
+    m_recentFiles.ReadList();
+    StartLogger();
+
+    m_mainFrame = CreateMainFrame();
+    if (!m_mainFrame)
+        return FALSE;
+    DocumentContext context;
+    context.schemes = &m_schemes;
+    context.checkVersion = m_nCheckVersion;
+    context.host = m_mainFrame.get();
+    context.status = m_mainFrame.get();
+    context.recentFiles = &m_recentFiles;
+    m_template =
+        std::make_unique<CQuilletDocTemplate>(IDR_QUILLETTYPE, context, m_mainFrame->GetMdiArea());
+
+    // The window is up while the scheme loads, and an error box stands over it.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        m_mainFrame->move(screen->availableGeometry().center() - m_mainFrame->rect().center());
+    m_mainFrame->show();
+    m_mainFrame->repaint();
+
+    CString error;
+    if (LoadScheme(&error))
+        return TRUE;
+    if (!error.IsEmpty())
+        AfxMessageBox(error, MB_OK | MB_ICONSTOP);
+    return FALSE;
+}
+
+void CQuillet::ExitInstance() {
+    m_recentFiles.WriteList();
+}

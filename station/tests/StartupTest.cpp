@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "CMainFrame.h"
+#include "CQuillet.h"
+#include "CRule.h"
+#include "CRuleArray.h"
+#include "RecordingNotifier.h"
+#include "StationFixture.h"
+
+namespace {
+
+// Records, with each box, whether the main window stood visible under it.
+struct FrameNotifier : Platform::RecordingNotifier {
+    int MessageBox(const CString& text, const CString& caption, UINT type) override {
+        CQuillet* app = CQuillet::Instance();
+        overVisibleFrame.push_back(app && app->GetMainFrame() && app->GetMainFrame()->isVisible());
+        return RecordingNotifier::MessageBox(text, caption, type);
+    }
+    std::vector<bool> overVisibleFrame;
+};
+
+enum class Install { Everything, NoRegistryValues, NoSchemeFile, BrokenRule };
+
+struct StartupCase {
+    const char* name;
+    /// The options of settings.xml after the registry key; null: no registry key at all.
+    const char* options;
+    Install install;
+    BOOL ready;
+    int disableNew, interview;
+    short checkVersion;
+    /// The start of each box shown, in order.
+    std::vector<const char*> boxes;
+};
+
+constexpr char Key[] = "QorStationStartupTest";
+
+// clang-format off
+const StartupCase kStartups[] = {
+    {"Plain", "", Install::Everything, TRUE, 0, 0, 0, {}},
+    {"DisableNewOne", "<qz_disable_new>1</qz_disable_new>", Install::Everything, TRUE, 1, 0, 0, {}},
+    {"DisableNewTrue", "<qz_disable_new>true</qz_disable_new>", Install::Everything, TRUE, 0, 0, 0, {}},
+    {"DisableNewZeroOne", "<qz_disable_new>01</qz_disable_new>", Install::Everything, TRUE, 0, 0, 0, {}},
+    {"Interview", "<qz_interview>1</qz_interview>", Install::Everything, TRUE, 0, 1, 0, {}},
+    {"CheckVersionThree", "<qz_check_version>3</qz_check_version>", Install::Everything, TRUE, 0, 0, 3, {}},
+    {"CheckVersionText", "<qz_check_version>abc</qz_check_version>", Install::Everything, TRUE, 0, 0, 0, {}},
+    // Without the registry key the options are not read, and start-up goes on to the scheme.
+    {"NoRegistryKey", nullptr, Install::Everything, FALSE, 0, 0, 0,
+     {"В файле настроек", "Внимание! Настройки проекта не прочитаны!\nCQuillet::nInitInstance()",
+      "Ошибка получения данных из реестра."}},
+    {"NoRegistryValues", "<qz_disable_new>1</qz_disable_new>", Install::NoRegistryValues, FALSE, 1, 0, 0,
+     {"Ошибка получения данных из реестра."}},
+    {"NoSchemeFile", "", Install::NoSchemeFile, FALSE, 0, 0, 0, {"Ошибка загрузки данных."}},
+    {"BrokenRule", "", Install::BrokenRule, FALSE, 0, 0, 0, {"Ошибка инициализации схемы данных."}},
+};
+// clang-format on
+
+void PrintTo(const StartupCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StartupTest : public ::testing::TestWithParam<StartupCase> {
+protected:
+    QorTest::TempDir dir;
+    QorTest::RegistryDirGuard registry{QorTest::StationRegistryFolder(dir)};
+};
+
+void WriteSettings(const QorTest::TempDir& dir, const char* options) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<options>";
+    if (options)
+        text += std::string("<registry_key>") + Key + "</registry_key>" + options;
+    dir.Write("settings.xml", text + "<version>1</version></options>\r\n");
+}
+
+// A scheme whose rule does not compile: the file loads, its pointers cannot be set up.
+void InstallBrokenScheme(const QorTest::TempDir& dir) {
+    StationTest::InstallScheme(dir, Key);
+    SCHEME::CScheme scheme;
+    QorTest::Demo::BuildScheme(scheme);
+    scheme.GetRules()->Get(0)->SetRuleText("return (;");
+    ASSERT_TRUE(scheme.SaveFile(dir.Text("demo.scheme"), nullptr));
+}
+
+TEST_P(StartupTest, StartsInOrder) {
+    const StartupCase& c = GetParam();
+    QorTest::App();
+    WriteSettings(dir, c.options);
+    if (QorTest::RanInRelocatedCopy(dir.Path(), {"libQorDat.so"}))
+        return;
+    if (c.install == Install::BrokenRule)
+        InstallBrokenScheme(dir);
+    else if (c.install == Install::NoSchemeFile)
+        QorTest::Demo::WriteStationRegistry(Key, dir.Text(), "demo.scheme");
+    else if (c.install == Install::Everything)
+        StationTest::InstallScheme(dir, Key);
+    QorTest::EnvGuard data("XDG_DATA_HOME", dir.File("data"));
+
+    FrameNotifier boxes;
+    CQuillet quillet;
+    EXPECT_EQ(quillet.InitInstance(), c.ready);
+    EXPECT_EQ(quillet.IsDisableNew(), c.disableNew);
+    EXPECT_EQ(quillet.IsInterview(), c.interview);
+    EXPECT_EQ(quillet.GetCheckVersion(), c.checkVersion);
+    CString shown;
+    for (const auto& box : boxes.Boxes())
+        shown += box.text + "|";
+    ASSERT_EQ(boxes.Boxes().size(), c.boxes.size()) << shown.GetString();
+    for (size_t i = 0; i < c.boxes.size(); ++i)
+        EXPECT_EQ(boxes.Boxes()[i].text.Left(CString(c.boxes[i]).GetLength()), c.boxes[i]);
+    // The scheme's errors stand over the main window, shown before the scheme loads.
+    if (!c.ready) {
+        EXPECT_TRUE(boxes.overVisibleFrame.back());
+        EXPECT_EQ(boxes.Boxes().back().type & MB_ICONMASK, UINT(MB_ICONSTOP));
+    }
+    ASSERT_NE(quillet.GetMainFrame(), nullptr);
+    EXPECT_TRUE(quillet.GetMainFrame()->isVisible());
+    EXPECT_EQ(CString(quillet.GetLoggerConfig().sub_path), "2026.02\\Quillet.14.2.140.01");
+    EXPECT_TRUE(
+        std::filesystem::is_directory(dir.File("data/Norvell/2026.02/Quillet.14.2.140.01")));
+    if (c.ready) {
+        EXPECT_EQ(quillet.GetSchemes().GetDepartmentCode(), QorTest::Demo::DepartmentCode);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Station, StartupTest, ::testing::ValuesIn(kStartups),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
