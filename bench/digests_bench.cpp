@@ -1,6 +1,7 @@
-// Throughput of the checksum and digest wrappers against the libraries they call, on 64 MiB.
-// After the usual table it prints, per algorithm, our best time over the library's best time:
-// the goal is 1.05 or less.
+// Throughput of the checksum and digest wrappers against the libraries they call, on 64 MiB, and
+// of the control sum of a package's forms (Text::HashS, an MD5) on many short texts. After the
+// usual table it prints, per algorithm, our best time over the library's best time: the goal is
+// 1.05 or less.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 #include <zlib.h>
@@ -13,6 +14,7 @@
 
 #include "BestTimes.h"
 #include "CSimpleCRC.h"
+#include "Text.h"
 
 namespace {
 
@@ -79,14 +81,52 @@ void Sha256_OpenSsl(benchmark::State& state) {
     Run(state, [](const std::vector<char>& d) { OpenSslDigest(EVP_sha256(), d); });
 }
 
+void Md5_Ours(benchmark::State& state) {
+    const CString text(std::string(Data().data(), Data().size()));
+    Run(state, [&](const std::vector<char>&) { benchmark::DoNotOptimize(Text::HashS(text)); });
+}
+
+void Md5_OpenSsl(benchmark::State& state) {
+    Run(state, [](const std::vector<char>& d) { OpenSslDigest(EVP_md5(), d); });
+}
+
+// A form's control sum is taken of a text of a few hundred bytes.
+constexpr size_t kFormText = 300;
+constexpr size_t kForms = 20000;
+
+void RunForms(benchmark::State& state, void (*digest)(const CString&)) {
+    std::vector<CString> texts;
+    for (size_t i = 0; i < kForms; ++i)
+        texts.emplace_back(std::string(Data().data() + i * kFormText, kFormText - i % 64));
+    for (auto _ : state)
+        for (const CString& text : texts)
+            digest(text);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * int64_t(kForms));
+}
+
+void Md5Forms_Ours(benchmark::State& state) {
+    RunForms(state, [](const CString& text) { benchmark::DoNotOptimize(Text::HashS(text)); });
+}
+
+void Md5Forms_OpenSsl(benchmark::State& state) {
+    RunForms(state, [](const CString& text) {
+        unsigned char value[EVP_MAX_MD_SIZE];
+        unsigned size = 0;
+        EVP_Digest(text.GetString(), size_t(text.GetLength()), value, &size, EVP_md5(), nullptr);
+        benchmark::DoNotOptimize(value);
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Data();
     const std::pair<const char*, void (*)(benchmark::State&)> benchmarks[] = {
-        {"Crc32_Ours", Crc32_Ours},   {"Crc32_Zlib", Crc32_Zlib},
-        {"Sha1_Ours", Sha1_Ours},     {"Sha1_OpenSsl", Sha1_OpenSsl},
-        {"Sha256_Ours", Sha256_Ours}, {"Sha256_OpenSsl", Sha256_OpenSsl},
+        {"Crc32_Ours", Crc32_Ours},       {"Crc32_Zlib", Crc32_Zlib},
+        {"Sha1_Ours", Sha1_Ours},         {"Sha1_OpenSsl", Sha1_OpenSsl},
+        {"Sha256_Ours", Sha256_Ours},     {"Sha256_OpenSsl", Sha256_OpenSsl},
+        {"Md5_Ours", Md5_Ours},           {"Md5_OpenSsl", Md5_OpenSsl},
+        {"Md5Forms_Ours", Md5Forms_Ours}, {"Md5Forms_OpenSsl", Md5Forms_OpenSsl},
     };
     for (const auto& [name, function] : benchmarks)
         benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->Repetitions(5);
@@ -96,7 +136,7 @@ int main(int argc, char** argv) {
 
     const auto& best = reporter.Best();
     std::printf("\nOur wrapper / library, best of the repetitions (goal: 1.05 or less)\n");
-    for (const char* algorithm : {"Crc32", "Sha1", "Sha256"}) {
+    for (const char* algorithm : {"Crc32", "Sha1", "Sha256", "Md5", "Md5Forms"}) {
         const std::string ours = std::string(algorithm) + "_Ours";
         const std::string library =
             std::string(algorithm) + (std::string(algorithm) == "Crc32" ? "_Zlib" : "_OpenSsl");

@@ -10,11 +10,10 @@
 #include "CArchive.h"
 #include "CMemFile.h"
 #include "CScheme.h"
-#include "CSchemeHeader.h"
 #include "ReadOnlyStandIns.h"
+#include "SchemeFileBytes.h"
 #include "SchemeStandIns.h"
 #include "TextStandIns.h"
-#include "sha1.h"
 
 namespace {
 
@@ -23,28 +22,6 @@ std::string Bytes(CMemFile& file) {
     file.SeekToBegin();
     file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
     return bytes;
-}
-
-std::string WithHeader(long generation, const std::string& body) {
-    SCHEME::CSchemeHeader header;
-    header.SetGeneration(generation);
-    header.SetProjectType(2);
-    header.SetSchemeTypeCode(3);
-    header.AddSupported(202601);
-    unsigned char digest[20];
-    sha1(reinterpret_cast<const unsigned char*>(body.data()), static_cast<int>(body.size()),
-         digest);
-    CString text;
-    sha2str(digest, &text);
-    header.SetCRC(text);
-    header.SetDataSize(body.size());
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar << header;
-        ar.Close();
-    }
-    return Bytes(file) + body;
 }
 
 /// Loads `bytes`; on success the scheme saved to `saved`.
@@ -75,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SCHEME::configuration_t config;
     std::string bytes = rest;
     if (mode >= 4)
-        bytes = WithHeader(mode == 7 ? 6 : mode, rest);
+        bytes = QorTest::WithSchemeHeader(mode == 7 ? 6 : mode, rest);
     if (mode == 7) {
         config.LoadFlags = SCHEME::configuration_t::LoadPrecache;
         config.CachingText = "77010140";

@@ -49,8 +49,9 @@ public:
     long GetZoneCode() const { return m_zoneCode; }
     void SetZoneCode(const long& code) { m_zoneCode = code; }
     _smart_ptr_t<Codes> GetVariantCodes() const { return m_variantCodes; }
-    /// Replaces the content of the shared code list: every holder sees the change.
-    void SetVariantCodes(const CString& range);
+    /// Replaces the content of the shared code list: every holder sees the change. 0, the list
+    /// unchanged, when the range text stands for more than Text::kMostRangeNumbers codes.
+    [[nodiscard]] int SetVariantCodes(const CString& range);
     /// Shares `codes` from now on.
     void SetVariantCodes(const _smart_ptr_t<Codes>& codes) { m_variantCodes = codes; }
     /// The code list as a range text ("1-5,7").

@@ -404,7 +404,8 @@ inline void AddExam(SCHEME::CScheme& scheme, long id, long testType, long subjec
     _smart_ptr_t<SCHEME::CExamVariant> variant(new SCHEME::CExamVariant);
     variant->SetExamFK(id);
     variant->SetTechnologyCode(1);
-    variant->SetVariantCodes(CString(variants));
+    if (!variant->SetVariantCodes(CString(variants)))
+        std::abort();
     exam->GetVariants()->Add(variant);
     scheme.GetExams()->Add(exam);
 }

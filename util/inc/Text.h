@@ -1,6 +1,7 @@
 #pragma once
 
 // Text hashes, number lists and conversions between UTF-8 and the code page.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,8 +15,11 @@ namespace Text {
 
 /// The sorted numbers written as ranges ("1-3,5-7"); `numbers` is not changed.
 QOR_UTIL_API CString Range(const std::vector<long>& numbers);
-/// The numbers of a range text, in the order written; a falling range adds nothing.
-QOR_UTIL_API std::vector<long> Range(const CString& text);
+/// The most numbers a range text may stand for; one standing for more is damaged, not expanded.
+inline constexpr size_t kMostRangeNumbers = 100000;
+/// The numbers of a range text into `numbers`, in the order written; a falling range adds nothing.
+/// False, with `numbers` empty, when the text stands for more than kMostRangeNumbers numbers.
+[[nodiscard]] QOR_UTIL_API bool Range(const CString& text, std::vector<long>& numbers);
 
 /// The digest of package control sums and stored password digests: 32 upper-case hex digits of
 /// MD5 as it has always been computed here. For a text of L bytes with r = L mod 64 it is the MD5

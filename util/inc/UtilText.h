@@ -54,8 +54,9 @@ QOR_UTIL_API void CollectText(const CStringArray& list, CString& text, char sepa
 /// The numbers written as ranges ("1-3,5-7"); sorts `numbers` in place.
 QOR_UTIL_API CString GetNumberRange(CDWordArray& numbers);
 /// Replaces `numbers` with the numbers of a range text (blanks ignored); a falling range adds
-/// nothing.
-QOR_UTIL_API void GetNumberRange(CString rangeText, CDWordArray& numbers);
+/// nothing. 0, with `numbers` empty, when the text stands for more than Text::kMostRangeNumbers
+/// numbers; otherwise 1.
+[[nodiscard]] QOR_UTIL_API int GetNumberRange(CString rangeText, CDWordArray& numbers);
 
 // Transformations, in place.
 

@@ -1,12 +1,11 @@
 #include "RecordLoading.h"
 
-#include <cstdlib>
-
 #include "CCommentCreater.h"
 #include "CDBException.h"
 #include "CDatabase.h"
 #include "CGuid.h"
 #include "CRecordset.h"
+#include "Recordset.h"
 #include "UtilErrors.h"
 
 namespace QorUseLoad {
@@ -83,46 +82,18 @@ bool CRowReader::IsNull() {
     return value.m_dwType == DBVT_NULL;
 }
 
+// Numbers go through the utility library's readers: NULL reads as 0, and a value of another kind
+// fails the row with the column's name instead of reading as 0.
 long CRowReader::Long() {
-    const CDBVariant v = Next();
-    switch (v.m_dwType) {
-        case DBVT_LONG:
-            return v.m_lVal;
-        case DBVT_SHORT:
-            return v.m_iVal;
-        case DBVT_UCHAR:
-            return v.m_chVal;
-        case DBVT_BOOL:
-            return v.m_boolVal ? 1 : 0;
-        case DBVT_DOUBLE:
-            return static_cast<long>(v.m_dblVal);
-        case DBVT_SINGLE:
-            return static_cast<long>(v.m_fltVal);
-        case DBVT_STRING:
-            return std::strtol(v.m_strVal.GetString(), nullptr, 10);
-        default:
-            return 0;
-    }
+    long value = 0;
+    Recordset::GetFieldValue(m_rs, static_cast<short>(m_column++), value);
+    return value;
 }
 
 double CRowReader::Double() {
-    const CDBVariant v = Next();
-    switch (v.m_dwType) {
-        case DBVT_DOUBLE:
-            return v.m_dblVal;
-        case DBVT_SINGLE:
-            return v.m_fltVal;
-        case DBVT_LONG:
-            return v.m_lVal;
-        case DBVT_SHORT:
-            return v.m_iVal;
-        case DBVT_UCHAR:
-            return v.m_chVal;
-        case DBVT_STRING:
-            return std::strtod(v.m_strVal.GetString(), nullptr);
-        default:
-            return 0;
-    }
+    double value = 0;
+    Recordset::GetFieldValue(m_rs, static_cast<short>(m_column++), value);
+    return value;
 }
 
 CString CRowReader::Text() {

@@ -28,6 +28,18 @@ SubjectFacts FactsOf(const CSubject& subject) {
     return facts;
 }
 
+/// The numbers of a range text; false, with the message, when it stands for too many.
+bool ReadRange(const CString& range, std::vector<long>& numbers, const char* scope,
+               CString* error) {
+    if (Text::Range(range, numbers))
+        return true;
+    CString text;
+    text.Format("Диапазон '%s' содержит больше %d номеров.", range.GetString(),
+                static_cast<int>(Text::kMostRangeNumbers));
+    CCommentCreater(error, scope).CreateComment(text, 0);
+    return false;
+}
+
 }  // namespace
 
 int CSubject::ChangeTaskAnchor(const long& taskType, const long& variantCode,
@@ -57,9 +69,12 @@ int CSubject::ChangeTaskParams(const long& taskType, const CString& variantRange
                                const CString& taskRange, const long& checkTypeCode,
                                const long& numberParam, const CString& stringParam,
                                const long& categoryCount, CDatabase& database, CString* error) {
-    return ChangeTaskParams(taskType, Text::Range(variantRange), Text::Range(taskRange),
-                            checkTypeCode, numberParam, stringParam, categoryCount, database,
-                            error);
+    std::vector<long> variantCodes, taskNumbers;
+    if (!ReadRange(variantRange, variantCodes, "CSubject::ChangeTaskParams", error) ||
+        !ReadRange(taskRange, taskNumbers, "CSubject::ChangeTaskParams", error))
+        return 0;
+    return ChangeTaskParams(taskType, variantCodes, taskNumbers, checkTypeCode, numberParam,
+                            stringParam, categoryCount, database, error);
 }
 
 int CSubject::ApplyTaskParams(const long& taskType, const std::vector<long>& variantCodes,
@@ -70,7 +85,10 @@ int CSubject::ApplyTaskParams(const long& taskType, const std::vector<long>& var
 
 int CSubject::ApplyTaskParams(const long& taskType, const CString& variantRange,
                               const long& sourceVariantCode, CDatabase& database, CString* error) {
-    return ApplyTaskParams(taskType, Text::Range(variantRange), sourceVariantCode, database, error);
+    std::vector<long> variantCodes;
+    if (!ReadRange(variantRange, variantCodes, "CSubject::ApplyTaskParams", error))
+        return 0;
+    return ApplyTaskParams(taskType, variantCodes, sourceVariantCode, database, error);
 }
 
 int CSubject::ApplyTaskAnchor(const long& taskType, const std::vector<long>& variantCodes,
@@ -81,7 +99,10 @@ int CSubject::ApplyTaskAnchor(const long& taskType, const std::vector<long>& var
 
 int CSubject::ApplyTaskAnchor(const long& taskType, const CString& variantRange,
                               const long& sourceVariantCode, CDatabase& database, CString* error) {
-    return ApplyTaskAnchor(taskType, Text::Range(variantRange), sourceVariantCode, database, error);
+    std::vector<long> variantCodes;
+    if (!ReadRange(variantRange, variantCodes, "CSubject::ApplyTaskAnchor", error))
+        return 0;
+    return ApplyTaskAnchor(taskType, variantCodes, sourceVariantCode, database, error);
 }
 
 int CSubject::_ApplyTaskParams(long taskType, const long& variantCode, CSubject& sourceSubject,
@@ -108,8 +129,10 @@ int CSubject::ChangeTaskAmount(const long& taskType, const std::vector<long>& va
 int CSubject::ChangeTaskAmount(const long& taskType, const CString& variantRange,
                                const int& updateSubject, const long& newAmount, CDatabase& database,
                                CString* error) {
-    return ChangeTaskAmount(taskType, Text::Range(variantRange), updateSubject, newAmount, database,
-                            error);
+    std::vector<long> variantCodes;
+    if (!ReadRange(variantRange, variantCodes, "CSubject::ChangeTaskAmount", error))
+        return 0;
+    return ChangeTaskAmount(taskType, variantCodes, updateSubject, newAmount, database, error);
 }
 
 int CSubject::ChangeVariantRange(const std::vector<long>& variantCodes, CDatabase& database,
@@ -119,7 +142,10 @@ int CSubject::ChangeVariantRange(const std::vector<long>& variantCodes, CDatabas
 }
 
 int CSubject::ChangeVariantRange(const CString& variantRange, CDatabase& database, CString* error) {
-    return ChangeVariantRange(Text::Range(variantRange), database, error);
+    std::vector<long> variantCodes;
+    if (!ReadRange(variantRange, variantCodes, "CSubject::ChangeVariantRange", error))
+        return 0;
+    return ChangeVariantRange(variantCodes, database, error);
 }
 
 int CSubject::ChangeAlternative(long code, CString propertyValue, CString comment, int remove) {

@@ -1,8 +1,8 @@
 #include "CExamVariant.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include "CArchive.h"
 #include "CArchiveException.h"
@@ -26,35 +26,6 @@ const char kDelete[] =
     "WHERE (ExamFK = ? AND\n"
     "       TechnologyCode = ? AND\n"
     "       ZoneCode = ?)";
-
-// A range text from a file may stand for more codes than any exam has; past this many it is
-// taken as damaged rather than expanded.
-constexpr long long kMostCodes = 100000;
-
-/// How many codes a range text stands for, as Text::Range reads it.
-long long CodeCount(const CString& range) {
-    long long count = 0;
-    int start = 0;
-    while (start <= range.GetLength() && !range.IsEmpty()) {
-        int comma = range.Find(',', start);
-        if (comma < 0)
-            comma = range.GetLength();
-        const CString piece = range.Mid(start, comma - start);
-        const int dash = piece.Find('-');
-        if (dash < 0) {
-            ++count;
-        } else {
-            const long long first = std::atoll(piece.Left(dash).GetString());
-            const long long last = std::atoll(piece.Mid(dash + 1).GetString());
-            if (last >= first)
-                count += last - first + 1;
-        }
-        if (count > kMostCodes)
-            break;
-        start = comma + 1;
-    }
-    return count;
-}
 
 /// The codes without repeats, in first-seen order: one row per code.
 std::vector<long> DistinctCodes(const std::vector<long>& codes) {
@@ -112,8 +83,12 @@ void CExamVariant::ClearExamVariant() {
     m_errorMessage.Empty();
 }
 
-void CExamVariant::SetVariantCodes(const CString& range) {
-    *m_variantCodes = Text::Range(range);
+int CExamVariant::SetVariantCodes(const CString& range) {
+    Codes codes;
+    if (!Text::Range(range, codes))
+        return 0;
+    *m_variantCodes = std::move(codes);
+    return 1;
 }
 
 CString CExamVariant::GetVariantCodesString() const {
@@ -211,9 +186,11 @@ CArchive& operator>>(CArchive& archive, CExamVariant& variant) {
     try {
         CString range;
         archive >> variant.m_examFK >> variant.m_technologyCode >> variant.m_zoneCode >> range;
-        if (CodeCount(range) > kMostCodes)
+        // A text standing for more codes than any exam has is damaged, not expanded.
+        CExamVariant::Codes codes;
+        if (!Text::Range(range, codes))
             AfxThrowArchiveException(CArchiveException::badIndex, archive.m_strFileName);
-        *variant.m_variantCodes = Text::Range(range);
+        *variant.m_variantCodes = std::move(codes);
         variant.m_isValid = 1;
     } catch (CException* e) {
         CString text;

@@ -2,6 +2,8 @@
 // own task amounts, variant ranges with the subject's amounts, alternatives and variant pairs.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "AdminFixtures.h"
 #include "CDatabase.h"
 #include "CSubject.h"
@@ -85,6 +87,30 @@ TEST_F(SubjectAdminTest, VariantRangeTextTakesTheSubjectsAmounts) {
     EXPECT_EQ(subject.GetVariantRange(), "2-4");
     EXPECT_EQ(Shape(*variants->GetByCode(4)), (Shape3{{0, 1, 1}, {0, 2, 2}, {1, 1, 3}}));
     EXPECT_EQ(variants->GetByCode(4)->GetSubjectFK(), 70);
+}
+
+TEST_F(SubjectAdminTest, RangeTextOfTooManyCodesIsRefusedAndChangesNothing) {
+    const CString huge("1-9223372036854775807");
+    const std::function<int()> edits[] = {
+        [&] { return subject.ChangeVariantRange(huge, closed, &error); },
+        [&] { return subject.ChangeTaskAmount(0, huge, 1, 1, closed, &error); },
+        [&] { return subject.ApplyTaskParams(0, huge, 1, closed, &error); },
+        [&] { return subject.ApplyTaskAnchor(0, huge, 1, closed, &error); },
+        [&] {
+            return subject.ChangeTaskParams(0, huge, CString("1"), 9, 1, "", 3, closed, &error);
+        },
+        [&] {
+            return subject.ChangeTaskParams(0, CString("1"), huge, 9, 1, "", 3, closed, &error);
+        },
+    };
+    for (const auto& edit : edits) {
+        error.Empty();
+        EXPECT_EQ(edit(), 0);
+        EXPECT_EQ(error, "Диапазон '1-9223372036854775807' содержит больше 100000 номеров.");
+    }
+    EXPECT_EQ(subject.GetVariantRange(), "1-3,5");
+    EXPECT_EQ(subject.GetTaskAmountA(), 2);
+    EXPECT_EQ(Task(1, 0, 2)->GetCheckTypeCode(), 0);
 }
 
 TEST_F(SubjectAdminTest, AlternativesAreAddedChangedAndRemovedByCode) {

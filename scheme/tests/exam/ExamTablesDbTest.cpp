@@ -52,7 +52,7 @@ protected:
         variant->SetExamFK(exam);
         variant->SetTechnologyCode(technology);
         variant->SetZoneCode(zone);
-        variant->SetVariantCodes(CString(codes));
+        EXPECT_EQ(variant->SetVariantCodes(CString(codes)), 1) << codes;
         return variant;
     }
 
@@ -193,7 +193,7 @@ TEST_F(ExamTablesTest, ExamVariantCodesAreStoredOncePerCodeInGroupsUpdatedAndDel
     ASSERT_EQ(variant->InsertExamVariant(db, &error), 1) << error.GetString();
     EXPECT_EQ(CountRows(base + 10), 250);
 
-    variant->SetVariantCodes(CString("1-3"));
+    ASSERT_EQ(variant->SetVariantCodes(CString("1-3")), 1);
     ASSERT_EQ(variant->UpdateExamVariant(db, &error), 1) << error.GetString();
     EXPECT_EQ(StoredRows(), (std::set<Row>{{10, 1, 3, 1}, {10, 1, 3, 2}, {10, 1, 3, 3}}));
 

@@ -17,7 +17,7 @@ _smart_ptr_t<CExamVariant> Variant(long technology, long zone, const char* codes
     variant->SetExamFK(7);
     variant->SetTechnologyCode(technology);
     variant->SetZoneCode(zone);
-    variant->SetVariantCodes(CString(codes));
+    EXPECT_EQ(variant->SetVariantCodes(CString(codes)), 1) << codes;
     return variant;
 }
 
@@ -60,7 +60,7 @@ TEST(ExamVariant, CopiesShareTheCodesAndAssignmentDropsTheLinks) {
     const _smart_ptr_t<CExamVariant> source = Variant(1, 0, "1-3");
     const CExamVariant copy(*source);
     const _smart_ptr_t<CExamVariant> created = CExamVariant::Create(*source);
-    source->SetVariantCodes(CString("8"));
+    ASSERT_EQ(source->SetVariantCodes(CString("8")), 1);
     EXPECT_EQ(copy.GetVariantCodesString(), "8");
     EXPECT_EQ(created->GetVariantCodesString(), "8");
     created->SetVariantCodes(_smart_ptr_t<CExamVariant::Codes>(new CExamVariant::Codes{4}));

@@ -162,7 +162,7 @@ inline _smart_ptr_t<SCHEME::CExam> Exam(long id, long subject, const char* date,
         _smart_ptr_t<SCHEME::CExamVariant> variant(new SCHEME::CExamVariant);
         variant->SetExamFK(id);
         variant->SetTechnologyCode(technology);
-        variant->SetVariantCodes(CString(range));
+        EXPECT_EQ(variant->SetVariantCodes(CString(range)), 1) << range;
         exam->GetVariants()->Add(variant);
         technology = 9;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <openssl/md5.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -21,9 +23,8 @@ public:
     void Finish(unsigned char digest[16]) const;
 
 private:
-    uint32_t m_state[4];
-    unsigned char m_pending[64];  // bytes of the block not yet complete
-    unsigned char m_head[64];     // the first bytes of the input
+    MD5_CTX m_context;         // the whole blocks compressed, the incomplete one held
+    unsigned char m_head[64];  // the first bytes of the input
     uint64_t m_length;
 };
 

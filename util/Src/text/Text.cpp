@@ -28,11 +28,14 @@ CString Range(const std::vector<long>& numbers) {
     return QorUtil::Internal::TextSupport::WriteRanges(sorted, false);
 }
 
-std::vector<long> Range(const CString& text) {
-    std::vector<long> numbers;
-    QorUtil::Internal::TextSupport::ReadRanges(
-        text.str(), [&](long long v) { numbers.push_back(static_cast<long>(v)); });
-    return numbers;
+bool Range(const CString& text, std::vector<long>& numbers) {
+    numbers.clear();
+    if (QorUtil::Internal::TextSupport::ReadRanges(text.str(), kMostRangeNumbers, [&](long long v) {
+            numbers.push_back(static_cast<long>(v));
+        }))
+        return true;
+    numbers.clear();
+    return false;
 }
 
 CString HashS(const CString& text) {

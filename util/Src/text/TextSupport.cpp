@@ -81,7 +81,8 @@ long long ReadInt(const std::string& text) {
 
 }  // namespace
 
-void ReadRanges(const std::string& text, const std::function<void(long long)>& add) {
+bool ReadRanges(const std::string& text, size_t most, const std::function<void(long long)>& add) {
+    size_t count = 0;
     size_t pos = 0;
     while (pos < text.size()) {
         const size_t comma = text.find(',', pos);
@@ -91,9 +92,17 @@ void ReadRanges(const std::string& text, const std::function<void(long long)>& a
         const size_t dash = piece.find('-');
         const long long first = ReadInt(dash == std::string::npos ? piece : piece.substr(0, dash));
         const long long last = dash == std::string::npos ? first : ReadInt(piece.substr(dash + 1));
+        if (last < first)
+            continue;
+        // Both ends lie in 32 bits, so the piece's size cannot overflow; count never passes most.
+        const unsigned long long size = static_cast<unsigned long long>(last - first) + 1;
+        if (size > most - count)
+            return false;
+        count += static_cast<size_t>(size);
         for (long long v = first; v <= last; ++v)
             add(v);
     }
+    return true;
 }
 
 }  // namespace QorUtil::Internal::TextSupport

@@ -27,7 +27,9 @@ bool BuildCharacterSet(const std::string& alphabet, CharacterSet& set);
 CString WriteRanges(const std::vector<long long>& numbers, bool asInt32);
 
 /// Calls `add` for each number of a range text: pieces up to each ",", each "a-b" or "a"; numbers
-/// read as atoi reads them; a falling range adds nothing.
-void ReadRanges(const std::string& text, const std::function<void(long long)>& add);
+/// read as atoi reads them; a falling range adds nothing. False, at the first piece that would take
+/// the count past `most`, when the text stands for more than `most` numbers; the pieces before it
+/// are added.
+bool ReadRanges(const std::string& text, size_t most, const std::function<void(long long)>& add);
 
 }  // namespace QorUtil::Internal::TextSupport

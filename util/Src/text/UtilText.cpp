@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CodePage.h"
+#include "Text.h"
 #include "TextSupport.h"
 
 namespace UTIL {
@@ -154,12 +155,16 @@ CString GetNumberRange(CDWordArray& numbers) {
     return QorUtil::Internal::TextSupport::WriteRanges(values, true);
 }
 
-void GetNumberRange(CString rangeText, CDWordArray& numbers) {
+int GetNumberRange(CString rangeText, CDWordArray& numbers) {
     numbers.RemoveAll();
     rangeText.Trim();
     rangeText.Remove(' ');
-    QorUtil::Internal::TextSupport::ReadRanges(
-        rangeText.str(), [&](long long v) { numbers.Add(static_cast<DWORD>(v)); });
+    if (QorUtil::Internal::TextSupport::ReadRanges(
+            rangeText.str(), Text::kMostRangeNumbers,
+            [&](long long v) { numbers.Add(static_cast<DWORD>(v)); }))
+        return 1;
+    numbers.RemoveAll();
+    return 0;
 }
 
 void TransformToNormal(CString& text) {

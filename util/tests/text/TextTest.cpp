@@ -148,8 +148,37 @@ TEST(TextRange, Reading) {
         {"3,1", {3, 1}},         {" 2 - 4", {2, 3, 4}}, {"1,,3", {1, 0, 3}},
         {"1-3,2", {1, 2, 3, 2}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Text::Range(CString(c.text)), c.numbers) << c.text;
+    for (const auto& c : cases) {
+        std::vector<long> numbers{99};
+        EXPECT_TRUE(Text::Range(CString(c.text), numbers)) << c.text;
+        EXPECT_EQ(numbers, c.numbers) << c.text;
+    }
+}
+
+// A damaged range text ending at the top of 64 bits once wrapped the count of its numbers, passed
+// its reader's guard and was expanded into gigabytes.
+TEST(TextRange, ATextStandingForTooManyNumbersIsRefusedNotExpanded) {
+    // clang-format off
+    struct {
+        const char* text;
+        bool read;
+        size_t count;
+    } cases[] = {
+        {"1-100000",                                 true,  100000},
+        {"7,1-99999",                                true,  100000},
+        {"9223372036854775807",                      true,  1},
+        {"0-100000",                                 false, 0},
+        {"7,1-100000",                               false, 0},
+        {"1-9223372036854775807",                    false, 0},
+        {"-9223372036854775808-9223372036854775807", false, 0},
+        {"1-5,-2147483648-2147483647,3",             false, 0},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        std::vector<long> numbers{99};
+        EXPECT_EQ(Text::Range(CString(c.text), numbers), c.read) << c.text;
+        EXPECT_EQ(numbers.size(), c.count) << c.text;
+    }
 }
 
 TEST(TextConversion, Utf8ToCodePage) {

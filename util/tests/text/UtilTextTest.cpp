@@ -203,9 +203,21 @@ TEST(UtilLists, ReadingRangeTextIntoArray) {
     for (const auto& c : cases) {
         CDWordArray numbers;
         numbers.Add(99);
-        UTIL::GetNumberRange(CString(c.text), numbers);
+        EXPECT_EQ(UTIL::GetNumberRange(CString(c.text), numbers), 1) << c.text;
         EXPECT_EQ(std::vector<DWORD>(numbers.begin(), numbers.end()), c.numbers) << c.text;
     }
+}
+
+TEST(UtilLists, RangeTextOfTooManyNumbersIsRefusedNotExpanded) {
+    for (const char* text : {"0-100000", "1 - 9223372036854775807", "5,1-4294967295"}) {
+        CDWordArray numbers;
+        numbers.Add(99);
+        EXPECT_EQ(UTIL::GetNumberRange(CString(text), numbers), 0) << text;
+        EXPECT_EQ(numbers.GetSize(), 0) << text;
+    }
+    CDWordArray numbers;
+    EXPECT_EQ(UTIL::GetNumberRange(CString("1-100000"), numbers), 1);
+    EXPECT_EQ(numbers.GetSize(), 100000);
 }
 
 TEST(UtilTransform, Normal) {
