@@ -108,7 +108,7 @@ function(qor_add_tests target)
   if(NOT QOR_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SCHEME_TABLES" "LINKS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/tests/data/")
   set(exe ${target}Tests)
@@ -137,6 +137,18 @@ function(qor_add_tests target)
     QOR_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   # Listing runs just before the tests, so a program that needs a server or a display
   # never has to start at build time.
+  if(NOT ARG_SCHEME_TABLES)
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES ENVIRONMENT "${QOR_TEST_ENV}")
+    return()
+  endif()
+  # SCHEME_TABLES is a gtest filter of the tests that read whole scheme tables of the test server
+  # or write rows others read that way: across all test programs they run one at a time, under
+  # the resource lock qor_scheme_tables. The other tests of the program run freely.
   gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       TEST_FILTER "-${ARG_SCHEME_TABLES}" TEST_LIST ${exe}_FREE
                        PROPERTIES ENVIRONMENT "${QOR_TEST_ENV}")
+  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       TEST_FILTER "${ARG_SCHEME_TABLES}" TEST_LIST ${exe}_SCHEME_TABLES
+                       PROPERTIES ENVIRONMENT "${QOR_TEST_ENV}" RESOURCE_LOCK qor_scheme_tables)
 endfunction()

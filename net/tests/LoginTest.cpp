@@ -2,16 +2,12 @@
 // server with an operator login of the test's own, and the user profile it records.
 #include <gtest/gtest.h>
 
-#include <QDialog>
-#include <QLineEdit>
-#include <QTimer>
-
-#include <random>
-
+#include "AuthoriserDouble.h"
 #include "CQORClient.h"
-#include "DispatchDouble.h"
 #include "EnvGuard.h"
+#include "LoginDialogAnswer.h"
 #include "ObjectFactory.h"
+#include "OperatorLogin.h"
 #include "Profile.h"
 #include "RecordingNotifier.h"
 #include "SessionDbFixture.h"
@@ -25,25 +21,7 @@ CString NextUserInfo(const CString& earlier, const CString& database, long stati
 
 namespace {
 
-/// An authoriser whose result answers each property as the test sets it up.
-struct AuthoriserDouble {
-    DispatchDouble* result = new DispatchDouble("result");
-
-    AuthoriserDouble() {
-        result->Returns("Authorized", DISPATCH_PROPERTYGET, Variant(false));
-        result->Returns("Cancelled", DISPATCH_PROPERTYGET, Variant(false));
-        result->Returns("ErrorCode", DISPATCH_PROPERTYGET, Variant(0));
-        result->Returns("ErrorText", DISPATCH_PROPERTYGET, Variant(""));
-    }
-    ~AuthoriserDouble() { result->Release(); }
-
-    IDispatch* Create() const {
-        auto* object = new DispatchDouble("authoriser");
-        object->Returns("Login", DISPATCH_METHOD, Variant(static_cast<IDispatch*>(result)));
-        object->Returns("SilentLogin", DISPATCH_METHOD, Variant(static_cast<IDispatch*>(result)));
-        return object;
-    }
-};
+using QorTest::AuthoriserDouble;
 
 /// Tests run with a registry store of their own.
 class LoginTest : public ::testing::Test {
@@ -51,8 +29,7 @@ protected:
     void SetUp() override { Profile::SetRegistryKey("QorNetTest"); }
 
     int LogIn(CQORClient& client, const AuthoriserDouble& authoriser, CString* error) {
-        ObjectFactory::Registration registration(CQORClient::kAuthorizerProgID,
-                                                 [&] { return authoriser.Create(); });
+        const auto registration = authoriser.Register();
         CString title = "Тест";
         int cancel = 0;
         return client.Initialize(title, 1101, 0, cancel, 1, 2, nullptr, error);
@@ -124,37 +101,18 @@ TEST_F(LoginTest, AuthorisedWithoutPasswordIsRefusedByTheClient) {
     EXPECT_EQ(client.GetDBSettings()->GetQueryTimeout(), 600);
 }
 
-/// Answers the log-in dialog once it shows: types the texts and presses OK, or cancels.
-void AnswerDialog(bool accept, const char* login, const char* password) {
-    QTimer::singleShot(0, [=] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        ASSERT_EQ(dialog->objectName(), "loginDialog");
-        auto* loginField = dialog->findChild<QLineEdit*>("login");
-        auto* passwordField = dialog->findChild<QLineEdit*>("password");
-        ASSERT_TRUE(loginField && passwordField);
-        EXPECT_EQ(passwordField->echoMode(), QLineEdit::Password);
-        loginField->setText(QorTest::ToQt(login));
-        passwordField->setText(QorTest::ToQt(password));
-        if (accept)
-            dialog->accept();
-        else
-            dialog->reject();
-    });
-}
-
 TEST_F(LoginTest, OwnAuthoriserAsksInTheLogInDialog) {
     QorTest::App();
     CQORClient client;
     CString title = "Тест";
     CString error;
     int cancel = 0;
-    AnswerDialog(false, "", "");
+    QorTest::AnswerLoginDialog(false, "", "");
     EXPECT_EQ(client.Initialize(title, 1101, 0, cancel, 1, 1, nullptr, &error), 0);
     EXPECT_EQ(error, "Отменено пользователем!");
 
     // Without connection settings no server can take the log-in.
-    AnswerDialog(true, "оператор", "секрет");
+    QorTest::AnswerLoginDialog(true, "оператор", "секрет");
     EXPECT_EQ(client.Initialize(title, 1101, 0, cancel, 1, 1, nullptr, &error), 0);
     EXPECT_EQ(error.Find("Ошибка авторизации:\r\n:Код [2]: "), 0) << error.GetString();
     EXPECT_EQ(error.Find("секрет"), -1);
@@ -196,26 +154,10 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         registry.Save();
-        login = DbTest::UniqueName("qor_operator");
-        std::random_device random;
-        for (int i = 0; i < 4; ++i)
-            password.AppendFormat("%08x", unsigned(random()));
-        // Role names and passwords cannot be bound; both are made above from digits and letters.
-        ASSERT_TRUE(
-            DbTest::Exec(db, "CREATE ROLE " + login + " LOGIN PASSWORD '" + password + "'"));
-        m_role = true;
-        ASSERT_TRUE(DbTest::Exec(db, "GRANT USAGE ON SCHEMA dbo TO " + login));
-        ASSERT_TRUE(DbTest::Exec(
-            db, "GRANT SELECT, INSERT, UPDATE ON ALL TABLES IN SCHEMA dbo TO " + login));
-        ASSERT_TRUE(DbTest::Exec(db, "ALTER ROLE " + login + " SET search_path = dbo, public"));
-        AddOperator(Id(5), login, "Оператор Тестовый");
+        user.Create(db, "qor_operator", Id(5), "Оператор Тестовый");
     }
     void TearDown() override {
-        if (m_role) {
-            DbTest::Exec(db, "REVOKE ALL ON ALL TABLES IN SCHEMA dbo FROM " + login);
-            DbTest::Exec(db, "REVOKE USAGE ON SCHEMA dbo FROM " + login);
-            DbTest::Exec(db, "DROP ROLE " + login);
-        }
+        user.Drop();
         SessionDbFixture::TearDown();
     }
 
@@ -223,8 +165,8 @@ protected:
         client.SetListenAddress("127.0.0.1");
         CString title = "Тест";
         int cancel = 0;
-        return client.InitializeSilent(title, static_cast<short>(Station(1)), login, secret, "", "",
-                                       0, cancel, 1, 2, nullptr, error);
+        return client.InitializeSilent(title, static_cast<short>(Station(1)), user.login, secret,
+                                       "", "", 0, cancel, 1, 2, nullptr, error);
     }
 
     CString ProfileInfo() {
@@ -240,12 +182,8 @@ protected:
         return info;
     }
 
-    CString login;
-    CString password;
+    QorTest::OperatorLogin user;
     TestRegistry registry;
-
-private:
-    bool m_role = false;
 };
 
 }  // namespace
@@ -253,24 +191,24 @@ private:
 TEST_F(RealLoginTest, OperatorLogsInWithItsOwnDatabaseLogin) {
     CQORClient client;
     CString error;
-    ASSERT_EQ(LogIn(client, password, &error), 1) << error.GetString();
+    ASSERT_EQ(LogIn(client, user.password, &error), 1) << error.GetString();
     EXPECT_EQ(client.GetKvUserID(), Id(5));
-    EXPECT_EQ(client.GetKvUserLogin(), login);
-    EXPECT_EQ(client.GetDBSettings()->GetLogin(), login);
+    EXPECT_EQ(client.GetKvUserLogin(), user.login);
+    EXPECT_EQ(client.GetDBSettings()->GetLogin(), user.login);
     EXPECT_EQ(client.GetSession()->GetOperator()->GetUserFIO(), "Оператор Тестовый");
     EXPECT_EQ(IsOpenInDb(client.GetSession()->GetSessionID2().AsText()), 1);
     const CString first = ProfileInfo();
     EXPECT_NE(first.Find("attempts=\"1\""), -1) << first.GetString();
     ASSERT_EQ(client.StopWork(&error), 1) << error.GetString();
 
-    ASSERT_EQ(LogIn(client, password, &error), 1) << error.GetString();
+    ASSERT_EQ(LogIn(client, user.password, &error), 1) << error.GetString();
     EXPECT_NE(ProfileInfo().Find("attempts=\"2\""), -1);
 }
 
 TEST_F(RealLoginTest, WrongPasswordIsRefusedWithoutShowingIt) {
     CQORClient client;
     CString error;
-    const CString wrong = password + "x";
+    const CString wrong = user.password + "x";
     EXPECT_EQ(LogIn(client, wrong, &error), 0);
     EXPECT_EQ(error.Find("Ошибка авторизации:\r\n:Код [2]: "), 0) << error.GetString();
     EXPECT_EQ(error.Find(wrong), -1);

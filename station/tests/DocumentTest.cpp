@@ -22,20 +22,7 @@ using StationTest::TestDoc;
 
 constexpr char NewName[] = "77010140-01-0056-0007--20260527";
 
-// Answers the create dialog as an operator: the unified exam's Russian language, its first
-// sheet, exam point 56, auditorium 7, the 27th of May.
-void FillRussian(CCreateDlg& dialog) {
-    auto choose = [&](int id, const char* prefix) {
-        auto* list = qobject_cast<QComboBox*>(dialog.GetDlgItem(id));
-        list->setCurrentIndex(list->findText(Station::ToQt(prefix), Qt::MatchStartsWith));
-    };
-    choose(CCreateDlg::IdTestType, "4 - ");
-    choose(CCreateDlg::IdSubject, "01");
-    choose(CCreateDlg::IdSheet, "01");
-    qobject_cast<QLineEdit*>(dialog.GetDlgItem(CCreateDlg::IdExamPoint))->setText("56");
-    qobject_cast<QLineEdit*>(dialog.GetDlgItem(CCreateDlg::IdAuditorium))->setText("7");
-    dialog.m_strExamDate = "2026.05.27";
-}
+using StationTest::FillRussian;
 
 class DocumentTest : public StationTest::StationTest {
 protected:

@@ -7,6 +7,9 @@
 
 #include <vector>
 
+#include <QComboBox>
+#include <QLineEdit>
+
 #include "CCreateDlg.h"
 #include "CQuilletDoc.h"
 #include "CSchemeDF.h"
@@ -16,6 +19,7 @@
 #include "ProgressRecorder.h"
 #include "RecordingFileChooser.h"
 #include "StationSettings.h"
+#include "StationText.h"
 #include "TempDir.h"
 #include "TestApp.h"
 #include "UtilRegistry.h"
@@ -54,6 +58,21 @@ struct StatusRecorder : IStatusLine {
     void SetStatusText(const CString& text) override { texts.push_back(text); }
     std::vector<CString> texts;
 };
+
+// Answers the create dialog as an operator: the unified exam's Russian language, its first
+// sheet, exam point 56, auditorium 7, the 27th of May.
+inline void FillRussian(CCreateDlg& dialog) {
+    auto choose = [&](int id, const char* prefix) {
+        auto* list = qobject_cast<QComboBox*>(dialog.GetDlgItem(id));
+        list->setCurrentIndex(list->findText(Station::ToQt(prefix), Qt::MatchStartsWith));
+    };
+    choose(CCreateDlg::IdTestType, "4 - ");
+    choose(CCreateDlg::IdSubject, "01");
+    choose(CCreateDlg::IdSheet, "01");
+    qobject_cast<QLineEdit*>(dialog.GetDlgItem(CCreateDlg::IdExamPoint))->setText("56");
+    qobject_cast<QLineEdit*>(dialog.GetDlgItem(CCreateDlg::IdAuditorium))->setText("7");
+    dialog.m_strExamDate = "2026.05.27";
+}
 
 /// A document whose dialogs the test answers.
 class TestDoc : public CQuilletDoc {

@@ -1,11 +1,39 @@
 #include "CSchemeDF.h"
 
+#include <algorithm>
+#include <exception>
+
 #include "CCommentCreater.h"
+#include "CDatabase.h"
 #include "CDepartmentArray.h"
+#include "CException.h"
+#include "CQORClient.h"
 #include "CRegionArray.h"
 #include "CScheme.h"
 #include "CTestTypeArray.h"
+#include "ComError.h"
+#include "QorEdition.h"
 #include "SchemeGlobal.h"
+#include "UtilErrors.h"
+#include "UtilTables.h"
+
+namespace {
+
+// The station's log-in: its code among the stations and the log-in through the authoriser.
+constexpr short kStationCode = 1101;
+constexpr long kAuthorizerLogIn = 2;
+// Scheme content: subjects, regions and answer sheets, no keys.
+constexpr long kSchemeContent = 3;
+// Open without the driver's own dialog.
+constexpr DWORD kNoDriverDialog = 8;
+
+/// The connection text carries the password; its buffer is overwritten before it is let go.
+void Wipe(CString& text) {
+    std::fill(text.str().begin(), text.str().end(), '\0');
+    text.Empty();
+}
+
+}  // namespace
 
 CSchemeDF::CSchemeDF() {
     Reset();
@@ -55,8 +83,50 @@ BOOL CSchemeDF::InitPointers(CString* err) {
     return TRUE;
 }
 
+CString CSchemeDF::Connect(CString* err) {
+    CString title;
+    title.Format("Quillet %d (%s) v.%s", int(QorEdition::ReleaseYear), "ОЛК9",
+                 QorEdition::LibraryVersion);
+    // A failing log-in or profile step ends start-up with its text, never the program.
+    try {
+        CQORClient client;
+        // The station only needs the connection data: it answers no other station.
+        client.SetListenAddress("127.0.0.1");
+        int cancel = 0;
+        if (!client.Initialize(title, kStationCode, 0, cancel, 1, kAuthorizerLogIn, nullptr, err))
+            return CString();
+        return client.GetDBSettings()->GetConnectString();
+    } catch (const _com_error& e) {
+        if (err)
+            err->Format(
+                "Ошибка авторизации:\r\n:Код [%d]: %s", int(e.Error()),
+                (e.Description().IsEmpty() ? e.ErrorMessage() : e.Description()).GetString());
+    } catch (CException* e) {
+        if (err)
+            *err = UTIL::GetExceptionMessage(e);
+        e->Delete();
+    } catch (const std::exception& e) {
+        if (err)
+            *err = e.what();
+    }
+    return CString();
+}
+
 BOOL CSchemeDF::LoadInnerUse(CString* err) {
-    CCommentCreater comment(err, "CSchemeDF::LoadInnerUse");
-    comment.AddError("Ошибка загрузки данных.");
-    return FALSE;
+    CCommentCreater comment(err, "CSchemeDF::LoadData");
+    CString connect = Connect(err);
+    if (connect.IsEmpty())
+        return FALSE;
+    BOOL loaded = FALSE;
+    {
+        CDatabase database;
+        loaded = UTIL::OpenDatabase(&database, connect, kNoDriverDialog, err) &&
+                 m_scheme->LoadDB(kSchemeContent, database, 0, err);
+        Wipe(connect);
+        if (database.IsOpen())
+            database.Close();
+    }
+    if (!loaded)
+        comment.AddError("Ошибка загрузки данных.");
+    return loaded;
 }

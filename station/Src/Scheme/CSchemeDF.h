@@ -23,6 +23,10 @@ public:
     /// Reads the use mode and department from the registry and loads the scheme (file mode: the
     /// scheme file the registry names). FALSE with the reason in `err`.
     BOOL LoadData(CString* err);
+    /// Logs the operator in through a network client that lives only for this call and gives the
+    /// connection string of the database the operator logged into; empty, with the client's text
+    /// in `err`, when the log-in failed or was cancelled.
+    CString Connect(CString* err);
     /// Keeps the scheme's dictionaries and binds its elements to one another.
     BOOL InitPointers(CString* err);
 
@@ -36,8 +40,8 @@ public:
     SCHEME::CTestTypeArray* GetTestTypes() const { return m_testTypes; }
 
 protected:
-    /// The inner use mode loads the scheme from the database after a log-in through the
-    /// network client; the file-mode station has no such log-in and refuses.
+    /// The inner use mode: the log-in, then the scheme from the operator's database in one
+    /// pass over a connection that is closed before start-up goes on.
     virtual BOOL LoadInnerUse(CString* err);
 
 private:
