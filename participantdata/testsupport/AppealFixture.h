@@ -36,17 +36,7 @@ inline double ProcessSchemeVersion() {
     return 1500000000.0 + static_cast<double>(getpid());
 }
 
-/// Runs a statement with bound values, turning a database error into a test failure.
-inline bool Exec(CDatabase& db, const char* sql, const std::vector<CDatabaseParam>& params) {
-    try {
-        db.ExecuteSQL(sql, params);
-        return true;
-    } catch (CException* e) {
-        ADD_FAILURE() << "SQL failed: " << sql << "\n" << UTIL::GetExceptionMessage(e).GetString();
-        e->Delete();
-        return false;
-    }
-}
+using DbTest::Exec;
 
 /// The first column of the first row of a counting query; -1 on failure.
 inline long CountRows(CDatabase& db, const char* sql, const std::vector<CDatabaseParam>& params) {

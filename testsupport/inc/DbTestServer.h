@@ -7,9 +7,11 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "CDBException.h"
 #include "CDatabase.h"
+#include "CDatabaseParam.h"
 #include "CSettingsDB.h"
 #include "CString.h"
 #include "UtilErrors.h"
@@ -55,10 +57,15 @@ inline CString UniqueName(const char* base) {
     return name;
 }
 
-/// Runs a statement, turning a CDBException into a test failure with its text.
-inline bool Exec(CDatabase& db, const CString& sql) {
+/// Runs a statement with its bound values, turning a CDBException into a test failure with its
+/// text.
+inline bool Exec(CDatabase& db, const CString& sql,
+                 const std::vector<CDatabaseParam>& params = {}) {
     try {
-        db.ExecuteSQL(sql);
+        if (params.empty())
+            db.ExecuteSQL(sql);
+        else
+            db.ExecuteSQL(sql, params);
         return true;
     } catch (CException* e) {
         ADD_FAILURE() << "SQL failed: " << sql.GetString() << "\n"

@@ -34,12 +34,7 @@ protected:
     const long base = long(getpid()) * 100;
 
     void Exec(const char* sql, const std::vector<CDatabaseParam>& params) {
-        try {
-            db.ExecuteSQL(sql, params);
-        } catch (CException* e) {
-            ADD_FAILURE() << sql << "\n" << UTIL::GetExceptionMessage(e).GetString();
-            e->Delete();
-        }
+        DbTest::Exec(db, sql, params);
     }
 
     /// Opens a query; the recordset stands on its first row.
