@@ -2,6 +2,7 @@
 // so later merges of the row bind new values to the same statement.
 #include "CDatabase.h"
 #include "RecordLoading.h"
+#include "SheetMerge.h"
 #include "SheetRow.h"
 
 namespace {
@@ -82,21 +83,28 @@ std::vector<CDatabaseParam> CSheet::GetMergeParams() const {
             CDatabaseParam(m_ProjectBatchID)};
 }
 
+namespace QorUseLoad {
+
+CString SheetMergeSQL(const CDbDialect& dialect, const CString& table) {
+    CString markers = "(?";
+    for (int i = 1; i < kMergeColumnCount; ++i)
+        markers += ", ?";
+    markers += ")";
+    // The portable form reads its rows from a VALUES list, whose untyped markers come out as
+    // text: the identifiers are cast where they meet the table's uuid columns.
+    CString portable = "(CAST(? AS uuid), ?, CAST(? AS uuid)";
+    for (int i = 3; i < kMergeColumnCount; ++i)
+        portable += ", ?";
+    portable += ")";
+    return dialect.MergeAsWritten(SqlServerMerge(table, markers), table, Joined("", ", "), 1,
+                                  portable, 0);
+}
+
+}  // namespace QorUseLoad
+
 int CSheet::Merge(CDatabase& database, CString* error) {
     CString& sql = GetMergeSQL();
-    if (sql.IsEmpty()) {
-        CString markers = "(?";
-        for (int i = 1; i < kMergeColumnCount; ++i)
-            markers += ", ?";
-        markers += ")";
-        // The portable form reads its rows from a VALUES list, whose untyped markers come out as
-        // text: the identifiers are cast where they meet the table's uuid columns.
-        CString portable = "(CAST(? AS uuid), ?, CAST(? AS uuid)";
-        for (int i = 3; i < kMergeColumnCount; ++i)
-            portable += ", ?";
-        portable += ")";
-        sql = database.GetDialect().MergeAsWritten(SqlServerMerge(m_DbTable, markers), m_DbTable,
-                                                   Joined("", ", "), 1, portable, 0);
-    }
+    if (sql.IsEmpty())
+        sql = QorUseLoad::SheetMergeSQL(database.GetDialect(), m_DbTable);
     return QorUseLoad::Execute(database, sql, GetMergeParams(), error);
 }
