@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<QorUseLoad::Internal::CriterionLine> rows;
     long line = 0;
     CString reason;
-    const bool read = QorUseLoad::Internal::ParseCriteria(reinterpret_cast<const char*>(data),
-                                                          size, rows, line, reason);
+    const bool read = QorUseLoad::Internal::ParseCriteria(reinterpret_cast<const char*>(data), size,
+                                                          rows, line, reason);
     if (!read && (!rows.empty() || reason.IsEmpty()))
         std::abort();
     for (size_t i = 0; read && i < rows.size(); ++i) {
