@@ -34,6 +34,8 @@ public:
     void ClearData();
 
 private:
+    friend class CComplectLoader;
+
     long m_REGIONCODE = 0;
     CGuid m_SheetID;
     CGuid m_PackageFK;
