@@ -37,7 +37,6 @@ public:
         m_ActiveCorrection = CGuid::GuidEmpty();
     }
     CParticipant(const CParticipant&) = default;
-    CParticipant& operator=(const CParticipant&) = delete;
     virtual ~CParticipant() {}
 
     /// The number of stored fields of a participant.
@@ -159,6 +158,10 @@ public:
     static _smart_ptr_t<CParticipant> Create(const CParticipant& source);
 
 private:
+    friend class CParticipantArray;
+    // A reload takes every value of a fresh record at once; callers copy with Create.
+    CParticipant& operator=(const CParticipant&) = default;
+
     CString m_OlkAccapted;
     CString m_HasForeignEducation;
     CString m_AutonomicSchool;

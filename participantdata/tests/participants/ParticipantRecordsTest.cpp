@@ -35,7 +35,7 @@ TEST(ParticipantRecords, InsertPropertyTwiceKeepsOneEntryWithTheSecondValue) {
     EXPECT_EQ(participant.GetProperties().at(3), 5);
 }
 
-TEST(ParticipantRecords, CopySharesItsHumanTests) {
+TEST(ParticipantRecords, CreateCopiesEveryValueIntoANewSharedRecord) {
     // The array is set through a shared copy made the way the loaders make one.
     CParticipant source;
     source.SetSurname("Иванов");
