@@ -11,6 +11,8 @@
 #include "_non_copyable_t.h"
 #include "_smart_array_t.h"
 
+class CRecordset;
+
 namespace RBD {
 class CRegion;
 }
@@ -97,6 +99,9 @@ public:
     void ClearData(const CString& fileName);
 
 private:
+    friend class CTestLoader;
+    int _LoadPackage(long& column, CRecordset& rs, int& flag, CString* error, bool check);
+
     long m_REGIONCODE = 0;
     CGuid m_PackageID;
     CString m_FileName;

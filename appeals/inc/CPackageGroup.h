@@ -14,6 +14,9 @@ class CSubject;
 class CTestType;
 }  // namespace SCHEME
 
+class CDatabase;
+class CPackageGroupSelector;
+
 class QOR_CONTROLAC_API CPackageGroup : public _non_copyable_t {
 public:
     CPackageGroup() { ClearData(); }
@@ -37,6 +40,13 @@ public:
 
     /// Every value back to its empty state; the pointers to null. (QorUseLoad)
     void ClearData();
+    /// The package groups of the selector's region: packages by test type, subject, exam date,
+    /// station and auditorium, filtered by the selector's values (0 or empty: any) and cut at
+    /// its row limit; the sheet counts are of all sheets (N), registration sheets (1) and answer
+    /// sheets (2). On failure `groups` stays as it was. (QorUseLoad)
+    static int LoadPackageGroups(const CPackageGroupSelector& selector,
+                                 _smart_array_t<CPackageGroup>& groups, CDatabase& database,
+                                 CString* error);
 
 private:
     CString m_FileName;

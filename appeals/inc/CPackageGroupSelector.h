@@ -22,6 +22,11 @@ public:
     long GetSubjectCode() const { return m_SubjectCode; }
     long GetStationCode() const { return m_StationCode; }
     CString GetAuditoriumCode() const { return m_AuditoriumCode; }
+    void SetFileName(const CString& value) { m_FileName = value; }
+    void SetRegionCode(const long& value) { m_RegionCode = value; }
+    void SetSubjectCode(const long& value) { m_SubjectCode = value; }
+    void SetStationCode(const long& value) { m_StationCode = value; }
+    void SetAuditoriumCode(const CString& value) { m_AuditoriumCode = value; }
 
 private:
     CString m_FileName;

@@ -6,9 +6,12 @@
 
 #include "CBaseLoader.h"
 #include "CComplectArray.h"
+#include "CPackageGroup.h"
 #include "CParticipantArray.h"
 #include "QorControlACExport.h"
 #include "_smart_ptr_t.h"
+
+class CDatabase;
 
 class QOR_CONTROLAC_API CTestLoader : public CBaseLoader {
 public:
@@ -20,6 +23,12 @@ public:
     /// The packages taken; the complects' sheets and the participants' human tests pointed at
     /// them. (QorUseLoad)
     int InitPackages(const CPackageArray& packages) override;
+
+    /// Loads the packages of `group` (in the region of its region code) with the human tests
+    /// they hold, up to the limit of human tests (none when 0; the warning flag is set when
+    /// more were there): their participants, reloaded with their results, and the complects,
+    /// all pointed at the packages. On failure the loader stays as it was. (QorUseLoad)
+    int LoadPackageGroup(const CPackageGroup& group, CDatabase& database, CString* error);
 
     int IsWarining() const { return m_Warning; }
     long GetLimitHumanTests() const { return m_LimitHumanTests; }

@@ -2,7 +2,8 @@
 
 // Results on the test server beside the region of AppealFixture.h: a participant whose surname
 // holds an apostrophe, with a human test that has answers in two parts, marks on every scale,
-// an oral subtest and the data of a computer-delivered form; appeals and corrections of the
+// an oral subtest and the data of a computer-delivered form, in the region's package (which
+// also gets the first participant's result); appeals and corrections of the
 // region's participants in finished and unfinished conditions. Rows are keyed by the region of
 // the test process.
 #include <gtest/gtest.h>
@@ -89,6 +90,17 @@ public:
                            "ValueNumber, AnswerValue) VALUES (?, ?, ?, ?, ?)",
                            {CDatabaseParam(region), CDatabaseParam(humanTestId),
                             CDatabaseParam(code), CDatabaseParam(number), CDatabaseParam(value)});
+        // The region's package belongs to the exam and holds this participant's result and the
+        // first participant's.
+        ok = ok && Exec(
+                       "UPDATE dbo.sht_Packages SET TestTypeCode = ?, SubjectCode = ?, "
+                       "ExamDate = ?, StationCode = 12, AuditoriumCode = '0101' "
+                       "WHERE PackageID = ?",
+                       {CDatabaseParam(m_region.testTypeCode), CDatabaseParam(m_region.subjectCode),
+                        CDatabaseParam(m_region.examDate), CDatabaseParam(m_region.packageId)});
+        ok = ok && Exec("UPDATE dbo.res_HumanTests SET PackageFK = ? WHERE HumanTestID = ?",
+                        {CDatabaseParam(m_region.packageId),
+                         CDatabaseParam(m_region.participants[0].humanTest)});
         // Finished appeals and corrections of this participant count for nothing.
         for (long condition : {100L, 150L})
             ok = ok && Exec(
