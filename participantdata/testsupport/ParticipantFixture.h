@@ -27,15 +27,22 @@ public:
         participantId = RegionFixture::NewId();
         humanTestId = RegionFixture::NewId();
         const long region = m_region.withAreas;
-        const auto& school = m_region.areas[1].schools[1];
+        categoryCode = region;
         bool ok = Exec(
-            "INSERT INTO dbo.rbd_Participants (REGION, ParticipantID, ParticipantCode, "
-            "Surname, Name, SecondName, DocumentSeries, DocumentNumber, Sex, "
-            "SchoolClass, BirthDay, SchoolRegistration, FinishRegion, IsRefugee, "
-            "MedalPretender, PropertyMedal) VALUES (?, ?, 'P-1', ?, 'Мэри', '', "
-            "'4501', '654321', 1, '11А', '2008.01.31', ?, 77, 'Нет', 'Да', 1)",
-            {CDatabaseParam(region), CDatabaseParam(participantId), CDatabaseParam(surname),
-             CDatabaseParam(school.id)});
+            "INSERT INTO dbo.rbdc_GraduateCategories (CategoryCode, CategoryName) "
+            "VALUES (?, 'Выпускник текущего года')",
+            {CDatabaseParam(categoryCode)});
+        const auto& school = m_region.areas[1].schools[1];
+        ok = ok &&
+             Exec(
+                 "INSERT INTO dbo.rbd_Participants (REGION, ParticipantID, "
+                 "ParticipantCode, Surname, Name, SecondName, DocumentSeries, "
+                 "DocumentNumber, Sex, SchoolClass, BirthDay, SchoolRegistration, "
+                 "FinishRegion, IsRefugee, MedalPretender, PropertyMedal, "
+                 "GraduateCategoryCode) VALUES (?, ?, 'P-1', ?, 'Мэри', '', '4501', "
+                 "'654321', 1, '11А', '2008.01.31', ?, 77, 'Нет', 'Да', 1, ?)",
+                 {CDatabaseParam(region), CDatabaseParam(participantId), CDatabaseParam(surname),
+                  CDatabaseParam(school.id), CDatabaseParam(categoryCode)});
         ok = ok && Exec(
                        "INSERT INTO dbo.res_HumanTests (HumanTestID, REGION, ParticipantFK, "
                        "SubjectCode, PackageFK, FileName, DepartmentCode, TestTypeCode, "
@@ -119,6 +126,8 @@ public:
     const CString surname = "О'Коннор";
     CString participantId;
     CString humanTestId;
+    /// A graduate category of this process (its code is the region's).
+    long categoryCode = 0;
 
 private:
     bool Exec(const CString& sql, const std::vector<CDatabaseParam>& params) {
@@ -126,6 +135,8 @@ private:
     }
     void RemoveRows() {
         DbTest::Exec(m_db, "DELETE FROM dbo.res_TovoData WHERE REGION = ?",
+                     {CDatabaseParam(m_region.withAreas)});
+        DbTest::Exec(m_db, "DELETE FROM dbo.rbdc_GraduateCategories WHERE CategoryCode = ?",
                      {CDatabaseParam(m_region.withAreas)});
     }
 

@@ -2,6 +2,9 @@
 // with human tests, answers, marks and complects, the appeal and correction checks, and the
 // initialisation against the register and the scheme.
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <unordered_map>
 
 #include "CComplectArray.h"
@@ -43,6 +46,44 @@ const CEnum::CItem* ItemOf(const CEnum& table, long code) {
     }
     return nullptr;
 }
+
+/// The graduate categories of the schema's table, gathered by the loads. Items are only ever
+/// added, so the pointers the participants hold stay valid for the process.
+class GraduateCategories {
+public:
+    static GraduateCategories& Instance() {
+        static GraduateCategories categories;
+        return categories;
+    }
+    int Refresh(CDatabase& database, CString* error) {
+        std::vector<std::pair<long, CString>> rows;
+        const int ok = QorUseLoad::ForEachRow(
+            database, "SELECT CategoryCode, CategoryName FROM dbo.rbdc_GraduateCategories", {},
+            [&](CRecordset& rs) {
+                long column = 0;
+                CRowReader row(rs, column);
+                const long code = row.Long();
+                rows.emplace_back(code, row.Text());
+                return true;
+            },
+            error);
+        if (!ok)
+            return 0;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto& [code, name] : rows)
+            m_items.try_emplace(code, std::make_unique<CEnum::CItem>(code, name));
+        return 1;
+    }
+    const CEnum::CItem* Find(long code) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto found = m_items.find(code);
+        return found == m_items.end() ? nullptr : found->second.get();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<long, std::unique_ptr<CEnum::CItem>> m_items;
+};
 
 /// The first column of the first row of a counting query; -1 with the error on failure.
 long Count(CDatabase& database, const CString& sql, const std::vector<CDatabaseParam>& params,
@@ -108,6 +149,8 @@ int CParticipant::LoadParticipant(long& column, CRecordset& rs, int& flag, CStri
 int CParticipantArray::LoadParticipantArray(const CString& sql,
                                             const std::vector<CDatabaseParam>& params,
                                             CDatabase& database, CString* error) {
+    if (!GraduateCategories::Instance().Refresh(database, error))
+        return 0;
     CParticipantArray fresh;
     int check = 1;
     const int loaded = QorUseLoad::ForEachRow(
@@ -153,6 +196,7 @@ int CParticipant::InitParticipant(const SCHEME::CScheme& scheme, const RBD::CReg
     m_RegionFinish =
         scheme.GetRegions() ? scheme.GetRegions()->GetByCode(m_REGIONCODEFinish).get() : nullptr;
     m_ParticipantSex = ItemOf(SexTable(), m_ParticipantSexCode);
+    m_GraduateCategory = GraduateCategories::Instance().Find(m_GraduateCategoryCode);
     if (m_HumanTests) {
         for (const _smart_ptr_t<CHumanTest>& test : *m_HumanTests) {
             if (!test)
@@ -317,6 +361,8 @@ int LoadResults(
 int CParticipant::ReloadParticipant(CDatabase& database, CString* error) {
     const long region = m_REGIONCODE;
     const CGuid id = m_ParticipantID;
+    if (!GraduateCategories::Instance().Refresh(database, error))
+        return 0;
     CParticipant fresh;
     int found = 0;
     int check = 1;

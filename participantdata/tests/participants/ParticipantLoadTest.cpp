@@ -96,6 +96,9 @@ TEST_F(ParticipantLoad, CallersStatementFindsAnApostropheSurnameAndInitialises) 
     ASSERT_NE(p->GetRegionFinish(), nullptr) << "77 is a region of the demo scheme";
     ASSERT_NE(p->GetParticipantSex(), nullptr);
     EXPECT_EQ(p->GetParticipantSex()->name, "Женский");
+    ASSERT_NE(p->GetGraduateCategory(), nullptr);
+    EXPECT_EQ(p->GetGraduateCategory()->code, results->categoryCode);
+    EXPECT_EQ(p->GetGraduateCategory()->name, "Выпускник текущего года");
 
     // The surname is a bound value: a statement-breaking text finds nothing and fails nothing.
     ASSERT_EQ(LoadBySurname(participants, "' OR ''='", &error), 1) << error.GetString();
