@@ -135,7 +135,7 @@ HRESULT FileSystemManager::Call(const SlotInfo& slot, const std::vector<Variant>
 
 LONG FileSystemManager::Process(PupilsObject& pupils, SheetFinder& finder,
                                 const std::map<LONG, CString>& kindNames, bool printList,
-                                const CString& pdfFile) {
+                                const CString& pdfFile, const PagePrinter& print) {
     int done = 0;
     std::vector<PrintPage> pages;
     // Per printed sheet item, the range of its pages in `pages`.
@@ -178,7 +178,7 @@ LONG FileSystemManager::Process(PupilsObject& pupils, SheetFinder& finder,
     }
     if (pages.empty())
         return done > 0 ? kSomethingDone : kNothingDone;
-    const auto printed = PrintPages(pages, pdfFile);
+    const auto printed = print(pages, pdfFile);
     if (printed) {
         for (const Planned& item : planned) {
             bool all = true;

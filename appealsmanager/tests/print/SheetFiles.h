@@ -29,8 +29,9 @@ inline void Put32(std::string& out, uint32_t v) {
 inline std::string TiffBytes(int pages, uint32_t width = 40, uint32_t height = 60) {
     std::string out = "II";
     Put16(out, 42);
-    Put32(out, 8);
     const uint32_t size = width * height;
+    // Each page's strip comes first, then its directory.
+    Put32(out, 8 + size);
     for (int page = 0; page < pages; ++page) {
         const uint32_t strip = static_cast<uint32_t>(out.size());
         out.append(size, static_cast<char>(40 * page + 60));
@@ -54,7 +55,6 @@ inline std::string TiffBytes(int pages, uint32_t width = 40, uint32_t height = 6
             }
         }
         const bool last = page + 1 == pages;
-        // The next page's strip comes first, then its directory.
         Put32(out, last ? 0 : ifd + 2 + 12 * static_cast<uint32_t>(std::size(entries)) + 4 + size);
     }
     return out;
