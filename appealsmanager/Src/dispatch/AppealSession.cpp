@@ -25,28 +25,28 @@ SheetObject::SheetObject(CString key, std::shared_ptr<const CallObserver> observ
 
 HRESULT SheetObject::Call(const SlotInfo& slot, const std::vector<Variant>& args, Variant* result) {
     switch (slot.slot) {
-    case Sheet::GetKind.slot:
-        *result = Variant(static_cast<int>(m_data.kind));
-        return S_OK;
-    case Sheet::SetKind.slot:
-        return PutLong(args, &m_data.kind);
-    case Sheet::File.slot:
-        return PutText(args, &m_data.file);
-    case Sheet::Number.slot:
-        return PutLong(args, &m_data.number);
-    case Sheet::Barcode.slot:
-        return PutText(args, &m_data.barcode);
-    case Sheet::ImageNumber.slot:
-        return PutText(args, &m_data.imageNumber);
-    case Sheet::Found.slot:
-        *result = Variant(m_data.found);
-        return S_OK;
-    case Sheet::State.slot:
-        return PutLong(args, &m_data.state);
-    case Sheet::Folder.slot:
-        return PutText(args, &m_data.folder);
-    case Sheet::Project.slot:
-        return PutText(args, &m_data.project);
+        case Sheet::GetKind.slot:
+            *result = Variant(static_cast<int>(m_data.kind));
+            return S_OK;
+        case Sheet::SetKind.slot:
+            return PutLong(args, &m_data.kind);
+        case Sheet::File.slot:
+            return PutText(args, &m_data.file);
+        case Sheet::Number.slot:
+            return PutLong(args, &m_data.number);
+        case Sheet::Barcode.slot:
+            return PutText(args, &m_data.barcode);
+        case Sheet::ImageNumber.slot:
+            return PutText(args, &m_data.imageNumber);
+        case Sheet::Found.slot:
+            *result = Variant(m_data.found);
+            return S_OK;
+        case Sheet::State.slot:
+            return PutLong(args, &m_data.state);
+        case Sheet::Folder.slot:
+            return PutText(args, &m_data.folder);
+        case Sheet::Project.slot:
+            return PutText(args, &m_data.project);
     }
     return DISP_E_MEMBERNOTFOUND;
 }
@@ -62,27 +62,27 @@ SheetsObject::~SheetsObject() {
 HRESULT SheetsObject::Call(const SlotInfo& slot, const std::vector<Variant>& args,
                            Variant* result) {
     switch (slot.slot) {
-    case Sheets::Item.slot: {
-        LONG index = 0;
-        if (HRESULT hr = ReadLong(args[0], &index); FAILED(hr))
-            return hr;
-        IDispatch* item = nullptr;
-        if (index >= 1 && static_cast<size_t>(index) <= m_items.size())
-            item = m_items[static_cast<size_t>(index) - 1];
-        *result = Variant(item);
-        return S_OK;
-    }
-    case Sheets::Count.slot:
-        *result = Variant(static_cast<int>(m_items.size()));
-        return S_OK;
-    case Sheets::Add.slot: {
-        CString key;
-        if (HRESULT hr = ReadText(args[0], &key); FAILED(hr))
-            return hr;
-        m_items.push_back(new SheetObject(key, GetObserver()));
-        *result = Variant(static_cast<IDispatch*>(m_items.back()));
-        return S_OK;
-    }
+        case Sheets::Item.slot: {
+            LONG index = 0;
+            if (HRESULT hr = ReadLong(args[0], &index); FAILED(hr))
+                return hr;
+            IDispatch* item = nullptr;
+            if (index >= 1 && static_cast<size_t>(index) <= m_items.size())
+                item = m_items[static_cast<size_t>(index) - 1];
+            *result = Variant(item);
+            return S_OK;
+        }
+        case Sheets::Count.slot:
+            *result = Variant(static_cast<int>(m_items.size()));
+            return S_OK;
+        case Sheets::Add.slot: {
+            CString key;
+            if (HRESULT hr = ReadText(args[0], &key); FAILED(hr))
+                return hr;
+            m_items.push_back(new SheetObject(key, GetObserver()));
+            *result = Variant(static_cast<IDispatch*>(m_items.back()));
+            return S_OK;
+        }
     }
     return DISP_E_MEMBERNOTFOUND;
 }
@@ -93,25 +93,27 @@ PupilObject::PupilObject(CString key, std::shared_ptr<const CallObserver> observ
     m_data.key = std::move(key);
 }
 
-PupilObject::~PupilObject() { m_sheets->Release(); }
+PupilObject::~PupilObject() {
+    m_sheets->Release();
+}
 
 HRESULT PupilObject::Call(const SlotInfo& slot, const std::vector<Variant>& args, Variant* result) {
     switch (slot.slot) {
-    case Pupil::Surname.slot:
-        return PutText(args, &m_data.surname);
-    case Pupil::Name.slot:
-        return PutText(args, &m_data.name);
-    case Pupil::SecondName.slot:
-        return PutText(args, &m_data.secondName);
-    case Pupil::DocSeries.slot:
-        return PutText(args, &m_data.docSeries);
-    case Pupil::DocNumber.slot:
-        return PutText(args, &m_data.docNumber);
-    case Pupil::AppealID.slot:
-        return PutText(args, &m_data.appealId);
-    case Pupil::Sheets.slot:
-        *result = Variant(static_cast<IDispatch*>(m_sheets));
-        return S_OK;
+        case Pupil::Surname.slot:
+            return PutText(args, &m_data.surname);
+        case Pupil::Name.slot:
+            return PutText(args, &m_data.name);
+        case Pupil::SecondName.slot:
+            return PutText(args, &m_data.secondName);
+        case Pupil::DocSeries.slot:
+            return PutText(args, &m_data.docSeries);
+        case Pupil::DocNumber.slot:
+            return PutText(args, &m_data.docNumber);
+        case Pupil::AppealID.slot:
+            return PutText(args, &m_data.appealId);
+        case Pupil::Sheets.slot:
+            *result = Variant(static_cast<IDispatch*>(m_sheets));
+            return S_OK;
     }
     return DISP_E_MEMBERNOTFOUND;
 }
@@ -144,24 +146,24 @@ bool PupilsObject::Remove(const CString& key) {
 HRESULT PupilsObject::Call(const SlotInfo& slot, const std::vector<Variant>& args,
                            Variant* result) {
     switch (slot.slot) {
-    case Pupils::Item.slot: {
-        CString key;
-        if (HRESULT hr = ReadText(args[0], &key); FAILED(hr))
-            return hr;
-        *result = Variant(static_cast<IDispatch*>(Find(key)));
-        return S_OK;
-    }
-    case Pupils::Count.slot:
-        *result = Variant(static_cast<int>(m_pupils.size()));
-        return S_OK;
-    case Pupils::Add.slot: {
-        CString key;
-        if (HRESULT hr = ReadText(args[0], &key); FAILED(hr))
-            return hr;
-        m_pupils.push_back(new PupilObject(key, GetObserver()));
-        *result = Variant(static_cast<IDispatch*>(m_pupils.back()));
-        return S_OK;
-    }
+        case Pupils::Item.slot: {
+            CString key;
+            if (HRESULT hr = ReadText(args[0], &key); FAILED(hr))
+                return hr;
+            *result = Variant(static_cast<IDispatch*>(Find(key)));
+            return S_OK;
+        }
+        case Pupils::Count.slot:
+            *result = Variant(static_cast<int>(m_pupils.size()));
+            return S_OK;
+        case Pupils::Add.slot: {
+            CString key;
+            if (HRESULT hr = ReadText(args[0], &key); FAILED(hr))
+                return hr;
+            m_pupils.push_back(new PupilObject(key, GetObserver()));
+            *result = Variant(static_cast<IDispatch*>(m_pupils.back()));
+            return S_OK;
+        }
     }
     return DISP_E_MEMBERNOTFOUND;
 }

@@ -8,14 +8,13 @@ constexpr SlotInfo kMngrSlots[] = {Mngr::Open, Mngr::IsReady, Mngr::Process, Mng
                                    Mngr::AddSheetKind};
 constexpr SlotInfo kCallbackSlots[] = {Callback::SetAppeal, Callback::SetAppeals};
 constexpr SlotInfo kPupilsSlots[] = {Pupils::Item, Pupils::Count, Pupils::Add};
-constexpr SlotInfo kPupilSlots[] = {Pupil::Surname,   Pupil::Name,     Pupil::SecondName,
+constexpr SlotInfo kPupilSlots[] = {Pupil::Surname,   Pupil::Name,      Pupil::SecondName,
                                     Pupil::DocSeries, Pupil::DocNumber, Pupil::AppealID,
                                     Pupil::Sheets};
 constexpr SlotInfo kSheetsSlots[] = {Sheets::Item, Sheets::Count, Sheets::Add};
-constexpr SlotInfo kSheetSlots[] = {Sheet::GetKind, Sheet::SetKind,     Sheet::File,
-                                    Sheet::Number,  Sheet::Barcode,     Sheet::ImageNumber,
-                                    Sheet::Found,   Sheet::State,       Sheet::Folder,
-                                    Sheet::Project};
+constexpr SlotInfo kSheetSlots[] = {Sheet::GetKind, Sheet::SetKind,     Sheet::File,  Sheet::Number,
+                                    Sheet::Barcode, Sheet::ImageNumber, Sheet::Found, Sheet::State,
+                                    Sheet::Folder,  Sheet::Project};
 
 bool Matches(const SlotInfo& slot, const char* name, DISPID dispid, WORD flags) {
     if ((slot.kind & flags) == 0)

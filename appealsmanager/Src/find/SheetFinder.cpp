@@ -65,7 +65,9 @@ std::optional<fs::path> ChildNoCase(const fs::path& folder, const CString& name)
     return *std::min_element(matches.begin(), matches.end());
 }
 
-bool HasExtension(const CString& name) { return name.Find('.') >= 0; }
+bool HasExtension(const CString& name) {
+    return name.Find('.') >= 0;
+}
 
 /// The names to try for `name`: itself when it has an extension, else it with each extension.
 std::vector<CString> Candidates(const CString& name, const std::vector<CString>& extensions) {

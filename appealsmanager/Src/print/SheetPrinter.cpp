@@ -17,7 +17,9 @@ QString ToQt(const CString& text) {
     return QString::fromStdU16String(CodePage::Cp1251ToUtf16(text.str()));
 }
 
-QString DiskName(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+QString DiskName(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
 
 QImage ReadFrame(const std::filesystem::path& image, int frame) {
     QImageReader reader(DiskName(image));

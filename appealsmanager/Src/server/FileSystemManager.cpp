@@ -88,47 +88,47 @@ FileSystemManager::FileSystemManager()
 HRESULT FileSystemManager::Call(const SlotInfo& slot, const std::vector<Variant>& args,
                                 Variant* result) {
     switch (slot.slot) {
-    case Mngr::Open.slot: {
-        // Server, login and password are not read: a file-system session has no use for them.
-        CString projects, imageSheets;
-        LONG region = 0;
-        if (FAILED(ReadText(args[4], &projects)) || FAILED(ReadText(args[5], &imageSheets)) ||
-            FAILED(ReadLong(args[6], &region)))
-            return DISP_E_TYPEMISMATCH;
-        m_projects = projects;
-        m_imageSheets = imageSheets;
-        m_region = region;
-        return S_OK;
-    }
-    case Mngr::IsReady.slot:
-        *result = Variant(SheetFinder(m_projects, ReadManagerSettings().mappings).IsReady());
-        return S_OK;
-    case Mngr::Process.slot: {
-        if (args[0].Type() != VT_DISPATCH || !args[0].GetDispatch())
-            return E_POINTER;
-        auto* pupils = dynamic_cast<PupilsObject*>(args[0].GetDispatch());
-        if (!pupils)
-            return E_INVALIDARG;
-        bool printList = false;
-        if (HRESULT hr = ReadBool(args[2], &printList); FAILED(hr))
-            return hr;
-        const ManagerSettings settings = ReadManagerSettings();
-        SheetFinder finder(m_projects, settings.mappings);
-        *result = Variant(static_cast<int>(
-            Process(*pupils, finder, m_kindNames, printList, settings.pdfFile)));
-        return S_OK;
-    }
-    case Mngr::Pupils.slot:
-        *result = Variant(new PupilsObject(GetObserver()), false);
-        return S_OK;
-    case Mngr::AddSheetKind.slot: {
-        LONG kind = 0;
-        CString name;
-        if (FAILED(ReadLong(args[0], &kind)) || FAILED(ReadText(args[1], &name)))
-            return DISP_E_TYPEMISMATCH;
-        m_kindNames[kind] = name;
-        return S_OK;
-    }
+        case Mngr::Open.slot: {
+            // Server, login and password are not read: a file-system session has no use for them.
+            CString projects, imageSheets;
+            LONG region = 0;
+            if (FAILED(ReadText(args[4], &projects)) || FAILED(ReadText(args[5], &imageSheets)) ||
+                FAILED(ReadLong(args[6], &region)))
+                return DISP_E_TYPEMISMATCH;
+            m_projects = projects;
+            m_imageSheets = imageSheets;
+            m_region = region;
+            return S_OK;
+        }
+        case Mngr::IsReady.slot:
+            *result = Variant(SheetFinder(m_projects, ReadManagerSettings().mappings).IsReady());
+            return S_OK;
+        case Mngr::Process.slot: {
+            if (args[0].Type() != VT_DISPATCH || !args[0].GetDispatch())
+                return E_POINTER;
+            auto* pupils = dynamic_cast<PupilsObject*>(args[0].GetDispatch());
+            if (!pupils)
+                return E_INVALIDARG;
+            bool printList = false;
+            if (HRESULT hr = ReadBool(args[2], &printList); FAILED(hr))
+                return hr;
+            const ManagerSettings settings = ReadManagerSettings();
+            SheetFinder finder(m_projects, settings.mappings);
+            *result = Variant(static_cast<int>(
+                Process(*pupils, finder, m_kindNames, printList, settings.pdfFile)));
+            return S_OK;
+        }
+        case Mngr::Pupils.slot:
+            *result = Variant(new PupilsObject(GetObserver()), false);
+            return S_OK;
+        case Mngr::AddSheetKind.slot: {
+            LONG kind = 0;
+            CString name;
+            if (FAILED(ReadLong(args[0], &kind)) || FAILED(ReadText(args[1], &name)))
+                return DISP_E_TYPEMISMATCH;
+            m_kindNames[kind] = name;
+            return S_OK;
+        }
     }
     return DISP_E_MEMBERNOTFOUND;
 }

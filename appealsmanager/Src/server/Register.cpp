@@ -8,13 +8,11 @@ namespace AppealsManager {
 
 void Register() {
     if (!ObjectFactory::IsRegistered(kManagerProgId))
-        ObjectFactory::Register(kManagerProgId, []() -> IDispatch* {
-            return new FileSystemManager();
-        });
+        ObjectFactory::Register(kManagerProgId,
+                                []() -> IDispatch* { return new FileSystemManager(); });
     if (!ObjectFactory::IsRegistered(kCallbackProgId))
-        ObjectFactory::Register(kCallbackProgId, []() -> IDispatch* {
-            return new PrintCallback();
-        });
+        ObjectFactory::Register(kCallbackProgId,
+                                []() -> IDispatch* { return new PrintCallback(); });
 }
 
 }  // namespace AppealsManager

@@ -68,7 +68,8 @@ TEST(SheetFinder, FindsImagesByNameWithoutCaseAndAddsTheExtensionsInOrder) {
     };
     // clang-format on
     for (const auto& c : cases)
-        EXPECT_EQ(p.Rel(finder.FindImage(c.reference, c.project)), CodePage::Cp1251ToUtf8(c.expected))
+        EXPECT_EQ(p.Rel(finder.FindImage(c.reference, c.project)),
+                  CodePage::Cp1251ToUtf8(c.expected))
             << c.reference << " in " << c.project;
 }
 
@@ -133,8 +134,7 @@ TEST(SheetFinder, IsReadyOnlyWithAReadableProjectsFolder) {
     EXPECT_FALSE(SheetFinder("D:\\Projects", {}).IsReady());
     EXPECT_TRUE(SheetFinder("D:\\projects", {{"D:", p.dir.Text()}}).IsReady());
     if (::geteuid() != 0) {
-        fs::permissions(p.dir.Path() / "projects", fs::perms::owner_all,
-                        fs::perm_options::remove);
+        fs::permissions(p.dir.Path() / "projects", fs::perms::owner_all, fs::perm_options::remove);
         EXPECT_FALSE(p.Finder().IsReady());
     }
 }

@@ -39,9 +39,9 @@ inline std::string TiffBytes(int pages, uint32_t width = 40, uint32_t height = 6
         const struct {
             uint16_t tag, type;
             uint32_t value;
-        } entries[] = {{256, 4, width}, {257, 4, height}, {258, 3, 8},      {259, 3, 1},
-                       {262, 3, 1},     {273, 4, strip},  {277, 3, 1},      {278, 4, height},
-                       {279, 4, size}};
+        } entries[] = {{256, 4, width}, {257, 4, height}, {258, 3, 8},
+                       {259, 3, 1},     {262, 3, 1},      {273, 4, strip},
+                       {277, 3, 1},     {278, 4, height}, {279, 4, size}};
         Put16(out, static_cast<uint16_t>(std::size(entries)));
         for (const auto& e : entries) {
             Put16(out, e.tag);

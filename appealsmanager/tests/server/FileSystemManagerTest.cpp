@@ -103,10 +103,11 @@ TEST_F(FileSystemManagerTest, HeadsEachPageWithParticipantAppealKindAndBarcode) 
         printed = pages;
         return AM::PrintPages(pages, pdf);
     };
-    EXPECT_EQ(AM::FileSystemManager::Process(pupils, finder, {{2, "Бланк ответов №2"}}, true,
-                                             Pdf(), record),
+    EXPECT_EQ(AM::FileSystemManager::Process(pupils, finder, {{2, "Бланк ответов №2"}}, true, Pdf(),
+                                             record),
               AM::kSomethingDone);
-    const CString c = CString("Иванов Иван Иванович, ") + kGuid + ", Бланк ответов №2, 2000000000012";
+    const CString c =
+        CString("Иванов Иван Иванович, ") + kGuid + ", Бланк ответов №2, 2000000000012";
     const CString d = CString("Иванов Иван Иванович, ") + kGuid + ", 7, 4000000000014";
     const CString ab = CString("Иванов Иван Иванович, ") + kGuid + ", 1, 1000000000011";
     ASSERT_EQ(printed.size(), 5u);
