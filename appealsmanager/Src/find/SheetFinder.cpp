@@ -110,12 +110,19 @@ const std::vector<CString>& SheetFinder::AudioExtensions() {
 
 SheetFinder::SheetFinder(const CString& projectsFolder, std::vector<PathMapping> mappings)
     : m_mappings(std::move(mappings)) {
-    if (projectsFolder.IsEmpty())
-        return;
-    if (const auto mapped = Map(projectsFolder))
-        m_projects = *mapped;
-    else if (!IsAbsoluteReference(projectsFolder) || Slashed(projectsFolder).GetAt(0) == '/')
-        m_projects = Platform::ToDiskPath(projectsFolder.str());
+    if (!projectsFolder.IsEmpty()) {
+        if (const auto mapped = Map(projectsFolder))
+            m_projects = *mapped;
+        else if (!IsAbsoluteReference(projectsFolder) || Slashed(projectsFolder).GetAt(0) == '/')
+            m_projects = Platform::ToDiskPath(projectsFolder.str());
+    }
+    std::error_code ec;
+    if (!m_projects.empty())
+        if (fs::path root = fs::canonical(m_projects, ec); !ec)
+            m_roots.push_back(std::move(root));
+    for (const PathMapping& mapping : m_mappings)
+        if (fs::path root = fs::canonical(Platform::ToDiskPath(mapping.mountPoint.str()), ec); !ec)
+            m_roots.push_back(std::move(root));
 }
 
 bool SheetFinder::IsReady() const {
@@ -183,16 +190,9 @@ bool SheetFinder::Confined(const fs::path& file) const {
     const fs::path real = fs::canonical(file, ec);
     if (ec || !fs::is_regular_file(real, ec))
         return false;
-    if (!m_projects.empty()) {
-        const fs::path root = fs::canonical(m_projects, ec);
-        if (!ec && IsInside(real, root))
+    for (const fs::path& root : m_roots)
+        if (IsInside(real, root))
             return true;
-    }
-    for (const PathMapping& mapping : m_mappings) {
-        const fs::path root = fs::canonical(Platform::ToDiskPath(mapping.mountPoint.str()), ec);
-        if (!ec && IsInside(real, root))
-            return true;
-    }
     return false;
 }
 

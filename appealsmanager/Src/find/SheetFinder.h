@@ -62,6 +62,8 @@ private:
 
     std::filesystem::path m_projects;
     std::vector<PathMapping> m_mappings;
+    /// The projects folder and the mount points without links, where found files must lie.
+    std::vector<std::filesystem::path> m_roots;
     std::map<std::filesystem::path, Index> m_indexes;
 };
 
