@@ -43,9 +43,18 @@ bool SplitParts(const CString& path, std::vector<CString>* parts) {
     return true;
 }
 
-/// A name as the index keys it: the system's text, lower case.
-std::string Key(const fs::path& name) {
-    return Lower(Platform::FromDiskPath(name.string())).str();
+/// A name on disk as the index keys it: the system's text, lower case. Most names are plain
+/// ASCII, which needs no conversion.
+std::string Key(const std::string& name) {
+    const bool ascii = std::all_of(name.begin(), name.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii)
+        return Lower(Platform::FromDiskPath(name)).str();
+    std::string key = name;
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return key;
 }
 
 /// The entry of `folder` named `name` without regard to case (an exact match first).
@@ -58,7 +67,7 @@ std::optional<fs::path> ChildNoCase(const fs::path& folder, const CString& name)
     std::vector<fs::path> matches;
     for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
          it.increment(ec))
-        if (Key(it->path().filename()) == wanted)
+        if (Key(it->path().filename().string()) == wanted)
             matches.push_back(it->path());
     if (matches.empty())
         return std::nullopt;
@@ -173,27 +182,46 @@ const SheetFinder::Index& SheetFinder::IndexOf(const fs::path& folder) {
         return found->second;
     Index& index = m_indexes[folder];
     std::error_code ec;
-    // Folder links are not followed: a project cannot pull in another tree by a link.
-    for (auto it = fs::recursive_directory_iterator(folder, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        std::error_code typeError;
-        if (!it->is_directory(typeError))
-            index[Key(it->path().filename())].push_back(it->path());
+    index.confined = Inside(fs::canonical(folder, ec)) && !ec;
+    index.folders.push_back(folder);
+    std::vector<size_t> pending{0};
+    while (!pending.empty()) {
+        const size_t current = pending.back();
+        pending.pop_back();
+        for (auto it = fs::directory_iterator(index.folders[current], ec);
+             !ec && it != fs::directory_iterator(); it.increment(ec)) {
+            std::error_code typeError;
+            const bool link = it->is_symlink(typeError);
+            // Folder links are not followed: a project cannot pull in another tree by a link.
+            if (it->is_directory(typeError)) {
+                if (!link) {
+                    index.folders.push_back(it->path());
+                    pending.push_back(index.folders.size() - 1);
+                }
+                continue;
+            }
+            if (!link && !it->is_regular_file(typeError))
+                continue;
+            std::string name = it->path().filename().string();
+            std::string key = Key(name);
+            index.files.emplace(std::move(key), Index::File{current, std::move(name), link});
+        }
+        ec.clear();
     }
-    for (auto& entry : index)
-        std::sort(entry.second.begin(), entry.second.end());
     return index;
+}
+
+bool SheetFinder::Inside(const fs::path& real) const {
+    for (const fs::path& root : m_roots)
+        if (IsInside(real, root))
+            return true;
+    return false;
 }
 
 bool SheetFinder::Confined(const fs::path& file) const {
     std::error_code ec;
     const fs::path real = fs::canonical(file, ec);
-    if (ec || !fs::is_regular_file(real, ec))
-        return false;
-    for (const fs::path& root : m_roots)
-        if (IsInside(real, root))
-            return true;
-    return false;
+    return !ec && fs::is_regular_file(real, ec) && Inside(real);
 }
 
 std::optional<fs::path> SheetFinder::FindBelow(const CString& project,
@@ -203,25 +231,31 @@ std::optional<fs::path> SheetFinder::FindBelow(const CString& project,
         return std::nullopt;
     fs::path folder = m_projects;
     if (!project.IsEmpty()) {
-        const auto projectFolder = ChildNoCase(m_projects, project);
-        if (!projectFolder)
+        auto known = m_projectFolders.find(Lower(project).str());
+        if (known == m_projectFolders.end())
+            known = m_projectFolders.emplace(Lower(project).str(), ChildNoCase(m_projects, project))
+                        .first;
+        if (!known->second)
             return std::nullopt;
-        folder = *projectFolder;
+        folder = *known->second;
     }
     const Index& index = IndexOf(folder);
     for (const CString& name : names) {
-        const auto entry = index.find(Lower(name).str());
-        if (entry == index.end())
-            continue;
-        for (const fs::path& file : entry->second) {
+        std::vector<std::pair<fs::path, bool>> files;
+        const auto [first, last] = index.files.equal_range(Lower(name).str());
+        for (auto it = first; it != last; ++it)
+            files.emplace_back(index.folders[it->second.folder] / it->second.name, it->second.link);
+        std::sort(files.begin(), files.end());
+        for (const auto& [file, link] : files) {
             // The folders the reference names must be the file's last folders.
             fs::path parent = file.parent_path();
             bool fits = true;
             for (auto it = folders.rbegin(); fits && it != folders.rend(); ++it) {
-                fits = Key(parent.filename()) == Lower(*it).str();
+                fits = Key(parent.filename().string()) == Lower(*it).str();
                 parent = parent.parent_path();
             }
-            if (fits && Confined(file))
+            // A file that is no link lies where the walk found it, inside the folder.
+            if (fits && (link ? Confined(file) : index.confined))
                 return file;
         }
     }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "CString.h"
@@ -52,19 +53,34 @@ private:
         std::vector<CString> parts;
     };
     std::optional<Mapped> MapParts(const CString& reference) const;
-    using Index = std::unordered_map<std::string, std::vector<std::filesystem::path>>;
+    /// The files below a folder by their lower-case names, read once per finder.
+    struct Index {
+        /// Whether the folder lies inside a root; then so does every file in it that is no link.
+        bool confined = false;
+        std::vector<std::filesystem::path> folders;
+        struct File {
+            size_t folder;
+            std::string name;
+            bool link;
+        };
+        /// Lower-case name -> where the file is and its name on disk.
+        std::unordered_multimap<std::string, File> files;
+    };
 
     const Index& IndexOf(const std::filesystem::path& folder);
     std::optional<std::filesystem::path> FindBelow(const CString& project,
                                                    const std::vector<CString>& folders,
                                                    const std::vector<CString>& names);
     bool Confined(const std::filesystem::path& file) const;
+    bool Inside(const std::filesystem::path& real) const;
 
     std::filesystem::path m_projects;
     std::vector<PathMapping> m_mappings;
     /// The projects folder and the mount points without links, where found files must lie.
     std::vector<std::filesystem::path> m_roots;
     std::map<std::filesystem::path, Index> m_indexes;
+    /// Project folders found, by lower-case name.
+    std::map<std::string, std::optional<std::filesystem::path>> m_projectFolders;
 };
 
 }  // namespace AppealsManager

@@ -115,6 +115,18 @@ TEST(SheetFinder, NamesFromRecordsCannotLeaveTheProjectsFolder) {
             << c.reference << " in " << c.project;
 }
 
+TEST(SheetFinder, FollowsFileLinksInsideButNoFolderLinks) {
+    Projects p;
+    p.dir.Write("outside/y.tif", "y");
+    fs::create_directory_symlink(p.dir.Path() / "outside", p.dir.Path() / "projects/Math2026/out");
+    fs::create_symlink(p.dir.Path() / "projects/Math2026/a/scan.tif",
+                       p.dir.Path() / "projects/Math2026/same.tif");
+    SheetFinder finder = p.Finder();
+    EXPECT_EQ(p.Rel(finder.FindImage("y", "Math2026")), "");
+    EXPECT_EQ(p.Rel(finder.FindImage("out/y", "Math2026")), "");
+    EXPECT_EQ(p.Rel(finder.FindImage("same", "Math2026")), "Math2026/same.tif");
+}
+
 TEST(SheetFinder, FindsRecordingsByNameWithTheAudioExtensions) {
     Projects p;
     SheetFinder finder = p.Finder();
