@@ -176,6 +176,16 @@ std::optional<fs::path> SheetFinder::Map(const CString& reference) const {
     return path;
 }
 
+std::optional<fs::path> SheetFinder::TargetFolder(const CString& folder) const {
+    std::vector<CString> parts;
+    if (folder.IsEmpty() || !SplitParts(folder, &parts))
+        return std::nullopt;
+    const CString slashed = Slashed(folder);
+    if (IsAbsoluteReference(folder) && (slashed.GetAt(0) != '/' || slashed.Left(2) == "//"))
+        return Map(folder);
+    return fs::path(Platform::ToDiskPath(folder.str()));
+}
+
 const SheetFinder::Index& SheetFinder::IndexOf(const fs::path& folder) {
     auto found = m_indexes.find(folder);
     if (found != m_indexes.end())

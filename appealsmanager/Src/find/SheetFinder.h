@@ -46,6 +46,9 @@ public:
     /// The mount point and the rest of an absolute reference by the first mapping whose prefix it
     /// starts with (without case, at a folder boundary); none when no mapping applies.
     std::optional<std::filesystem::path> Map(const CString& reference) const;
+    /// The folder an item is saved into on this machine: a Windows drive or share path only
+    /// through the mapping table; none for a path with "..".
+    std::optional<std::filesystem::path> TargetFolder(const CString& folder) const;
 
 private:
     struct Mapped {

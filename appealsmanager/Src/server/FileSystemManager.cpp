@@ -39,24 +39,6 @@ CString HeaderLine(const PupilData& pupil, const SheetData& sheet,
     return line;
 }
 
-/// The folder an audio item goes to on this machine: a Windows path only through the mapping
-/// table; none for a path with "..".
-std::optional<fs::path> AudioFolder(const CString& folder, const SheetFinder& finder) {
-    if (folder.IsEmpty())
-        return std::nullopt;
-    CString slashed = folder;
-    slashed.Replace('\\', '/');
-    if (slashed == ".." || slashed.Left(3) == "../" || slashed.Find("/../") >= 0 ||
-        slashed.Right(3) == "/..")
-        return std::nullopt;
-    if (SheetFinder::IsAbsoluteReference(folder) && slashed.Left(1) != "/") {
-        return finder.Map(folder);
-    }
-    if (slashed.Left(2) == "//")
-        return finder.Map(folder);
-    return fs::path(Platform::ToDiskPath(folder.str()));
-}
-
 /// Copies a recording into `folder` under its own name; the copy replaces an older one whole.
 bool SaveAudio(const fs::path& source, const fs::path& folder) {
     std::error_code ec;
@@ -153,7 +135,7 @@ LONG FileSystemManager::Process(PupilsObject& pupils, SheetFinder& finder,
             sheet.found = false;
             if (sheet.kind == kAudioKind) {
                 const auto source = finder.FindAudio(sheet.barcode, sheet.project);
-                const auto folder = AudioFolder(sheet.folder, finder);
+                const auto folder = finder.TargetFolder(sheet.folder);
                 if (source && folder && SaveAudio(*source, *folder)) {
                     sheet.found = true;
                     ++done;

@@ -150,3 +150,25 @@ TEST(SheetFinder, IsReadyOnlyWithAReadableProjectsFolder) {
         EXPECT_FALSE(p.Finder().IsReady());
     }
 }
+
+TEST(SheetFinder, SavesIntoLocalFoldersAndMappedWindowsFoldersOnly) {
+    Projects p;
+    const SheetFinder finder = p.Finder();
+    const std::string mount = p.mount.Path().string();
+    // clang-format off
+    const struct { const char* folder; std::string expected; } cases[] = {
+        {"/srv/sheets/GUID",              "/srv/sheets/GUID"},
+        {"sheets\\GUID",                  "sheets/GUID"},
+        {"\\\\srv\\scans\\sheets\\GUID",  mount + "/sheets/GUID"},
+        {"S:\\sheets\\GUID",              mount + "/sheets/GUID"},
+        {"T:\\sheets\\GUID",              ""},
+        {"\\\\other\\sheets\\GUID",       ""},
+        {"/srv/sheets/../GUID",           ""},
+        {"S:\\..\\GUID",                  ""},
+        {"",                              ""},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(finder.TargetFolder(c.folder).value_or(fs::path()).string(), c.expected)
+            << c.folder;
+}
