@@ -1,7 +1,7 @@
 #pragma once
 
-// The base of the appendix classes. So far it holds only where appendices are shown; where the
-// folder lies is the appeal data library's.
+// The base of the appendix classes: where appendices are shown. Where that folder lies is the
+// appeal data library's.
 #include "CString.h"
 #include "QorControlACExport.h"
 
