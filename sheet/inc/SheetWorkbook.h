@@ -106,6 +106,10 @@ public:
     void SetFitToPages(int sheet, int wide, int tall);
     void SetZoom(int sheet, int percent);
     void SetLandscape(int sheet, bool landscape);
+    /// The print area of a sheet (a defined name of the workbook).
+    void SetPrintArea(int sheet, const Area& area);
+    /// False when the sheet has none.
+    bool PrintArea(int sheet, Area* area) const;
     /// The fit of the page setup as (wide, tall), or (-1, -1) when the sheet is not fitted.
     std::pair<int, int> FitToPages(int sheet) const;
 

@@ -1254,6 +1254,65 @@ std::pair<int, int> Workbook::FitToPages(int sheet) const {
     return {ToInt(Attr(setup, "fitToWidth", "1"), 1), ToInt(Attr(setup, "fitToHeight", "1"), 1)};
 }
 
+namespace {
+
+std::string QuotedSheet(const std::string& utf8Name) {
+    std::string quoted = "'";
+    for (char c : utf8Name)
+        quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    return quoted + "'";
+}
+
+}  // namespace
+
+void Workbook::SetPrintArea(int sheet, const Area& area) {
+    Impl::CheckArea(area);
+    Impl& m = *m_impl;
+    SheetState& s = m.Sheet(sheet);
+    xmlNode* root = m.Root(m.workbookPart);
+    xmlNode* names = EnsureChild(root, "definedNames",
+                                 {"fileVersion", "fileSharing", "workbookPr", "workbookProtection",
+                                  "bookViews", "sheets", "functionGroups", "externalReferences",
+                                  "definedNames", "calcPr"});
+    xmlNode* found = nullptr;
+    for (xmlNode* n : Children(names, "definedName"))
+        if (Attr(n, "name") == "_xlnm.Print_Area" &&
+            Attr(n, "localSheetId") == std::to_string(sheet - 1))
+            found = n;
+    if (!found) {
+        found = xmlAddChild(names, NewElement(names, "definedName"));
+        SetAttr(found, "name", "_xlnm.Print_Area");
+        SetAttr(found, "localSheetId", std::to_string(sheet - 1));
+    }
+    auto absolute = [](int row, int column) {
+        std::string name = CellName(row, column).str();
+        size_t digits = name.find_first_of("0123456789");
+        return "$" + name.substr(0, digits) + "$" + name.substr(digits);
+    };
+    std::string ref = QuotedSheet(Attr(s.entry, "name")) + "!" + absolute(area.top, area.left) +
+                      ":" + absolute(area.bottom, area.right);
+    xmlNodeSetContent(found, nullptr);
+    xmlAddChild(found, xmlNewDocText(found->doc, BAD_CAST ref.c_str()));
+    m.Touch(m.workbookPart);
+}
+
+bool Workbook::PrintArea(int sheet, Area* area) const {
+    Impl& m = *m_impl;
+    m.Sheet(sheet);
+    xmlNode* names = FirstChild(m.Root(m.workbookPart), "definedNames");
+    for (xmlNode* n : Children(names, "definedName")) {
+        if (Attr(n, "name") != "_xlnm.Print_Area" ||
+            Attr(n, "localSheetId") != std::to_string(sheet - 1))
+            continue;
+        std::string text = TextOf(n);
+        size_t bang = text.rfind('!');
+        std::string ref = bang == std::string::npos ? text : text.substr(bang + 1);
+        ref.erase(std::remove(ref.begin(), ref.end(), '$'), ref.end());
+        return ParseAreaRef(ref, area);
+    }
+    return false;
+}
+
 std::string Workbook::PartBytes(const std::string& name) const {
     Impl& m = *m_impl;
     for (const auto& [n, bytes] : m.entries)
