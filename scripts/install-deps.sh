@@ -10,6 +10,8 @@ PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   # Qt 6 Widgets (Qt Test comes with it) and a font for the offscreen platform
   qt6-base-dev qt6-5compat-dev fonts-dejavu-core
+  # the fonts the workbook templates are laid out in
+  fonts-liberation2
   # a real window to look at: Xvfb and a screenshot tool
   xvfb x11-utils xdotool imagemagick
   # Boost 1.74: the headers and the compiled regex, filesystem and system
@@ -24,6 +26,10 @@ PACKAGES=(
   locales
   clang-14 libclang-rt-14-dev llvm-14 clang-format-14
 )
+# CI prints a filled protocol for real once: LibreOffice converts it, poppler reads the PDF back.
+if [ -n "${CI:-}" ]; then
+  PACKAGES+=(libreoffice-calc-nogui poppler-utils)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

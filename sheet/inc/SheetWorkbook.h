@@ -108,6 +108,8 @@ public:
     void SetLandscape(int sheet, bool landscape);
     /// The print area of a sheet (a defined name of the workbook).
     void SetPrintArea(int sheet, const Area& area);
+    /// Removes the print area of a sheet, if any.
+    void ClearPrintArea(int sheet);
     /// False when the sheet has none.
     bool PrintArea(int sheet, Area* area) const;
     /// The fit of the page setup as (wide, tall), or (-1, -1) when the sheet is not fitted.

@@ -118,8 +118,18 @@ BOOL PrintWorkbook(const Workbook& book, const CString& printer, CString* error)
         }
     } cleanup{dir};
     const std::string source = dir + "/book.xlsx";
-    if (!book.SaveAs(CString(CodePage::Utf8ToCp1251(source)), false, error))
+    try {
+        // LibreOffice prints the print area of a hidden sheet too; a hidden sheet is never printed.
+        auto copy = Workbook::Load(book.Save(false));
+        for (int s = 1; s <= copy->SheetCount(); ++s)
+            if (copy->SheetVisibility(s) != Visibility::Visible)
+                copy->ClearPrintArea(s);
+        if (!copy->SaveAs(CString(CodePage::Utf8ToCp1251(source)), false, error))
+            return FALSE;
+    } catch (const SheetFailure& failure) {
+        *error = failure.Text();
         return FALSE;
+    }
     CString why;
     if (!Run({soffice, "--headless", "--norestore", "-env:UserInstallation=file://" + dir + "/profile",
               "--convert-to", "pdf", "--outdir", dir, source},

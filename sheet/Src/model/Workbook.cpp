@@ -1296,6 +1296,19 @@ void Workbook::SetPrintArea(int sheet, const Area& area) {
     m.Touch(m.workbookPart);
 }
 
+void Workbook::ClearPrintArea(int sheet) {
+    Impl& m = *m_impl;
+    m.Sheet(sheet);
+    xmlNode* names = FirstChild(m.Root(m.workbookPart), "definedNames");
+    for (xmlNode* n : Children(names, "definedName"))
+        if (Attr(n, "name") == "_xlnm.Print_Area" &&
+            Attr(n, "localSheetId") == std::to_string(sheet - 1)) {
+            xmlUnlinkNode(n);
+            xmlFreeNode(n);
+            m.Touch(m.workbookPart);
+        }
+}
+
 bool Workbook::PrintArea(int sheet, Area* area) const {
     Impl& m = *m_impl;
     m.Sheet(sheet);
