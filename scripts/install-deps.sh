@@ -22,6 +22,8 @@ PACKAGES=(
   unixodbc unixodbc-dev odbc-postgresql tdsodbc postgresql
   # tests, benchmarks, fuzzing
   googletest libgtest-dev libgmock-dev libbenchmark-dev libspdlog-dev libmuparser-dev zip unzip
+  # the yardstick of the workbook engine's benchmark
+  libxlsxwriter-dev
   # locale sources: tests build a Russian locale privately (decimal comma) with localedef
   locales
   clang-14 libclang-rt-14-dev llvm-14 clang-format-14

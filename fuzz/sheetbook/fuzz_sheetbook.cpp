@@ -8,8 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
-        auto book = QorSheet::Workbook::Load(
-            std::string_view(reinterpret_cast<const char*>(data), size));
+        auto book =
+            QorSheet::Workbook::Load(std::string_view(reinterpret_cast<const char*>(data), size));
         for (int s = 1; s <= book->SheetCount(); ++s) {
             book->SheetName(s);
             for (int r = 1; r <= 4; ++r)

@@ -34,8 +34,9 @@ void Say(const CString& text) {
 int main(int argc, char** argv) {
     const bool check = argc == 4 && std::string(argv[1]) == "--check";
     if (argc != 3 && !check) {
-        std::fprintf(stderr, "usage: qor-sheet-layout <layout> <template.xltx>\n"
-                             "       qor-sheet-layout --check <template.xltx> <targets>\n");
+        std::fprintf(stderr,
+                     "usage: qor-sheet-layout <layout> <template.xltx>\n"
+                     "       qor-sheet-layout --check <template.xltx> <targets>\n");
         return 2;
     }
     try {

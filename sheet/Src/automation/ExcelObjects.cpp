@@ -125,9 +125,8 @@ class ExcelObject : public DispatchObject {
 public:
     explicit ExcelObject(const char* kind) : m_kind(kind) {}
 
-    HRESULT Invoke(const CString& name, DISPID dispid, WORD flags,
-                   const std::vector<Variant>& args, Variant* result,
-                   EXCEPINFO* exception) override {
+    HRESULT Invoke(const CString& name, DISPID dispid, WORD flags, const std::vector<Variant>& args,
+                   Variant* result, EXCEPINFO* exception) override {
         const ServedMember* member = nullptr;
         for (const ServedMember& m : kMembers) {
             if (std::string_view(m.object) != m_kind)
@@ -183,72 +182,77 @@ private:
 class BorderObject : public ExcelObject {
 public:
     BorderObject(BookPtr book, int sheet, Area area, int item)
-        : ExcelObject("Border"), m_book(std::move(book)), m_sheet(sheet), m_area(area),
+        : ExcelObject("Border"),
+          m_book(std::move(book)),
+          m_sheet(sheet),
+          m_area(area),
           m_item(item) {}
 
     static CString StyleOf(long lineStyle, long weight) {
         switch (lineStyle) {
-        case -4142:
-            return CString();
-        case -4115:
-            return "dashed";
-        case -4118:
-            return "dotted";
-        case -4119:
-            return "double";
-        case 1:
-            break;
-        default:
-            Raise("Неподдерживаемый тип линии.", E_INVALIDARG);
+            case -4142:
+                return CString();
+            case -4115:
+                return "dashed";
+            case -4118:
+                return "dotted";
+            case -4119:
+                return "double";
+            case 1:
+                break;
+            default:
+                Raise("Неподдерживаемый тип линии.", E_INVALIDARG);
         }
         switch (weight) {
-        case 1:
-            return "hair";
-        case 2:
-            return "thin";
-        case -4138:
-            return "medium";
-        case 4:
-            return "thick";
-        default:
-            Raise("Неподдерживаемая толщина линии.", E_INVALIDARG);
+            case 1:
+                return "hair";
+            case 2:
+                return "thin";
+            case -4138:
+                return "medium";
+            case 4:
+                return "thick";
+            default:
+                Raise("Неподдерживаемая толщина линии.", E_INVALIDARG);
         }
     }
 
     static void Apply(Workbook& book, int sheet, const Area& a, int item, const CString& style) {
         switch (item) {
-        case 1:
-            return book.SetEdgeStyle(sheet, a, Edge::Left, style);
-        case 2:
-            return book.SetEdgeStyle(sheet, a, Edge::Right, style);
-        case 3:
-            return book.SetEdgeStyle(sheet, a, Edge::Top, style);
-        case 4:
-            return book.SetEdgeStyle(sheet, a, Edge::Bottom, style);
-        case 5:
-        case 6:
-            return;  // our sheets draw no diagonals
-        case 7:
-            return book.SetEdgeStyle(sheet, {a.top, a.left, a.bottom, a.left}, Edge::Left, style);
-        case 8:
-            return book.SetEdgeStyle(sheet, {a.top, a.left, a.top, a.right}, Edge::Top, style);
-        case 9:
-            return book.SetEdgeStyle(sheet, {a.bottom, a.left, a.bottom, a.right}, Edge::Bottom,
-                                     style);
-        case 10:
-            return book.SetEdgeStyle(sheet, {a.top, a.right, a.bottom, a.right}, Edge::Right,
-                                     style);
-        case 11:
-            if (a.left < a.right)
-                book.SetEdgeStyle(sheet, {a.top, a.left, a.bottom, a.right - 1}, Edge::Right, style);
-            return;
-        case 12:
-            if (a.top < a.bottom)
-                book.SetEdgeStyle(sheet, {a.top, a.left, a.bottom - 1, a.right}, Edge::Bottom,
-                                  style);
-            return;
-        default:
-            Raise("Неверный номер границы.", DISP_E_BADINDEX);
+            case 1:
+                return book.SetEdgeStyle(sheet, a, Edge::Left, style);
+            case 2:
+                return book.SetEdgeStyle(sheet, a, Edge::Right, style);
+            case 3:
+                return book.SetEdgeStyle(sheet, a, Edge::Top, style);
+            case 4:
+                return book.SetEdgeStyle(sheet, a, Edge::Bottom, style);
+            case 5:
+            case 6:
+                return;  // our sheets draw no diagonals
+            case 7:
+                return book.SetEdgeStyle(sheet, {a.top, a.left, a.bottom, a.left}, Edge::Left,
+                                         style);
+            case 8:
+                return book.SetEdgeStyle(sheet, {a.top, a.left, a.top, a.right}, Edge::Top, style);
+            case 9:
+                return book.SetEdgeStyle(sheet, {a.bottom, a.left, a.bottom, a.right}, Edge::Bottom,
+                                         style);
+            case 10:
+                return book.SetEdgeStyle(sheet, {a.top, a.right, a.bottom, a.right}, Edge::Right,
+                                         style);
+            case 11:
+                if (a.left < a.right)
+                    book.SetEdgeStyle(sheet, {a.top, a.left, a.bottom, a.right - 1}, Edge::Right,
+                                      style);
+                return;
+            case 12:
+                if (a.top < a.bottom)
+                    book.SetEdgeStyle(sheet, {a.top, a.left, a.bottom - 1, a.right}, Edge::Bottom,
+                                      style);
+                return;
+            default:
+                Raise("Неверный номер границы.", DISP_E_BADINDEX);
         }
     }
 
@@ -312,7 +316,10 @@ private:
 class RangeObject : public ExcelObject {
 public:
     RangeObject(BookPtr book, int sheet, Area area, bool columns = false)
-        : ExcelObject("Range"), m_book(std::move(book)), m_sheet(sheet), m_area(area),
+        : ExcelObject("Range"),
+          m_book(std::move(book)),
+          m_sheet(sheet),
+          m_area(area),
           m_columns(columns) {}
 
 protected:
@@ -497,12 +504,12 @@ protected:
         }
         if (kind == GET) {
             switch (book.SheetVisibility(m_sheet)) {
-            case Visibility::Visible:
-                return Variant(-1L);
-            case Visibility::Hidden:
-                return Variant(0L);
-            case Visibility::VeryHidden:
-                return Variant(2L);
+                case Visibility::Visible:
+                    return Variant(-1L);
+                case Visibility::Hidden:
+                    return Variant(0L);
+                case Visibility::VeryHidden:
+                    return Variant(2L);
             }
         }
         long visible = ToLong(args.back());

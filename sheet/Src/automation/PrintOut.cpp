@@ -131,8 +131,9 @@ BOOL PrintWorkbook(const Workbook& book, const CString& printer, CString* error)
         return FALSE;
     }
     CString why;
-    if (!Run({soffice, "--headless", "--norestore", "-env:UserInstallation=file://" + dir + "/profile",
-              "--convert-to", "pdf", "--outdir", dir, source},
+    if (!Run({soffice, "--headless", "--norestore",
+              "-env:UserInstallation=file://" + dir + "/profile", "--convert-to", "pdf", "--outdir",
+              dir, source},
              &why)) {
         *error = why;
         return FALSE;

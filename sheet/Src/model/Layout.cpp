@@ -64,7 +64,8 @@ int ColumnOf(const std::string& letters) {
 
 Area ParseArea(const std::string& text, int line) {
     size_t colon = text.find(':');
-    std::string a = text.substr(0, colon), b = colon == std::string::npos ? a : text.substr(colon + 1);
+    std::string a = text.substr(0, colon),
+                b = colon == std::string::npos ? a : text.substr(colon + 1);
     Area area;
     if (!ParseCellName(CString(a), &area.top, &area.left) ||
         !ParseCellName(CString(b), &area.bottom, &area.right) || area.top > area.bottom ||
@@ -75,7 +76,8 @@ Area ParseArea(const std::string& text, int line) {
 
 std::pair<int, int> ParseSpan(const std::string& text, bool columns, int line) {
     size_t colon = text.find(':');
-    std::string a = text.substr(0, colon), b = colon == std::string::npos ? a : text.substr(colon + 1);
+    std::string a = text.substr(0, colon),
+                b = colon == std::string::npos ? a : text.substr(colon + 1);
     int first = columns ? ColumnOf(a) : std::atoi(a.c_str());
     int last = columns ? ColumnOf(b) : std::atoi(b.c_str());
     if (first < 1 || last < first || (!columns && last > 1048576))
@@ -252,8 +254,9 @@ std::unique_ptr<Workbook> BuildFromLayout(std::string_view layout) {
             repeatCount = 0;
             for (int k = 0; k < count; ++k)
                 for (auto [tokens, at] : body) {
-                    if (tokens.size() > 1 && tokens[0].text != "font" && tokens[0].text != "sheet" &&
-                        tokens[0].text != "like" && tokens[0].text != "width")
+                    if (tokens.size() > 1 && tokens[0].text != "font" &&
+                        tokens[0].text != "sheet" && tokens[0].text != "like" &&
+                        tokens[0].text != "width")
                         tokens[1].text = ShiftRows(tokens[1].text, k * repeatStep, at);
                     run(tokens, at);
                 }
@@ -283,7 +286,6 @@ std::unique_ptr<Workbook> BuildFromLayout(std::string_view layout) {
         throw SheetFailure("В описании нет ни одного листа.");
     return book;
 }
-
 
 std::vector<CString> CheckTargets(const Workbook& book, std::string_view targets) {
     std::vector<CString> faults;

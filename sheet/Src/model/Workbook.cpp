@@ -38,23 +38,52 @@ const char* const kTemplateType =
 const char* const kSheetType =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 
-const std::vector<const char*> kSheetOrder = {
-    "sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData", "sheetCalcPr",
-    "sheetProtection", "protectedRanges", "scenarios", "autoFilter", "sortState",
-    "dataConsolidate", "customSheetViews", "mergeCells", "phoneticPr", "conditionalFormatting",
-    "dataValidations", "hyperlinks", "printOptions", "pageMargins", "pageSetup", "headerFooter",
-    "rowBreaks", "colBreaks", "customProperties", "cellWatches", "ignoredErrors", "smartTags",
-    "drawing", "legacyDrawing", "legacyDrawingHF", "picture", "oleObjects", "controls",
-    "webPublishItems", "tableParts", "extLst"};
-const std::vector<const char*> kStyleOrder = {"numFmts", "fonts",        "fills",
-                                               "borders", "cellStyleXfs", "cellXfs",
-                                               "cellStyles", "dxfs", "tableStyles",
-                                               "colors", "extLst"};
-const std::vector<const char*> kBorderOrder = {"left",     "start",    "right",     "end", "top",
-                                                "bottom",   "diagonal", "vertical", "horizontal"};
-const std::vector<const char*> kFontOrder = {"b",  "i",     "strike", "condense", "extend",
-                                              "outline", "shadow", "u", "vertAlign", "sz",
-                                              "color", "name", "family", "charset", "scheme"};
+const std::vector<const char*> kSheetOrder = {"sheetPr",
+                                              "dimension",
+                                              "sheetViews",
+                                              "sheetFormatPr",
+                                              "cols",
+                                              "sheetData",
+                                              "sheetCalcPr",
+                                              "sheetProtection",
+                                              "protectedRanges",
+                                              "scenarios",
+                                              "autoFilter",
+                                              "sortState",
+                                              "dataConsolidate",
+                                              "customSheetViews",
+                                              "mergeCells",
+                                              "phoneticPr",
+                                              "conditionalFormatting",
+                                              "dataValidations",
+                                              "hyperlinks",
+                                              "printOptions",
+                                              "pageMargins",
+                                              "pageSetup",
+                                              "headerFooter",
+                                              "rowBreaks",
+                                              "colBreaks",
+                                              "customProperties",
+                                              "cellWatches",
+                                              "ignoredErrors",
+                                              "smartTags",
+                                              "drawing",
+                                              "legacyDrawing",
+                                              "legacyDrawingHF",
+                                              "picture",
+                                              "oleObjects",
+                                              "controls",
+                                              "webPublishItems",
+                                              "tableParts",
+                                              "extLst"};
+const std::vector<const char*> kStyleOrder = {"numFmts",      "fonts",   "fills",      "borders",
+                                              "cellStyleXfs", "cellXfs", "cellStyles", "dxfs",
+                                              "tableStyles",  "colors",  "extLst"};
+const std::vector<const char*> kBorderOrder = {"left",   "start",    "right",    "end",       "top",
+                                               "bottom", "diagonal", "vertical", "horizontal"};
+const std::vector<const char*> kFontOrder = {"b",       "i",      "strike", "condense",  "extend",
+                                             "outline", "shadow", "u",      "vertAlign", "sz",
+                                             "color",   "name",   "family", "charset",   "scheme"};
 const std::vector<const char*> kSheetPrOrder = {"tabColor", "outlinePr", "pageSetUpPr"};
 
 [[noreturn]] void Fail(const char* text) {
@@ -135,14 +164,14 @@ bool Overlaps(const Area& a, const Area& b) {
 
 const char* EdgeName(Edge edge) {
     switch (edge) {
-    case Edge::Left:
-        return "left";
-    case Edge::Right:
-        return "right";
-    case Edge::Top:
-        return "top";
-    case Edge::Bottom:
-        return "bottom";
+        case Edge::Left:
+            return "left";
+        case Edge::Right:
+            return "right";
+        case Edge::Top:
+            return "top";
+        case Edge::Bottom:
+            return "bottom";
     }
     return "left";
 }
@@ -470,8 +499,10 @@ public:
         ensureList("fills", "fill",
                    "<fill><patternFill patternType=\"none\"/></fill>"
                    "<fill><patternFill patternType=\"gray125\"/></fill>");
-        ensureList("borders", "border", "<border><left/><right/><top/><bottom/><diagonal/></border>");
-        ensureList("cellXfs", "xf", "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>");
+        ensureList("borders", "border",
+                   "<border><left/><right/><top/><bottom/><diagonal/></border>");
+        ensureList("cellXfs", "xf",
+                   "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>");
         return root;
     }
 
@@ -525,7 +556,8 @@ public:
         xmlNode* e = EnsureChild(border, edge, kBorderOrder);
         if (std::strcmp(edge, "left") == 0 || std::strcmp(edge, "right") == 0) {
             // Writers of the newer names mean the same edge; keep one.
-            if (xmlNode* alias = FirstChild(border, std::strcmp(edge, "left") == 0 ? "start" : "end")) {
+            if (xmlNode* alias =
+                    FirstChild(border, std::strcmp(edge, "left") == 0 ? "start" : "end")) {
                 xmlUnlinkNode(alias);
                 xmlFreeNode(alias);
             }
@@ -628,15 +660,17 @@ std::unique_ptr<Workbook> Workbook::CreateNew(int sheets) {
                        "ContentType=\"" +
                        kWorkbookType + "\"/></Types>");
     e.emplace_back("_rels/.rels",
-                   head + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-                          "relationships\"><Relationship Id=\"rId1\" Type=\"" +
+                   head +
+                       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                       "relationships\"><Relationship Id=\"rId1\" Type=\"" +
                        rel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
     e.emplace_back("xl/workbook.xml", head + "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel +
                                           "\"><bookViews><workbookView activeTab=\"0\"/>"
                                           "</bookViews><sheets/></workbook>");
     e.emplace_back("xl/_rels/workbook.xml.rels",
-                   head + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-                          "relationships\"/>");
+                   head +
+                       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                       "relationships\"/>");
     auto impl = std::make_unique<Impl>();
     impl->entries = std::move(e);
     impl->workbookPart = "xl/workbook.xml";
@@ -665,19 +699,19 @@ int Workbook::AddSheet(const CString& name) {
         if (!used)
             break;
     }
-    m.AddPart(part, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                    "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\""
-                    "><sheetData/><pageMargins left=\"0.5\" right=\"0.5\" top=\"0.5\" "
-                    "bottom=\"0.5\" header=\"0.3\" footer=\"0.3\"/></worksheet>");
+    m.AddPart(part,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+              "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\""
+              "><sheetData/><pageMargins left=\"0.5\" right=\"0.5\" top=\"0.5\" "
+              "bottom=\"0.5\" header=\"0.3\" footer=\"0.3\"/></worksheet>");
     m.Touch(part);
-    std::string id = m.AddRel(m.workbookPart,
-                              std::string(kRelNs) + "/worksheet",
+    std::string id = m.AddRel(m.workbookPart, std::string(kRelNs) + "/worksheet",
                               part.substr(m.workbookPart.rfind('/') + 1));
     m.AddOverride(part, kSheetType);
     xmlNode* root = m.Root(m.workbookPart);
-    xmlNode* list = EnsureChild(root, "sheets",
-                                {"fileVersion", "fileSharing", "workbookPr", "workbookProtection",
-                                 "bookViews", "sheets"});
+    xmlNode* list = EnsureChild(
+        root, "sheets",
+        {"fileVersion", "fileSharing", "workbookPr", "workbookProtection", "bookViews", "sheets"});
     int sheetId = 0;
     for (xmlNode* s : Children(list, "sheet"))
         sheetId = std::max(sheetId, ToInt(Attr(s, "sheetId"), 0));
@@ -813,7 +847,8 @@ void Workbook::SetText(int sheet, int row, int column, const CString& text) {
         xmlNode* t = xmlAddChild(is, NewElement(is, "t"));
         xmlNodeSetSpacePreserve(t, 1);
         std::string stored = EncodeCellText(text);
-        xmlAddChild(t, xmlNewDocTextLen(s.doc, BAD_CAST stored.data(), static_cast<int>(stored.size())));
+        xmlAddChild(
+            t, xmlNewDocTextLen(s.doc, BAD_CAST stored.data(), static_cast<int>(stored.size())));
     }
     m.Touch(s.part);
 }
@@ -934,30 +969,30 @@ void Workbook::ClearEdge(int sheet, const Area& area, Edge edge) {
     for (int r = area.top; r <= area.bottom; ++r)
         for (int c = area.left; c <= area.right; ++c)
             switch (edge) {
-            case Edge::Left:
-                if (c == area.left)
-                    neighbour(r, c - 1, Edge::Right);
-                else
-                    m.SetCellBorder(s, r, c - 1, Edge::Right, std::string(), false);
-                break;
-            case Edge::Right:
-                if (c == area.right)
-                    neighbour(r, c + 1, Edge::Left);
-                else
-                    m.SetCellBorder(s, r, c + 1, Edge::Left, std::string(), false);
-                break;
-            case Edge::Top:
-                if (r == area.top)
-                    neighbour(r - 1, c, Edge::Bottom);
-                else
-                    m.SetCellBorder(s, r - 1, c, Edge::Bottom, std::string(), false);
-                break;
-            case Edge::Bottom:
-                if (r == area.bottom)
-                    neighbour(r + 1, c, Edge::Top);
-                else
-                    m.SetCellBorder(s, r + 1, c, Edge::Top, std::string(), false);
-                break;
+                case Edge::Left:
+                    if (c == area.left)
+                        neighbour(r, c - 1, Edge::Right);
+                    else
+                        m.SetCellBorder(s, r, c - 1, Edge::Right, std::string(), false);
+                    break;
+                case Edge::Right:
+                    if (c == area.right)
+                        neighbour(r, c + 1, Edge::Left);
+                    else
+                        m.SetCellBorder(s, r, c + 1, Edge::Left, std::string(), false);
+                    break;
+                case Edge::Top:
+                    if (r == area.top)
+                        neighbour(r - 1, c, Edge::Bottom);
+                    else
+                        m.SetCellBorder(s, r - 1, c, Edge::Bottom, std::string(), false);
+                    break;
+                case Edge::Bottom:
+                    if (r == area.bottom)
+                        neighbour(r + 1, c, Edge::Top);
+                    else
+                        m.SetCellBorder(s, r + 1, c, Edge::Top, std::string(), false);
+                    break;
             }
 }
 
@@ -1080,7 +1115,7 @@ CellStyle Workbook::GetStyle(int sheet, int row, int column) const {
     }
     if (xmlNode* align = FirstChild(xf, "alignment")) {
         std::string h = Attr(align, "horizontal");
-        out.hAlign = h == "left" ? HAlign::Left
+        out.hAlign = h == "left"     ? HAlign::Left
                      : h == "center" ? HAlign::Center
                      : h == "right"  ? HAlign::Right
                                      : HAlign::General;
@@ -1187,9 +1222,8 @@ void Workbook::AutoFitColumns(int sheet, int firstColumn, int lastColumn) {
         // A merged cell's text spreads over its merge, not one column.
         bool merged = false;
         for (const Area& a : s.merges)
-            merged = merged || (a.left != a.right && pos.first >= a.top &&
-                                pos.first <= a.bottom && pos.second >= a.left &&
-                                pos.second <= a.right);
+            merged = merged || (a.left != a.right && pos.first >= a.top && pos.first <= a.bottom &&
+                                pos.second >= a.left && pos.second <= a.right);
         if (merged)
             continue;
         CString text = GetText(sheet, pos.first, pos.second);
@@ -1210,8 +1244,8 @@ void Workbook::AutoFitColumns(int sheet, int firstColumn, int lastColumn) {
 void Workbook::SetFitToPages(int sheet, int wide, int tall) {
     SheetState& s = m_impl->Sheet(sheet);
     xmlNode* root = xmlDocGetRootElement(s.doc);
-    xmlNode* pr = EnsureChild(EnsureChild(root, "sheetPr", kSheetOrder), "pageSetUpPr",
-                              kSheetPrOrder);
+    xmlNode* pr =
+        EnsureChild(EnsureChild(root, "sheetPr", kSheetOrder), "pageSetUpPr", kSheetPrOrder);
     SetAttr(pr, "fitToPage", "1");
     EnsureChild(root, "pageMargins", kSheetOrder);
     xmlNode* setup = EnsureChild(root, "pageSetup", kSheetOrder);
@@ -1270,10 +1304,10 @@ void Workbook::SetPrintArea(int sheet, const Area& area) {
     Impl& m = *m_impl;
     SheetState& s = m.Sheet(sheet);
     xmlNode* root = m.Root(m.workbookPart);
-    xmlNode* names = EnsureChild(root, "definedNames",
-                                 {"fileVersion", "fileSharing", "workbookPr", "workbookProtection",
-                                  "bookViews", "sheets", "functionGroups", "externalReferences",
-                                  "definedNames", "calcPr"});
+    xmlNode* names =
+        EnsureChild(root, "definedNames",
+                    {"fileVersion", "fileSharing", "workbookPr", "workbookProtection", "bookViews",
+                     "sheets", "functionGroups", "externalReferences", "definedNames", "calcPr"});
     xmlNode* found = nullptr;
     for (xmlNode* n : Children(names, "definedName"))
         if (Attr(n, "name") == "_xlnm.Print_Area" &&

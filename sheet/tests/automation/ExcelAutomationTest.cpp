@@ -216,7 +216,9 @@ TEST(ExcelAutomation, FailuresAreComErrorsWithRussianTexts) {
     }
     // The last failure after a close too.
     book.Call(277, {Variant(false), kMissing, kMissing});
-    EXPECT_NE(text([&] { sheet.Object(197, {Variant("A1"), kMissing}); }).find("Книга уже закрыта."),
+    EXPECT_NE(text([&] {
+                  sheet.Object(197, {Variant("A1"), kMissing});
+              }).find("Книга уже закрыта."),
               std::string::npos);
 }
 
@@ -242,17 +244,20 @@ void ExportParticipants(const CString& path, int count) {
     };
     Driver header = sheet.Object(197, {Variant("A1"), Variant("B6")});
     header.Put(193, {Variant("@")});
-    header.Put(1388, {rows({{"Регион", "07"}, {"Район", ""}, {"Учреждение", ""}, {"Предмет", ""},
-                            {"Дата проведения", ""}, {"Критерий", ""}})});
+    header.Put(1388, {rows({{"Регион", "07"},
+                            {"Район", ""},
+                            {"Учреждение", ""},
+                            {"Предмет", ""},
+                            {"Дата проведения", ""},
+                            {"Критерий", ""}})});
     for (int r = 1; r <= 6; ++r) {
         CString b, g;
         b.Format("B%d", r);
         g.Format("G%d", r);
         sheet.Object(197, {Variant(b), Variant(g)}).Call(564);
     }
-    std::vector<std::vector<CString>> table = {
-        {"Регион", "Учреждение", "Фамилия", "Имя", "Отчество", "Серия документа",
-         "Номер документа"}};
+    std::vector<std::vector<CString>> table = {{"Регион", "Учреждение", "Фамилия", "Имя",
+                                                "Отчество", "Серия документа", "Номер документа"}};
     for (int i = 0; i < count; ++i) {
         CString n;
         n.Format("%d", i);
@@ -324,9 +329,11 @@ TEST(ExcelAutomation, PrintOutConvertsWithLibreOfficeAndSendsToLp) {
            "for a in \"$@\"; do last=\"$a\"; done\n"
            "cp \"$last\" \"${last%.xlsx}.pdf\"\n");
     Script(bin, "lp",
-           "printf '%s\\n' \"$@\" > " + keptDir + "/args\n"
-           "for a in \"$@\"; do last=\"$a\"; done\n"
-           "cp \"$last\" " + keptDir + "/printed.pdf\n");
+           "printf '%s\\n' \"$@\" > " + keptDir +
+               "/args\n"
+               "for a in \"$@\"; do last=\"$a\"; done\n"
+               "cp \"$last\" " +
+               keptDir + "/printed.pdf\n");
     QorTest::EnvGuard path("PATH", bin.Path().string() + ":/usr/bin:/bin");
     auto book = Workbook::CreateNew(1);
     book->SetText(1, 1, 1, "Иванов");

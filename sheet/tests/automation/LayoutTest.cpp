@@ -25,7 +25,8 @@ std::string Utf8(const CString& text) {
 }
 
 // The layout files are UTF-8, whatever the literals of this program are compiled to.
-const char8_t* const kSmall = u8R"(font "Liberation Sans" 9
+const char8_t* const kSmall =
+    u8R"(font "Liberation Sans" 9
 sheet "Первый"
 page landscape A1:H20
 width A:H 4

@@ -160,8 +160,8 @@ TEST(SheetWorkbook, DeleteThatWouldCutAMergeIsRefusedAndChangesNothing) {
         book->SetText(1, 11, 1, "below");
         book->Merge(1, c.merge);
         const std::string before = book->Save(false);
-        Area deleted = c.merge.left == 1 && c.merge.right == 2 ? Area{10, 2, 10, 4}
-                                                               : Area{10, 1, 10, 4};
+        Area deleted =
+            c.merge.left == 1 && c.merge.right == 2 ? Area{10, 2, 10, 4} : Area{10, 1, 10, 4};
         EXPECT_THROW(book->DeleteShiftUp(1, deleted), SheetFailure) << c.what;
         EXPECT_EQ(book->Save(false), before) << c.what;
     }
