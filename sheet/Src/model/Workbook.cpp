@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
-constexpr size_t kMaxCells = 4u << 20;
+constexpr size_t kMaxCells = 1u << 20;
 constexpr size_t kMaxSheets = 1024;
 
 const char* const kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -629,7 +629,7 @@ std::unique_ptr<Workbook> Workbook::LoadFile(const CString& path) {
     }
     in.seekg(0, std::ios::end);
     std::streamoff size = in.tellg();
-    if (size < 0 || size > (256 << 20)) {
+    if (size < 0 || size > (64 << 20)) {
         CString text;
         text.Format("Файл '%s' слишком велик для книги.", path.GetString());
         throw SheetFailure(text);

@@ -14,8 +14,10 @@ namespace QorSheet::Internal {
 
 struct ZipLimits {
     size_t maxEntries = 4096;
-    size_t maxEntrySize = 64u << 20;
-    size_t maxTotalSize = 256u << 20;
+    // Ample for any template or copy of ours; a sheet part this size already parses into
+    // hundreds of megabytes of nodes.
+    size_t maxEntrySize = 16u << 20;
+    size_t maxTotalSize = 64u << 20;
 };
 
 using ZipEntries = std::vector<std::pair<std::string, std::string>>;

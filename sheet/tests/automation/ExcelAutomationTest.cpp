@@ -14,6 +14,7 @@
 #include "SheetWorkbook.h"
 #include "TempDir.h"
 #include "VariantArray.h"
+#include "ZipPackage.h"
 
 using namespace QorSheet;
 
@@ -176,6 +177,91 @@ TEST(ExcelAutomation, ProtocolRunWritesTheCopyAndLeavesTheTemplate) {
     // Row 12's merge moved up with the delete.
     std::vector<Area> merges = {{11, 1, 11, 2}};
     EXPECT_EQ(saved->Merges(1), merges);
+}
+
+// The engine's promises, each case acting through the automation members on a template of two
+// sheets (thin lines over A1:F12, a merge at A12:B12) and checking the saved copy.
+TEST(ExcelAutomation, EngineDecisions) {
+    using Check = std::function<void(const Workbook&)>;
+    using Act = std::function<void(const Driver& sheets, const Driver& sheet)>;
+    auto range = [](const Driver& sheet, const char* a, const char* b) {
+        return sheet.Object(197, {Variant(a), Variant(b)});
+    };
+    auto put = [&](const Driver& sheet, const char* a, const char* b, Variant v) {
+        range(sheet, a, b).Put(1388, {std::move(v)});
+    };
+    // clang-format off
+    const struct { const char* what; Act act; Check check; } cases[] = {
+        {"a value put to a range fills every cell",
+         [&](auto&, auto& sh) { put(sh, "B2", "C3", Variant("007")); },
+         [](const Workbook& b) { for (int r : {2, 3}) for (int c : {2, 3}) EXPECT_EQ(b.GetText(1, r, c), CString("007")); }},
+        {"CR, LF and edge blanks are kept",
+         [&](auto&, auto& sh) { put(sh, "A1", "A1", Variant("  a\r\nb\rc\n  ")); },
+         [](const Workbook& b) { EXPECT_EQ(b.GetText(1, 1, 1), CString("  a\r\nb\rc\n  ")); }},
+        {"all border items set to no line clear the edges and the neighbours' facing ones",
+         [&](auto&, auto& sh) {
+             Driver borders = range(sh, "C3", "D4").Object(435);
+             for (long i = 1; i <= borders.Get(118).GetI4(); ++i)
+                 borders.Object(170, {Variant(i)}).Put(119, {Variant(int16_t(-4142))});
+         },
+         [](const Workbook& b) {
+             EXPECT_EQ(b.BorderStyle(1, 3, 3, Edge::Top), CString(""));
+             EXPECT_EQ(b.BorderStyle(1, 2, 3, Edge::Bottom), CString(""));
+             EXPECT_EQ(b.BorderStyle(1, 4, 5, Edge::Left), CString(""));
+             EXPECT_EQ(b.BorderStyle(1, 5, 4, Edge::Top), CString(""));
+             EXPECT_EQ(b.BorderStyle(1, 4, 2, Edge::Right), CString(""));
+             EXPECT_EQ(b.BorderStyle(1, 2, 2, Edge::Bottom), CString("thin"));
+             EXPECT_EQ(b.BorderStyle(1, 5, 5, Edge::Top), CString("thin"));
+         }},
+        {"delete with shift up moves the cells and the merge below",
+         [&](auto&, auto& sh) {
+             put(sh, "A11", "A11", Variant("ниже"));
+             range(sh, "A10", "F10").Call(117, {Variant(-4162L)});
+         },
+         [](const Workbook& b) {
+             EXPECT_EQ(b.GetText(1, 10, 1), CString("ниже"));
+             EXPECT_EQ(b.Merges(1), (std::vector<Area>{{11, 1, 11, 2}}));
+         }},
+        {"delete that would cut a merge is refused",
+         [&](auto&, auto& sh) {
+             EXPECT_THROW(range(sh, "A12", "A12").Call(117, {Variant(-4162L)}), _com_error);
+         },
+         [](const Workbook& b) { EXPECT_EQ(b.Merges(1), (std::vector<Area>{{12, 1, 12, 2}})); }},
+        {"visible 2 writes a very hidden sheet",
+         [&](auto& shs, auto&) { shs.Object(170, {Variant(int16_t(2))}).Put(558, {Variant(2L)}); },
+         [](const Workbook& b) { EXPECT_EQ(b.SheetVisibility(2), Visibility::VeryHidden); }},
+        {"Cyrillic sheet names",
+         [&](auto& shs, auto&) { shs.Object(170, {Variant(2L)}).Put(110, {Variant("Приложение 1")}); },
+         [](const Workbook& b) { EXPECT_EQ(b.SheetName(2), CString("Приложение 1")); }},
+        {"a template is saved as a workbook",
+         [](auto&, auto&) {},
+         [](const Workbook& b) { EXPECT_FALSE(b.IsTemplate()); }},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QorTest::TempDir dir("qor-sheet-decisions");
+        auto source = Workbook::CreateNew(2);
+        source->SetBorders(1, {1, 1, 12, 6}, "thin");
+        source->Merge(1, {12, 1, 12, 2});
+        // A part the engine knows nothing of rides along untouched.
+        auto entries = Internal::ReadZip(source->Save(true));
+        entries.emplace_back("customXml/item1.xml", "<x  a='1'/>");
+        CString templatePath = dir.Text("book.xltx");
+        ASSERT_TRUE(
+            Workbook::Load(Internal::WriteZip(entries))->SaveAs(templatePath, true, nullptr));
+        Driver app = StartExcel();
+        Driver books = app.Object(572);
+        Driver book(books.Call(682, OpenArgs(templatePath)).DetachDispatch());
+        Driver sheets = book.Object(494);
+        c.act(sheets, sheets.Object(170, {Variant(int16_t(1))}));
+        CString copy = dir.Text("copy.xlsx");
+        book.Call(284, SaveAsArgs(copy));
+        app.Call(302);
+        auto saved = Workbook::LoadFile(copy);
+        c.check(*saved);
+        EXPECT_EQ(saved->PartBytes("customXml/item1.xml"), "<x  a='1'/>");
+    }
 }
 
 TEST(ExcelAutomation, FailuresAreComErrorsWithRussianTexts) {
