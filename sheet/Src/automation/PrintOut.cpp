@@ -1,5 +1,6 @@
 #include "PrintOut.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -55,8 +56,14 @@ bool Run(const std::vector<std::string>& args, CString* why) {
     posix_spawnattr_init(&attr);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attr, 0);
+    // Their chatter is no business of the user's; errors still reach stderr.
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, args[0].c_str(), nullptr, &attr, argv.data(), environ);
+    int rc = posix_spawn(&pid, args[0].c_str(), &files, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attr);
     CString name(CodePage::Utf8ToCp1251(std::filesystem::path(args[0]).filename().string()));
     if (rc != 0) {
