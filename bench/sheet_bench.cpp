@@ -25,18 +25,18 @@ struct Cell {
     std::string text;
 };
 
-// About the entries of a written appeal: forms, appendices 1 and 2, the materials page.
+// About the entries of a written appeal: the form, appendices 1 and 2, the materials page (the
+// hidden pages are not written, only hidden).
 const std::vector<Cell>& Cells() {
     static const std::vector<Cell> cells = [] {
         std::vector<Cell> out;
-        for (int s = 1; s <= 9; ++s) {
+        for (int s : {1, 4, 5, 7}) {
             out.push_back({s, 1, 1, "6F9619FF-8B86-D011-B42D-00C04FC964FF"});
             out.push_back({s, 2, 1, "77-0001-2026"});
         }
-        for (int s = 1; s <= 3; ++s)
-            for (int c = 2; c <= 28; ++c)
-                for (int r : {4, 7, 9, 11, 27})
-                    out.push_back({s, r, c, std::to_string(c % 10)});
+        for (int c = 2; c <= 28; ++c)
+            for (int r : {4, 7, 9, 11, 27})
+                out.push_back({1, r, c, std::to_string(c % 10)});
         for (int r = 13; r <= 91; r += 2) {
             out.push_back({4, r, 1, "12(B05)"});
             out.push_back({4, r, 6, "answer text"});
@@ -72,10 +72,9 @@ void Engine(benchmark::State& state) {
         auto book = QorSheet::Workbook::Load(TemplateBytes());
         for (const Cell& c : Cells())
             book->SetText(c.sheet, c.row, c.column, CString(c.text));
-        for (int s = 1; s <= 3; ++s)
-            for (QorSheet::Edge e : {QorSheet::Edge::Left, QorSheet::Edge::Right,
-                                     QorSheet::Edge::Top, QorSheet::Edge::Bottom})
-                book->ClearEdge(s, {59, 1, 60, 32}, e);
+        for (QorSheet::Edge e : {QorSheet::Edge::Left, QorSheet::Edge::Right, QorSheet::Edge::Top,
+                                 QorSheet::Edge::Bottom})
+            book->ClearEdge(1, {59, 1, 60, 32}, e);
         for (int c = 31; c <= 39; ++c)
             book->DeleteShiftUp(7, {31, 1, 31, c});
         for (int s : {2, 3, 6, 8, 9})

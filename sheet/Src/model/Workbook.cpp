@@ -226,6 +226,7 @@ bool ParseCellName(const CString& name, int* row, int* column) {
 }
 
 struct SheetState {
+    bool loaded = false;  // parsed on first use: untouched sheets are copied as they came
     std::string part;
     xmlNode* entry = nullptr;  // <sheet> in the workbook part
     xmlDoc* doc = nullptr;
@@ -245,6 +246,8 @@ public:
     std::vector<SheetState> sheets;
     std::vector<std::string> shared;
     std::map<std::string, int> derived;  // memo of derived cell formats
+    xmlNode* styleRoot = nullptr;
+    std::map<std::string, std::vector<xmlNode*>> styleLists;
 
     xmlDoc* Doc(const std::string& name) {
         auto it = docs.find(name);
@@ -308,14 +311,37 @@ public:
         Touch("[Content_Types].xml");
     }
 
-    SheetState& Sheet(int index) {
+    // The sheet's entry in the workbook, without its cells.
+    SheetState& Entry(int index) {
         if (index < 1 || static_cast<size_t>(index) > sheets.size())
             Fail("Лист с таким номером не найден.");
         return sheets[static_cast<size_t>(index - 1)];
     }
+
+    SheetState& Sheet(int index) {
+        SheetState& s = Entry(index);
+        if (!s.loaded)
+            LoadSheet(s);
+        return s;
+    }
     const SheetState& Sheet(int index) const { return const_cast<Impl*>(this)->Sheet(index); }
 
+    std::string_view RawBytes(const std::string& name) const {
+        for (const auto& [n, bytes] : entries)
+            if (n == name)
+                return bytes;
+        return std::string_view();
+    }
+
+    bool HasPart(const std::string& name) const {
+        for (const auto& [n, bytes] : entries)
+            if (n == name)
+                return true;
+        return false;
+    }
+
     void LoadSheet(SheetState& s) {
+        s.loaded = true;
         s.doc = Doc(s.part);
         if (!s.doc)
             Damaged("нет листа " + s.part);
@@ -384,7 +410,8 @@ public:
             SheetState s;
             s.part = it->second.second;
             s.entry = entry;
-            LoadSheet(s);
+            if (!HasPart(s.part))
+                Damaged("нет листа " + s.part);
             sheets.push_back(std::move(s));
         }
         if (sheets.empty())
@@ -469,6 +496,8 @@ public:
 
     // ---- styles ----
     xmlNode* StyleRoot() {
+        if (styleRoot)
+            return styleRoot;
         if (stylesPart.empty()) {
             stylesPart = ResolveTarget(workbookPart, "styles.xml");
             AddPart(stylesPart,
@@ -503,24 +532,30 @@ public:
                    "<border><left/><right/><top/><bottom/><diagonal/></border>");
         ensureList("cellXfs", "xf",
                    "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>");
+        styleRoot = root;
         return root;
     }
 
-    std::vector<xmlNode*> StyleList(const char* list, const char* item) {
-        return Children(FirstChild(StyleRoot(), list), item);
+    // The entries of a style list, kept at hand: every cell's border looks them up.
+    const std::vector<xmlNode*>& StyleList(const char* list, const char* item) {
+        auto it = styleLists.find(list);
+        if (it == styleLists.end())
+            it = styleLists.emplace(list, Children(FirstChild(StyleRoot(), list), item)).first;
+        return it->second;
     }
 
     int Append(const char* list, const char* item, xmlNode* node) {
+        std::vector<xmlNode*>& entries = const_cast<std::vector<xmlNode*>&>(StyleList(list, item));
         xmlNode* parent = FirstChild(StyleRoot(), list);
         xmlAddChild(parent, node);
-        size_t count = Children(parent, item).size();
-        SetAttr(parent, "count", std::to_string(count));
+        entries.push_back(node);
+        SetAttr(parent, "count", std::to_string(entries.size()));
         Touch(stylesPart);
-        return static_cast<int>(count - 1);
+        return static_cast<int>(entries.size() - 1);
     }
 
     xmlNode* Xf(int index) {
-        auto xfs = StyleList("cellXfs", "xf");
+        const auto& xfs = StyleList("cellXfs", "xf");
         if (index < 0 || static_cast<size_t>(index) >= xfs.size())
             return xfs.front();
         return xfs[static_cast<size_t>(index)];
@@ -529,7 +564,7 @@ public:
     static int CellXf(const xmlNode* cell) { return cell ? ToInt(Attr(cell, "s"), 0) : 0; }
 
     xmlNode* BorderOfXf(int xf) {
-        auto borders = StyleList("borders", "border");
+        const auto& borders = StyleList("borders", "border");
         size_t id = static_cast<size_t>(ToInt(Attr(Xf(xf), "borderId"), 0));
         return id < borders.size() ? borders[id] : borders.front();
     }
@@ -772,7 +807,7 @@ int Workbook::SheetCount() const {
 }
 
 CString Workbook::SheetName(int sheet) const {
-    return CString(CodePage::Utf8ToCp1251(Attr(m_impl->Sheet(sheet).entry, "name")));
+    return CString(CodePage::Utf8ToCp1251(Attr(m_impl->Entry(sheet).entry, "name")));
 }
 
 void Workbook::SetSheetName(int sheet, const CString& name) {
@@ -781,12 +816,12 @@ void Workbook::SetSheetName(int sheet, const CString& name) {
     for (int i = 1; i <= SheetCount(); ++i)
         if (i != sheet && SheetName(i).CompareNoCase(name) == 0)
             Fail("Лист с таким именем уже есть в книге.");
-    SetAttr(m_impl->Sheet(sheet).entry, "name", CodePage::Cp1251ToUtf8(name.str()));
+    SetAttr(m_impl->Entry(sheet).entry, "name", CodePage::Cp1251ToUtf8(name.str()));
     m_impl->Touch(m_impl->workbookPart);
 }
 
 Visibility Workbook::SheetVisibility(int sheet) const {
-    std::string state = Attr(m_impl->Sheet(sheet).entry, "state");
+    std::string state = Attr(m_impl->Entry(sheet).entry, "state");
     if (state == "hidden")
         return Visibility::Hidden;
     if (state == "veryHidden")
@@ -796,7 +831,7 @@ Visibility Workbook::SheetVisibility(int sheet) const {
 
 void Workbook::SetSheetVisibility(int sheet, Visibility visibility) {
     Impl& m = *m_impl;
-    SheetState& s = m.Sheet(sheet);
+    SheetState& s = m.Entry(sheet);
     if (visibility == Visibility::Visible) {
         RemoveAttr(s.entry, "state");
     } else {
@@ -808,7 +843,10 @@ void Workbook::SetSheetVisibility(int sheet, Visibility visibility) {
             Fail("Нельзя скрыть все листы книги.");
         SetAttr(s.entry, "state", visibility == Visibility::Hidden ? "hidden" : "veryHidden");
         // A hidden sheet must be neither selected nor the active one.
-        if (xmlNode* views = FirstChild(xmlDocGetRootElement(s.doc), "sheetViews"))
+        if (!s.loaded && m.RawBytes(s.part).find("tabSelected") != std::string::npos)
+            m.LoadSheet(s);
+        xmlNode* views = s.loaded ? FirstChild(xmlDocGetRootElement(s.doc), "sheetViews") : nullptr;
+        if (views)
             for (xmlNode* v : Children(views, "sheetView"))
                 if (!Attr(v, "tabSelected").empty()) {
                     RemoveAttr(v, "tabSelected");
@@ -1104,7 +1142,7 @@ CellStyle Workbook::GetStyle(int sheet, int row, int column) const {
     Impl& m = *m_impl;
     CellStyle out;
     xmlNode* xf = m.Xf(Impl::CellXf(m.FindCell(m.Sheet(sheet), row, column)));
-    auto fonts = m.StyleList("fonts", "font");
+    const auto& fonts = m.StyleList("fonts", "font");
     size_t fontId = static_cast<size_t>(ToInt(Attr(xf, "fontId"), 0));
     if (fontId < fonts.size()) {
         xmlNode* font = fonts[fontId];
@@ -1332,7 +1370,7 @@ void Workbook::SetPrintArea(int sheet, const Area& area) {
 
 void Workbook::ClearPrintArea(int sheet) {
     Impl& m = *m_impl;
-    m.Sheet(sheet);
+    m.Entry(sheet);
     xmlNode* names = FirstChild(m.Root(m.workbookPart), "definedNames");
     for (xmlNode* n : Children(names, "definedName"))
         if (Attr(n, "name") == "_xlnm.Print_Area" &&
@@ -1345,7 +1383,7 @@ void Workbook::ClearPrintArea(int sheet) {
 
 bool Workbook::PrintArea(int sheet, Area* area) const {
     Impl& m = *m_impl;
-    m.Sheet(sheet);
+    m.Entry(sheet);
     xmlNode* names = FirstChild(m.Root(m.workbookPart), "definedNames");
     for (xmlNode* n : Children(names, "definedName")) {
         if (Attr(n, "name") != "_xlnm.Print_Area" ||

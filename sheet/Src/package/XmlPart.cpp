@@ -14,8 +14,9 @@ XmlDocPtr ParseXmlPart(std::string_view bytes, std::string_view name) {
     text.Format("Часть книги '%.*s' повреждена.", static_cast<int>(name.size()), name.data());
     if (bytes.size() > static_cast<size_t>(INT32_MAX))
         throw SheetFailure(text);
-    XmlDocPtr doc(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    XmlDocPtr doc(xmlReadMemory(
+        bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT));
     if (!doc || !xmlDocGetRootElement(doc.get()))
         throw SheetFailure(text);
     // Workbook parts never need a DTD; one is only ever there to declare entities.

@@ -92,11 +92,14 @@ std::string WriteZip(const ZipEntries& entries) {
     bool ok = true;
     for (const auto& [name, data] : entries) {
         zip_source_t* part = zip_source_buffer(archive, data.data(), data.size(), 0);
-        if (!part || zip_file_add(archive, name.c_str(), part, ZIP_FL_ENC_UTF_8) < 0) {
+        zip_int64_t index = part ? zip_file_add(archive, name.c_str(), part, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
             zip_source_free(part);
             ok = false;
             break;
         }
+        // The fastest deflate: parts are small and repetitive, and the save waits on it.
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
     }
     std::string out;
     if (!ok || zip_close(archive) != 0) {

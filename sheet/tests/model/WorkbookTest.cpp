@@ -199,8 +199,9 @@ TEST(SheetWorkbook, ReaderRefusesBadCellAddressesAndParts) {
         {"no content types",          QorSheet::Internal::WriteZip({{"xl/workbook.xml", "<workbook/>"}})},
     };
     // clang-format on
+    // A sheet is read when it is first used: its faults show then.
     for (const auto& c : cases)
-        EXPECT_THROW(Workbook::Load(c.bytes), SheetFailure) << c.what;
+        EXPECT_THROW(Workbook::Load(c.bytes)->GetText(1, 1, 1), SheetFailure) << c.what;
 }
 
 TEST(SheetWorkbook, CellNamesBothWays) {
