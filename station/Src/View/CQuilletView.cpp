@@ -76,7 +76,8 @@ CQuilletView::~CQuilletView() {
 }
 
 const SCHEME::CSheet* CQuilletView::Sheet() const {
-    const SCHEME::CSubjectSheet* subjectSheet = m_document ? m_document->GetSubjectSheet() : nullptr;
+    const SCHEME::CSubjectSheet* subjectSheet =
+        m_document ? m_document->GetSubjectSheet() : nullptr;
     return subjectSheet ? subjectSheet->GetSheet() : nullptr;
 }
 
@@ -93,8 +94,7 @@ CViewEdit* CQuilletView::GetEdit(int field) const {
 }
 
 CViewBox* CQuilletView::GetBoxGroup(int field) const {
-    return field >= 0 && field < GetFieldCount() ? m_controls[size_t(field)]->group.get()
-                                                 : nullptr;
+    return field >= 0 && field < GetFieldCount() ? m_controls[size_t(field)]->group.get() : nullptr;
 }
 
 CMarkBox* CQuilletView::GetButton(int field) const {

@@ -38,7 +38,8 @@ std::vector<QRect> Cells(const Layout& layout) {
     const int columns = layout.columns;
     const int rows = layout.rows;
     std::vector<QRect> cells(size_t(columns) * size_t(rows));
-    const int gapX = columns > 1 ? (layout.field.width() - columns * layout.box) / (columns - 1) : 0;
+    const int gapX =
+        columns > 1 ? (layout.field.width() - columns * layout.box) / (columns - 1) : 0;
     const int gapY = rows > 1 ? (layout.field.height() - rows * layout.box) / (rows - 1) : 0;
     const auto mask = static_cast<unsigned long>(layout.mask);
     for (int c = 0; c < columns; ++c) {
@@ -46,9 +47,9 @@ std::vector<QRect> Cells(const Layout& layout) {
             const int n = BoxNumber(layout.route, c, r, columns, rows);
             if (n < 0 || size_t(n) >= cells.size() || !((mask >> (n % 32)) & 1UL))
                 continue;
-            cells[size_t(n)] = QRect(layout.field.left() + c * (gapX + layout.box),
-                                     layout.field.top() + r * (layout.box + gapY), layout.box,
-                                     layout.box);
+            cells[size_t(n)] =
+                QRect(layout.field.left() + c * (gapX + layout.box),
+                      layout.field.top() + r * (layout.box + gapY), layout.box, layout.box);
         }
     }
     return cells;

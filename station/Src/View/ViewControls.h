@@ -56,8 +56,7 @@ public:
     CMarkBox(CViewBox* group, QWidget* parent);
 
     /// The attachment button over its field; `list` is the list it fills (may be null).
-    void Create(const SCHEME::CSheetField& field, bool visible, bool readOnly,
-                CViewComboBox* list);
+    void Create(const SCHEME::CSheetField& field, bool visible, bool readOnly, CViewComboBox* list);
     void SetText(const CString& text);
     CString GetText() const { return m_strText; }
     CViewBox* GetGroup() const { return m_group; }
