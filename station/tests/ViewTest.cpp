@@ -336,7 +336,9 @@ TEST_F(ViewTest, AttachmentButtonFillsTheListWithJoinedPaths) {
             chooser.Cancel();
         else
             chooser.Answer(c.chosen);
+        doc->SetModifiedFlag(FALSE);
         button->click();
+        EXPECT_EQ(bool(doc->IsModified()), !c.chosen.empty() && !c.message);
         ASSERT_EQ(chooser.Requests().size(), 1u);
         EXPECT_EQ(chooser.Requests()[0].choice.defaultExtension, "png");
         EXPECT_EQ(list->GetValue(), c.value);

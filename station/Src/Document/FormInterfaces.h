@@ -37,6 +37,10 @@ public:
     virtual void UpdateRow(CSheetValue* /*form*/) {}
     /// Takes the form's row away (the view removed the form and shows another one).
     virtual void DeleteRow(CSheetValue* /*form*/) {}
+    /// Shows the form of the row after or before the selected one (the view's PageDown and
+    /// PageUp commands).
+    virtual void NextSheet() {}
+    virtual void PrevSheet() {}
 };
 
 /// The status line of the main frame.

@@ -438,7 +438,7 @@ void CQuilletView::OnOperatorEdit() {
         package.SetCondition(12);
 }
 
-void CQuilletView::OnBoxEdit() {
+void CQuilletView::OnControlChange() {
     if (m_document)
         m_document->SetModifiedFlag(TRUE);
 }
@@ -505,6 +505,16 @@ void CQuilletView::OnDeleteSheet() {
     CSheetValue* next = package.Get(std::min<unsigned long>(index, package.Size() - 1)).get();
     ShowSheet(next, FALSE);
     m_document->SetModifiedFlag(TRUE);
+}
+
+void CQuilletView::OnNextSheet() {
+    if (IFormList* list = m_document ? m_document->GetFormList() : nullptr)
+        list->NextSheet();
+}
+
+void CQuilletView::OnPrevSheet() {
+    if (IFormList* list = m_document ? m_document->GetFormList() : nullptr)
+        list->PrevSheet();
 }
 
 int CQuilletView::GetPageCount() const {

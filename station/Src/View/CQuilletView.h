@@ -55,6 +55,9 @@ public:
     void OnEnterKey() { OnNextField(); }
     void OnAddSheet();
     void OnDeleteSheet();
+    /// The next and the previous form, as the form list steps to them.
+    void OnNextSheet();
+    void OnPrevSheet();
 
     /// One page per form (one for an empty package).
     int GetPageCount() const;
@@ -66,8 +69,8 @@ public:
     /// An operator's edit in a text control: the document is modified and a checked package is
     /// no longer checked.
     void OnOperatorEdit();
-    /// A change of mark boxes: the document is modified, its condition stays.
-    void OnBoxEdit();
+    /// Mark boxes or attached files changed: the document is modified, its condition stays.
+    void OnControlChange();
 
     CQuilletDoc* GetDocument() const { return m_document; }
     /// The widget the picture and the controls lie on, in the sheet's coordinates.

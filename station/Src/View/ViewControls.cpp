@@ -143,9 +143,9 @@ void CMarkBox::SelectImageFiles() {
         joined += path;
     }
     m_list->SetValue(joined);
-    if (m_list->parentWidget())
-        if (auto* view = dynamic_cast<CQuilletView*>(m_list->parentWidget()->parentWidget()))
-            view->OnOperatorEdit();
+    // The chosen files are part of the form now: closing must offer to save them.
+    if (CQuilletView* view = m_list->GetView())
+        view->OnControlChange();
 }
 
 void CMarkBox::paintEvent(QPaintEvent*) {
@@ -254,7 +254,7 @@ void CViewBox::StoreValue() {
         checked.push_back(box->isChecked());
     const CString value = MarkGrid::ValueOf(checked, m_bSingle);
     if (value != m_strValue && m_view)
-        m_view->OnBoxEdit();
+        m_view->OnControlChange();
     m_strValue = value;
 }
 

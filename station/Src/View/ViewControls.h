@@ -130,6 +130,7 @@ public:
     void Create(const SCHEME::CSheetField& field, bool visible, bool readOnly);
     void SetValue(const CString& text);
     CString GetValue() const { return m_strValue; }
+    CQuilletView* GetView() const { return m_view; }
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
