@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -41,6 +40,8 @@ constexpr char kFolderVariable[] = "QOR_VIEW_BENCH_FOLDER";
 constexpr char kKey[] = "QorViewBench";
 constexpr int kFields = 400;
 constexpr int kPagedForms = 1000;
+// The demo keying form's own fields, before those the benchmark adds.
+constexpr int kKeyingFields = 12;
 
 const std::string& Folder() {
     static const std::string folder = QorBench::PrivateFolder(kFolderVariable, "qor-view-bench");
@@ -122,24 +123,41 @@ Station& TheStation() {
     return *station;
 }
 
-// A new keying package of `forms` forms; the last is current.
-std::unique_ptr<BenchDoc> NewPackage(int forms) {
-    auto doc = std::make_unique<BenchDoc>(TheStation().context);
-    if (!doc->OnNewDocument())
-        std::abort();
-    for (int i = 1; i < forms; ++i)
-        doc->SetCurrentSheet(doc->AddSheet());
-    return doc;
+// The one open document (the station keeps one): the keying package, its view built on demand.
+BenchDoc& Doc() {
+    static BenchDoc* doc = [] {
+        auto* made = new BenchDoc(TheStation().context);
+        if (!made->OnNewDocument())
+            std::abort();
+        return made;
+    }();
+    return *doc;
+}
+
+// Every form a value of its own in each text field and box, so that showing it changes them all.
+void Fill(CSheetValue& form, int index) {
+    CString text;
+    text.Format("%d", index);
+    for (int i = kKeyingFields; i < kFields; ++i)
+        form.SetValueAt((i - kKeyingFields) % 2 == 0 ? text : CString(index % 2 ? "1" : "-1"), i);
+}
+
+// The package at `forms` forms, the last one current.
+void Resize(int forms) {
+    CSheetValueArray& package = Doc().GetPackage();
+    while (int(package.Size()) > forms)
+        package.Del(package.Size() - 1);
+    while (int(package.Size()) < forms)
+        Fill(*Doc().AddSheet(), int(package.Size()));
+    Doc().SetCurrentSheet(package.Get(package.Size() - 1).get());
 }
 
 void ViewControls() {
-    static std::unique_ptr<BenchDoc> doc = NewPackage(kPagedForms);
-    CQuilletView view(doc.get());
+    CQuilletView view(&Doc());
     if (view.GetFieldCount() != kFields)
         std::abort();
-    for (const auto& form : doc->GetPackage())
+    for (const auto& form : Doc().GetPackage())
         view.ShowSheet(form.get(), FALSE);
-    doc->SetCurrentSheet(doc->GetPackage().Get(0).get());
 }
 
 void PlainWidgets() {
@@ -166,28 +184,32 @@ void PlainWidgets() {
     }
 }
 
-// One form added through the view's command to a package of `forms`, and taken away again.
-void AddForm(int forms) {
-    static std::map<int, std::pair<std::unique_ptr<BenchDoc>, std::unique_ptr<CQuilletView>>>
-        packages;
-    auto& [doc, view] = packages[forms];
-    if (!doc) {
-        doc = NewPackage(forms);
-        view = std::make_unique<CQuilletView>(doc.get());
-    }
+// One form added through the view's command, and taken away again.
+void AddForm() {
+    static CQuilletView* view = new CQuilletView(&Doc());
     view->OnAddSheet();
-    CSheetValueArray& package = doc->GetPackage();
-    const _smart_ptr_t<CSheetValue> added = package.Get(package.Size() - 1);
+    CSheetValueArray& package = Doc().GetPackage();
     package.Del(package.Size() - 1);
     view->ShowSheet(package.Get(package.Size() - 1).get(), FALSE);
 }
 
-void Run(benchmark::State& state, const std::function<void()>& run) {
+struct Measured {
+    const char* name;
+    int forms;
+    std::function<void()> run;
+    int rounds;
+};
+
+void Run(benchmark::State& state, const Measured& measured) {
+    Resize(measured.forms);
     for (auto _ : state)
-        run();
+        measured.run();
 }
 
-double BestSeconds(const std::function<void()>& run, int rounds) {
+double BestSeconds(const Measured& measured) {
+    Resize(measured.forms);
+    const std::function<void()>& run = measured.run;
+    const int rounds = measured.rounds;
     double best = 1e9;
     for (int i = 0; i < rounds; ++i) {
         const auto start = std::chrono::steady_clock::now();
@@ -206,18 +228,14 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    const struct {
-        const char* name;
-        std::function<void()> run;
-        int rounds;
-    } runs[] = {
-        {"ViewControls", ViewControls, 5},
-        {"PlainWidgets", PlainWidgets, 5},
-        {"AddFormTo5000", [] { AddForm(5000); }, 50},
-        {"AddFormTo5", [] { AddForm(5); }, 50},
+    const Measured runs[] = {
+        {"ViewControls", kPagedForms, ViewControls, 5},
+        {"PlainWidgets", kPagedForms, PlainWidgets, 5},
+        {"AddFormTo5000", 5000, AddForm, 50},
+        {"AddFormTo5", 5, AddForm, 50},
     };
-    for (const auto& r : runs)
-        benchmark::RegisterBenchmark(r.name, Run, r.run)->Unit(benchmark::kMillisecond);
+    for (const Measured& r : runs)
+        benchmark::RegisterBenchmark(r.name, Run, r)->Unit(benchmark::kMillisecond);
     bool filtered = false;
     for (int i = 1; i < argc; ++i)
         filtered = filtered || std::string(argv[i]).rfind("--benchmark_filter", 0) == 0;
@@ -226,12 +244,14 @@ int main(int argc, char** argv) {
     if (!filtered) {
         std::printf("\nBest times (goal: within 2x):\n");
         for (size_t i = 0; i + 1 < std::size(runs); i += 2) {
-            const double measured = BestSeconds(runs[i].run, runs[i].rounds);
-            const double plain = BestSeconds(runs[i + 1].run, runs[i + 1].rounds);
+            const double measured = BestSeconds(runs[i]);
+            const double plain = BestSeconds(runs[i + 1]);
             std::printf("  %-14s %.3f ms, %-14s %.3f ms: %.2fx\n", runs[i].name, measured * 1e3,
                         runs[i + 1].name, plain * 1e3, measured / plain);
         }
     }
+    // Nothing to save: the package is dropped with the folder.
+    Doc().SetModifiedFlag(FALSE);
     std::filesystem::remove_all(Folder());
     return 0;
 }
