@@ -93,6 +93,7 @@ TEST(ExcelAutomation, ServesThePrintersMembersByIdentifier) {
         {"Range", "NumberFormat", 193},        {"Range", "Merge", 564},
         {"Range", "Columns", 241},             {"Range", "AutoFit", 237},
         {"Borders", "LineStyle", 119},         {"Borders", "Weight", 120},
+        {"Borders", "Value", 6},
         {"Worksheet", "PageSetup", 998},       {"PageSetup", "Zoom", 663},
         {"PageSetup", "FitToPagesWide", 1014}, {"PageSetup", "FitToPagesTall", 1013},
     };
