@@ -1,7 +1,9 @@
 // 100,000 participants exported to a text file (ObjectExporter::ToCSV: rows built, saved
-// atomically) beside a plain fwrite of the same bytes to the same folder (goal: 2 or less).
+// atomically) beside a plain write of the same bytes to the same folder, synced to disk as the
+// export's save is (goal: 2 or less).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -95,6 +97,8 @@ void PlainWrite(benchmark::State& state) {
             state.SkipWithError("plain write failed");
             break;
         }
+        std::fflush(file);
+        ::fsync(::fileno(file));
         std::fclose(file);
     }
 }

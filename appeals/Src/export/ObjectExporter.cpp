@@ -1,6 +1,8 @@
 #include "ObjectExporter.h"
 
+#include <charconv>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CArea.h"
@@ -35,6 +37,22 @@ CString Code(const char* format, long code) {
     return text;
 }
 
+// "%0<width>ld" without the formatter, for the many rows of the text export.
+void AppendCode(std::string& row, long code, int width) {
+    char digits[24];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, code);
+    std::string_view text(digits, static_cast<size_t>(end - digits));
+    bool negative = code < 0;
+    if (negative) {
+        row += '-';
+        text.remove_prefix(1);
+        --width;
+    }
+    for (int pad = width - static_cast<int>(text.size()); pad > 0; --pad)
+        row += '0';
+    row += text;
+}
+
 // The register pointers may be unresolved; such a code is written as 0.
 long RegionCode(const CParticipant& p) {
     return p.GetREGION() ? p.GetREGION()->GetRegionCode() : 0;
@@ -55,7 +73,10 @@ CString FirstExamDate(const CParticipantSelector& selector) {
 // every other field goes as it is, so plain rows stay as readers know them.
 void AppendField(std::string& row, const CString& field) {
     std::string_view text(field.GetString(), static_cast<size_t>(field.GetLength()));
-    if (text.find_first_of("#\"\r\n") == std::string_view::npos) {
+    bool quote = false;
+    for (char c : text)
+        quote = quote || c == '#' || c == '"' || c == '\r' || c == '\n';
+    if (!quote) {
         row += text;
         return;
     }
@@ -226,35 +247,38 @@ void ToCSV(const SCHEME::CScheme&, const RBD::CRegionArray&, const CParticipantS
                            "Текстовый файл с разделителями (*.csv)|*.csv||", "csv");
     if (path.IsEmpty())
         return;
-    const CString subject = Code("%02ld", selector.GetSubjectCode());
-    const CString date = FirstExamDate(selector);
+    // Subject and date are the same on every row.
+    std::string common;
+    AppendCode(common, selector.GetSubjectCode(), 2);
+    common += '#';
+    AppendField(common, FirstExamDate(selector));
     auto writer = [&](Platform::SafeSaveSink& sink, CString*) {
-        std::string row;
+        // Rows go out in large pieces: one write a row would cost a call each.
+        std::string rows;
         for (unsigned long i = 0; i < participants.Size(); ++i) {
             const CParticipant* p = participants.Get(i).get();
             if (!p)
                 continue;
-            row.clear();
-            const CString fields[] = {Code("%02ld", RegionCode(*p)),
-                                      Code("%03ld", AreaCode(*p)),
-                                      Code("%06ld", SchoolCode(*p)),
-                                      subject,
-                                      date,
-                                      p->GetSurname(),
-                                      p->GetName(),
-                                      p->GetSecondName(),
-                                      p->GetDocumentSeries(),
-                                      p->GetDocumentNumber()};
-            for (const CString& field : fields) {
-                if (&field != fields)
-                    row += '#';
-                AppendField(row, field);
+            AppendCode(rows, RegionCode(*p), 2);
+            rows += '#';
+            AppendCode(rows, AreaCode(*p), 3);
+            rows += '#';
+            AppendCode(rows, SchoolCode(*p), 6);
+            rows += '#';
+            rows += common;
+            for (const CString& field : {p->GetSurname(), p->GetName(), p->GetSecondName(),
+                                         p->GetDocumentSeries(), p->GetDocumentNumber()}) {
+                rows += '#';
+                AppendField(rows, field);
             }
-            row += "\r\n";
-            if (!sink.Write(row))
-                return false;
+            rows += "\r\n";
+            if (rows.size() >= (1u << 16)) {
+                if (!sink.Write(rows))
+                    return false;
+                rows.clear();
+            }
         }
-        return true;
+        return sink.Write(rows);
     };
     CString error;
     if (!Platform::SaveFileAtomically(path, writer, &error)) {
