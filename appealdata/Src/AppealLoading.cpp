@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "AppealRows.h"
 #include "AppealUtils.h"
 #include "CAppeal.h"
 #include "CAppealSelector.h"
@@ -20,6 +21,7 @@ using QorUseLoad::CRowReader;
 using QorUseLoad::Execute;
 using QorUseLoad::ForEachRow;
 using QorUseLoad::Layout;
+using namespace QorAC::Internal;
 
 namespace {
 
@@ -31,21 +33,11 @@ constexpr const char* kAppealColumns[] = {
 };
 constexpr const char* kStateColumns[] = {"Blocked", "PreviousAppeals", "PreviousRechecks"};
 constexpr const char* kIdentityColumns[] = {"ObjectType"};
-constexpr const char* kDecisionColumns[] = {
-    "DecisionID", "REGION", "AppealID", "SheetFK_R", "ExamID",
-    "ParticipantFK", "IsDeleted", "DecisionNumber", "DecisionDate", "Responsible",
-    "ExpectedTestID",
-};
 // clang-format on
 
 constexpr ColumnLayout kAppealLayout = Layout(kAppealColumns, 1);
 constexpr ColumnLayout kStateLayout = Layout(kStateColumns, 0);
 constexpr ColumnLayout kIdentityLayout = Layout(kIdentityColumns, 0);
-
-void SetError(CString* error, const CString& text) {
-    if (error)
-        *error = text;
-}
 
 CString SelectList(const char* alias, const char* const* names, long count) {
     CString list;
@@ -62,14 +54,6 @@ CString SelectList(const char* alias, const char* const* names, long count) {
 template <size_t N>
 CString SelectList(const char* alias, const char* const (&names)[N]) {
     return SelectList(alias, names, static_cast<long>(N));
-}
-
-COleDateTime ToDate(const DBTimeStamp& t) {
-    if (t.year == 0)
-        return COleDateTime();
-    COleDateTime date;
-    date.SetDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second);
-    return date;
 }
 
 /// The literal 3 of the lists stands for types 1 and 2; no type has bit 0.

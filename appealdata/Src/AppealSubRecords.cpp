@@ -2,6 +2,7 @@
 // decision, experts and appendices.
 #include <cstring>
 
+#include "AppealRows.h"
 #include "CAppeal.h"
 #include "CDatabase.h"
 #include "CExamArray.h"
@@ -14,6 +15,7 @@ using QorUseLoad::CRowReader;
 using QorUseLoad::Execute;
 using QorUseLoad::ForEachRow;
 using QorUseLoad::Layout;
+using namespace QorAC::Internal;
 
 namespace {
 
@@ -21,56 +23,9 @@ namespace {
 constexpr const char* kTaskColumns[] = {
     "REGION", "AppealTaskID", "AppealFK", "TaskTypeCode", "TaskNumber", "OldValue", "NewValue",
 };
-constexpr const char* kDecisionColumns[] = {
-    "DecisionID", "REGION", "AppealID", "SheetFK_R", "ExamID",
-    "ParticipantFK", "IsDeleted", "DecisionNumber", "DecisionDate", "Responsible",
-    "ExpectedTestID",
-};
 // clang-format on
 constexpr ColumnLayout kTaskLayout = Layout(kTaskColumns, 1);
 constexpr ColumnLayout kDecisionLayout = Layout(kDecisionColumns, 0);
-
-void SetError(CString* error, const CString& text) {
-    if (error)
-        *error = text;
-}
-
-COleDateTime ToDate(const DBTimeStamp& t) {
-    if (t.year == 0)
-        return COleDateTime();
-    COleDateTime date;
-    date.SetDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second);
-    return date;
-}
-
-CString ToText(const DBTimeStamp& t, bool withTime) {
-    if (t.year == 0)
-        return CString();
-    CString text;
-    if (withTime)
-        text.Format("%02u.%02u.%04d %02u:%02u:%02u", t.day, t.month, t.year, t.hour, t.minute,
-                    t.second);
-    else
-        text.Format("%02u.%02u.%04d", t.day, t.month, t.year);
-    return text;
-}
-
-CDatabaseParam DateParam(const COleDateTime& date) {
-    if (date.GetStatus() != COleDateTime::valid || static_cast<double>(date) == 0.0)
-        return CDatabaseParam::Null(CDatabaseParam::kTimeStamp);
-    DBTimeStamp t;
-    t.year = static_cast<short>(date.GetYear());
-    t.month = static_cast<unsigned short>(date.GetMonth());
-    t.day = static_cast<unsigned short>(date.GetDay());
-    t.hour = static_cast<unsigned short>(date.GetHour());
-    t.minute = static_cast<unsigned short>(date.GetMinute());
-    t.second = static_cast<unsigned short>(date.GetSecond());
-    return CDatabaseParam(t);
-}
-
-CDatabaseParam GuidParam(const CGuid& id) {
-    return id.IsNull() ? CDatabaseParam::Null() : CDatabaseParam(id.AsText());
-}
 
 }  // namespace
 

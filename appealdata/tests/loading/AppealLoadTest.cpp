@@ -11,6 +11,10 @@
 #include "CAttachments.h"
 #include "DbTestServer.h"
 #include "DemoScheme.h"
+#include "CCategoryArray.h"
+#include "CSubject.h"
+#include "CTaskArray.h"
+#include "CVariantArray.h"
 #include "RbdRegionArray.h"
 
 namespace {
@@ -177,6 +181,73 @@ TEST_F(AppealLoad, OneChainedRowThenEveryRecordReachable) {
         << error.GetString();
     EXPECT_EQ(appeal.GetTasks()->Size(), 1u);
     EXPECT_EQ(appeal.ReloadAppeal(db, 24, &error), 0);
+}
+
+TEST_F(AppealLoad, TasksAreCheckedAgainstTheVariant) {
+    CString error;
+    CAppealArray appeals;
+    ASSERT_EQ(appeals.LoadAppealArray(CGuid(fixture->participants[0].humanTest), 3, db, &error), 1);
+    ASSERT_EQ(appeals.InitAppealArray(*scheme, regions, &error), 1) << error.GetString();
+    CAppeal& appeal = *appeals.Get(0ul);
+    ASSERT_TRUE(appeal.GetHumanTest() && appeal.GetHumanTest()->GetSubject());
+    // A task of the subject's first variant with categories: one of their values passes.
+    _smart_ptr_t<SCHEME::CVariantArray> variants =
+        appeal.GetHumanTest()->GetSubject()->GetVariants();
+    ASSERT_TRUE(variants && variants->Size() != 0);
+    _smart_ptr_t<SCHEME::CVariant> variant = variants->Get(0ul);
+    _smart_ptr_t<SCHEME::CTask> marked;
+    for (const _smart_ptr_t<SCHEME::CTask>& task : *variant->GetTasks())
+        if (!marked && task->GetCategories() && task->GetCategories()->Size() != 0)
+            marked = task;
+    ASSERT_TRUE(marked);
+    appeal.GetHumanTest()->SetVariantCode(variant->GetVariantCode());
+    APPEALVARIANT none;
+    *appeal.GetVariant() = none;
+    CAppealTask& task = *appeal.GetTasks()->Get(0ul);
+    struct Row {
+        long type, number;
+        CString value;
+        bool ok;
+    };
+    const Row rows[] = {
+        {marked->GetTaskTypeCode(), marked->GetTaskNumber(),
+         marked->GetCategories()->Get(0ul)->GetCategoryValue(), true},
+        {marked->GetTaskTypeCode(), marked->GetTaskNumber(), "zz", false},
+        {marked->GetTaskTypeCode(), 999, "1", false},
+    };
+    for (const Row& row : rows) {
+        task.SetTaskTypeCode(row.type);
+        task.SetTaskNumber(row.number);
+        task.SetNewValue(row.value);
+        error.Empty();
+        EXPECT_EQ(appeal.CheckTasks(&error), row.ok ? 1 : 0) << row.number << row.value.GetString();
+        if (!row.ok) {
+            CString text;
+            text.Format("Неверные значения заданий: %d-%d.", static_cast<int>(row.type),
+                        static_cast<int>(row.number));
+            EXPECT_EQ(error, text);
+        }
+    }
+}
+
+TEST_F(AppealLoad, ABrokenStoredCommentLoadsAndIsRefusedByTheGetter) {
+    ASSERT_TRUE(Exec(db,
+                     "UPDATE dbo.ac_Appeals SET AppealComment = '<chat>оборвано' "
+                     "WHERE AppealID = CAST(? AS uuid)",
+                     {CDatabaseParam(fixture->appealId)}));
+    CString error;
+    CAppealArray appeals;
+    ASSERT_EQ(appeals.LoadAppealArray(CGuid(fixture->participants[0].humanTest), 3, db, &error), 1);
+    try {
+        appeals.Get(0ul)->GetAppealComment();
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Формат комментария был испорчен! (Get)");
+    }
+    APPEALRESULT result;
+    result.ResultCode = 10;
+    result.Comment = "<chat>снова";
+    EXPECT_EQ(appeals.Get(0ul)->DoAction(result, db, &error), 0);
 }
 
 TEST_F(AppealLoad, ActionsFollowTheConditionTable) {

@@ -332,3 +332,57 @@ TEST(AppendixTables, EachObjectTypeAndTheEmptyEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AppealCriteria, BothSetsWithTheirCodesAndNames) {
+    struct Row {
+        const char* set;
+        long code;
+        const char* name;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"Selector.apd", 1, "Отклонена по решению комиссии"},
+        {"Selector.apd", 2, "С приложениями"},
+        {"Selector.apd", 3, "С изменёнными заданиями"},
+        {"Selector.cmp", 2, "С приложениями"},
+        {"Selector.cmp", 3, "С изменёнными критериями"},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        _smart_ptr_t<CCriterion> criterion = AppealSelectorNS::Criterions(row.set).ByCode(row.code);
+        ASSERT_TRUE(criterion) << row.set << " " << row.code;
+        EXPECT_EQ(criterion->GetName(), row.name);
+    }
+    EXPECT_EQ(AppealSelectorNS::Criterions("Selector.apd").Size(), 3u);
+    EXPECT_EQ(AppealSelectorNS::Criterions("Selector.cmp").Size(), 2u);
+    EXPECT_EQ(AppealSelectorNS::Criterions("Participant.cmp").Size(), 0u);
+}
+
+TEST(AppealImagesPath, OneCheckedComponentPerName) {
+    struct Row {
+        const char* surname;
+        int freeFolder;
+        const char* path;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"Иванов", 0, "/img/01/Иванов Иван/ID/"},
+        {"Иванов", 1, "/img/ID/"},
+        {"../..",  0, ""},
+        {"a/b",    0, ""},
+        {"/etc",   0, ""},
+        {"../..",  1, "/img/ID/"},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        CString error;
+        const CString path = AppealUtils::GetImagesPath("\\img", "ID", 1, row.surname, "Иван",
+                                                        row.freeFolder, &error);
+        EXPECT_EQ(path, row.path) << row.surname;
+        EXPECT_EQ(error.IsEmpty(), *row.path != 0) << row.surname;
+    }
+}
+
+}  // namespace
