@@ -250,6 +250,62 @@ TEST_F(AppealLoad, ABrokenStoredCommentLoadsAndIsRefusedByTheGetter) {
     EXPECT_EQ(appeals.Get(0ul)->DoAction(result, db, &error), 0);
 }
 
+TEST_F(AppealLoad, SubRecordsStoredChangedAndRemoved) {
+    CString error;
+    CAppealArray appeals;
+    ASSERT_EQ(appeals.LoadAppealArray(CGuid(fixture->participants[0].humanTest), 3, db, &error), 1);
+    CAppeal& appeal = *appeals.Get(0ul);
+
+    APPEALTASK plain;
+    plain.REGIONCODE = fixture->withAreas;
+    plain.AppealTaskID = CGuid::New();
+    plain.AppealFK = appeal.GetAppealID();
+    plain.TaskTypeCode = 3;
+    plain.TaskNumber = 2;
+    plain.NewValue = "1";
+    CAppealTask task;
+    task = plain;
+    ASSERT_EQ(task.InsertAppealTask(db, &error), 1) << error.GetString();
+    task.SetNewValue("2");
+    ASSERT_EQ(task.UpdateAppealTask(db, &error), 1) << error.GetString();
+
+    APPEALVARIANT variant;
+    variant.REGIONCODE = fixture->withAreas;
+    variant.OldVariantCode = 301;
+    variant.NewVariantCode = 303;
+    *appeal.GetVariant() = variant;
+    ASSERT_EQ(appeal.GetVariant()->InsertAppealVariantData(db, &error), 1) << error.GetString();
+
+    appeal.GetDecision()->SetDecision("42", COleDateTime(2026, 6, 7, 0, 0, 0), "Председатель", 0);
+    ASSERT_EQ(appeal.GetDecision()->UpdateAppealDecisionData(db, &error), 1) << error.GetString();
+
+    CAppealAppendix appendix;
+    appendix.SetREGIONCODE(fixture->withAreas);
+    appendix.SetAppealFK(appeal.GetAppealID());
+    appendix.SetFileName("../evil.sh");
+    EXPECT_EQ(appendix.InsertAppealAppendix(db, &error), 0);
+    EXPECT_EQ(error, "Недопустимое имя файла '../evil.sh'.");
+    appendix.SetFileName("d.pdf");
+    ASSERT_EQ(appendix.InsertAppealAppendix(db, &error), 1) << error.GetString();
+
+    ASSERT_EQ(appeal.ReloadAppeal(db, 3, &error), 1) << error.GetString();
+    ASSERT_EQ(appeal.GetTasks()->Size(), 2u);
+    EXPECT_EQ(appeal.GetTasks()->GetByNumber(3, 2)->GetNewValue(), "2");
+    EXPECT_EQ(appeal.GetVariant()->GetNewVariantCode(), 303);
+    EXPECT_EQ(appeal.GetDecision()->GetDecisionNumber(), "42");
+    EXPECT_EQ(appeal.GetDecision()->GetResponsible(), "Председатель");
+    EXPECT_EQ(appeal.GetDecision()->GetDecisionDate().GetDay(), 7);
+    EXPECT_EQ(appeal.GetAppendixes()->Size(), 3u);
+
+    ASSERT_EQ(task.DeleteAppealTask(db, &error), 1);
+    ASSERT_EQ(appeal.GetVariant()->DeleteAppealVariantData(db, &error), 1);
+    ASSERT_EQ(appendix.DeleteAppealAppendix(db, &error), 1);
+    ASSERT_EQ(appeal.ReloadAppeal(db, 3, &error), 1) << error.GetString();
+    EXPECT_EQ(appeal.GetTasks()->Size(), 1u);
+    EXPECT_EQ(appeal.GetVariant()->GetNewVariantCode(), 0);
+    EXPECT_EQ(appeal.GetAppendixes()->Size(), 2u);
+}
+
 TEST_F(AppealLoad, ActionsFollowTheConditionTable) {
     CString error;
     CAppealArray appeals;
