@@ -145,6 +145,9 @@ TEST_F(AppealLoad, OneChainedRowThenEveryRecordReachable) {
     ASSERT_TRUE(appeal.GetHumanTest());
     EXPECT_TRUE(appeal.GetHumanTest()->GetSubject());
     EXPECT_TRUE(appeal.GetHumanTest()->GetMarks());
+    EXPECT_TRUE(appeal.GetParticipant()->GetSchool());
+    EXPECT_TRUE(appeal.GetParticipant()->GetArea());
+    EXPECT_EQ(appeal.GetParticipant()->GetREGION(), appeal.GetREGION());
     EXPECT_TRUE(appeal.GetDecision()->GetExam());
     ASSERT_EQ(appeal.GetTasks()->Size(), 1u);
     EXPECT_EQ(appeal.GetTasks()->GetByNumber(1, 1)->GetNewValue(), "4");
