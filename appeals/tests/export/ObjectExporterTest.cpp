@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "CAppeal.h"
+#include "CAppealSelector.h"
 #include "CArea.h"
 #include "CParticipant.h"
 #include "CParticipantArray.h"
@@ -464,11 +466,11 @@ TEST_F(ObjectExporterTest, WorkbookOnTheEngineReadsBack) {
 // ---- the lists without an export ----
 
 TEST_F(ObjectExporterTest, AppealAndCorrectionListsExportNothing) {
-    // Their record types land with their own libraries; the entries take them by reference only
-    // and touch nothing, so any storage stands in for them here.
+    CAppealSelector appealSelector;
+    CAppealArray appeals;
+    // The correction records land with their own library; the entries take them by reference
+    // only and touch nothing, so any storage stands in for them here.
     alignas(std::max_align_t) unsigned char none[64] = {};
-    const auto& appealSelector = *reinterpret_cast<const CAppealSelector*>(none);
-    const auto& appeals = *reinterpret_cast<const CAppealArray*>(none);
     const auto& correctionSelector = *reinterpret_cast<const CCorrectionSelector*>(none);
     const auto& corrections = *reinterpret_cast<const CCorrectionArray*>(none);
     chooser.Answer(TargetText("x"));
