@@ -140,6 +140,14 @@ public:
     long GetREGION() const { return REGION; }
     CKorvaneSettings GetSettings() const { return Settings; }
 
+    /// Prints one protocol: fills a copy of the template, saves it in the appeal's image folder
+    /// and sends it to `printer` (empty: the current printer). Non-zero when saved and sent;
+    /// 0 with the reason put in front of `*error` (may be null). `out` is set to 0.
+    int _DoPrintProtocol(const CAppeal& appeal, const CKorvaneSettings& settings,
+                         const CString& printer, long& out, short& kind, CString* error);
+    /// Prepares page `page` of the run `data` into `Pages`; with `hide` the page is stored
+    /// marked hidden. Throws a framework exception when a source the page needs is missing.
+    void PreparePage(long page, const Print2AP& data, int hide);
     /// Writes the prepared pages into the worksheets of `workbook` and hides the hidden ones.
     void Render(ExcelWrapper::CWorkbook& workbook);
 
@@ -147,3 +155,12 @@ public:
     long REGION = 0;
     CKorvaneSettings Settings;
 };
+
+namespace AppendixPrinterNS {
+
+/// Prints the protocol of `appeal` (types 1 and 2 as an appeal, others as a recheck); reports
+/// nothing.
+QOR_CONTROLAC_API void DoPrintProtocol(const CAppeal& appeal, const CKorvaneSettings& settings,
+                                       const CString& printer);
+
+}  // namespace AppendixPrinterNS
