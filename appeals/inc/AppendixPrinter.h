@@ -148,6 +148,12 @@ public:
     /// Prepares page `page` of the run `data` into `Pages`; with `hide` the page is stored
     /// marked hidden. Throws a framework exception when a source the page needs is missing.
     void PreparePage(long page, const Print2AP& data, int hide);
+    /// Prints `file` on the printer named by `v8` (missing: the current one); the template is
+    /// opened beside it only to check its worksheets. `v1` to `v7` are not used. Failures are
+    /// appended to `*error`, which must not be null.
+    static bool PrintOut(const char* templatePath, const char* file, const Variant& v1,
+                         const Variant& v2, const Variant& v3, const Variant& v4, const Variant& v5,
+                         const Variant& v6, const Variant& v7, const Variant& v8, CString* error);
     /// Writes the prepared pages into the worksheets of `workbook` and hides the hidden ones.
     void Render(ExcelWrapper::CWorkbook& workbook);
 

@@ -192,3 +192,64 @@ TEST(AppendixPrinterRun, ApplicationThatWillNotStart) {
     EXPECT_EQ(outcome.result, 0);
     EXPECT_EQ(outcome.error, CString("Ошибка запуска приложения Excel.\nпрежний текст"));
 }
+
+// The stand-alone printing: its calls, the printer argument, and each failure appended.
+TEST(AppendixPrinterPrintOut, CallsAndFailures) {
+    const Variant missing = Variant::Missing();
+    const Calls opened = {"app.DisplayAlerts", "app.DisplayAlerts", "app.Workbooks",
+                          "app.Workbooks",     "books.Open",        "books.Open"};
+    auto with = [&](Calls tail) {
+        Calls all = opened;
+        all.insert(all.end(), tail.begin(), tail.end());
+        return all;
+    };
+    const Calls sheets = {"book.Worksheets", "book.Worksheets", "sheets.Item",
+                          "sheets.Item",     "sheets.Item",     "sheets.Item"};
+    Calls printed = sheets;
+    for (const char* c : {"book.PrintOut", "books.Close", "book.Close", "app.Quit", "app.Quit"})
+        printed.push_back(c);
+    Calls fewSheets = sheets;
+    fewSheets.insert(fewSheets.end(), {"app.Quit", "app.Quit"});
+    // clang-format off
+    const struct { const char* what; bool book; long sheets; bool ok; const char* text; Calls calls; } cases[] = {
+        {"printed", true, 3, true, "был", with(printed)},
+        {"no workbook", false, 3, false, "былОшибка открытия файла шаблона при печати.", with({"app.Quit", "app.Quit"})},
+        {"two worksheets", true, 2, false, "былНе найдены листы в файле.", with(fewSheets)},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExcelDouble excel;
+        excel.openGivesBook = c.book;
+        excel.sheetCount = c.sheets;
+        ExcelDouble::Of(excel.book).Returns("PrintOut", DISPATCH_METHOD, Variant());
+        CString error = "был";
+        const bool ok =
+            CAppealPrinter::PrintOut("t.xltx", "f.xlsx", Variant(1L), missing, missing, missing,
+                                     missing, missing, missing, Variant("Принтер"), &error);
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_EQ(error, CString(c.text));
+        EXPECT_EQ(excel.Calls(), c.calls);
+        for (const DispatchCall& call : *excel.log)
+            if (call.name == "PrintOut") {
+                const std::vector<Variant> args = {
+                    missing, missing, missing, missing, Variant("Принтер"), missing, missing};
+                EXPECT_EQ(call.args, args);
+            }
+        ASSERT_GT(excel.log->size(), 4u);
+        EXPECT_EQ((*excel.log)[4].args.at(0).GetText(), CString("f.xlsx"));
+    }
+}
+
+TEST(AppendixPrinterPrintOut, ComErrorClosesEverythingAndIsAppended) {
+    ExcelDouble excel;
+    ExcelDouble::Of(excel.book).Fails("PrintOut", DISPATCH_METHOD, E_FAIL, "принтер занят");
+    CString error;
+    const Variant m = Variant::Missing();
+    EXPECT_FALSE(CAppealPrinter::PrintOut("t", "f", m, m, m, m, m, m, m, m, &error));
+    EXPECT_EQ(error, CString("принтер занят"));
+    const Calls tail = {"book.PrintOut", "book.Close", "books.Close",
+                        "book.Close",    "app.Quit",   "app.Quit"};
+    const Calls calls = excel.Calls();
+    EXPECT_EQ(Calls(calls.end() - tail.size(), calls.end()), tail);
+}
