@@ -29,6 +29,7 @@ CFormatDlg::CFormatDlg(QWidget* parent) : QDialog(parent) {
 
     setObjectName(QString::number(IDD));
     setWindowTitle(Station::ToQt("Форматы..."));
+    setFont(StationResources::DialogFont());
     setWindowIcon(StationResources::Icon(StationResources::IDR_MAINFRAME));
     resize(StationResources::DialogPixels(IDD));
     auto* grid = new QGridLayout(this);
@@ -108,6 +109,7 @@ int CFormatDlg::DoModal() {
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QString::number(IDD));
     setWindowTitle(Station::ToQt("О программе Quillet"));
+    setFont(StationResources::DialogFont());
     const QIcon icon = StationResources::Icon(StationResources::IDR_MAINFRAME);
     setWindowIcon(icon);
     setMinimumSize(StationResources::DialogPixels(IDD));

@@ -67,6 +67,7 @@ QSize CResizableDlgBar::sizeHint() const {
 
 CListDlg::CListDlg(QWidget* parent) : CResizableDlgBar(IDD, parent) {
     setWindowTitle(Station::ToQt("Список бланков"));
+    setFont(StationResources::DialogFont());
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(3, 3, 3, 3);

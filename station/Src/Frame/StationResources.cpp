@@ -189,6 +189,13 @@ CString ToolTip(UINT id) {
     return cut < 0 ? CString() : text.Mid(cut + 1);
 }
 
+QFont DialogFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(8);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
 QSize DialogUnits(UINT id) {
     const auto found = Dialogs.find(id);
     return found == Dialogs.end() ? QSize() : found->second;

@@ -3,6 +3,7 @@
 // The station's commands and resources: every command with its menu text, key, toolbar place,
 // the object that handles it and when it is enabled; the two menus and the toolbar built from
 // them; the string table, the dialog sizes, the icons and the version texts.
+#include <QFont>
 #include <QIcon>
 #include <QKeySequence>
 #include <QSize>
@@ -112,6 +113,8 @@ CString LoadString(UINT id);
 CString Prompt(UINT id);
 CString ToolTip(UINT id);
 
+/// The dialogs' font, "MS Sans Serif" 8 points; fontconfig gives its nearest match.
+QFont DialogFont();
 /// A dialog's size in dialog units and in pixels of its font ("MS Sans Serif", 8 points).
 QSize DialogUnits(UINT id);
 QSize DialogPixels(UINT id);
