@@ -122,8 +122,10 @@ void CMainFrame::CreateActions() {
         action->setCheckable(command.checkable);
         const UINT id = command.id;
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
-        // Every key works from anywhere in the window, menu shown or not.
-        addAction(action);
+        // Every key works from anywhere in the window, menu shown or not. The field keys the
+        // view binds in its own window, so that they reach it from inside a field's control.
+        if (id != ID_ENTER_KEY && id != ID_NEXT_FIELD && id != ID_PREV_FIELD)
+            addAction(action);
         m_actions[command.id] = action;
     }
 }
