@@ -327,3 +327,32 @@ TEST_F(FrameTest, AboutShowsTheVersionResource) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameTest, FormListBarLayoutFollowsTheRequest) {
+    if (!StartFrame())
+        return;
+    CListDlg* bar = frame->GetFormList();
+    const QSize dialog = DialogPixels(130);
+    using B = CResizableDlgBar;
+    // clang-format off
+    struct Case { int length; DWORD mode; QSize size; QSize docked; };
+    const Case cases[] = {
+        {0,   B::LM_HORZDOCK | B::LM_STRETCH | B::LM_HORZ, {32767, dialog.height()}, dialog},
+        {0,   B::LM_VERTDOCK | B::LM_STRETCH,              {dialog.width(), 32767},  dialog},
+        {0,   B::LM_VERTDOCK,                              dialog,                   dialog},
+        {0,   B::LM_MRUWIDTH,                              dialog,                   dialog},
+        {400, B::LM_LENGTHY,                               {dialog.width(), 400},    {dialog.width(), 400}},
+        {250, 0,                                           {250, 400},               {250, 400}},
+        {0,   B::LM_VERTDOCK,                              {250, 400},               {250, 400}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        EXPECT_EQ(bar->CalcDynamicLayout(c.length, c.mode), c.size);
+        EXPECT_EQ(bar->GetDockedSize(), c.docked);
+    }
+}
+
+}  // namespace
