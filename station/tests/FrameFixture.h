@@ -16,25 +16,10 @@
 
 namespace StationTest {
 
-/// Answers the create dialog for the unified exam's mathematics, form of the exam point (sheet
-/// 03), exam point 56, auditorium 7, the 27th of May.
-inline void FillMathematicsPoint(CCreateDlg& dialog) {
-    auto choose = [&](int id, const char* prefix) {
-        auto* list = qobject_cast<QComboBox*>(dialog.GetDlgItem(id));
-        list->setCurrentIndex(list->findText(Station::ToQt(prefix), Qt::MatchStartsWith));
-    };
-    choose(CCreateDlg::IdTestType, "4 - ");
-    choose(CCreateDlg::IdSubject, "02");
-    choose(CCreateDlg::IdSheet, "03");
-    qobject_cast<QLineEdit*>(dialog.GetDlgItem(CCreateDlg::IdExamPoint))->setText("56");
-    qobject_cast<QLineEdit*>(dialog.GetDlgItem(CCreateDlg::IdAuditorium))->setText("7");
-    dialog.m_strExamDate = "2026.05.27";
-}
-
 class FrameDoc : public TestDoc {
 public:
     explicit FrameDoc(const DocumentContext& context) : TestDoc(context) {
-        fillDialog = FillMathematicsPoint;
+        fillDialog = Mathematics("03");
     }
 };
 

@@ -92,6 +92,7 @@ public:
     void SetCloser(std::function<void(CQuilletDoc*)> closer) { m_closer = std::move(closer); }
     void SetView(IFormView* view) { m_context.view = view; }
     IFormView* GetView() const { return m_context.view; }
+    IFormList* GetFormList() const { return m_context.list; }
 
     CSheetValueArray& GetPackage() { return m_package; }
     CSheetValue* GetCurrentSheet() const { return m_pCurrentSheet; }

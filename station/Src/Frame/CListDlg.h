@@ -65,13 +65,13 @@ public:
     void AddRow(CSheetValue* form) override;
     void FillList(CSheetValueArray& package) override;
     /// Columns 1 and 2 of the form's row anew; nothing for a form without a row.
-    void UpdateRow(CSheetValue* form);
+    void UpdateRow(CSheetValue* form) override;
     /// Removes the form's row and shows the form now at its place (none when the package is
     /// empty).
-    void DeleteRow(CSheetValue* form);
+    void DeleteRow(CSheetValue* form) override;
     /// Selects the row after (before) the selection and shows its form, the current one stored.
-    void NextSheet();
-    void PrevSheet();
+    void NextSheet() override;
+    void PrevSheet() override;
     /// Sorts the rows by the text of column `column` (0 to 3).
     void SortByColumn(int column);
 

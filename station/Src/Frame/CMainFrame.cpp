@@ -17,6 +17,7 @@
 #include "CFormatDlg.h"
 #include "CListDlg.h"
 #include "CQuilletDoc.h"
+#include "CQuilletView.h"
 #include "CRecentFileList.h"
 #include "CSheetValueArray.h"
 #include "QorEdition.h"
@@ -290,28 +291,42 @@ void CMainFrame::RunDocumentCommand(UINT id) {
     }
 }
 
-// The commands the form view answers. Paging goes to the form list as the view would send it.
+// The commands the form view answers; without a view paging still goes through the form list.
 void CMainFrame::RunViewCommand(UINT id) {
-    CQuilletDoc* document = CQuilletDoc::GetCurrent();
-    if (!document)
-        return;
-    IFormView* view = document->GetView();
+    auto* view = dynamic_cast<CQuilletView*>(GetActiveView());
     switch (id) {
         case ID_NEXT_SHEET:
-            m_formList->NextSheet();
+            if (view)
+                view->OnNextSheet();
+            else
+                m_formList->NextSheet();
             break;
         case ID_PREV_SHEET:
-            m_formList->PrevSheet();
-            break;
-        case ID_ADD_SHEET: {
             if (view)
-                view->StoreSheet();
-            document->SetCurrentSheet(document->AddSheet());
-            if (view)
-                view->ShowSheet(FALSE);
-            document->SetModifiedFlag();
+                view->OnPrevSheet();
+            else
+                m_formList->PrevSheet();
             break;
-        }
+        case ID_ADD_SHEET:
+            if (view)
+                view->OnAddSheet();
+            break;
+        case ID_DELETE_SHEET:
+            if (view)
+                view->OnDeleteSheet();
+            break;
+        case ID_NEXT_FIELD:
+            if (view)
+                view->OnNextField();
+            break;
+        case ID_PREV_FIELD:
+            if (view)
+                view->OnPrevField();
+            break;
+        case ID_ENTER_KEY:
+            if (view)
+                view->OnEnterKey();
+            break;
         case ID_FILE_PRINT:
             OnFilePrint(FALSE);
             break;
@@ -434,17 +449,27 @@ void CMainFrame::OnFilePrintSetup() {
 }
 
 void CMainFrame::OnFilePrint(BOOL direct) {
+    auto* view = dynamic_cast<CQuilletView*>(GetActiveView());
+    if (!view)
+        return;
+    m_printer->setFromTo(0, 0);
     if (!direct) {
         QPrintDialog dialog(m_printer.get(), this);
+        dialog.setMinMax(1, view->GetPageCount());
         if (RunPrintDialog(dialog) != QDialog::Accepted)
             return;
     }
+    view->Print(*m_printer);
 }
 
 void CMainFrame::OnFilePrintPreview() {
+    auto* view = dynamic_cast<CQuilletView*>(GetActiveView());
     CChildFrame::OnBeginPrintPreview(*this);
     {
         QPrintPreviewDialog dialog(m_printer.get(), this);
+        if (view)
+            connect(&dialog, &QPrintPreviewDialog::paintRequested, view,
+                    [view](QPrinter* printer) { view->Print(*printer); });
         RunPrintPreview(dialog);
     }
     CChildFrame::OnEndPrintPreview(*this);
