@@ -7,6 +7,8 @@
 #include <QTreeWidget>
 
 #include "CListDlg.h"
+#include "TypeText.h"
+#include "ViewControls.h"
 #include "FrameFixture.h"
 #include "StationResources.h"
 
@@ -171,6 +173,57 @@ TEST_F(FrameTest, KeysReachTheirCommandsAndF6DoesNothing) {
     EXPECT_EQ(doc->GetCurrentSheet(), current);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(frame->GetMenuId(), 129u);
+    doc->OnCloseDocument();
+}
+
+// The keying form's fields in the view: image number, surname, a static field.
+enum { ImageNumber, Surname, Static };
+
+TEST_F(FrameTest, FieldKeysReachTheViewFromAnEditAndF6DoesNothingThere) {
+    if (!StartFrame())
+        return;
+    frame->resize(1200, 900);
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ::StationTest::FrameDoc* doc = NewDocument("06");
+    ASSERT_NE(doc, nullptr);
+    auto* view = dynamic_cast<CQuilletView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(view->GetFieldCount(), Static);
+    QCoreApplication::processEvents();
+
+    CViewEdit* surname = view->GetEdit(Surname);
+    ASSERT_NE(surname, nullptr);
+    view->OnNextField();
+    ASSERT_EQ(view->GetCurrentField(), Surname);
+    QorTest::TypeText(surname, QString::fromUtf16(u"Ив"));
+    // clang-format off
+    struct Step { Qt::Key key; Qt::KeyboardModifiers modifiers; int field; };
+    const Step steps[] = {
+        {Qt::Key_Tab,     Qt::NoModifier,    Static},
+        {Qt::Key_Backtab, Qt::ShiftModifier, Surname},
+        {Qt::Key_Return,  Qt::NoModifier,    Static},
+        {Qt::Key_Backtab, Qt::ShiftModifier, Surname},
+        {Qt::Key_F6,      Qt::NoModifier,    Surname},
+    };
+    // clang-format on
+    for (const Step& step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+        EXPECT_EQ(view->GetCurrentField(), step.field) << step.key;
+    }
+    EXPECT_EQ(surname->text(), QString::fromUtf16(u"Ив")) << "no key reached the edit as text";
+
+    // Ctrl+Insert from the edit adds a form through the window's command; Delete is then on.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(doc->GetPackage().Size(), 2u);
+    EXPECT_EQ(frame->GetFormList()->GetRowCount(), 2);
+    frame->UpdateCommandUI();
+    EXPECT_TRUE(frame->GetAction(ID_DELETE_SHEET)->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+    EXPECT_EQ(doc->GetCurrentSheet(), doc->GetPackage().Get(0).get());
+    EXPECT_EQ(view->GetEdit(Surname)->text(), QString::fromUtf16(u"Ив"));
+    doc->SetModifiedFlag(FALSE);
     doc->OnCloseDocument();
 }
 

@@ -16,11 +16,14 @@
 
 namespace StationTest {
 
+/// A mathematics package on the answer sheet `Sheet` names.
 class FrameDoc : public TestDoc {
 public:
     explicit FrameDoc(const DocumentContext& context) : TestDoc(context) {
-        fillDialog = Mathematics("03");
+        fillDialog = Mathematics(Sheet);
     }
+    /// The form of the next new document: 03 the exam point's, 06 the keying form.
+    static inline const char* Sheet = "03";
 };
 
 /// The main frame with its modal dialogs answered by the test.
@@ -77,7 +80,8 @@ protected:
         documents = std::make_unique<FrameTemplate>(129, context, frame->GetMdiArea());
     }
     /// A new document through the template, as New makes it.
-    FrameDoc* NewDocument() {
+    FrameDoc* NewDocument(const char* sheet = "03") {
+        FrameDoc::Sheet = sheet;
         FrameDoc* document = documents->OpenNewDocument();
         EXPECT_NE(document, nullptr);
         frame->UpdateCommandUI();

@@ -3,6 +3,8 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QColorDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -88,6 +90,7 @@ int CMainFrame::OnCreate() {
     resize(1024, 768);
     ShowMenu(IDR_MAINFRAME);
     UpdateCommandUI();
+    QCoreApplication::instance()->installEventFilter(this);
     // As the framework does between messages: the commands follow the program's state.
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
@@ -478,6 +481,22 @@ void CMainFrame::OnFilePrintPreview() {
 void CMainFrame::OnAppAbout() {
     CAboutDlg dialog(this);
     RunAboutDialog(dialog);
+}
+
+// The window's keys come before the focused control's own use of them (Ctrl+Insert is an edit's
+// copy, Ctrl+Delete its word delete); only the form list keeps its page keys.
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride)
+        return QMainWindow::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this || (m_formList && m_formList->isAncestorOf(widget)))
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QKeySequence pressed(key->keyCombination());
+    for (QAction* action : actions())
+        if (action->isEnabled() && action->shortcut() == pressed)
+            return true;
+    return false;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
