@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
+#include <algorithm>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "CListDlg.h"
+#include "CSheetRule.h"
+#include "CSheetRuleArray.h"
 #include "CSheetValue.h"
+#include "CSheet.h"
+#include "CSheetArray.h"
+#include "CScheme.h"
+#include "DemoScheme.h"
 #include "FrameFixture.h"
 #include "RecordingNotifier.h"
 #include "StationResources.h"
@@ -17,8 +24,24 @@ namespace {
 using namespace StationResources;
 using StationTest::FrameTest;
 
-// The fields of the exam point's form in the view.
-enum { SubjectCode = 5, Surname = 8, Name = 9 };
+// The fields of the demo's keying form in the view.
+enum { Surname = 1, Grid = 5, FirstAnswer = 6 };
+
+// The keying form gets a rule: its first short answer is the subject's code.
+void AddAnswerRule(SCHEME::CScheme& scheme) {
+    namespace Demo = QorTest::Demo;
+    Demo::Detail::AddRule(scheme, 99, "Первый ответ", 0,
+                          "return Int(SheetValue('Ответ_B', 1)) == SubjectCode();");
+    for (const auto& sheet : *scheme.GetSheets())
+        if (sheet->GetSheetID() == Demo::KeyingSheetID) {
+            SCHEME::SHEETRULE placed;
+            placed.SheetRuleID = Demo::KeyingSheetID * 100 + 99;
+            placed.SheetFK = Demo::KeyingSheetID;
+            placed.RuleFK = 99;
+            placed.RuleNumber = 1;
+            sheet->GetRules()->Add(SCHEME::CSheetRule::Create(placed));
+        }
+}
 
 void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
@@ -37,8 +60,9 @@ void Retype(CQuilletView& view, int field, const char16_t* text) {
 // An operator's day on the demo installation: a new package keyed in Cyrillic, saved, checked
 // with an error, mended, checked clean and saved again.
 TEST_F(FrameTest, RoadNewKeySaveCheckMendCheckSave) {
-    if (!StartFrame())
+    if (!Start(AddAnswerRule))
         return;
+    MakeFrame();
     Platform::RecordingNotifier boxes;
     QorTest::RecordingFileChooser chooser;
     frame->resize(1400, 900);
@@ -51,7 +75,7 @@ TEST_F(FrameTest, RoadNewKeySaveCheckMendCheckSave) {
         documents->OpenNewDocument();
         return TRUE;
     });
-    ::StationTest::FrameDoc::Sheet = "03";
+    ::StationTest::FrameDoc::Sheet = "06";
     Key(Qt::Key_N, Qt::ControlModifier);
     auto* doc = static_cast<::StationTest::FrameDoc*>(CQuilletDoc::GetCurrent());
     ASSERT_NE(doc, nullptr);
@@ -59,16 +83,26 @@ TEST_F(FrameTest, RoadNewKeySaveCheckMendCheckSave) {
     ASSERT_NE(view, nullptr);
     QCoreApplication::processEvents();
 
-    // The first form: a wrong subject code, the participant's names.
-    Retype(*view, SubjectCode, u"01");
+    // The first form: the surname, two mark boxes and a wrong first answer.
     Retype(*view, Surname, u"Иванов");
+    CViewBox* grid = view->GetBoxGroup(Grid);
+    ASSERT_NE(grid, nullptr);
+    for (const int box : {1, 4}) {
+        ASSERT_NE(grid->GetBox(box), nullptr) << box;
+        QTest::mouseClick(grid->GetBox(box), Qt::LeftButton);
+    }
+    Retype(*view, FirstAnswer, u"1");
     Key(Qt::Key_Tab);
-    EXPECT_EQ(view->GetCurrentField(), Name);
-    QorTest::TypeText(QApplication::focusWidget(), QString::fromUtf16(u"Иван"));
+    EXPECT_EQ(view->GetCurrentField(), FirstAnswer + 1);
+    view->StoreSheet();
+    const CString marks = doc->GetCurrentSheet()->GetValueAt(Grid);
+    EXPECT_EQ(std::count(marks.GetString(), marks.GetString() + marks.GetLength(), '1'), 2)
+        << marks.GetString();
     // The second form through Ctrl+Insert.
     Key(Qt::Key_Insert, Qt::ControlModifier);
     ASSERT_EQ(doc->GetPackage().Size(), 2u);
     Retype(*view, Surname, u"Петрова");
+    Retype(*view, FirstAnswer, u"2");
 
     // Ctrl+S on a new package asks where to save it.
     const CString path = dir.Text(doc->GetTitle() + ".b2p");
@@ -90,7 +124,7 @@ TEST_F(FrameTest, RoadNewKeySaveCheckMendCheckSave) {
     frame->GetFormList()->GetList()->setFocus();
     Key(Qt::Key_Home);
     ASSERT_EQ(doc->GetCurrentSheet(), doc->GetPackage().Get(0).get());
-    Retype(*view, SubjectCode, u"02");
+    Retype(*view, FirstAnswer, u"2");
     Key(Qt::Key_F10);
     EXPECT_EQ(doc->GetPackage().GetCondition(), 19);
     Key(Qt::Key_S, Qt::ControlModifier);
@@ -110,8 +144,8 @@ TEST_F(FrameTest, RoadNewKeySaveCheckMendCheckSave) {
     ASSERT_EQ(saved.GetPackage().Size(), 2u);
     const CSheetValue& first = *saved.GetPackage().Get(0);
     EXPECT_EQ(first.GetValueByDatabaseFieldCode(15, 1), "Иванов");
-    EXPECT_EQ(first.GetValueByDatabaseFieldCode(16, 1), "Иван");
-    EXPECT_EQ(first.GetValueByDatabaseFieldCode(13, 1), "02");
+    EXPECT_EQ(first.GetValueByDatabaseFieldCode(22, 1), "2");
+    EXPECT_EQ(first.GetValueAt(Grid), marks);
     EXPECT_EQ(saved.GetPackage().Get(1)->GetValueByDatabaseFieldCode(15, 1), "Петрова");
     saved.OnCloseDocument();
 }
