@@ -2,6 +2,7 @@
 
 #include <QDockWidget>
 #include <algorithm>
+#include <cstdlib>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -119,6 +120,11 @@ TEST_F(FrameTest, RoadNewKeySaveCheckMendCheckSave) {
     EXPECT_EQ(frame->dockWidgetArea(viewer), Qt::RightDockWidgetArea);
     ASSERT_GE(doc->GetErrors().GetSize(), 1);
     viewer->OnFirst();
+    // A look at the keyed form and the viewer, for a person: QOR_ROAD_SCREENSHOT names the file.
+    if (const char* shot = std::getenv("QOR_ROAD_SCREENSHOT")) {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(frame->grab().save(QString::fromLocal8Bit(shot)));
+    }
 
     // To the first form, the code mended, checked again.
     frame->GetFormList()->GetList()->setFocus();
