@@ -352,6 +352,12 @@ TEST_F(ViewTest, AttachmentButtonFillsTheListWithJoinedPaths) {
     }
     view->StoreSheet();
     EXPECT_EQ(ValueAt(FileList), picture);
+
+    // Keys on the button open nothing.
+    QorTest::RecordingFileChooser chooser;
+    QTest::keyClick(button, Qt::Key_Space);
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_TRUE(chooser.Requests().empty());
 }
 
 TEST_F(ViewTest, CurrentFieldIsFramedInTheOuterAndInnerColours) {

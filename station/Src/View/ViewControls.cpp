@@ -169,8 +169,8 @@ void CMarkBox::paintEvent(QPaintEvent*) {
 
 void CMarkBox::keyPressEvent(QKeyEvent* event) {
     if (!m_group) {
-        // The button itself does nothing on keys; Space still presses it.
-        QAbstractButton::keyPressEvent(event);
+        // Keys do nothing on the attachment button: only a click opens the file choice.
+        event->ignore();
         return;
     }
     const int key = event->key();
