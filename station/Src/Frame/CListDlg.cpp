@@ -93,7 +93,11 @@ CListDlg::CListDlg(QWidget* parent) : CResizableDlgBar(IDD, parent) {
     for (int column = 0; column < 4; ++column)
         m_list->setColumnWidth(column, ColumnWidths[column]);
     m_list->header()->setSectionsClickable(true);
-    m_list->setStyleSheet(QStringLiteral("QTreeWidget::item { border: 1px solid #d0d0d0; }"));
+    // Grid lines; a style sheet for items must name the selection's colours too.
+    m_list->setStyleSheet(
+        QStringLiteral("QTreeWidget::item { border: 1px solid #d0d0d0; }"
+                       "QTreeWidget::item:selected { background: palette(highlight); color: "
+                       "palette(highlighted-text); }"));
     layout->addWidget(m_list, 1);
     setWidget(body);
 
