@@ -32,7 +32,9 @@ enum { Surname = 1, Grid = 5, FirstAnswer = 6 };
 void AddAnswerRule(SCHEME::CScheme& scheme) {
     namespace Demo = QorTest::Demo;
     Demo::Detail::AddRule(scheme, 99, "Первый ответ", 0,
-                          "return Int(SheetValue('Ответ_B', 1)) == SubjectCode();");
+                          "if (Int(SheetValue('Ответ_B', 1)) != SubjectCode()) { "
+                          "SetViewerText('Первый ответ не совпадает с кодом предмета.'); "
+                          "return false(); } return true();");
     for (const auto& sheet : *scheme.GetSheets())
         if (sheet->GetSheetID() == Demo::KeyingSheetID) {
             SCHEME::SHEETRULE placed;
