@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -239,6 +240,10 @@ struct SheetState {
 class Workbook::Impl {
 public:
     ZipEntries entries;
+    // The package as read: its first `readCount` entries are its entries in order, and those
+    // saved unchanged are copied from it as stored.
+    std::string original;
+    size_t readCount = 0;
     std::map<std::string, XmlDocPtr> docs;
     std::set<std::string> dirty;
     std::string workbookPart;
@@ -384,6 +389,8 @@ public:
 
     void Load(std::string_view bytes) {
         entries = ReadZip(bytes);
+        original.assign(bytes);
+        readCount = entries.size();
         if (!Doc("[Content_Types].xml"))
             Damaged("нет описания типов частей");
         for (const auto& [id, rel] : Rels(""))
@@ -773,21 +780,27 @@ bool Workbook::IsTemplate() const {
 
 std::string Workbook::Save(bool asTemplate) const {
     Impl& m = *m_impl;
-    ZipEntries out;
-    for (const auto& [name, bytes] : m.entries) {
+    std::vector<ZipPart> out;
+    std::deque<std::string> made;  // serialised parts; a deque keeps them in place for `out`
+    for (size_t i = 0; i < m.entries.size(); ++i) {
+        const auto& [name, bytes] = m.entries[i];
         if (name == "[Content_Types].xml" && asTemplate != IsTemplate()) {
             XmlDocPtr copy(xmlCopyDoc(m.Doc(name), 1));
             for (xmlNode* o : Children(xmlDocGetRootElement(copy.get()), "Override"))
                 if (Attr(o, "PartName") == "/" + m.workbookPart)
                     SetAttr(o, "ContentType", asTemplate ? kTemplateType : kWorkbookType);
-            out.emplace_back(name, SerializeXml(copy.get()));
+            made.push_back(SerializeXml(copy.get()));
+            out.push_back({name, made.back()});
         } else if (m.dirty.count(name)) {
-            out.emplace_back(name, SerializeXml(m.Doc(name)));
+            made.push_back(SerializeXml(m.Doc(name)));
+            out.push_back({name, made.back()});
+        } else if (i < m.readCount) {
+            out.push_back({name, bytes, static_cast<int64_t>(i)});
         } else {
-            out.emplace_back(name, bytes);
+            out.push_back({name, bytes});
         }
     }
-    return WriteZip(out);
+    return WriteZip(out, m.original);
 }
 
 BOOL Workbook::SaveAs(const CString& path, bool asTemplate, CString* error) const {
