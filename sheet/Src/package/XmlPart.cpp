@@ -26,6 +26,24 @@ XmlDocPtr ParseXmlPart(std::string_view bytes, std::string_view name) {
 }
 
 std::string SerializeXml(xmlDoc* doc) {
+    // A document read as UTF-8 is written straight into the buffer, as UTF-8 and without an
+    // encoder's copy; the bytes are those the converting dump below writes.
+    if (doc->encoding && xmlStrcasecmp(doc->encoding, BAD_CAST "UTF-8") == 0) {
+        xmlBuffer* buffer = xmlBufferCreate();
+        xmlSaveCtxt* save = buffer ? xmlSaveToBuffer(buffer, nullptr, XML_SAVE_AS_XML) : nullptr;
+        bool ok = save && xmlSaveDoc(save, doc) >= 0;
+        if (save)
+            ok = xmlSaveClose(save) >= 0 && ok;
+        std::string result;
+        if (ok)
+            result.assign(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
+                          static_cast<size_t>(xmlBufferLength(buffer)));
+        if (buffer)
+            xmlBufferFree(buffer);
+        if (!ok)
+            throw SheetFailure("Недостаточно памяти для записи книги.");
+        return result;
+    }
     xmlChar* out = nullptr;
     int size = 0;
     xmlDocDumpMemoryEnc(doc, &out, &size, "UTF-8");
