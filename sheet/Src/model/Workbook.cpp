@@ -356,11 +356,13 @@ public:
         s.data = EnsureChild(root, "sheetData", kSheetOrder);
         int lastRow = 0;
         for (xmlNode* row : Children(s.data, "row")) {
-            int r = ToInt(Attr(row, "r"), lastRow + 1);
+            const std::string stored = Attr(row, "r");
+            int r = ToInt(stored, lastRow + 1);
             if (r < 1 || r > kMaxRows || r <= lastRow)
                 Damaged("неверный номер строки в " + s.part);
             lastRow = r;
-            SetAttr(row, "r", std::to_string(r));
+            if (std::string number = std::to_string(r); number != stored)
+                SetAttr(row, "r", number);
             s.rows[r] = row;
             int lastColumn = 0;
             for (xmlNode* c : Children(row, "c")) {

@@ -75,9 +75,23 @@ xmlNode* FirstChild(xmlNode* parent, const char* name) {
 }
 
 std::string Attr(const xmlNode* node, const char* name, std::string fallback) {
-    xmlChar* value = xmlGetNoNsProp(const_cast<xmlNode*>(node), BAD_CAST name);
-    if (!value)
+    const xmlAttr* attr = nullptr;
+    if (node && node->type == XML_ELEMENT_NODE)
+        for (attr = node->properties; attr; attr = attr->next)
+            if (!attr->ns && std::strcmp(reinterpret_cast<const char*>(attr->name), name) == 0)
+                break;
+    if (!attr)
         return fallback;
+    // Nearly every value is one text node: read it in place, without libxml2's copy.
+    const xmlNode* text = attr->children;
+    if (!text)
+        return std::string();
+    if (!text->next && (text->type == XML_TEXT_NODE || text->type == XML_CDATA_SECTION_NODE))
+        return text->content ? std::string(reinterpret_cast<const char*>(text->content))
+                             : std::string();
+    xmlChar* value = xmlNodeListGetString(node->doc, attr->children, 1);
+    if (!value)
+        return std::string();
     std::string result(reinterpret_cast<char*>(value));
     xmlFree(value);
     return result;
