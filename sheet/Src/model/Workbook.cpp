@@ -152,11 +152,22 @@ bool ParseAreaRef(const std::string& ref, Area* area) {
     return true;
 }
 
+// "B3" for row 3, column 2; built by hand, as every placed cell needs one.
+std::string RefName(int row, int column) {
+    char letters[8];  // an int column needs at most 7
+    char* p = std::end(letters);
+    for (int c = column; c > 0; c = (c - 1) / 26)
+        *--p = static_cast<char>('A' + (c - 1) % 26);
+    std::string out(p, std::end(letters));
+    out += std::to_string(row);
+    return out;
+}
+
 std::string AreaRef(const Area& a) {
-    std::string first = CellName(a.top, a.left).str();
+    std::string first = RefName(a.top, a.left);
     if (a.top == a.bottom && a.left == a.right)
         return first;
-    return first + ":" + CellName(a.bottom, a.right).str();
+    return first + ":" + RefName(a.bottom, a.right);
 }
 
 bool Overlaps(const Area& a, const Area& b) {
@@ -214,12 +225,7 @@ std::string RelsNameOf(const std::string& part) {
 }  // namespace
 
 CString CellName(int row, int column) {
-    std::string letters;
-    for (int c = column; c > 0; c = (c - 1) / 26)
-        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
-    CString out;
-    out.Format("%s%d", letters.c_str(), row);
-    return out;
+    return CString(RefName(row, column));
 }
 
 bool ParseCellName(const CString& name, int* row, int* column) {
@@ -374,7 +380,7 @@ public:
                     Damaged("неверный адрес ячейки в " + s.part);
                 lastColumn = cc;
                 if (ref.empty())
-                    SetAttr(c, "r", CellName(r, cc).str());
+                    SetAttr(c, "r", RefName(r, cc));
                 s.cells[{r, cc}] = c;
                 if (s.cells.size() > kMaxCells)
                     Damaged("слишком много ячеек");
@@ -453,7 +459,7 @@ public:
     void PlaceCell(SheetState& s, int row, int column, xmlNode* cell) {
         xmlNode* rowNode = RowNode(s, row);
         RemoveAttr(rowNode, "spans");
-        SetAttr(cell, "r", CellName(row, column).str());
+        SetAttr(cell, "r", RefName(row, column));
         auto next = s.cells.upper_bound({row, column});
         if (next != s.cells.end() && next->first.first == row)
             xmlAddPrevSibling(next->second, cell);
@@ -1372,7 +1378,7 @@ void Workbook::SetPrintArea(int sheet, const Area& area) {
         SetAttr(found, "localSheetId", std::to_string(sheet - 1));
     }
     auto absolute = [](int row, int column) {
-        std::string name = CellName(row, column).str();
+        std::string name = RefName(row, column);
         size_t digits = name.find_first_of("0123456789");
         return "$" + name.substr(0, digits) + "$" + name.substr(digits);
     };
