@@ -369,7 +369,8 @@ public:
             lastRow = r;
             if (std::string number = std::to_string(r); number != stored)
                 SetAttr(row, "r", number);
-            s.rows[r] = row;
+            // Rows and cells come in order, checked above: each goes in at the end.
+            s.rows.emplace_hint(s.rows.end(), r, row);
             int lastColumn = 0;
             for (xmlNode* c : Children(row, "c")) {
                 int cr = r, cc = lastColumn + 1;
@@ -381,7 +382,7 @@ public:
                 lastColumn = cc;
                 if (ref.empty())
                     SetAttr(c, "r", RefName(r, cc));
-                s.cells[{r, cc}] = c;
+                s.cells.emplace_hint(s.cells.end(), std::make_pair(r, cc), c);
                 if (s.cells.size() > kMaxCells)
                     Damaged("слишком много ячеек");
             }
