@@ -18,7 +18,7 @@
 #include "CTestType.h"
 #include "CTestTypeArray.h"
 #include "DIRFN.h"
-#include "ExcelWrapper.h"
+#include "AppendixPrinter.h"
 #include "IFileChooser.h"
 #include "Notifier.h"
 #include "QorSheet.h"
@@ -297,13 +297,13 @@ void ToEXCEL(const SCHEME::CScheme& scheme, const RBD::CRegionArray& regions,
     if (path.IsEmpty())
         return;
     QorSheet::Register();
-    ExcelWrapper::Application app;
+    ExcelWrapper::CApplication app;
     if (!app.CreateDispatch("Excel.Application")) {
         AfxMessageBox("Ошибка запуска приложения Excel.", MB_ICONERROR);
         return;
     }
-    ExcelWrapper::Workbooks books;
-    ExcelWrapper::Workbook book;
+    ExcelWrapper::CWorkbooks books;
+    ExcelWrapper::CWorkbook book;
     try {
         Object application(app.m_lpDispatch, FALSE);
         application.Put("DisplayAlerts", 343, Variant(false));
