@@ -1,7 +1,8 @@
 // The report list filled with 10,000 rows of five columns (texts of the system's code page, a
 // record per row as its value) and sorted by a comparison of the records that has many ties,
 // beside a plain QStandardItemModel under a tree view given the same texts and sorted by the same
-// key as its sort role (goal: 1.5 or less).
+// key as its sort role (goal: 1.5 or less). The model's own sort is slow, so the fill alone is
+// compared too, lest the ratio flatter the list.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -52,7 +53,7 @@ int CompareCodes(DWORD_PTR a, DWORD_PTR b, LPARAM) {
     return left < right ? -1 : left > right ? 1 : 0;
 }
 
-void ReportList(benchmark::State& state) {
+void ReportList(benchmark::State& state, bool sort) {
     for (auto _ : state) {
         CReportCtrl list;
         list.SetExtendedStyle(CReportCtrl::LVS_EX_CHECKBOXES | CReportCtrl::LVS_EX_FULLROWSELECT);
@@ -63,13 +64,14 @@ void ReportList(benchmark::State& state) {
             for (int c = 1; c < kColumns; ++c)
                 list.SetItemText(row, c, r.texts[c]);
         }
-        list.SortItems(CompareCodes, 0);
+        if (sort)
+            list.SortItems(CompareCodes, 0);
         benchmark::DoNotOptimize(list.GetItemData(0));
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kRows);
 }
 
-void PlainModel(benchmark::State& state) {
+void PlainModel(benchmark::State& state, bool sort) {
     for (auto _ : state) {
         QStandardItemModel model;
         QTreeView view;
@@ -88,7 +90,8 @@ void PlainModel(benchmark::State& state) {
             items[0]->setData(r.code, Qt::UserRole + 1);
             model.appendRow(items);
         }
-        model.sort(0);
+        if (sort)
+            model.sort(0);
         benchmark::DoNotOptimize(model.item(0)->data(Qt::UserRole));
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kRows);
@@ -101,12 +104,16 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Records();
-    benchmark::RegisterBenchmark("ReportListFillSort", ReportList)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5);
-    benchmark::RegisterBenchmark("PlainStandardModelFillSort", PlainModel)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5);
+    for (const bool sort : {false, true}) {
+        benchmark::RegisterBenchmark(sort ? "ReportListFillSort" : "ReportListFill", ReportList,
+                                     sort)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5);
+        benchmark::RegisterBenchmark(sort ? "PlainModelFillSort" : "PlainModelFill", PlainModel,
+                                     sort)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5);
+    }
     benchmark::Initialize(&argc, argv);
     QorBench::BestTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
