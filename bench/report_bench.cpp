@@ -118,11 +118,13 @@ int main(int argc, char** argv) {
     QorBench::BestTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto& best = reporter.Best();
-    if (best.count("ReportListFillSort") && best.count("PlainStandardModelFillSort"))
-        std::printf(
-            "\n%d rows of %d columns filled and sorted, best of the repetitions: report "
-            "list / plain model %.2f (goal: 1.5 or less)\n",
-            kRows, kColumns, best.at("ReportListFillSort") / best.at("PlainStandardModelFillSort"));
+    std::printf("\n%d rows of %d columns, best of the repetitions:\n", kRows, kColumns);
+    if (best.count("ReportListFill") && best.count("PlainModelFill"))
+        std::printf("filled: report list / plain model %.2f (goal: 1.5 or less)\n",
+                    best.at("ReportListFill") / best.at("PlainModelFill"));
+    if (best.count("ReportListFillSort") && best.count("PlainModelFillSort"))
+        std::printf("filled and sorted: report list / plain model %.2f (goal: 1.5 or less)\n",
+                    best.at("ReportListFillSort") / best.at("PlainModelFillSort"));
     benchmark::Shutdown();
     return 0;
 }
