@@ -1,0 +1,289 @@
+#include "XmlPart.h"
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+
+#include <cstring>
+
+#include "SheetFailure.h"
+
+namespace QorSheet::Internal {
+
+XmlDocPtr ParseXmlPart(std::string_view bytes, std::string_view name) {
+    CString text;
+    text.Format("Часть книги '%.*s' повреждена.", static_cast<int>(name.size()), name.data());
+    if (bytes.size() > static_cast<size_t>(INT32_MAX))
+        throw SheetFailure(text);
+    XmlDocPtr doc(xmlReadMemory(
+        bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT));
+    if (!doc || !xmlDocGetRootElement(doc.get()))
+        throw SheetFailure(text);
+    // Workbook parts never need a DTD; one is only ever there to declare entities.
+    if (doc->intSubset || doc->extSubset)
+        throw SheetFailure(text);
+    return doc;
+}
+
+namespace {
+
+// Writes a document the way libxml2's dump does (UTF-8, no indenting), straight into a string:
+// the dump's small buffered writes cost more than the rest of a save.
+class Writer {
+public:
+    explicit Writer(std::string& out) : m_out(out) {}
+
+    // False for a node this writer does not know; the caller then leaves it to libxml2.
+    bool Node(const xmlNode* node) {
+        switch (node->type) {
+            case XML_ELEMENT_NODE:
+                return Element(node);
+            case XML_TEXT_NODE:
+                if (node->content) {
+                    if (node->name == xmlStringTextNoenc)
+                        m_out += reinterpret_cast<const char*>(node->content);
+                    else
+                        Escaped(node->content, false);
+                }
+                return true;
+            case XML_COMMENT_NODE:
+                if (node->content) {
+                    m_out += "<!--";
+                    m_out += reinterpret_cast<const char*>(node->content);
+                    m_out += "-->";
+                }
+                return true;
+            case XML_PI_NODE:
+                m_out += "<?";
+                m_out += reinterpret_cast<const char*>(node->name);
+                if (node->content) {
+                    m_out += ' ';
+                    m_out += reinterpret_cast<const char*>(node->content);
+                }
+                m_out += "?>";
+                return true;
+            default:
+                return false;
+        }
+    }
+
+private:
+    void Name(const xmlNs* ns, const xmlChar* name) {
+        if (ns && ns->prefix) {
+            m_out += reinterpret_cast<const char*>(ns->prefix);
+            m_out += ':';
+        }
+        m_out += reinterpret_cast<const char*>(name);
+    }
+
+    bool Element(const xmlNode* node) {
+        m_out += '<';
+        Name(node->ns, node->name);
+        for (const xmlNs* ns = node->nsDef; ns; ns = ns->next) {
+            if (ns->type != XML_NAMESPACE_DECL || !ns->href ||
+                (ns->prefix && xmlStrEqual(ns->prefix, BAD_CAST "xml")))
+                continue;
+            if (xmlStrchr(ns->href, '"'))
+                return false;
+            m_out += " xmlns";
+            if (ns->prefix) {
+                m_out += ':';
+                m_out += reinterpret_cast<const char*>(ns->prefix);
+            }
+            m_out += "=\"";
+            m_out += reinterpret_cast<const char*>(ns->href);
+            m_out += '"';
+        }
+        for (const xmlAttr* a = node->properties; a; a = a->next) {
+            m_out += ' ';
+            Name(a->ns, a->name);
+            m_out += "=\"";
+            for (const xmlNode* t = a->children; t; t = t->next) {
+                if (t->type != XML_TEXT_NODE)
+                    return false;
+                if (t->content)
+                    Escaped(t->content, true);
+            }
+            m_out += '"';
+        }
+        if (!node->children) {
+            m_out += "/>";
+            return true;
+        }
+        m_out += '>';
+        for (const xmlNode* c = node->children; c; c = c->next)
+            if (!Node(c))
+                return false;
+        m_out += "</";
+        Name(node->ns, node->name);
+        m_out += '>';
+        return true;
+    }
+
+    void Escaped(const xmlChar* text, bool attribute) {
+        const char* p = reinterpret_cast<const char*>(text);
+        const char* run = p;
+        for (; *p; ++p) {
+            const char* with = nullptr;
+            switch (*p) {
+                case '<':
+                    with = "&lt;";
+                    break;
+                case '>':
+                    with = "&gt;";
+                    break;
+                case '&':
+                    with = "&amp;";
+                    break;
+                case '\r':
+                    with = "&#13;";
+                    break;
+                case '\n':
+                    with = attribute ? "&#10;" : nullptr;
+                    break;
+                case '\t':
+                    with = attribute ? "&#9;" : nullptr;
+                    break;
+                case '"':
+                    with = attribute ? "&quot;" : nullptr;
+                    break;
+                default:
+                    break;
+            }
+            if (with) {
+                m_out.append(run, p);
+                m_out += with;
+                run = p + 1;
+            }
+        }
+        m_out.append(run, p);
+    }
+
+    std::string& m_out;
+};
+
+}  // namespace
+
+std::string SerializeXml(xmlDoc* doc) {
+    // Our own writer for the usual document; anything unusual goes through libxml2's dump.
+    if (!doc->version || xmlStrEqual(doc->version, BAD_CAST "1.0")) {
+        std::string out;
+        out.reserve(64 * 1024);
+        out += "<?xml version=\"1.0\" encoding=\"UTF-8\"";
+        if (doc->standalone == 0)
+            out += " standalone=\"no\"";
+        else if (doc->standalone == 1)
+            out += " standalone=\"yes\"";
+        out += "?>\n";
+        Writer writer(out);
+        bool ok = true;
+        for (const xmlNode* child = doc->children; ok && child; child = child->next) {
+            ok = writer.Node(child);
+            out += '\n';
+        }
+        if (ok)
+            return out;
+    }
+    xmlChar* out = nullptr;
+    int size = 0;
+    xmlDocDumpMemoryEnc(doc, &out, &size, "UTF-8");
+    if (!out)
+        throw SheetFailure("Недостаточно памяти для записи книги.");
+    std::string result(reinterpret_cast<char*>(out), static_cast<size_t>(size));
+    xmlFree(out);
+    return result;
+}
+
+bool IsElement(const xmlNode* node, const char* name) {
+    return node && node->type == XML_ELEMENT_NODE &&
+           std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
+}
+
+std::vector<xmlNode*> Children(xmlNode* parent, const char* name) {
+    std::vector<xmlNode*> out;
+    for (xmlNode* n = parent ? parent->children : nullptr; n; n = n->next)
+        if (IsElement(n, name))
+            out.push_back(n);
+    return out;
+}
+
+xmlNode* FirstChild(xmlNode* parent, const char* name) {
+    for (xmlNode* n = parent ? parent->children : nullptr; n; n = n->next)
+        if (IsElement(n, name))
+            return n;
+    return nullptr;
+}
+
+std::string Attr(const xmlNode* node, const char* name, std::string fallback) {
+    const xmlAttr* attr = nullptr;
+    if (node && node->type == XML_ELEMENT_NODE)
+        for (attr = node->properties; attr; attr = attr->next)
+            if (!attr->ns && std::strcmp(reinterpret_cast<const char*>(attr->name), name) == 0)
+                break;
+    if (!attr)
+        return fallback;
+    // Nearly every value is one text node: read it in place, without libxml2's copy.
+    const xmlNode* text = attr->children;
+    if (!text)
+        return std::string();
+    if (!text->next && (text->type == XML_TEXT_NODE || text->type == XML_CDATA_SECTION_NODE))
+        return text->content ? std::string(reinterpret_cast<const char*>(text->content))
+                             : std::string();
+    xmlChar* value = xmlNodeListGetString(node->doc, attr->children, 1);
+    if (!value)
+        return std::string();
+    std::string result(reinterpret_cast<char*>(value));
+    xmlFree(value);
+    return result;
+}
+
+std::string AttrNs(const xmlNode* node, const char* name, const char* nsUri) {
+    xmlChar* value = xmlGetNsProp(const_cast<xmlNode*>(node), BAD_CAST name, BAD_CAST nsUri);
+    if (!value)
+        return std::string();
+    std::string result(reinterpret_cast<char*>(value));
+    xmlFree(value);
+    return result;
+}
+
+void SetAttr(xmlNode* node, const char* name, const std::string& value) {
+    xmlSetProp(node, BAD_CAST name, BAD_CAST value.c_str());
+}
+
+void RemoveAttr(xmlNode* node, const char* name) {
+    if (xmlAttr* attr = xmlHasNsProp(node, BAD_CAST name, nullptr))
+        xmlRemoveProp(attr);
+}
+
+xmlNode* NewElement(xmlNode* parent, const char* name) {
+    return xmlNewDocNode(parent->doc, parent->ns, BAD_CAST name, nullptr);
+}
+
+std::string TextOf(const xmlNode* node) {
+    xmlChar* value = xmlNodeGetContent(node);
+    if (!value)
+        return std::string();
+    std::string result(reinterpret_cast<char*>(value));
+    xmlFree(value);
+    return result;
+}
+
+xmlNode* EnsureChild(xmlNode* parent, const char* name, const std::vector<const char*>& order) {
+    if (xmlNode* found = FirstChild(parent, name))
+        return found;
+    size_t rank = order.size();
+    for (size_t i = 0; i < order.size(); ++i)
+        if (std::strcmp(order[i], name) == 0)
+            rank = i;
+    xmlNode* node = NewElement(parent, name);
+    for (xmlNode* n = parent->children; n; n = n->next) {
+        if (n->type != XML_ELEMENT_NODE)
+            continue;
+        for (size_t i = rank + 1; i < order.size(); ++i)
+            if (IsElement(n, order[i]))
+                return xmlAddPrevSibling(n, node);
+    }
+    return xmlAddChild(parent, node);
+}
+
+}  // namespace QorSheet::Internal
