@@ -1,5 +1,8 @@
 // Personal-data corrections: clearing, the condition table and the stored action.
+#include <cstdlib>
+
 #include "CCorrection.h"
+#include "CRecordset.h"
 #include "RecordLoading.h"
 
 const CEnum& CorrectionConditionTexts() {
@@ -51,6 +54,25 @@ void CCorrection::ClearData() {
 }
 
 int CCorrection::DoAction(const CORRECTIONRESULT& result, CDatabase& database, CString* error) {
+    // A correction that is gone must not look stored.
+    bool found = false;
+    if (!QorUseLoad::ForEachRow(
+            database,
+            "SELECT count(*) FROM dbo.ac_Corrections WHERE CorrectionID = CAST(? AS uuid)",
+            {CDatabaseParam(m_CorrectionID.AsText())},
+            [&](CRecordset& rs) {
+                CString count;
+                rs.GetFieldValue(short(0), count);
+                found = atol(count) > 0;
+                return true;
+            },
+            error))
+        return 0;
+    if (!found) {
+        if (error)
+            *error = "Коррекция не найдена.";
+        return 0;
+    }
     if (!QorUseLoad::Execute(database,
                              "UPDATE dbo.ac_Corrections SET CorrectionCondition = ?,"
                              " CorrectionComment = ?, UpdateDate = LOCALTIMESTAMP(0)"
