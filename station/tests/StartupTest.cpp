@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <filesystem>
+#include <functional>
 
+#include "CListDlg.h"
 #include "CMainFrame.h"
 #include "CQuillet.h"
 #include "CRule.h"
 #include "CRuleArray.h"
 #include "RecordingNotifier.h"
 #include "StationFixture.h"
+#include "StationResources.h"
 
 namespace {
 
@@ -103,6 +107,10 @@ TEST_P(StartupTest, StartsInOrder) {
     EXPECT_EQ(quillet.IsDisableNew(), c.disableNew);
     EXPECT_EQ(quillet.IsInterview(), c.interview);
     EXPECT_EQ(quillet.GetCheckVersion(), c.checkVersion);
+    ASSERT_NE(quillet.GetMainFrame(), nullptr);
+    EXPECT_EQ(quillet.GetMainFrame()->GetDisableNew(), c.disableNew);
+    EXPECT_EQ(Station::FromQt(quillet.GetMainFrame()->windowTitle()),
+              CMainFrame::FrameTitle(c.interview));
     CString shown;
     for (const auto& box : boxes.Boxes())
         shown += box.text + "|";
@@ -126,5 +134,83 @@ TEST_P(StartupTest, StartsInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Station, StartupTest, ::testing::ValuesIn(kStartups),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Runs `answer` on the next modal dialog of type T once it is up.
+template <class T>
+void AnswerModal(std::function<void(T&)> answer) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        if (auto* dialog = dynamic_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            answer(*dialog);
+        }
+    });
+    timer->start();
+}
+
+TEST(StationCommands, OpenTakesTypedPackageNamesCancelKeepsTheDocumentAndRecentFilesOpen) {
+    QorTest::App();
+    QorTest::TempDir dir;
+    QorTest::RegistryDirGuard registry{QorTest::StationRegistryFolder(dir)};
+    WriteSettings(dir, "");
+    if (QorTest::RanInRelocatedCopy(dir.Path(), {"libQorDat.so"}))
+        return;
+    StationTest::InstallScheme(dir, Key);
+    QorTest::EnvGuard data("XDG_DATA_HOME", dir.File("data"));
+    Platform::RecordingNotifier boxes;
+    QorTest::RecordingFileChooser chooser;
+    CQuillet quillet;
+    ASSERT_TRUE(quillet.InitInstance());
+    CMainFrame& frame = *quillet.GetMainFrame();
+
+    AnswerModal<CCreateDlg>([](CCreateDlg& dialog) {
+        StationTest::FillRussian(dialog);
+        dialog.OnOK();
+    });
+    frame.OnCommand(StationResources::ID_FILE_NEW);
+    CQuilletDoc* created = CQuilletDoc::GetCurrent();
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(frame.GetMenuId(), 129u);
+    const CString title = created->GetTitle();
+    for (const char* extension : {".b2p", ".csv", ".xml"}) {
+        chooser.Answer(dir.Text(title + extension));
+        frame.OnCommand(StationResources::ID_FILE_SAVE_AS);
+    }
+    ASSERT_EQ(CQuilletDoc::GetCurrent(), created);
+
+    // Cancel in the open dialog leaves the open document as it is.
+    chooser.Cancel();
+    frame.OnCommand(StationResources::ID_FILE_OPEN);
+    EXPECT_EQ(CQuilletDoc::GetCurrent(), created);
+    EXPECT_EQ(chooser.Requests().back().choice.filter, "B2P файлы (*.b2p)|*.b2p|");
+
+    // The filter offers B2P files; a typed CSV or XML name opens as well.
+    for (const char* extension : {".csv", ".xml", ".b2p"}) {
+        SCOPED_TRACE(extension);
+        chooser.Answer(dir.Text(title + extension));
+        frame.OnCommand(StationResources::ID_FILE_OPEN);
+        CQuilletDoc* opened = CQuilletDoc::GetCurrent();
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->GetPathName(), dir.Text(title + extension));
+        EXPECT_EQ(opened->GetPackage().Size(), 1u);
+        EXPECT_EQ(frame.GetFormList()->GetRowCount(), 1);
+    }
+    EXPECT_EQ(boxes.Boxes().size(), 0u);
+
+    // Closed, the document leaves the menu without editing; its file opens again from the
+    // recent-file list.
+    frame.OnCommand(StationResources::ID_FILE_CLOSE);
+    EXPECT_EQ(CQuilletDoc::GetCurrent(), nullptr);
+    EXPECT_EQ(frame.GetMenuId(), 128u);
+    ASSERT_FALSE(quillet.GetRecentFiles().Paths().empty());
+    EXPECT_EQ(quillet.GetRecentFiles().Paths().front(), dir.Text(title + ".b2p"));
+    frame.UpdateCommandUI();
+    frame.OnCommand(StationResources::ID_FILE_MRU_FILE1);
+    ASSERT_NE(CQuilletDoc::GetCurrent(), nullptr);
+    EXPECT_EQ(CQuilletDoc::GetCurrent()->GetPathName(), dir.Text(title + ".b2p"));
+    frame.OnCommand(StationResources::ID_FILE_CLOSE);
+}
 
 }  // namespace

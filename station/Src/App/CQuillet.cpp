@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "CFileDlg.h"
+#include "CListDlg.h"
 #include "CMainFrame.h"
+#include "StationResources.h"
 #include "CProjectOptions.h"
 #include "Logging.h"
 #include "Notifier.h"
@@ -75,6 +78,9 @@ void CQuillet::StartLogger() {
 
 std::unique_ptr<CMainFrame> CQuillet::CreateMainFrame() {
     auto frame = std::make_unique<CMainFrame>();
+    frame->SetDisableNew(m_nDisableNew);
+    frame->SetInterview(m_nInterview);
+    frame->SetRecentFiles(&m_recentFiles);
     if (!frame->LoadFrame(CMainFrame::IDR_MAINFRAME))
         return nullptr;
     return frame;
@@ -97,6 +103,8 @@ BOOL CQuillet::InitInstance() {
     context.checkVersion = m_nCheckVersion;
     context.host = m_mainFrame.get();
     context.status = m_mainFrame.get();
+    context.list = m_mainFrame->GetFormList();
+    m_mainFrame->SetApplicationHandler([this](UINT id) { return OnCommand(id); });
     context.recentFiles = &m_recentFiles;
     m_template =
         std::make_unique<CQuilletDocTemplate>(IDR_QUILLETTYPE, context, m_mainFrame->GetMdiArea());
@@ -117,4 +125,50 @@ BOOL CQuillet::InitInstance() {
 
 void CQuillet::ExitInstance() {
     m_recentFiles.WriteList();
+}
+
+BOOL CQuillet::OnCommand(UINT id) {
+    using namespace StationResources;
+    if (id == ID_FILE_NEW)
+        OnFileNew();
+    else if (id == ID_FILE_OPEN)
+        OnFileOpen();
+    else if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE4)
+        OnOpenRecentFile(int(id - ID_FILE_MRU_FILE1));
+    else
+        return FALSE;
+    return TRUE;
+}
+
+void CQuillet::OnFileNew() {
+    if (m_template)
+        m_template->OpenNewDocument();
+}
+
+// The file is chosen first: Cancel leaves the open document as it is.
+void CQuillet::OnFileOpen() {
+    if (!m_template)
+        return;
+    CFileDlg dialog(*m_schemes.GetScheme(), TRUE, CString(), CString(), CFileDlg::OFN_FILEMUSTEXIST,
+                    CFileDlg::OpenFilter);
+    if (dialog.DoModal() != IDOK)
+        return;
+    OpenFile(dialog.GetPathName());
+}
+
+void CQuillet::OnOpenRecentFile(int entry) {
+    if (entry < 0 || entry >= int(m_recentFiles.Paths().size()))
+        return;
+    const CString path = m_recentFiles.Paths()[size_t(entry)];
+    OpenFile(path);
+}
+
+void CQuillet::OpenFile(const CString& path) {
+    if (!m_template)
+        return;
+    if (QGuiApplication::instance())
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_template->OpenDocumentFile(path);
+    if (QGuiApplication::instance())
+        QGuiApplication::restoreOverrideCursor();
 }

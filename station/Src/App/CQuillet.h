@@ -34,6 +34,15 @@ public:
     /// Writes the recent-file list back to the profile.
     void ExitInstance();
 
+    /// New: a document through the template (its create dialog).
+    void OnFileNew();
+    /// Open: the package file dialog, then the chosen file in a new document.
+    void OnFileOpen();
+    /// Opens recent-file entry `entry` (0 to 3).
+    void OnOpenRecentFile(int entry);
+    /// The application's share of the commands; FALSE for a command it does not answer.
+    BOOL OnCommand(UINT id);
+
     int IsDisableNew() const { return m_nDisableNew; }
     int IsInterview() const { return m_nInterview; }
     short GetCheckVersion() const { return m_nCheckVersion; }
@@ -53,6 +62,7 @@ protected:
     virtual BOOL LoadScheme(CString* err);
 
 private:
+    void OpenFile(const CString& path);
     void ReadOptions();
     void StartLogger();
 

@@ -19,9 +19,9 @@
 #include "CSubjectSheetArray.h"
 #include "CTestType.h"
 #include "CTestTypeArray.h"
+#include "CFileDlg.h"
 #include "EssayArchiveLayout.h"
 #include "FormInterfaces.h"
-#include "IFileChooser.h"
 #include "Notifier.h"
 #include "QorDatConstants.h"
 #include "QorEdition.h"
@@ -395,14 +395,18 @@ BOOL CQuilletDoc::SaveToFile(const CString& path, CString* err) {
 }
 
 BOOL CQuilletDoc::ChooseSavePath(CString& path, const CString& proposed, BOOL extended) {
-    // The package name checks of the station's own file dialogs come with its frames.
-    QorUtilLibrary::FileChoice choice;
-    choice.fileName = proposed;
-    choice.filter = extended ? "B2P файлы (*.b2p)|*.b2p||" : "B2P файлы (*.b2p)|*.b2p|";
-    if (!extended)
-        choice.defaultExtension = "b2p";
-    path = QorUtilLibrary::GetFileChooser().SaveFile(choice);
-    return !path.IsEmpty();
+    const SCHEME::CScheme& scheme = *m_context.schemes->GetScheme();
+    std::unique_ptr<CFileDlg> dialog;
+    if (extended)
+        dialog = std::make_unique<CFileDlgEx>(scheme, proposed);
+    else
+        dialog = std::make_unique<CFileDlg>(
+            scheme, FALSE, "b2p", proposed,
+            CFileDlg::OFN_OVERWRITEPROMPT | CFileDlg::OFN_HIDEREADONLY, CFileDlg::OpenFilter);
+    if (dialog->DoModal() != IDOK)
+        return FALSE;
+    path = dialog->GetPathName();
+    return TRUE;
 }
 
 // An essay archive is not written back: its package is offered under its title as a B2P file.

@@ -91,6 +91,7 @@ public:
     /// Called once the document has closed; the binding frees the frame and the document.
     void SetCloser(std::function<void(CQuilletDoc*)> closer) { m_closer = std::move(closer); }
     void SetView(IFormView* view) { m_context.view = view; }
+    IFormView* GetView() const { return m_context.view; }
     IFormList* GetFormList() const { return m_context.list; }
 
     CSheetValueArray& GetPackage() { return m_package; }
@@ -126,8 +127,8 @@ private:
 
     /// The department, layout and title of an essay archive named `name`.
     BOOL TakeEssayLayout(const CString& name, CString* err);
-    /// Asks the file chooser where to save, `proposed` offered; FALSE on Cancel. `extended` is
-    /// the save-as form, the other adds the package extension to a name typed without one.
+    /// Asks the package file dialog where to save, `proposed` offered; FALSE on Cancel. `extended`
+    /// is the save-as form, the other adds the package extension to a name typed without one.
     BOOL ChooseSavePath(CString& path, const CString& proposed, BOOL extended);
     CString ProposedName() const;
 

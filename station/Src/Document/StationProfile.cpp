@@ -15,6 +15,7 @@ Values Read() {
     const UINT spacer = Profile::GetProfileInt(Section, "FileSpacer", ';');
     values.fileSpacer = spacer == '#' ? '#' : ';';
     values.saveHeader = int(Profile::GetProfileInt(Section, "SaveHeader", 0));
+    values.fileType = int(Profile::GetProfileInt(Section, "FileType", 0));
     return values;
 }
 
@@ -36,6 +37,10 @@ void WriteInnerColor(COLORREF color) {
 void WriteFormat(char fileSpacer, int saveHeader) {
     Profile::WriteProfileInt(Section, "FileSpacer", static_cast<unsigned char>(fileSpacer));
     Profile::WriteProfileInt(Section, "SaveHeader", saveHeader);
+}
+
+void WriteFileType(int fileType) {
+    Profile::WriteProfileInt(Section, "FileType", fileType);
 }
 
 QColor ToQColor(COLORREF color) {

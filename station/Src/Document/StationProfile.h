@@ -26,6 +26,8 @@ struct Values {
     /// ';' or '#'; any other stored character reads as ';'.
     char fileSpacer = ';';
     int saveHeader = 0;
+    /// 0 CSV, 1 XML: kept for the format dialog only; a saved file's format follows its name.
+    int fileType = 0;
 };
 
 Values Read();
@@ -34,6 +36,7 @@ void WriteCodes(const Values& values);
 void WriteOuterColor(COLORREF color);
 void WriteInnerColor(COLORREF color);
 void WriteFormat(char fileSpacer, int saveHeader);
+void WriteFileType(int fileType);
 
 QColor ToQColor(COLORREF color);
 COLORREF FromQColor(const QColor& color);

@@ -2,10 +2,28 @@
 
 #include <QMdiSubWindow>
 
+#include "WinTypes.h"
+
+class CMainFrame;
+
 /// The frame of the open document inside the main frame: always maximised, holding the form
-/// view.
+/// view. Around print preview it hides the main frame's bars and menu and brings them back.
 class CChildFrame : public QMdiSubWindow {
 public:
     explicit CChildFrame(QWidget* view, QWidget* parent = nullptr);
     ~CChildFrame() override;
+
+    QWidget* GetView() const { return widget(); }
+
+    /// Remembers which bars of the frame are visible, hides them all and takes the menu away.
+    static void OnBeginPrintPreview(CMainFrame& frame);
+    /// Shows again the bars that were visible (and any past the 32nd), puts back the document
+    /// menu and forgets the mask.
+    static void OnEndPrintPreview(CMainFrame& frame);
+    /// Bit i set: the frame's i-th bar was visible when preview began.
+    static DWORD GetBarMask();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 };

@@ -1,0 +1,358 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QPushButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "CFormatDlg.h"
+#include "CListDlg.h"
+#include "CSheetValue.h"
+#include "FrameFixture.h"
+#include "Profile.h"
+#include "RecordingNotifier.h"
+#include "StationProfile.h"
+#include "StationResources.h"
+
+namespace {
+
+using namespace StationResources;
+using StationTest::FrameTest;
+using StationTest::TestFrame;
+
+CString Text(const QString& text) {
+    return Station::FromQt(text);
+}
+
+TEST_F(FrameTest, ToolbarStatusLineAndTitle) {
+    if (!StartFrame())
+        return;
+    QToolBar* toolBar = frame->GetToolBar();
+    EXPECT_EQ(toolBar->objectName(), "59392");
+    EXPECT_EQ(Text(toolBar->windowTitle()), "Панель инструментов");
+    EXPECT_EQ(toolBar->iconSize(), QSize(32, 32));
+    std::vector<CString> buttons;
+    for (QAction* action : toolBar->actions())
+        buttons.push_back(action->isSeparator() ? CString("|") : Text(action->iconText()));
+    const std::vector<CString> expected = {"Создать",  "Открыть", "|",         "Сохранить", "|",
+                                           "Добавить", "Удалить", "Проверить", "Печать"};
+    EXPECT_EQ(buttons, expected);
+
+    EXPECT_EQ(frame->statusBar()->objectName(), "59393");
+    std::vector<CString> panes;
+    for (QLabel* pane : frame->GetIndicators())
+        panes.push_back(Text(pane->text()));
+    EXPECT_EQ(panes, (std::vector<CString>{"CAP", "NUM", "SCRL"}));
+    EXPECT_EQ(frame->GetStatusText(), "Готов");
+
+    EXPECT_EQ(Text(frame->windowTitle()),
+              "Редактор ручного ввода 2026 [1.0.0.1260 (1260) от 19.01.2026 10:59:42]");
+    EXPECT_EQ(CMainFrame::FrameTitle(1),
+              "Результаты итогового собеседования 2026 [1.0.0.1260 (1260) от 19.01.2026 10:59:42]");
+
+    // The form list docks at the left, may move to the right only, and starts empty and off.
+    CListDlg* list = frame->GetFormList();
+    EXPECT_EQ(frame->dockWidgetArea(list), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(list->allowedAreas(), Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    EXPECT_FALSE(list->GetList()->isEnabled());
+    EXPECT_EQ(list->GetDockedSize(), DialogPixels(130));
+}
+
+TEST_F(FrameTest, InterviewTitle) {
+    if (!StartFrame(0, 1))
+        return;
+    EXPECT_EQ(Text(frame->windowTitle()),
+              "Результаты итогового собеседования 2026 [1.0.0.1260 (1260) от 19.01.2026 10:59:42]");
+}
+
+// Forms with image numbers and names as the operator keyed them.
+void Key(CSheetValue* form, const char* number, const char* surname, const char* name) {
+    form->SetValueByDatabaseFieldCode(number, 1, 1);
+    form->SetValueByDatabaseFieldCode(surname, 15, 1);
+    form->SetValueByDatabaseFieldCode(name, 16, 1);
+}
+
+TEST_F(FrameTest, FormListRowsColumnsKeysAndSorting) {
+    if (!StartFrame())
+        return;
+    CListDlg* list = frame->GetFormList();
+    ::StationTest::FrameDoc* doc = NewDocument();
+    ASSERT_NE(doc, nullptr);
+    QTreeWidget* rows = list->GetList();
+    EXPECT_TRUE(rows->isEnabled());
+    ASSERT_EQ(rows->columnCount(), 4);
+    EXPECT_EQ(Text(rows->headerItem()->text(0)), "Лист");
+    EXPECT_EQ(Text(rows->headerItem()->text(1)), "Первые ФИО");
+    EXPECT_EQ(rows->headerItem()->text(2), QString());
+    EXPECT_EQ(rows->columnWidth(0), 60);
+    EXPECT_EQ(rows->columnWidth(1), 100);
+    // The header lines name the layout of the new package.
+    EXPECT_NE(
+        Text(qobject_cast<QLineEdit*>(list->GetDlgItem(CListDlg::IdSubject))->text()).Find("02"),
+        -1);
+
+    Key(doc->GetPackage().Get(0).get(), "9", "Петров", "Пётр");
+    Key(doc->AddSheet(), "10", "Иванов", "Иван");
+    Key(doc->AddSheet(), "2", "Сидорова", "Анна");
+    list->FillList(doc->GetPackage());
+    ASSERT_EQ(list->GetRowCount(), 3);
+    // clang-format off
+    struct Row { const char* number; const char* surname; };
+    const Row filled[] = {{"009", "Петров"}, {"010", "Иванов"}, {"002", "Сидорова"}};
+    // clang-format on
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(list->GetRowText(row, 0), filled[row].number) << row;
+        EXPECT_EQ(list->GetRowText(row, 1), filled[row].surname) << row;
+        EXPECT_EQ(list->GetRowText(row, 2), "") << "the refill shows two columns";
+    }
+    EXPECT_EQ(list->GetSelectionMark(), 0);
+
+    // A row added shows four columns and is selected.
+    CSheetValue* added = doc->AddSheet();
+    EXPECT_EQ(list->GetRowCount(), 4);
+    EXPECT_EQ(list->GetSelectionMark(), 3);
+    Key(added, "11", "Орлова", "Мария");
+    list->UpdateRow(added);
+    EXPECT_EQ(list->GetRowText(3, 0), "011");
+    EXPECT_EQ(list->GetRowText(3, 1), "Орлова");
+
+    // Image numbers sort as texts: "10" and "11" before "2" and "9".
+    list->SortByColumn(0);
+    std::vector<CString> numbers;
+    for (int row = 0; row < list->GetRowCount(); ++row)
+        numbers.push_back(list->GetRowText(row, 0));
+    EXPECT_EQ(numbers, (std::vector<CString>{"010", "011", "002", "009"}));
+    EXPECT_EQ(list->GetRowForm(list->GetSelectionMark()), added) << "the selection stays";
+    list->SortByColumn(1);
+    EXPECT_EQ(list->GetRowText(0, 1), "Иванов");
+    EXPECT_EQ(list->GetRowText(3, 1), "Сидорова");
+
+    // Keys move through the rows and show their forms; the commands page the same way.
+    frame->show();
+    rows->setFocus();
+    rows->setCurrentItem(rows->topLevelItem(0));
+    EXPECT_EQ(doc->GetCurrentSheet(), list->GetRowForm(0));
+    QTest::keyClick(rows, Qt::Key_Down);
+    EXPECT_EQ(list->GetSelectionMark(), 1);
+    EXPECT_EQ(doc->GetCurrentSheet(), list->GetRowForm(1));
+    QTest::keyClick(rows, Qt::Key_End);
+    EXPECT_EQ(doc->GetCurrentSheet(), list->GetRowForm(3));
+    frame->OnCommand(ID_PREV_SHEET);
+    EXPECT_EQ(list->GetSelectionMark(), 2);
+    EXPECT_EQ(doc->GetCurrentSheet(), list->GetRowForm(2));
+    frame->OnCommand(ID_NEXT_SHEET);
+    frame->OnCommand(ID_NEXT_SHEET);
+    EXPECT_EQ(list->GetSelectionMark(), 3) << "the last row stays the last";
+
+    // A removed row gives its place to the next form, the last row's to the one before.
+    CSheetValue* second = list->GetRowForm(1);
+    list->DeleteRow(list->GetRowForm(3));
+    EXPECT_EQ(list->GetRowCount(), 3);
+    EXPECT_EQ(doc->GetCurrentSheet(), list->GetRowForm(2));
+    list->DeleteRow(list->GetRowForm(0));
+    EXPECT_EQ(doc->GetCurrentSheet(), second);
+
+    doc->OnCloseDocument();
+    EXPECT_EQ(list->GetRowCount(), 0);
+    EXPECT_FALSE(rows->isEnabled());
+}
+
+TEST_F(FrameTest, DeleteDisabledAtOneFormAndNewAddDeleteUnderDisableNew) {
+    if (!Start())
+        return;
+    for (const int disableNew : {0, 1}) {
+        SCOPED_TRACE(disableNew);
+        MakeFrame(disableNew);
+        for (const UINT id : {ID_FILE_NEW, ID_ADD_SHEET, ID_DELETE_SHEET}) {
+            EXPECT_EQ(frame->IsCommandEnabled(id), !disableNew) << id;
+            EXPECT_EQ(frame->GetAction(id)->isEnabled(), !disableNew) << id;
+        }
+        ::StationTest::FrameDoc* doc = NewDocument();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_FALSE(frame->GetAction(ID_DELETE_SHEET)->isEnabled()) << "one form";
+        doc->AddSheet();
+        frame->UpdateCommandUI();
+        EXPECT_EQ(frame->GetAction(ID_DELETE_SHEET)->isEnabled(), !disableNew) << "two forms";
+        EXPECT_EQ(frame->GetAction(ID_ADD_SHEET)->isEnabled(), !disableNew);
+        doc->OnCloseDocument();
+    }
+}
+
+TEST_F(FrameTest, PrintPreviewHidesTheBarsAndBringsBackOnlyTheVisibleOnes) {
+    if (!StartFrame())
+        return;
+    ASSERT_NE(NewDocument(), nullptr);
+    frame->show();
+    frame->OnCommand(ID_VIEW_STATUS_BAR);
+    ASSERT_TRUE(frame->statusBar()->isHidden());
+    ASSERT_EQ(frame->GetMenuId(), 129u);
+    std::vector<bool> hiddenDuringPreview;
+    UINT menuDuringPreview = 1;
+    frame->previewAnswer = [&](QPrintPreviewDialog&) {
+        for (QWidget* bar : frame->ControlBars())
+            hiddenDuringPreview.push_back(bar->isHidden());
+        menuDuringPreview = frame->GetMenuId();
+        EXPECT_EQ(CChildFrame::GetBarMask() & 7u, 0b101u) << "toolbar and form list were shown";
+        return QDialog::Accepted;
+    };
+    frame->OnCommand(ID_FILE_PRINT_PREVIEW);
+    ASSERT_GE(hiddenDuringPreview.size(), 3u);
+    for (const bool hidden : hiddenDuringPreview)
+        EXPECT_TRUE(hidden);
+    EXPECT_EQ(menuDuringPreview, 0u);
+    EXPECT_FALSE(frame->GetToolBar()->isHidden());
+    EXPECT_FALSE(frame->GetFormList()->isHidden());
+    EXPECT_TRUE(frame->statusBar()->isHidden());
+    EXPECT_EQ(frame->GetMenuId(), 129u);
+    EXPECT_EQ(CChildFrame::GetBarMask(), 0u);
+}
+
+TEST_F(FrameTest, ChildFrameStaysMaximised) {
+    if (!StartFrame())
+        return;
+    ASSERT_NE(NewDocument(), nullptr);
+    frame->show();
+    CChildFrame* child = frame->GetActiveChild();
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(child->isMaximized());
+    child->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(child->isMaximized());
+}
+
+TEST_F(FrameTest, FormatApplyWritesTheProfileAndTheDocument) {
+    if (!StartFrame())
+        return;
+    ::StationTest::FrameDoc* doc = NewDocument();
+    ASSERT_NE(doc, nullptr);
+    frame->formatAnswer = [](CFormatDlg& dialog) {
+        auto* type = qobject_cast<QComboBox*>(dialog.GetDlgItem(CFormatDlg::IdFileType));
+        auto* delimiter = qobject_cast<QComboBox*>(dialog.GetDlgItem(CFormatDlg::IdDelimiter));
+        EXPECT_EQ(type->count(), 2);
+        EXPECT_EQ(type->currentText(), "CSV");
+        EXPECT_EQ(delimiter->currentText(), ";");
+        delimiter->setCurrentIndex(1);
+        qobject_cast<QCheckBox*>(dialog.GetDlgItem(CFormatDlg::IdHeader))->setChecked(true);
+        dialog.OnOK();
+        return dialog.result();
+    };
+    frame->OnCommand(ID_FORMAT);
+    const StationProfile::Values profile = StationProfile::Read();
+    EXPECT_EQ(profile.fileSpacer, '#');
+    EXPECT_EQ(profile.saveHeader, 1);
+    EXPECT_EQ(profile.fileType, 0);
+
+    // XML hides what belongs to CSV.
+    CFormatDlg dialog;
+    dialog.OnInitDialog();
+    EXPECT_EQ(qobject_cast<QComboBox*>(dialog.GetDlgItem(CFormatDlg::IdDelimiter))->currentText(),
+              "#");
+    qobject_cast<QComboBox*>(dialog.GetDlgItem(CFormatDlg::IdFileType))->setCurrentIndex(1);
+    EXPECT_TRUE(dialog.GetDlgItem(CFormatDlg::IdDelimiter)->isHidden());
+    EXPECT_TRUE(dialog.GetDlgItem(CFormatDlg::IdHeader)->isHidden());
+    dialog.OnOK();
+    EXPECT_EQ(StationProfile::Read().fileType, 1);
+}
+
+// Cancel kept the choice made in the dialog: the profile changed though the operator said no.
+TEST_F(FrameTest, FormatCancelStoredTheChoice) {
+    if (!StartFrame())
+        return;
+    frame->formatAnswer = [](CFormatDlg& dialog) {
+        qobject_cast<QComboBox*>(dialog.GetDlgItem(CFormatDlg::IdFileType))->setCurrentIndex(1);
+        qobject_cast<QComboBox*>(dialog.GetDlgItem(CFormatDlg::IdDelimiter))->setCurrentIndex(1);
+        dialog.OnCancel();
+        return dialog.result();
+    };
+    frame->OnCommand(ID_FORMAT);
+    EXPECT_EQ(frame->dialogs, 1);
+    EXPECT_EQ(Profile::GetProfileInt("Settings", "FileType", -5), UINT(-5));
+    EXPECT_EQ(Profile::GetProfileInt("Settings", "FileSpacer", -5), UINT(-5));
+    EXPECT_EQ(Profile::GetProfileInt("Settings", "SaveHeader", -5), UINT(-5));
+}
+
+TEST_F(FrameTest, ColourDialogsOpenOnTheDocumentDefaultsAndApplyTheChoice) {
+    if (!StartFrame())
+        return;
+    ::StationTest::FrameDoc* doc = NewDocument();
+    ASSERT_NE(doc, nullptr);
+    // clang-format off
+    struct Case { UINT id; COLORREF initial; const char* entry; QColor chosen; };
+    const Case cases[] = {
+        {ID_OUTER_COLOR, 0x7F0000, "OuterColor", QColor(0x10, 0x20, 0x30)},
+        {ID_INNER_COLOR, 127,      "InnerColor", QColor(0x40, 0x50, 0x60)},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        QColor shown;
+        frame->colorAnswer = [&](QColorDialog& dialog) {
+            shown = dialog.currentColor();
+            dialog.setCurrentColor(c.chosen);
+            return int(QDialog::Accepted);
+        };
+        frame->OnCommand(c.id);
+        EXPECT_EQ(shown, StationProfile::ToQColor(c.initial));
+        EXPECT_EQ(Profile::GetProfileInt("Settings", c.entry, 0),
+                  StationProfile::FromQColor(c.chosen));
+        const QPen& pen = c.id == ID_OUTER_COLOR ? doc->GetOuterPen() : doc->GetInnerPen();
+        EXPECT_EQ(pen.color(), c.chosen);
+        // Cancel changes nothing.
+        frame->colorAnswer = [](QColorDialog& dialog) {
+            dialog.setCurrentColor(Qt::red);
+            return int(QDialog::Rejected);
+        };
+        frame->OnCommand(c.id);
+        EXPECT_EQ(Profile::GetProfileInt("Settings", c.entry, 0),
+                  StationProfile::FromQColor(c.chosen));
+    }
+}
+
+TEST_F(FrameTest, AboutShowsTheVersionResource) {
+    if (!StartFrame())
+        return;
+    CAboutDlg about;
+    EXPECT_EQ(Text(about.findChild<QLabel*>("program")->text()), "Quillet, версия 14.2.140.1");
+    EXPECT_EQ(Text(about.findChild<QLabel*>("version")->text()), "Версия продукта 14.0.0.0");
+    EXPECT_EQ(Text(about.findChild<QPushButton*>("2")->text()), "Закрыть");
+    frame->OnCommand(ID_APP_ABOUT);
+    EXPECT_EQ(frame->dialogs, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameTest, FormListBarLayoutFollowsTheRequest) {
+    if (!StartFrame())
+        return;
+    CListDlg* bar = frame->GetFormList();
+    const QSize dialog = DialogPixels(130);
+    using B = CResizableDlgBar;
+    // clang-format off
+    struct Case { int length; DWORD mode; QSize size; QSize docked; };
+    const Case cases[] = {
+        {0,   B::LM_HORZDOCK | B::LM_STRETCH | B::LM_HORZ, {32767, dialog.height()}, dialog},
+        {0,   B::LM_VERTDOCK | B::LM_STRETCH,              {dialog.width(), 32767},  dialog},
+        {0,   B::LM_VERTDOCK,                              dialog,                   dialog},
+        {0,   B::LM_MRUWIDTH,                              dialog,                   dialog},
+        {400, B::LM_LENGTHY,                               {dialog.width(), 400},    {dialog.width(), 400}},
+        {250, 0,                                           {250, 400},               {250, 400}},
+        {0,   B::LM_VERTDOCK,                              {250, 400},               {250, 400}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        EXPECT_EQ(bar->CalcDynamicLayout(c.length, c.mode), c.size);
+        EXPECT_EQ(bar->GetDockedSize(), c.docked);
+    }
+}
+
+}  // namespace
