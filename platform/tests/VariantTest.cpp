@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 
 #include "DispatchDouble.h"
 
@@ -170,6 +171,41 @@ TEST(VariantArray, BoundsElementsAndConversion) {
     EXPECT_STREQ(element.GetText(), "15");
     ASSERT_EQ(names.GetElement(2, &element), S_OK);
     EXPECT_EQ(element.GetBstr(), u"");
+}
+
+TEST(VariantArray, TableOfTwoDimensions) {
+    VariantArray table(VT_VARIANT, 1, 3, 1, 2);
+    EXPECT_EQ(table.GetDimensions(), 2u);
+    EXPECT_EQ(table.GetCount(), 6u);
+    EXPECT_EQ(table.GetUpperBound(1), 3);
+    EXPECT_EQ(table.GetUpperBound(2), 2);
+    ASSERT_EQ(table.PutElement(2, 1, Variant("left")), S_OK);
+    ASSERT_EQ(table.PutElement(2, 2, Variant("right")), S_OK);
+    Variant element;
+    ASSERT_EQ(table.GetElement(2, 1, &element), S_OK);
+    EXPECT_STREQ(element.GetText(), "left");
+    ASSERT_EQ(table.GetElement(2, 2, &element), S_OK);
+    EXPECT_STREQ(element.GetText(), "right");
+    ASSERT_EQ(table.GetElement(3, 1, &element), S_OK);
+    EXPECT_TRUE(element.IsEmpty());
+    // clang-format off
+    const std::pair<LONG, LONG> outside[] = {{0, 1}, {4, 1}, {1, 0}, {1, 3}};
+    // clang-format on
+    for (auto [row, column] : outside)
+        EXPECT_EQ(table.GetElement(row, column, &element), DISP_E_BADINDEX) << row << "," << column;
+    // One index does not reach a table, nor two a list.
+    EXPECT_EQ(table.GetElement(1, &element), DISP_E_BADINDEX);
+    EXPECT_EQ(VariantArray(VT_VARIANT, 0, 2).GetElement(0, 0, &element), DISP_E_BADINDEX);
+
+    // Growing keeps the rows; a list of the same elements is another array.
+    table.Redim(1, 4);
+    EXPECT_EQ(table.GetUpperBound(1), 4);
+    ASSERT_EQ(table.GetElement(2, 2, &element), S_OK);
+    EXPECT_STREQ(element.GetText(), "right");
+    EXPECT_FALSE(VariantArray(VT_VARIANT, 0, 2, 0, 1) == VariantArray(VT_VARIANT, 0, 2));
+    VariantArray none(VT_VARIANT, 1, 0, 1, 7);
+    EXPECT_EQ(none.GetUpperBound(1), 0);
+    EXPECT_EQ(none.GetUpperBound(2), 7);
 }
 
 TEST(VariantArray, VariantCopiesTheArrayDeeply) {

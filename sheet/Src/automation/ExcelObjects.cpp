@@ -48,6 +48,7 @@ const std::vector<ServedMember> kMembers = {
     {"Borders",     "Count",          118,  GET},
     {"Borders",     "LineStyle",      119,  GET | PUT},
     {"Borders",     "Weight",         120,  GET | PUT},
+    {"Borders",     "Value",          6,    GET | PUT},
     {"Border",      "LineStyle",      119,  GET | PUT},
     {"Border",      "Weight",         120,  GET | PUT},
     {"PageSetup",   "Zoom",           663,  GET | PUT},
@@ -292,9 +293,11 @@ protected:
                 Raise("Неверный номер границы.", DISP_E_BADINDEX);
             return Object(new BorderObject(m_book, m_sheet, m_area, static_cast<int>(item)));
         }
+        // The collection's value is its line style.
+        bool lineStyle = name == "LineStyle" || name == "Value";
         if (kind == GET)
-            return name == "LineStyle" ? Variant(m_lineStyle) : Variant(m_weight);
-        if (name == "LineStyle")
+            return lineStyle ? Variant(m_lineStyle) : Variant(m_weight);
+        if (lineStyle)
             m_lineStyle = ToLong(args.back());
         else
             m_weight = ToLong(args.back());
@@ -391,6 +394,21 @@ private:
             return;
         }
         const VariantArray& rows = value.GetArray();
+        if (rows.GetDimensions() == 2) {
+            for (LONG i = rows.GetLowerBound(1); i <= rows.GetUpperBound(1); ++i) {
+                int r = a.top + static_cast<int>(i - rows.GetLowerBound(1));
+                for (LONG k = rows.GetLowerBound(2); r <= a.bottom && k <= rows.GetUpperBound(2);
+                     ++k) {
+                    int c = a.left + static_cast<int>(k - rows.GetLowerBound(2));
+                    if (c > a.right)
+                        break;
+                    Variant e;
+                    rows.GetElement(i, k, &e);
+                    book.SetText(m_sheet, r, c, ToText(e));
+                }
+            }
+            return;
+        }
         bool nested = false;
         for (LONG i = rows.GetLowerBound(); i <= rows.GetUpperBound(); ++i) {
             Variant e;

@@ -93,6 +93,7 @@ TEST(ExcelAutomation, ServesThePrintersMembersByIdentifier) {
         {"Range", "NumberFormat", 193},        {"Range", "Merge", 564},
         {"Range", "Columns", 241},             {"Range", "AutoFit", 237},
         {"Borders", "LineStyle", 119},         {"Borders", "Weight", 120},
+        {"Borders", "Value", 6},
         {"Worksheet", "PageSetup", 998},       {"PageSetup", "Zoom", 663},
         {"PageSetup", "FitToPagesWide", 1014}, {"PageSetup", "FitToPagesTall", 1013},
     };
@@ -195,6 +196,21 @@ TEST(ExcelAutomation, EngineDecisions) {
         {"a value put to a range fills every cell",
          [&](auto&, auto& sh) { put(sh, "B2", "C3", Variant("007")); },
          [](const Workbook& b) { for (int r : {2, 3}) for (int c : {2, 3}) EXPECT_EQ(b.GetText(1, r, c), CString("007")); }},
+        {"a table of two dimensions fills the range from its corner, cut at its edges",
+         [&](auto&, auto& sh) {
+             VariantArray t(VT_VARIANT, 1, 3, 1, 3);
+             for (LONG r = 1; r <= 3; ++r) for (LONG c = 1; c <= 3; ++c) t.PutElement(r, c, Variant(r * 10 + c));
+             put(sh, "B2", "C3", Variant(std::move(t)));
+         },
+         [](const Workbook& b) {
+             EXPECT_EQ(b.GetText(1, 2, 2), CString("11"));
+             EXPECT_EQ(b.GetText(1, 3, 3), CString("22"));
+             EXPECT_NE(b.GetText(1, 4, 2), CString("31"));
+             EXPECT_NE(b.GetText(1, 2, 4), CString("13"));
+         }},
+        {"the borders' value is their line style",
+         [&](auto&, auto& sh) { range(sh, "B2", "B2").Object(435).Put(6, {Variant(1L)}); },
+         [](const Workbook& b) { EXPECT_EQ(b.BorderStyle(1, 2, 2, Edge::Top), CString("thin")); }},
         {"CR, LF and edge blanks are kept",
          [&](auto&, auto& sh) { put(sh, "A1", "A1", Variant("  a\r\nb\rc\n  ")); },
          [](const Workbook& b) { EXPECT_EQ(b.GetText(1, 1, 1), CString("  a\r\nb\rc\n  ")); }},

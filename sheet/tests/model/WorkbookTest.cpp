@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "FailingSaveCall.h"
 #include "SafeSaveFileLayer.h"
 #include "SheetWorkbook.h"
 #include "TempDir.h"
@@ -224,41 +225,7 @@ TEST(SheetWorkbook, CellNamesBothWays) {
 
 namespace {
 
-// Fails the k-th file call of a save, counting from 1.
-class FailingCall : public QorPlatform::Internal::SafeSaveFileLayer {
-public:
-    explicit FailingCall(int k) : m_k(k) {}
-    int calls = 0;
-    int MakeTemp(char* t) override { return Hit() ? Fail() : SafeSaveFileLayer::MakeTemp(t); }
-    ssize_t Write(int fd, const void* d, size_t n) override {
-        return Hit() ? Fail() : SafeSaveFileLayer::Write(fd, d, n);
-    }
-    int Sync(int fd) override { return Hit() ? Fail() : SafeSaveFileLayer::Sync(fd); }
-    int ChangeMode(int fd, mode_t m) override {
-        return Hit() ? Fail() : SafeSaveFileLayer::ChangeMode(fd, m);
-    }
-    int Close(int fd) override {
-        if (Hit()) {
-            SafeSaveFileLayer::Close(fd);
-            return Fail();
-        }
-        return SafeSaveFileLayer::Close(fd);
-    }
-    int Rename(const char* a, const char* b) override {
-        return Hit() ? Fail() : SafeSaveFileLayer::Rename(a, b);
-    }
-    int OpenFolder(const char* p) override {
-        return Hit() ? Fail() : SafeSaveFileLayer::OpenFolder(p);
-    }
-
-private:
-    bool Hit() { return ++calls == m_k; }
-    static int Fail() {
-        errno = EIO;
-        return -1;
-    }
-    int m_k;
-};
+using FailingCall = QorTest::FailingSaveCall;
 
 }  // namespace
 
