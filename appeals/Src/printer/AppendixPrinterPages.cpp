@@ -2,8 +2,12 @@
 #include "CAppeal.h"
 #include "CException.h"
 #include "CHumanTest.h"
+#include "CSubject.h"
 #include "CTime.h"
 #include "Logging.h"
+#include "ProtocolWords.h"
+
+#include <ctime>
 
 namespace {
 
@@ -11,19 +15,11 @@ const char kModule[] = "QorControlAC";
 const char kSource[] = "AppendixPrinter";
 const char kPrepare[] = "CAppealPrinter::PreparePage";
 
-char FormLetter(long appealType) {
-    switch (appealType) {
-        case 1:
-        case 2:
-            return 'А';
-        case 3:
-        case 4:
-            return 'П';
-        case 5:
-            return 'С';
-        default:
-            return 'Н';
-    }
+// The current local date's field `format` ("%d", "%m", "%y").
+CString Today(const std::tm& now, const char* format) {
+    char text[8] = {};
+    std::strftime(text, sizeof text, format, &now);
+    return CString(text);
 }
 
 [[noreturn]] void Missing(const char* source) {
@@ -55,15 +51,43 @@ void CAppealPrinter::PreparePage(long page, const Print2AP& data, int hide) {
     if (!test->GetComplect())
         Missing("комплект");
 
-    const char letter = FormLetter(appeal.GetAppealTypeCode());
+    const auto participant = appeal.GetParticipant();
+    const AppendixPrinterWords::Words words =
+        AppendixPrinterWords::ForAppeal(appeal.GetAppealTypeCode(), appeal.GetREGIONCODE());
+
+    AppendixPrinterWords::Common common;
+    if (!appeal.GetAppealID().IsNull())
+        common.appealNumber.Format("%s", appeal.GetAppealID().AsText().GetString());
+    common.identity = appeal.GetIdentity().AsText();
+    if (common.identity == "NULL")
+        common.identity.Empty();
+    common.person = words.person;
+    common.fullNameAndDoc.Format(
+        "%s    %s    %s    %s    %s", participant->GetSurname().GetString(),
+        participant->GetName().GetString(), participant->GetSecondName().GetString(),
+        participant->GetDocumentSeries().GetString(), participant->GetDocumentNumber().GetString());
+    common.region = AppendixPrinterWords::TwoDigits(appeal.GetREGIONCODE());
+    common.subject = AppendixPrinterWords::TwoDigits(test->GetSubject()->GetSubjectCode());
+    const std::time_t clock = std::time(nullptr);
+    std::tm now{};
+    localtime_r(&clock, &now);
+    common.day = Today(now, "%d");
+    common.month = Today(now, "%m");
+    common.year = Today(now, "%y");
+
     const char* names[] = {"Форма 2-%cП", "Приложение к форме 2-%cП (1)",
                            "Приложение к форме 2-%cП (2)", "Приложение к форме 2-%cП (3)",
                            "Материалы к форме 2-%cП (4)"};
     if (page >= 1 && page <= 9) {
         CString name;
         if (page <= 7)
-            name.Format(names[page <= 3 ? 0 : page - 3], letter);
-        page_t prepared(name, hide ? TRUE : FALSE);
+            name.Format(names[page <= 3 ? 0 : page - 3], words.formLetter);
+        page_t prepared(name, FALSE);
+        AppendixPrinterWords::AddCommon(prepared, page, common);
+        if (!hide)
+            AppendixPrinterWords::AddSignatureBlock(prepared, page, words, appeal.GetREGIONCODE());
+        else
+            prepared.hide = TRUE;
         // The map keeps a page prepared before: a second preparation changes nothing.
         Pages.emplace(static_cast<int>(page), prepared);
     }
