@@ -3,6 +3,10 @@
 #include "CException.h"
 #include "CHumanTest.h"
 #include "CSubject.h"
+#include "CSchool.h"
+#include "CSheet_E.h"
+#include "CMarksData.h"
+#include "RbdRegion.h"
 #include "CTime.h"
 #include "Logging.h"
 #include "ProtocolWords.h"
@@ -20,6 +24,50 @@ CString Today(const std::tm& now, const char* format) {
     char text[8] = {};
     std::strftime(text, sizeof text, format, &now);
     return CString(text);
+}
+
+[[noreturn]] void Missing(const char* source);
+
+// The form's texts; the sources were checked by the caller.
+AppendixPrinterWords::Form FormTexts(const CAppeal& appeal,
+                                     const AppendixPrinterWords::Common& common, BOOL oral) {
+    const auto participant = appeal.GetParticipant();
+    const auto test = appeal.GetHumanTest();
+    const auto complect = test->GetComplect();
+    const auto registration = complect->GetSheet_R();
+    AppendixPrinterWords::Form f;
+    f.region = common.region;
+    f.regionName = participant->GetRegion()->GetRegionName();
+    f.subject = common.subject;
+    f.subjectName = test->GetSubject()->GetSubjectName();
+    f.stationCode.Format("%04ld", registration->GetStationCode());
+    f.auditoriumCode = registration->GetAuditoriumCode();
+    if (f.auditoriumCode.IsEmpty())
+        f.auditoriumCode = test->GetAuditoriumCode();
+    if (f.auditoriumCode.IsEmpty())
+        f.auditoriumCode = "????";
+    const RBD::CSchool* school = participant->GetSchool();
+    f.schoolCode.Format("%06ld", school ? school->GetSchoolCode() : 999999L);
+    f.schoolName = school ? school->GetSchoolName() : CString("отсутствует ОО!!!");
+    f.surname = participant->GetSurname();
+    f.name = participant->GetName();
+    f.secondName = participant->GetSecondName();
+    f.document = participant->GetDocumentSeries() + "     " + participant->GetDocumentNumber();
+    // The form's date is read from the clock anew; the year boxes share it.
+    const std::time_t clock = std::time(nullptr);
+    std::tm now{};
+    localtime_r(&clock, &now);
+    f.day = Today(now, "%d");
+    f.month = Today(now, "%m");
+    f.year = Today(now, "%y");
+    f.stuffCode = complect->GetStuffCode();
+    if (oral && complect->GetSheet_D()) {
+        f.hasAudio = TRUE;
+        f.audioSheetCode.Format("%07ld", complect->GetSheet_D()->GetSheetCode());
+    }
+    if (test->GetMarks())
+        f.mark5.Format("%ld", test->GetMarks()->GetMark5());
+    return f;
 }
 
 [[noreturn]] void Missing(const char* source) {
@@ -52,6 +100,12 @@ void CAppealPrinter::PreparePage(long page, const Print2AP& data, int hide) {
         Missing("комплект");
 
     const auto participant = appeal.GetParticipant();
+    if (!participant->GetRegion())
+        Missing("регион участника");
+    const auto complect = test->GetComplect();
+    const auto registration = complect->GetSheet_R();
+    if (!registration)
+        Missing("регистрационный бланк");
     const AppendixPrinterWords::Words words =
         AppendixPrinterWords::ForAppeal(appeal.GetAppealTypeCode(), appeal.GetREGIONCODE());
 
@@ -84,10 +138,14 @@ void CAppealPrinter::PreparePage(long page, const Print2AP& data, int hide) {
             name.Format(names[page <= 3 ? 0 : page - 3], words.formLetter);
         page_t prepared(name, FALSE);
         AppendixPrinterWords::AddCommon(prepared, page, common);
-        if (!hide)
+        if (!hide) {
             AppendixPrinterWords::AddSignatureBlock(prepared, page, words, appeal.GetREGIONCODE());
-        else
+            if (page <= 3)
+                AppendixPrinterWords::AddForm(prepared, data, words,
+                                              FormTexts(appeal, common, data.IsOral));
+        } else {
             prepared.hide = TRUE;
+        }
         // The map keeps a page prepared before: a second preparation changes nothing.
         Pages.emplace(static_cast<int>(page), prepared);
     }

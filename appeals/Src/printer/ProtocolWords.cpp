@@ -99,4 +99,134 @@ void AddSignatureBlock(CAppealPrinter::page_t& page, long number, const Words& w
                                     "_________________/_______________"));
 }
 
+void AddForm(CAppealPrinter::page_t& page, const CAppealPrinter::Print2AP& data, const Words& words,
+             const Form& t) {
+    using cell = CAppealPrinter::cell_t;
+    // Empties a range of boxes; the steps give the range's width and height.
+    auto clear = [&page](const char* name, int row, int column, int rowStep, int columnStep) {
+        page.Add(cell(3, row, column, name, CString(), rowStep, columnStep));
+    };
+    auto text = [&page](const char* name, int row, int column, const CString& value) {
+        page.Add(cell(1, row, column, name, value));
+    };
+    const BOOL appeal = words.formLetter == 'А';
+    const BOOL recheck = words.formLetter == 'П';
+    CString s;
+
+    if (data.IsJavExam) {
+        s.Format("Протокол рассмотрения %s по результатам ЖАВ-9", data.SubjectWord.GetString());
+        text("FormName", 2, 8, s);
+    } else {
+        s.Format("Форма 2-%cП", words.formLetter);
+        text("FormName", 1, 26, s);
+        s.Format(appeal ? "Протокол рассмотрения %s по результатам %s"
+                        : "Протокол проведения %s результатов %s",
+                 data.SubjectWord.GetString(), data.ExamKindText.GetString());
+        text("Header", 2, 8, s);
+    }
+
+    page.Add(Boxes("RegionCode", 4, 11, t.region));
+    page.Add(Boxes("RegionCode", 7, 2, t.region));
+    text("RegionName", 7, 4, t.regionName);
+    page.Add(Boxes("SubjectCode", 4, 14, t.subject));
+    page.Add(Boxes("SubjectCode", 7, 12, t.subject));
+    text("SubjectName", 7, 14, t.subjectName);
+    s.Format("Регистрационный номер в %s", words.commissionAbbreviation.GetString());
+    text("NumberPPComisia", 5, 17, s);
+    page.Add(Boxes("CurrentYear", 7, 27, t.year));
+    page.Add(Boxes("CurrentYear", 9, 27, t.year));
+    page.Add(Boxes("StationCode", 9, 2, t.stationCode, 4));
+    page.Add(Boxes("AuditoriumCode", 9, 12, t.auditoriumCode));
+    page.Add(Boxes("SchoolCode", 11, 2, t.schoolCode, 6));
+    text("SchoolName", 11, 9, t.schoolName);
+    text("Surname", 13, 6, t.surname);
+    text("Name", 15, 6, t.name);
+    text("SecondName", 17, 6, t.secondName);
+    text("Document", 19, 13, t.document);
+    page.Add(Boxes("CurrentDay", 27, 2, t.day));
+    page.Add(Boxes("CurrentMonth", 27, 5, t.month));
+    page.Add(Boxes("CurrentYear", 27, 8, t.year));
+
+    if (data.IsOral && !data.IsOralFull) {
+        clear("StuffCodeLabel", 35, 2, 0, 1);
+        for (int column = 5; column <= 9; ++column)
+            clear("StuffCodeValue", 35, column, 0, 1);
+        clear("StuffCodeLabel2", 36, 2, 0, 1);
+    } else {
+        text("StuffCode", data.IsJavExam ? 33 : 35, 5, t.stuffCode);
+    }
+    if (data.IsTovoExam)
+        text("StuffCodeDescr", 36, 2, "в т.ч. ТОВО");
+    if (data.IsOral && t.hasAudio)
+        text("StuffCodeAudio", 37, 5, t.audioSheetCode);
+    else if (!data.IsOral && !data.IsJavExam)
+        clear("AudioData", 37, 1, 3, 9);
+    if (data.IsTovoExam) {
+        text("TovoProtocol", 27, 12, "Протокол ответов участника ТОВО");
+        clear("ClearSheetAB", 27, 22, 0, 1);
+        clear("ClearSheetAB", 27, 23, 0, 1);
+        clear("ClearSheet", 29, 11, 11, 21);
+    }
+
+    if (!data.IsJavExam) {
+        // clang-format off
+        const struct { const char* name; int row, column; } boxes[] = {
+            {"RegistrationBlankBox", 25, 11}, {"RegistrationBlankBox", 25, 22},
+            {"RegistrationBlankBox", 25, 12}, {"RegistrationBlankBox", 25, 23},
+            {"AdditionalBlank2Box", 33, 11}, {"AdditionalBlank2Box", 33, 12},
+            {"AdditionalBlank2Box", 33, 22}, {"AdditionalBlank2Box", 33, 23},
+            {"RegistrationBlank1", 43, 16}, {"RegistrationBlank1", 43, 17},
+            {"RegistrationBlank1", 43, 19}, {"RegistrationBlank1", 43, 20},
+            {"RegistrationBlank2", 43, 16}, {"RegistrationBlank5", 44, 2},
+            {"RegistrationBlank6", 44, 16},
+        };
+        const char* shortLabel = "Бланка ответов на задания с кратким ответом";
+        const char* wideLabel = "Бланка ответов на задания с развернутым ответом";
+        const char* additionalLabel = "Дополнительных бланков ответов на задания с развернутым ответом";
+        const struct { const char* name; int row, column; const char* value; } labels[] = {
+            {"ShortAnswersLabel", 29, 12, shortLabel}, {"ShortAnswersLabel", 29, 23, shortLabel},
+            {"ShortAnswersLabel", 44, 2, shortLabel},
+            {"WideAnswersLabel", 31, 12, wideLabel}, {"WideAnswersLabel", 31, 23, wideLabel},
+            {"WideAnswersLabel", 44, 9, "Бланков ответов на задания с развернутым ответом"},
+            {"AdditionaBlanksLabel", 35, 12, additionalLabel},
+            {"AdditionaBlanksLabel", 35, 23, additionalLabel},
+        };
+        // clang-format on
+        for (const auto& b : boxes)
+            clear(b.name, b.row, b.column, 0, 1);
+        for (const auto& l : labels)
+            text(l.name, l.row, l.column, l.value);
+    }
+
+    s.Format("Решение %s комиссии:", words.commissionAdjective.GetString());
+    text("decisionCommission", recheck ? 49 : 56, 2, s);
+    if (!data.IsJavExam) {
+        s.Format(data.Kind == 1 ? "Признать наличие необходимости пересчета результатов %s "
+                                  "(апелляция удовлетворена)"
+                                : "Признать наличие необходимости пересчета результатов %s в "
+                                  "соответствии с Приложением",
+                 "РУН");
+        text("Header", recheck ? 52 : 61, 4, s);
+    }
+    if (!data.IsExchanged)
+        clear("HasExchanged", 45, 23, 0, 1);
+    if (data.IsJavExam)
+        text("Mark5", 55, 25, t.mark5);
+
+    if (data.IsTovoExam) {
+        clear("Clear", 43, 8, 4, 21);
+        clear("Clear", 46, 1, 1, 10);
+        clear("Clear", 61, 2, 17, 28);
+    } else {
+        clear("Clear", 59, 1, 1, 31);
+    }
+
+    s.Format("Председатель %s", words.commissionAbbreviation.GetString());
+    text("RepresentativeAK", 79, 14, s);
+    s.Format("из %s в РЦОИ", words.commissionAbbreviation.GetString());
+    text("FromWhere", 88, 2, s);
+    text("Got", 90, 2, "Получил");
+    text("Sent", 90, 16, "Направил");
+}
+
 }  // namespace AppendixPrinterWords

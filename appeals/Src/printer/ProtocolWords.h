@@ -49,4 +49,31 @@ QOR_CONTROLAC_API void AddCommon(CAppealPrinter::page_t& page, long number, cons
 QOR_CONTROLAC_API void AddSignatureBlock(CAppealPrinter::page_t& page, long number,
                                          const Words& words, long region);
 
+/// The texts of the protocol form (pages 1 to 3) drawn from the appeal's records.
+struct Form {
+    CString region;
+    CString regionName;
+    CString subject;
+    CString subjectName;
+    CString stationCode;
+    CString auditoriumCode;
+    CString schoolCode;
+    CString schoolName;
+    CString surname;
+    CString name;
+    CString secondName;
+    CString document;
+    CString day;
+    CString month;
+    CString year;
+    CString stuffCode;
+    BOOL hasAudio = FALSE;
+    CString audioSheetCode;
+    CString mark5;
+};
+
+/// Adds the protocol form's own cells for the run `data`.
+QOR_CONTROLAC_API void AddForm(CAppealPrinter::page_t& page, const CAppealPrinter::Print2AP& data,
+                               const Words& words, const Form& texts);
+
 }  // namespace AppendixPrinterWords
