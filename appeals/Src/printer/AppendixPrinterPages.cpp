@@ -3,6 +3,7 @@
 #include "CException.h"
 #include "CHumanTest.h"
 #include "CSubject.h"
+#include "CTOvoExtendedData.h"
 #include "CSchool.h"
 #include "CSheet_E.h"
 #include "CMarksData.h"
@@ -143,6 +144,10 @@ void CAppealPrinter::PreparePage(long page, const Print2AP& data, int hide) {
             if (page <= 3)
                 AppendixPrinterWords::AddForm(prepared, data, words,
                                               FormTexts(appeal, common, data.IsOral));
+            else if (page == 8)
+                AppendixPrinterWords::AddDecisionPage(prepared, words,
+                                                      test->GetTovoData().GetContainerName(),
+                                                      test->GetTovoData().GetFileName());
         } else {
             prepared.hide = TRUE;
         }

@@ -229,4 +229,17 @@ void AddForm(CAppealPrinter::page_t& page, const CAppealPrinter::Print2AP& data,
     text("Sent", 90, 16, "Направил");
 }
 
+void AddDecisionPage(CAppealPrinter::page_t& page, const Words& words, const CString& container,
+                     const CString& file) {
+    using cell = CAppealPrinter::cell_t;
+    CString s;
+    page.Add(cell(1, 7, 4, "Container", container));
+    page.Add(cell(1, 7, 21, "AnswerFile", file));
+    page.Add(cell(1, 77, 1, "privateGEK", "Принято решение о передаче информации в ГЭК"));
+    s.Format("Председатель %s комиссии:", words.commissionAdjective.GetString());
+    page.Add(cell(1, 82, 1, "RepresentativeYes", s));
+    s.Format("С решением %s комиссии ознакомлен", words.commissionAdjective.GetString());
+    page.Add(cell(1, 89, 1, "YesApple", s));
+}
+
 }  // namespace AppendixPrinterWords

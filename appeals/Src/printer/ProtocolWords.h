@@ -76,4 +76,8 @@ struct Form {
 QOR_CONTROLAC_API void AddForm(CAppealPrinter::page_t& page, const CAppealPrinter::Print2AP& data,
                                const Words& words, const Form& texts);
 
+/// Adds the decision page of a computer-delivered examination (page 8).
+QOR_CONTROLAC_API void AddDecisionPage(CAppealPrinter::page_t& page, const Words& words,
+                                       const CString& container, const CString& file);
+
 }  // namespace AppendixPrinterWords

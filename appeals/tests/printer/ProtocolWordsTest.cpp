@@ -370,3 +370,24 @@ TEST(AppendixPrinterWords, FormRowsThatDependOnTheRun) {
     for (const auto& c : cases)
         EXPECT_EQ(Named(Form(c.run), names), c.rows) << c.what;
 }
+
+TEST(AppendixPrinterWords, DecisionPageOfAComputerExam) {
+    // clang-format off
+    const struct { long type, region; std::vector<std::string> rows; } cases[] = {
+        {1, 77, {"Container 1 (7,4) 0/0 box-7", "AnswerFile 1 (7,21) 0/0 answers.xml",
+                 "privateGEK 1 (77,1) 0/0 Принято решение о передаче информации в ГЭК",
+                 "RepresentativeYes 1 (82,1) 0/0 Председатель апелляционной комиссии:",
+                 "YesApple 1 (89,1) 0/0 С решением апелляционной комиссии ознакомлен"}},
+        {3, 50, {"Container 1 (7,4) 0/0 box-7", "AnswerFile 1 (7,21) 0/0 answers.xml",
+                 "privateGEK 1 (77,1) 0/0 Принято решение о передаче информации в ГЭК",
+                 "RepresentativeYes 1 (82,1) 0/0 Председатель предметной комиссии:",
+                 "YesApple 1 (89,1) 0/0 С решением предметной комиссии ознакомлен"}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        CAppealPrinter::page_t page;
+        AppendixPrinterWords::AddDecisionPage(
+            page, AppendixPrinterWords::ForAppeal(c.type, c.region), "box-7", "answers.xml");
+        EXPECT_EQ(Rows(page), c.rows) << c.type;
+    }
+}
