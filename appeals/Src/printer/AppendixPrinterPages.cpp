@@ -100,6 +100,10 @@ void CAppealPrinter::PreparePage(long page, const Print2AP& data, int hide) {
     if (!test->GetComplect())
         Missing("комплект");
 
+    // Pages 4 to 9 fall back on the subject's first variant; a subject without any cannot print.
+    const auto variants = test->GetSubject()->GetVariants();
+    if (!variants || variants->Size() == 0)
+        Missing("варианты предмета");
     const auto participant = appeal.GetParticipant();
     if (!participant->GetRegion())
         Missing("регион участника");
