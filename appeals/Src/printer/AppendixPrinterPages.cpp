@@ -111,6 +111,15 @@ void CAppealPrinter::PreparePage(long page, const Print2AP& data, int hide) {
     const auto registration = complect->GetSheet_R();
     if (!registration)
         Missing("регистрационный бланк");
+    // The oral appendix lists the tasks of the oral subject: the oral sheet's own subject when the
+    // appeal covers both parts.
+    const SCHEME::CSubject* oralSubject = nullptr;
+    if (data.IsOral)
+        oralSubject = !data.IsOralFull         ? test->GetSubject()
+                      : complect->GetSheet_D() ? complect->GetSheet_D()->GetSubject()
+                                               : nullptr;
+    if (page == 6 && !hide && !oralSubject)
+        Missing("предмет устной части");
     const AppendixPrinterWords::Words words =
         AppendixPrinterWords::ForAppeal(appeal.GetAppealTypeCode(), appeal.GetREGIONCODE());
 
