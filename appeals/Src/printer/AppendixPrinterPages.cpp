@@ -2,8 +2,17 @@
 #include "CAppeal.h"
 #include "CException.h"
 #include "CHumanTest.h"
+#include "CSubject.h"
+#include "CTOvoExtendedData.h"
+#include "CSchool.h"
+#include "CSheet_E.h"
+#include "CMarksData.h"
+#include "RbdRegion.h"
 #include "CTime.h"
 #include "Logging.h"
+#include "ProtocolWords.h"
+
+#include <ctime>
 
 namespace {
 
@@ -11,19 +20,55 @@ const char kModule[] = "QorControlAC";
 const char kSource[] = "AppendixPrinter";
 const char kPrepare[] = "CAppealPrinter::PreparePage";
 
-char FormLetter(long appealType) {
-    switch (appealType) {
-        case 1:
-        case 2:
-            return 'А';
-        case 3:
-        case 4:
-            return 'П';
-        case 5:
-            return 'С';
-        default:
-            return 'Н';
+// The current local date's field `format` ("%d", "%m", "%y").
+CString Today(const std::tm& now, const char* format) {
+    char text[8] = {};
+    std::strftime(text, sizeof text, format, &now);
+    return CString(text);
+}
+
+[[noreturn]] void Missing(const char* source);
+
+// The form's texts; the sources were checked by the caller.
+AppendixPrinterWords::Form FormTexts(const CAppeal& appeal,
+                                     const AppendixPrinterWords::Common& common, BOOL oral) {
+    const auto participant = appeal.GetParticipant();
+    const auto test = appeal.GetHumanTest();
+    const auto complect = test->GetComplect();
+    const auto registration = complect->GetSheet_R();
+    AppendixPrinterWords::Form f;
+    f.region = common.region;
+    f.regionName = participant->GetRegion()->GetRegionName();
+    f.subject = common.subject;
+    f.subjectName = test->GetSubject()->GetSubjectName();
+    f.stationCode.Format("%04ld", registration->GetStationCode());
+    f.auditoriumCode = registration->GetAuditoriumCode();
+    if (f.auditoriumCode.IsEmpty())
+        f.auditoriumCode = test->GetAuditoriumCode();
+    if (f.auditoriumCode.IsEmpty())
+        f.auditoriumCode = "????";
+    const RBD::CSchool* school = participant->GetSchool();
+    f.schoolCode.Format("%06ld", school ? school->GetSchoolCode() : 999999L);
+    f.schoolName = school ? school->GetSchoolName() : CString("отсутствует ОО!!!");
+    f.surname = participant->GetSurname();
+    f.name = participant->GetName();
+    f.secondName = participant->GetSecondName();
+    f.document = participant->GetDocumentSeries() + "     " + participant->GetDocumentNumber();
+    // The form's date is read from the clock anew; the year boxes share it.
+    const std::time_t clock = std::time(nullptr);
+    std::tm now{};
+    localtime_r(&clock, &now);
+    f.day = Today(now, "%d");
+    f.month = Today(now, "%m");
+    f.year = Today(now, "%y");
+    f.stuffCode = complect->GetStuffCode();
+    if (oral && complect->GetSheet_D()) {
+        f.hasAudio = TRUE;
+        f.audioSheetCode.Format("%07ld", complect->GetSheet_D()->GetSheetCode());
     }
+    if (test->GetMarks())
+        f.mark5.Format("%ld", test->GetMarks()->GetMark5());
+    return f;
 }
 
 [[noreturn]] void Missing(const char* source) {
@@ -55,15 +100,70 @@ void CAppealPrinter::PreparePage(long page, const Print2AP& data, int hide) {
     if (!test->GetComplect())
         Missing("комплект");
 
-    const char letter = FormLetter(appeal.GetAppealTypeCode());
+    // Pages 4 to 9 fall back on the subject's first variant; a subject without any cannot print.
+    const auto variants = test->GetSubject()->GetVariants();
+    if (!variants || variants->Size() == 0)
+        Missing("варианты предмета");
+    const auto participant = appeal.GetParticipant();
+    if (!participant->GetRegion())
+        Missing("регион участника");
+    const auto complect = test->GetComplect();
+    const auto registration = complect->GetSheet_R();
+    if (!registration)
+        Missing("регистрационный бланк");
+    // The oral appendix lists the tasks of the oral subject: the oral sheet's own subject when the
+    // appeal covers both parts.
+    const SCHEME::CSubject* oralSubject = nullptr;
+    if (data.IsOral)
+        oralSubject = !data.IsOralFull         ? test->GetSubject()
+                      : complect->GetSheet_D() ? complect->GetSheet_D()->GetSubject()
+                                               : nullptr;
+    if (page == 6 && !hide && !oralSubject)
+        Missing("предмет устной части");
+    const AppendixPrinterWords::Words words =
+        AppendixPrinterWords::ForAppeal(appeal.GetAppealTypeCode(), appeal.GetREGIONCODE());
+
+    AppendixPrinterWords::Common common;
+    if (!appeal.GetAppealID().IsNull())
+        common.appealNumber.Format("%s", appeal.GetAppealID().AsText().GetString());
+    common.identity = appeal.GetIdentity().AsText();
+    if (common.identity == "NULL")
+        common.identity.Empty();
+    common.person = words.person;
+    common.fullNameAndDoc.Format(
+        "%s    %s    %s    %s    %s", participant->GetSurname().GetString(),
+        participant->GetName().GetString(), participant->GetSecondName().GetString(),
+        participant->GetDocumentSeries().GetString(), participant->GetDocumentNumber().GetString());
+    common.region = AppendixPrinterWords::TwoDigits(appeal.GetREGIONCODE());
+    common.subject = AppendixPrinterWords::TwoDigits(test->GetSubject()->GetSubjectCode());
+    const std::time_t clock = std::time(nullptr);
+    std::tm now{};
+    localtime_r(&clock, &now);
+    common.day = Today(now, "%d");
+    common.month = Today(now, "%m");
+    common.year = Today(now, "%y");
+
     const char* names[] = {"Форма 2-%cП", "Приложение к форме 2-%cП (1)",
                            "Приложение к форме 2-%cП (2)", "Приложение к форме 2-%cП (3)",
                            "Материалы к форме 2-%cП (4)"};
     if (page >= 1 && page <= 9) {
         CString name;
         if (page <= 7)
-            name.Format(names[page <= 3 ? 0 : page - 3], letter);
-        page_t prepared(name, hide ? TRUE : FALSE);
+            name.Format(names[page <= 3 ? 0 : page - 3], words.formLetter);
+        page_t prepared(name, FALSE);
+        AppendixPrinterWords::AddCommon(prepared, page, common);
+        if (!hide) {
+            AppendixPrinterWords::AddSignatureBlock(prepared, page, words, appeal.GetREGIONCODE());
+            if (page <= 3)
+                AppendixPrinterWords::AddForm(prepared, data, words,
+                                              FormTexts(appeal, common, data.IsOral));
+            else if (page == 8)
+                AppendixPrinterWords::AddDecisionPage(prepared, words,
+                                                      test->GetTovoData().GetContainerName(),
+                                                      test->GetTovoData().GetFileName());
+        } else {
+            prepared.hide = TRUE;
+        }
         // The map keeps a page prepared before: a second preparation changes nothing.
         Pages.emplace(static_cast<int>(page), prepared);
     }
