@@ -9,6 +9,8 @@
 #include "_smart_ptr_t.h"
 
 class CComplectArray;
+class CDatabase;
+class CPackageGroup;
 class CParticipantArray;
 class CSheetData;
 
@@ -33,6 +35,16 @@ protected:
     void _PointAtPackages(CParticipantArray& participants) const;
     void _PointAtPackages(CComplectArray& complects) const;
     const CPackage* _PackageOf(const CGuid& packageID) const;
+    /// The packages of `group` (in the region of its region code), each with its sheet count,
+    /// in file name order. (QorUseLoad)
+    static int _LoadGroupPackages(const CPackageGroup& group, CDatabase& database,
+                                  CPackageArray& packages, CString* error);
+    /// The participants whose human tests came in `packages`, each once, reloaded with their
+    /// results, until more than `limit` human tests would be taken (no limit when 0; `warning`
+    /// is set then). (QorUseLoad)
+    static int _LoadPackageParticipants(const CPackageArray& packages, long region, long limit,
+                                        CDatabase& database, CParticipantArray& participants,
+                                        int& warning, CString* error);
 
     _smart_ptr_t<CPackageArray> m_Packages;
     long m_SheetsCount = 0;

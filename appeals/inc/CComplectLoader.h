@@ -5,6 +5,8 @@
 #include "CSheetData.h"
 #include "QorControlACExport.h"
 #include "_smart_ptr_t.h"
+class CDatabase;
+class CPackageGroup;
 
 class QOR_CONTROLAC_API CComplectLoader : public CBaseLoader {
 public:
@@ -15,6 +17,10 @@ public:
     void ClearData() override;
     /// The packages taken; the sheets pointed at them. (QorUseLoad)
     int InitPackages(const CPackageArray& packages) override;
+    /// Loads the packages of `group` and the sheets they hold (not the deleted ones), in
+    /// package and image order, pointed at the packages. On failure the loader stays as it
+    /// was. (QorUseLoad)
+    int LoadPackageGroup(const CPackageGroup& group, CDatabase& database, CString* error);
 
     _smart_ptr_t<CSheetDataArray> GetSheets() const { return m_Sheets; }
 

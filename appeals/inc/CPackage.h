@@ -99,7 +99,7 @@ public:
     void ClearData(const CString& fileName);
 
 private:
-    friend class CTestLoader;
+    friend class CBaseLoader;
     int _LoadPackage(long& column, CRecordset& rs, int& flag, CString* error, bool check);
 
     long m_REGIONCODE = 0;

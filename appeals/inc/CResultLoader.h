@@ -5,6 +5,8 @@
 #include "CParticipantArray.h"
 #include "QorControlACExport.h"
 #include "_smart_ptr_t.h"
+class CDatabase;
+class CPackageGroup;
 
 class QOR_CONTROLAC_API CResultLoader : public CBaseLoader {
 public:
@@ -15,6 +17,10 @@ public:
     void ClearData() override;
     /// The packages taken; the participants' human tests pointed at them. (QorUseLoad)
     int InitPackages(const CPackageArray& packages) override;
+    /// Loads the packages of `group` and the participants whose human tests came in them, each
+    /// once and reloaded with their results, pointed at the packages. On failure the loader
+    /// stays as it was. (QorUseLoad)
+    int LoadPackageGroup(const CPackageGroup& group, CDatabase& database, CString* error);
 
     _smart_ptr_t<CParticipantArray> GetParticipants() const { return m_Participants; }
 

@@ -8,6 +8,8 @@
 #include "_non_copyable_t.h"
 #include "_smart_ptr_t.h"
 
+class CDatabase;
+
 class QOR_CONTROLAC_API CSheet_AB : public _non_copyable_t, public CBaseSheet {
 public:
     CSheet_AB() { ClearData(); }
@@ -20,6 +22,11 @@ public:
 
     /// Every stored value back to its empty state; the answers stay. (QorUseLoad)
     void ClearData();
+    /// Reads the sheet's short answers, parts A and B in task order, into fresh answers. On
+    /// failure the sheet keeps those it had. (QorUseLoad)
+    int LoadAnswers(CDatabase& database, CString* error);
+    /// Stores the sheet's short answers in place of those stored before, all or none. (QorUseLoad)
+    int SaveAnswers(CDatabase& database, CString* error) const;
 
 private:
     friend class CComplectArray;

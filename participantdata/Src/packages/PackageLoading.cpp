@@ -110,13 +110,13 @@ int CPackageGroup::LoadPackageGroups(const CPackageGroupSelector& selector,
     return 1;
 }
 
-int CTestLoader::LoadPackageGroup(const CPackageGroup& group, CDatabase& database, CString* error) {
-    const long region = group.GetRegionCode();
-    CPackageArray packages;
+int CBaseLoader::_LoadGroupPackages(const CPackageGroup& group, CDatabase& database,
+                                    CPackageArray& packages, CString* error) {
+    CPackageArray fresh;
     bool check = true;
-    int ok = QorUseLoad::ForEachRow(
+    const int ok = QorUseLoad::ForEachRow(
         database, kGroupPackages,
-        {CDatabaseParam(region), CDatabaseParam(group.GetTestTypeCode()),
+        {CDatabaseParam(group.GetRegionCode()), CDatabaseParam(group.GetTestTypeCode()),
          CDatabaseParam(group.GetSubjectCode()), CDatabaseParam(group.GetExamDate()),
          CDatabaseParam(group.GetStationCode()), CDatabaseParam(group.GetAuditoriumCode())},
         [&](CRecordset& rs) {
@@ -126,17 +126,21 @@ int CTestLoader::LoadPackageGroup(const CPackageGroup& group, CDatabase& databas
             if (!package->_LoadPackage(column, rs, flag, error, check))
                 return false;
             check = false;
-            packages.Add(package);
+            fresh.Add(package);
             return true;
         },
         error);
     if (!ok)
         return 0;
+    packages = std::move(fresh);
+    return 1;
+}
 
-    // The participants whose human tests came in these packages, each once.
-    _smart_ptr_t<CParticipantArray> participants(new CParticipantArray);
+int CBaseLoader::_LoadPackageParticipants(const CPackageArray& packages, long region, long limit,
+                                          CDatabase& database, CParticipantArray& participants,
+                                          int& warning, CString* error) {
     std::set<CString> humanTests;
-    int warning = 0;
+    warning = 0;
     for (const _smart_ptr_t<CPackage>& package : packages) {
         CParticipantArray found;
         if (!found.LoadParticipantArray(
@@ -150,7 +154,7 @@ int CTestLoader::LoadPackageGroup(const CPackageGroup& group, CDatabase& databas
             return 0;
         for (const _smart_ptr_t<CParticipant>& participant : found) {
             bool known = false;
-            for (const _smart_ptr_t<CParticipant>& taken : *participants)
+            for (const _smart_ptr_t<CParticipant>& taken : participants)
                 known = known || taken->GetParticipantID() == participant->GetParticipantID();
             if (known)
                 continue;
@@ -159,18 +163,27 @@ int CTestLoader::LoadPackageGroup(const CPackageGroup& group, CDatabase& databas
             long tests = 0;
             for (const _smart_ptr_t<CHumanTest>& test : *participant->GetHumanTests())
                 tests += humanTests.count(test->GetHumanTestID().AsText()) ? 0 : 1;
-            if (m_LimitHumanTests > 0 &&
-                static_cast<long>(humanTests.size()) + tests > m_LimitHumanTests) {
+            if (limit > 0 && static_cast<long>(humanTests.size()) + tests > limit) {
                 warning = 1;
-                break;
+                return 1;
             }
             for (const _smart_ptr_t<CHumanTest>& test : *participant->GetHumanTests())
                 humanTests.insert(test->GetHumanTestID().AsText());
-            participants->Add(participant);
+            participants.Add(participant);
         }
-        if (warning)
-            break;
     }
+    return 1;
+}
+
+int CTestLoader::LoadPackageGroup(const CPackageGroup& group, CDatabase& database, CString* error) {
+    CPackageArray packages;
+    if (!_LoadGroupPackages(group, database, packages, error))
+        return 0;
+    _smart_ptr_t<CParticipantArray> participants(new CParticipantArray);
+    int warning = 0;
+    if (!_LoadPackageParticipants(packages, group.GetRegionCode(), m_LimitHumanTests, database,
+                                  *participants, warning, error))
+        return 0;
 
     _smart_ptr_t<CComplectArray> complects(new CComplectArray);
     std::map<CString, long> index;

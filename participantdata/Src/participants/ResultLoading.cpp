@@ -5,6 +5,7 @@
 #include "CRecordset.h"
 #include "CSubtestsRS.h"
 #include "RecordLoading.h"
+#include "TaskAnswers.h"
 #include "UtilErrors.h"
 
 using QorUseLoad::CRowReader;
@@ -62,6 +63,13 @@ int CHumanTest::LoadSubtests(CDatabase& database, CString* error) {
             s.m_ProcessCondition = rs.m_ProcessCondition;
             s.m_PrimaryMark = rs.m_PrimaryMark;
             s.m_Mark = rs.m_Mark;
+            // A subtest without stored answers has an empty list.
+            s.m_Answers = _smart_ptr_t<CAnswerArray>(new CAnswerArray);
+            if (rs.IsBinaryInitiated() && rs.m_Tasks.m_hData &&
+                !QorUseLoad::Internal::DecodeTaskAnswers(
+                    static_cast<const unsigned char*>(rs.m_Tasks.m_hData),
+                    rs.m_Tasks.m_dwDataLength, *s.m_Answers, error))
+                return 0;
         }
     } catch (CException* e) {
         Fail(e, error);

@@ -514,6 +514,8 @@ int CComplectArray::LoadComplectArray(const long& region, const CGuid& humanTest
             if (sheet && !sheet->LoadMarks(database, error))
                 return 0;
         }
+        if (complect->m_Sheet_AB && !complect->m_Sheet_AB->LoadAnswers(database, error))
+            return 0;
     }
     static_cast<_smart_array_t<CComplect>&>(*this) = std::move(fresh);
     return 1;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "AppealFixture.h"
 #include "CParticipantArray.h"
@@ -15,6 +16,7 @@
 #include "ParticipantFixture.h"
 #include "ParticipantQueries.h"
 #include "RbdRegionArray.h"
+#include "TaskAnswers.h"
 
 namespace {
 
@@ -261,6 +263,91 @@ TEST_F(ParticipantLoad, DeepCopyChangesLeaveItsSourceAlone) {
     EXPECT_EQ(source->GetSubTest()->GetProcessCondition(), 8);
     EXPECT_EQ(source->GetProcessCondition(), 6);
     EXPECT_EQ(copy->GetTovoData().GetAnswers().size(), 2u);
+}
+
+// The stored answers as the hex text the server decodes, so they go in as a bound value.
+CString Hex(const std::vector<unsigned char>& bytes) {
+    CString text;
+    for (unsigned char b : bytes) {
+        CString pair;
+        pair.Format("%02x", b);
+        text += pair;
+    }
+    return text;
+}
+
+TEST_F(ParticipantLoad, SubtestAnswersComeFromTheTasksColumn) {
+    CAnswerArray stored;
+    // clang-format off
+    const struct { const char* value; const char* replace; long category; } rows[] = {
+        {"ответ 'один'", "",   0},
+        {"",             "X",  -3},
+        {"12,5",         "13", 2},
+    };
+    // clang-format on
+    for (const auto& r : rows) {
+        _smart_ptr_t<CAnswer> answer(new CAnswer);
+        answer->SetAnswerValue(r.value);
+        answer->SetReplaceValue(r.replace);
+        answer->SetCategoryValue(r.category);
+        stored.Add(answer);
+    }
+    ASSERT_TRUE(
+        DbTest::Exec(db,
+                     "UPDATE dbo.res_SubTests SET Tasks = decode(?, 'hex') "
+                     "WHERE REGION = ? AND HumanTestID = ?",
+                     {CDatabaseParam(Hex(QorUseLoad::Internal::EncodeTaskAnswers(stored))),
+                      CDatabaseParam(region->withAreas), CDatabaseParam(results->humanTestId)}));
+    const _smart_ptr_t<CParticipant> p = Reloaded();
+    ASSERT_TRUE(p && p->GetHumanTests() && p->GetHumanTests()->Size() == 1u);
+    const _smart_ptr_t<CHumanTest> test = p->GetHumanTests()->Get(0UL);
+    CString error;
+    ASSERT_EQ(test->LoadSubtests(db, &error), 1) << error.GetString();
+    const CAnswerArray* answers = test->GetSubTest()->GetAnswers();
+    ASSERT_EQ(answers->Size(), 3u);
+    for (long n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        const auto& r = rows[n - 1];
+        EXPECT_EQ(answers->GetByNumber(n)->GetAnswerValue(), r.value);
+        EXPECT_EQ(answers->GetByNumber(n)->GetReplaceValue(), r.replace);
+        EXPECT_EQ(answers->GetByNumber(n)->GetCategoryValue(), r.category);
+    }
+    EXPECT_FALSE(answers->GetByNumber(4));
+
+    // Damaged answers are refused and the subtest loaded before stays.
+    ASSERT_TRUE(
+        DbTest::Exec(db,
+                     "UPDATE dbo.res_SubTests SET Tasks = decode('0500414243', 'hex') "
+                     "WHERE REGION = ? AND HumanTestID = ?",
+                     {CDatabaseParam(region->withAreas), CDatabaseParam(results->humanTestId)}));
+    const _smart_ptr_t<CSubTest> before = test->GetSubTest();
+    EXPECT_EQ(test->LoadSubtests(db, &error), 0);
+    EXPECT_EQ(error, "Ответы подтеста повреждены");
+    EXPECT_EQ(test->GetSubTest().get(), before.get());
+}
+
+TEST(SubtestAnswers, DamagedTasksValuesAreRefusedAndLoseNothing) {
+    CAnswerArray answers;
+    answers.Add(_smart_ptr_t<CAnswer>(new CAnswer));
+    // clang-format off
+    const struct { std::vector<unsigned char> bytes; int ok; unsigned long size; } cases[] = {
+        {{},                                  1, 0},  // no answers stored
+        {{0, 0, 0, 0, 1, 0, 0, 0},            1, 1},  // empty texts, category 1
+        {{0},                                 0, 1},  // count cut short
+        {{3, 0, 'a', 'b'},                    0, 1},  // text shorter than its count
+        {{0, 0, 0, 0, 1, 0, 0},               0, 1},  // category cut short
+        {{0, 0, 0, 0, 1, 0, 0, 0, 0},         0, 1},  // a second answer begun
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.size());
+        CString error;
+        EXPECT_EQ(QorUseLoad::Internal::DecodeTaskAnswers(c.bytes.data(), c.bytes.size(), answers,
+                                                          &error),
+                  c.ok);
+        EXPECT_EQ(answers.Size(), c.size);
+        EXPECT_EQ(error.IsEmpty(), c.ok == 1);
+    }
 }
 
 }  // namespace

@@ -294,4 +294,49 @@ TEST(SheetMergeText, SqlServerKeepsItsMergeAsWritten) {
     EXPECT_NE(portable.Find("VALUES (CAST(? AS uuid), ?, CAST(? AS uuid), ?"), -1);
 }
 
+TEST_F(SheetLoad, ShortAnswersAreStoredAndComeBackWithTheComplect) {
+    CComplectArray complects;
+    CString error;
+    ASSERT_EQ(complects.LoadComplectArray(region->withAreas, CGuid(sheets->humanTest), db, &error),
+              1)
+        << error.GetString();
+    const _smart_ptr_t<CSheet_AB> sheet = complects.Get(0UL)->GetSheet_AB();
+    ASSERT_TRUE(sheet && sheet->GetAnswers());
+    EXPECT_EQ(sheet->GetAnswers()->GetAmount(), 0u) << "none stored yet";
+
+    // clang-format off
+    const struct { bool partA; const char* value; const char* replace; } rows[] = {
+        {true,  "12",       ""},
+        {true,  "О'Нил",    "ОНИЛ"},
+        {false, "-3,5",     ""},
+    };
+    // clang-format on
+    _smart_ptr_t<CAnswersData_AB> answers(new CAnswersData_AB(*sheet));
+    answers->SetAnswersA(_smart_ptr_t<CAnswerArray_AB>(new CAnswerArray_AB));
+    answers->SetAnswersB(_smart_ptr_t<CAnswerArray_AB>(new CAnswerArray_AB));
+    for (const auto& r : rows) {
+        _smart_ptr_t<CAnswer_AB> answer(new CAnswer_AB);
+        answer->SetData(r.value, r.replace);
+        (r.partA ? answers->GetAnswersA() : answers->GetAnswersB())->Add(answer);
+    }
+    sheet->SetAnswers(answers);
+    ASSERT_EQ(sheet->SaveAnswers(db, &error), 1) << error.GetString();
+    ASSERT_EQ(sheet->SaveAnswers(db, &error), 1) << "stored again in place of the first";
+
+    CComplectArray again;
+    ASSERT_EQ(again.LoadComplectArray(region->withAreas, CGuid(sheets->humanTest), db, &error), 1)
+        << error.GetString();
+    const _smart_ptr_t<CAnswersData_AB> loaded = again.Get(0UL)->GetSheet_AB()->GetAnswers();
+    ASSERT_EQ(loaded->GetAnswersA()->Size(), 2u);
+    ASSERT_EQ(loaded->GetAnswersB()->Size(), 1u);
+    EXPECT_EQ(&loaded->GetSheet(), again.Get(0UL)->GetSheet_AB().get());
+    unsigned long a = 0, b = 0;
+    for (const auto& r : rows) {
+        const _smart_ptr_t<CAnswer_AB> got =
+            r.partA ? loaded->GetAnswersA()->Get(a++) : loaded->GetAnswersB()->Get(b++);
+        EXPECT_EQ(got->GetAnswerValue(), r.value);
+        EXPECT_EQ(got->GetReplaceValue(), r.replace);
+    }
+}
+
 }  // namespace
