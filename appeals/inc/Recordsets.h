@@ -86,6 +86,59 @@ public:
     long m_NotActual = 0;
 };
 
+/// A package of forms as its file and header name it (sht_Packages).
+class QOR_CONTROLAC_API CRSPackage : public CRecordset {
+public:
+    explicit CRSPackage(CDatabase* database);
+    CRSPackage() : CRSPackage(nullptr) {}
+    ~CRSPackage() override {}
+
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* fx) override;
+
+    CString m_PackageID;
+    long m_REGION = 0;
+    CString m_FileName;
+    CString m_ProjectName;
+    CString m_PackageName;
+    CString m_DepartmentCode;
+    long m_PackageType = 0;
+    long m_TestTypeCode = 0;
+    long m_SubjectCode = 0;
+    CString m_ExamDate;
+    long m_StationCode = 0;
+    CString m_AuditoriumCode;
+    long m_PackageCondition = 0;
+    CString m_CRC;
+    CString m_ProgramVersion;
+    DBTimeStamp m_CreateDate;
+    DBTimeStamp m_UpdateDate;
+    long m_DeleteType = 0;
+};
+
+/// One scanned page of a package: the sheet it holds, its image file and control sum
+/// (sht_Sheets_C).
+class QOR_CONTROLAC_API CRSPage : public CRecordset {
+public:
+    explicit CRSPage(CDatabase* database);
+    CRSPage() : CRSPage(nullptr) {}
+    ~CRSPage() override {}
+
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* fx) override;
+
+    CString m_SheetID;
+    long m_REGION = 0;
+    CString m_PackageFK;
+    CString m_HumanTestFK;
+    long m_SheetType = 0;
+    CString m_Barcode;
+    long m_ImageNumber = 0;
+    CString m_FileName;
+    CString m_CRC;
+    long m_DeleteType = 0;
+};
+
 }  // namespace Recordsets
 
 /// A human test with its marks on every scale and its test result texts (res_HumanTests joined

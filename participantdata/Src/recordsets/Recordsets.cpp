@@ -95,6 +95,58 @@ void CRSImagesControlSum::DoFieldExchange(CFieldExchange* fx) {
     RFX_Long(fx, "[NotActual]", m_NotActual);
 }
 
+CRSPackage::CRSPackage(CDatabase* database) : CRecordset(database) {
+    m_nFields = 18;
+}
+
+CString CRSPackage::GetDefaultSQL() {
+    return "[dbo].[sht_Packages]";
+}
+
+void CRSPackage::DoFieldExchange(CFieldExchange* fx) {
+    fx->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Text(fx, "[PackageID]", m_PackageID);
+    RFX_Long(fx, "[REGION]", m_REGION);
+    RFX_Text(fx, "[FileName]", m_FileName);
+    RFX_Text(fx, "[ProjectName]", m_ProjectName);
+    RFX_Text(fx, "[PackageName]", m_PackageName);
+    RFX_Text(fx, "[DepartmentCode]", m_DepartmentCode);
+    RFX_Long(fx, "[PackageType]", m_PackageType);
+    RFX_Long(fx, "[TestTypeCode]", m_TestTypeCode);
+    RFX_Long(fx, "[SubjectCode]", m_SubjectCode);
+    RFX_Text(fx, "[ExamDate]", m_ExamDate);
+    RFX_Long(fx, "[StationCode]", m_StationCode);
+    RFX_Text(fx, "[AuditoriumCode]", m_AuditoriumCode);
+    RFX_Long(fx, "[PackageCondition]", m_PackageCondition);
+    RFX_Text(fx, "[CRC]", m_CRC);
+    RFX_Text(fx, "[ProgramVersion]", m_ProgramVersion);
+    RFX_Date(fx, "[CreateDate]", m_CreateDate);
+    RFX_Date(fx, "[UpdateDate]", m_UpdateDate);
+    RFX_Long(fx, "[DeleteType]", m_DeleteType);
+}
+
+CRSPage::CRSPage(CDatabase* database) : CRecordset(database) {
+    m_nFields = 10;
+}
+
+CString CRSPage::GetDefaultSQL() {
+    return "[dbo].[sht_Sheets_C]";
+}
+
+void CRSPage::DoFieldExchange(CFieldExchange* fx) {
+    fx->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Text(fx, "[SheetID]", m_SheetID);
+    RFX_Long(fx, "[REGION]", m_REGION);
+    RFX_Text(fx, "[PackageFK]", m_PackageFK);
+    RFX_Text(fx, "[HumanTestFK]", m_HumanTestFK);
+    RFX_Long(fx, "[SheetType]", m_SheetType);
+    RFX_Text(fx, "[Barcode]", m_Barcode);
+    RFX_Long(fx, "[ImageNumber]", m_ImageNumber);
+    RFX_Text(fx, "[FileName]", m_FileName);
+    RFX_Text(fx, "[CRC]", m_CRC);
+    RFX_Long(fx, "[DeleteType]", m_DeleteType);
+}
+
 }  // namespace Recordsets
 
 CHumanTestRS::CHumanTestRS(CDatabase* database) : CRecordset(database) {

@@ -121,6 +121,42 @@ TEST_F(RecordsetRows, ControlSumsReadTheImageWithItsParentAndBatch) {
     EXPECT_EQ(images.m_BatchPosition, 3);
 }
 
+TEST_F(RecordsetRows, PackageReadsItsNineTexts) {
+    ASSERT_TRUE(
+        Exec("UPDATE dbo.sht_Packages SET ProjectName = 'ЕГЭ-2026', "
+             "PackageName = '77010240-03-0056-0007--20260601', DepartmentCode = '7701', "
+             "ExamDate = '2026.06.01', AuditoriumCode = '0007', "
+             "CRC = 'A94A8FE5CCB19BA61C4C0873D391E987982FBBD3', ProgramVersion = '14.2.140.1', "
+             "TestTypeCode = 4 WHERE PackageID = ?",
+             {CDatabaseParam(fixture->packageId)}));
+    Recordsets::CRSPackage rs(&db);
+    ASSERT_TRUE(Open(rs, "REGION = ?", {Region()}));
+    const Texts texts = Texts()(rs.m_PackageID)(rs.m_FileName)(rs.m_ProjectName)(rs.m_PackageName)(
+        rs.m_DepartmentCode)(rs.m_ExamDate)(rs.m_AuditoriumCode)(rs.m_CRC)(rs.m_ProgramVersion);
+    EXPECT_EQ(texts.Size(), 9u);
+    EXPECT_EQ(texts.Filled(), 9u);
+    EXPECT_EQ(rs.m_FileName, "0102060001.b2p");
+    EXPECT_EQ(rs.m_DepartmentCode, "7701");
+    EXPECT_EQ(rs.m_ProgramVersion, "14.2.140.1");
+    EXPECT_EQ(rs.m_TestTypeCode, 4);
+}
+
+TEST_F(RecordsetRows, PageReadsItsSixTexts) {
+    ASSERT_TRUE(
+        Exec("UPDATE dbo.sht_Sheets_C SET FileName = '00000001.tif', ImageNumber = 1 "
+             "WHERE REGION = ?",
+             {Region()}));
+    Recordsets::CRSPage rs(&db);
+    ASSERT_TRUE(Open(rs, "REGION = ?", {Region()}));
+    const Texts texts = Texts()(rs.m_SheetID)(rs.m_PackageFK)(rs.m_HumanTestFK)(rs.m_Barcode)(
+        rs.m_FileName)(rs.m_CRC);
+    EXPECT_EQ(texts.Size(), 6u);
+    EXPECT_EQ(texts.Filled(), 6u);
+    EXPECT_EQ(rs.m_Barcode, "2000000000011");
+    EXPECT_EQ(rs.m_FileName, "00000001.tif");
+    EXPECT_EQ(rs.m_ImageNumber, 1);
+}
+
 TEST_F(RecordsetRows, HumanTestReadsItsTwentyTwoTextsWithTheMarks) {
     const auto& first = fixture->participants[0];
     ASSERT_TRUE(Exec(
