@@ -8,8 +8,9 @@ export DEBIAN_FRONTEND=noninteractive
 PACKAGES=(
   # build
   g++ cmake ninja-build ccache pkg-config
-  # Qt 6 Widgets (Qt Test comes with it) and a font for the offscreen platform
-  qt6-base-dev qt6-5compat-dev fonts-dejavu-core
+  # Qt 6 Widgets and print support (Qt Test comes with it), a font for the offscreen platform
+  # and the image format plug-ins (TIFF) for scanned sheets
+  qt6-base-dev qt6-5compat-dev fonts-dejavu-core qt6-image-formats-plugins
   # a real window to look at: Xvfb and a screenshot tool
   xvfb x11-utils xdotool imagemagick
   # Boost 1.74: the headers and the compiled regex, filesystem and system

@@ -24,3 +24,6 @@ public:
 QOR_CONTROL_API void DDX_Text(CDataExchange* pDX, UINT id, CString& value);
 /// A whole number: a text that is not one fails the exchange with "Введите целое число.".
 QOR_CONTROL_API void DDX_Text(CDataExchange* pDX, UINT id, int& value);
+/// A check box and the member: 0 clear, 1 checked, 2 neither (a three-state box). A value outside
+/// 0..2 shows the box clear.
+QOR_CONTROL_API void DDX_Check(CDataExchange* pDX, UINT id, int& value);

@@ -1,5 +1,6 @@
 #include "CDataExchange.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -44,4 +45,26 @@ void DDX_Text(CDataExchange* pDX, UINT id, int& value) {
         pDX->Fail();
     }
     value = number;
+}
+
+void DDX_Check(CDataExchange* pDX, UINT id, int& value) {
+    auto* box = qobject_cast<QAbstractButton*>(QorControl::GetDlgItem(pDX->m_pDlgWnd, id));
+    if (!box)
+        return;
+    auto* threeState = qobject_cast<QCheckBox*>(box);
+    if (pDX->m_bSaveAndValidate) {
+        if (threeState)
+            value = threeState->checkState() == Qt::Checked            ? 1
+                    : threeState->checkState() == Qt::PartiallyChecked ? 2
+                                                                       : 0;
+        else
+            value = box->isChecked() ? 1 : 0;
+        return;
+    }
+    if (threeState && value == 2) {
+        threeState->setTristate(true);
+        threeState->setCheckState(Qt::PartiallyChecked);
+    } else {
+        box->setChecked(value == 1);
+    }
 }
