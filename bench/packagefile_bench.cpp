@@ -28,6 +28,7 @@
 #include "CStdioFile.h"
 #include "CSubjectSheet.h"
 #include "DemoScheme.h"
+#include "Relocation.h"
 #include "SafeSave.h"
 #include "SinkFile.h"
 #include "UtilRegistry.h"
@@ -41,40 +42,8 @@ constexpr char kFolderVariable[] = "QOR_PACKAGE_BENCH_FOLDER";
 constexpr char kName[] = "77010140-01-1";
 
 const std::string& Folder() {
-    static const std::string folder = [] {
-        if (const char* relocated = std::getenv(kFolderVariable))
-            return std::string(relocated);
-        char pattern[] = "/tmp/qor-package-bench-XXXXXX";
-        return std::string(::mkdtemp(pattern));
-    }();
+    static const std::string folder = QorBench::PrivateFolder(kFolderVariable, "qor-package-bench");
     return folder;
-}
-
-// In the program as built: copies it and the library beside the settings into the private
-// folder and runs the copy in its place. Returns only on failure.
-int RunRelocated(char** argv) {
-    namespace fs = std::filesystem;
-    const fs::path program = fs::read_symlink("/proc/self/exe");
-    const fs::path folder = Folder();
-    fs::copy_file(program, folder / program.filename());
-    fs::copy_file(program.parent_path() / "libQorDat.so", folder / "libQorDat.so");
-    FILE* settings = std::fopen((folder / "settings.xml").c_str(), "w");
-    if (!settings)
-        return 1;
-    std::fputs(
-        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<options><registry_key>"
-        "QorPackageBench</registry_key><version>1</version></options>\r\n",
-        settings);
-    std::fclose(settings);
-    const char* libraries = std::getenv("LD_LIBRARY_PATH");
-    const std::string path = folder.string() + ":" + program.parent_path().string() +
-                             (libraries ? std::string(":") + libraries : std::string());
-    ::setenv("LD_LIBRARY_PATH", path.c_str(), 1);
-    ::setenv("QOR_REGISTRY_DIR", (folder / "registry").c_str(), 1);
-    ::setenv(kFolderVariable, folder.c_str(), 1);
-    ::execv((folder / program.filename()).c_str(), argv);
-    std::perror("packagefile_bench");
-    return 1;
 }
 
 void SetStation() {
@@ -283,7 +252,7 @@ void Run(benchmark::State& state, std::function<void()> run) {
 
 int main(int argc, char** argv) {
     if (!std::getenv(kFolderVariable))
-        return RunRelocated(argv);
+        return QorBench::RunRelocated(argv, Folder(), kFolderVariable, "QorPackageBench");
     // Every load round frees the 10,000 forms of the round before. Whether the allocator hands
     // those pages back to the system, to fault them in again next round, otherwise turns on how
     // large the biggest block freed so far happened to be (its trim threshold follows that);

@@ -15,31 +15,15 @@
 #include "BestTimes.h"
 #include "CDBException.h"
 #include "CDatabase.h"
+#include "PlainOdbc.h"
 #include "RbdRegionArray.h"
 #include "UtilErrors.h"
-
-// The few ODBC calls of the plain loop, declared here: the ODBC headers' Windows types clash with
-// the system's own.
-extern "C" {
-short SQLAllocHandle(short type, void* input, void** output);
-short SQLFreeHandle(short type, void* handle);
-short SQLPrepareW(void* hstmt, unsigned short* text, int length);
-short SQLBindParameter(void* hstmt, unsigned short number, short ioType, short cType, short sqlType,
-                       unsigned long size, short digits, void* value, long length, long* indicator);
-short SQLExecute(void* hstmt);
-short SQLNumResultCols(void* hstmt, short* count);
-short SQLFetch(void* hstmt);
-short SQLGetData(void* hstmt, unsigned short column, short cType, void* target, long size,
-                 long* indicator);
-}
 
 namespace {
 
 constexpr long kRegions = 85, kAreas = 2000, kSchoolsPerArea = 25;
 constexpr long kSchools = kAreas * kSchoolsPerArea;
 constexpr long kLookUps = 1000000;
-constexpr short kHandleStmt = 3, kParamInput = 1, kCLong = 4, kSqlInteger = 4, kCWChar = -8,
-                kNoData = 100;
 
 // The register query of the dialogs, over this process's regions.
 constexpr const char* kQuery =
@@ -112,27 +96,8 @@ long LoadRegister() {
 }
 
 long ReadPlain() {
-    void* hstmt = nullptr;
-    SQLAllocHandle(kHandleStmt, Db().m_hdbc, &hstmt);
-    std::u16string text = Db().GetDialect().ToServerText(kQuery);
-    SQLPrepareW(hstmt, reinterpret_cast<unsigned short*>(text.data()), int(text.size()));
-    int first = static_cast<int>(g_first), last = static_cast<int>(g_last);
-    long none = 0;
-    SQLBindParameter(hstmt, 1, kParamInput, kCLong, kSqlInteger, 0, 0, &first, 0, &none);
-    SQLBindParameter(hstmt, 2, kParamInput, kCLong, kSqlInteger, 0, 0, &last, 0, &none);
-    SQLExecute(hstmt);
-    short columns = 0;
-    SQLNumResultCols(hstmt, &columns);
-    long rows = 0;
-    unsigned short value[512];
-    long indicator;
-    while (SQLFetch(hstmt) != kNoData) {
-        for (unsigned short c = 1; c <= static_cast<unsigned short>(columns); ++c)
-            SQLGetData(hstmt, c, kCWChar, value, sizeof value, &indicator);
-        ++rows;
-    }
-    SQLFreeHandle(kHandleStmt, hstmt);
-    return rows;
+    return QorBench::PlainFetchAll(Db(), kQuery,
+                                   {static_cast<int>(g_first), static_cast<int>(g_last)});
 }
 
 void Load(benchmark::State& state, long (*read)()) {

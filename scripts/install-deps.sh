@@ -11,6 +11,8 @@ PACKAGES=(
   # Qt 6 Widgets and print support (Qt Test comes with it), a font for the offscreen platform
   # and the image format plug-ins (TIFF) for scanned sheets
   qt6-base-dev qt6-5compat-dev fonts-dejavu-core qt6-image-formats-plugins
+  # the fonts the workbook templates are laid out in
+  fonts-liberation2
   # a real window to look at: Xvfb and a screenshot tool
   xvfb x11-utils xdotool imagemagick
   # Boost 1.74: the headers and the compiled regex, filesystem and system
@@ -21,10 +23,16 @@ PACKAGES=(
   unixodbc unixodbc-dev odbc-postgresql tdsodbc postgresql
   # tests, benchmarks, fuzzing
   googletest libgtest-dev libgmock-dev libbenchmark-dev libspdlog-dev libmuparser-dev zip unzip
+  # the yardstick of the workbook engine's benchmark
+  libxlsxwriter-dev
   # locale sources: tests build a Russian locale privately (decimal comma) with localedef
   locales
   clang-14 libclang-rt-14-dev llvm-14 clang-format-14
 )
+# CI prints a filled protocol for real once: LibreOffice converts it, poppler reads the PDF back.
+if [ -n "${CI:-}" ]; then
+  PACKAGES+=(libreoffice-calc-nogui poppler-utils)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

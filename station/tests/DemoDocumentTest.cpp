@@ -12,24 +12,8 @@
 
 namespace {
 
+using StationTest::Mathematics;
 using StationTest::TestDoc;
-
-// Answers the create dialog for the unified exam's mathematics on the form of `sheet`, exam
-// point 56, auditorium 7, on `date`.
-std::function<void(CCreateDlg&)> Mathematics(const char* sheet, const char* date) {
-    return [sheet, date](CCreateDlg& dialog) {
-        auto choose = [&](int id, const char* prefix) {
-            auto* list = qobject_cast<QComboBox*>(dialog.GetDlgItem(id));
-            list->setCurrentIndex(list->findText(Station::ToQt(prefix), Qt::MatchStartsWith));
-        };
-        choose(CCreateDlg::IdTestType, "4 - ");
-        choose(CCreateDlg::IdSubject, "02");
-        choose(CCreateDlg::IdSheet, sheet);
-        qobject_cast<QLineEdit*>(dialog.GetDlgItem(CCreateDlg::IdExamPoint))->setText("56");
-        qobject_cast<QLineEdit*>(dialog.GetDlgItem(CCreateDlg::IdAuditorium))->setText("7");
-        dialog.m_strExamDate = date;
-    };
-}
 
 class DemoDocumentTest : public StationTest::StationTest {
 protected:

@@ -5,6 +5,7 @@
 // of the windows the document talks to.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include <QComboBox>
@@ -28,9 +29,18 @@ namespace StationTest {
 
 inline constexpr char RegistryKey[] = "QorStationTest";
 
-/// Writes the demo scheme as the scheme file and the demo station's settings that name it.
-inline void InstallScheme(const QorTest::TempDir& dir, const char* key = RegistryKey) {
-    ASSERT_TRUE(QorTest::Demo::SaveScheme(dir.Text("demo.scheme")));
+/// A change a test makes to the demo scheme before it is written.
+using SchemeChange = std::function<void(SCHEME::CScheme&)>;
+
+/// Writes the demo scheme (changed by `change`, when given) as the scheme file and the demo
+/// station's settings that name it.
+inline void InstallScheme(const QorTest::TempDir& dir, const char* key = RegistryKey,
+                          const SchemeChange& change = {}) {
+    SCHEME::CScheme scheme;
+    QorTest::Demo::BuildScheme(scheme);
+    if (change)
+        change(scheme);
+    ASSERT_TRUE(scheme.SaveFile(dir.Text("demo.scheme"), nullptr));
     EXPECT_TRUE(QorTest::Demo::WriteStationRegistry(key, dir.Text(), "demo.scheme"));
 }
 
@@ -74,6 +84,24 @@ inline void FillRussian(CCreateDlg& dialog) {
     dialog.m_strExamDate = "2026.05.27";
 }
 
+/// Answers the create dialog for the unified exam's mathematics on the form of `sheet`, exam
+/// point 56, auditorium 7, on `date`.
+inline std::function<void(CCreateDlg&)> Mathematics(const char* sheet,
+                                                    const char* date = "2026.05.27") {
+    return [sheet, date](CCreateDlg& dialog) {
+        auto choose = [&](int id, const char* prefix) {
+            auto* list = qobject_cast<QComboBox*>(dialog.GetDlgItem(id));
+            list->setCurrentIndex(list->findText(Station::ToQt(prefix), Qt::MatchStartsWith));
+        };
+        choose(CCreateDlg::IdTestType, "4 - ");
+        choose(CCreateDlg::IdSubject, "02");
+        choose(CCreateDlg::IdSheet, sheet);
+        qobject_cast<QLineEdit*>(dialog.GetDlgItem(CCreateDlg::IdExamPoint))->setText("56");
+        qobject_cast<QLineEdit*>(dialog.GetDlgItem(CCreateDlg::IdAuditorium))->setText("7");
+        dialog.m_strExamDate = date;
+    };
+}
+
 /// A document whose dialogs the test answers.
 class TestDoc : public CQuilletDoc {
 public:
@@ -102,11 +130,11 @@ protected:
 /// finds the station's settings beside it. Tests call Start() first and return when it is false.
 class StationTest : public ::testing::Test {
 protected:
-    bool Start() {
+    bool Start(const SchemeChange& change = {}) {
         QorTest::App();
         if (QorTest::RanWithStationSettings(dir, RegistryKey))
             return false;
-        InstallScheme(dir);
+        InstallScheme(dir, RegistryKey, change);
         CString error;
         EXPECT_TRUE(schemes.LoadData(&error)) << error.GetString();
         EXPECT_TRUE(schemes.InitPointers(&error)) << error.GetString();

@@ -110,6 +110,21 @@ inline constexpr long ExamDateFieldID = 67;
 inline constexpr long CriterionFieldID = 68;
 /// Rows of exercise and criterion names on a protocol: one pair per criterion.
 inline constexpr long CriterionRows = 3;
+// The keying form of mathematics: every kind of control the station's view lays over a field.
+inline constexpr long KeyingSheetCode = 6;
+inline constexpr long KeyingSheetID = 9;
+inline constexpr long StaticFieldID = 90;
+inline constexpr long FileListFieldID = 91;
+inline constexpr long FileButtonFieldID = 92;
+inline constexpr long MarkGridFieldID = 93;
+inline constexpr long ShortAnswerFieldID = 94;
+inline constexpr long MarkGridColumns = 6;
+inline constexpr long MarkGridRows = 8;
+inline constexpr long MarkGridRoute = 2;
+inline constexpr long MarkGridBox = 30;
+inline constexpr long ShortAnswerFields = 6;
+/// Short answers the mathematics subject has at most: the fields past them are not keyed.
+inline constexpr long ShortAnswersMax = 4;
 
 /// Essay archives: test type 1 with one subject whose first answer form (code 5) is the essay
 /// form, its fields once per form and in 31 participant rows.
@@ -188,13 +203,15 @@ inline void AddRule(SCHEME::CScheme& scheme, long id, const char* name, int crit
     scheme.GetRules()->Add(SCHEME::CRule::Create(rule));
 }
 
-/// A field kind at its rectangle on the page.
+/// A field kind at its rectangle on the page; `box`, when set, the size of its mark boxes
+/// (else the height).
 struct Placed {
     long field;
     long x;
     long y;
     long width;
     long height;
+    long box = 0;
 };
 
 /// A sheet with its fields, its rules and its conformities (in code order, as linking sorts
@@ -236,7 +253,7 @@ inline void AddSheet(SCHEME::CScheme& scheme, const SheetPlan& plan) {
         field.LeftTopY = at.y;
         field.FieldWidth = at.width;
         field.FieldHeight = at.height;
-        field.FieldBox = at.height;
+        field.FieldBox = at.box ? at.box : at.height;
         sheet->GetFields()->Add(SCHEME::CSheetField::Create(field));
     }
     number = 0;
@@ -429,6 +446,8 @@ inline void AddSubjectTree(SCHEME::CScheme& scheme) {
     AddSubjectSheet(*mathematics, ProtocolSheetID, ProtocolSheetCode, "Протокол проверки");
     AddSubjectSheet(*mathematics, ProtocolSheetID, OralProtocolSheetCode,
                     "Протокол проверки устных ответов");
+    AddSubjectSheet(*mathematics, KeyingSheetID, KeyingSheetCode, "Бланк ответов с отметками");
+    mathematics->SetTaskAmountB(ShortAnswersMax);
     AddTasksConfig(*mathematics);
     AddTestType(scheme, UnifiedTestTypeID, UnifiedTestTypeCode, "ЕГЭ",
                 {Subject(RussianSubjectID, UnifiedTestTypeID, RussianSubjectCode, "Русский язык",
@@ -502,6 +521,47 @@ inline void AddStationSheets(SCHEME::CScheme& scheme) {
                       protocol});
 }
 
+/// The keying form: the image number and surname, a static field that shows the subject's code,
+/// a file list with the button that fills it, a grid of mark boxes numbered up each column and
+/// six short answers, of which the subject keys four.
+inline void AddKeyingSheet(SCHEME::CScheme& scheme) {
+    AddField(scheme, StaticFieldID, "Предмет_бланка", 2, 2, "0123456789", 2);
+    AddField(scheme, FileListFieldID, "Список_файлов", 6, 2000, "", 1);
+    AddField(scheme, FileButtonFieldID, "Выбор_файлов", 5, 40, "", 1);
+    SCHEME::FIELD grid;
+    grid.FieldID = MarkGridFieldID;
+    grid.FieldName = "Отметки_заданий";
+    grid.FieldTypeCode = 1;
+    grid.IsVisible = 1;
+    grid.MaxTextLength = MarkGridColumns * MarkGridRows;
+    grid.Alphabet = "01";
+    grid.BoxCountX = MarkGridColumns;
+    grid.BoxCountY = MarkGridRows;
+    grid.RouteTypeCode = MarkGridRoute;
+    grid.VisibleMask = -1;
+    scheme.GetFields()->Add(SCHEME::CField::Create(grid));
+    AddField(scheme, ShortAnswerFieldID, "Ответ_B", 0, 17, "0123456789", 17);
+
+    const long gap = 10;
+    std::vector<Placed> placed = {
+        {ImageNumberFieldID, 40, 60, 180, 30},
+        {SurnameFieldID, 40, 110, 340, 30},
+        {StaticFieldID, 40, 160, 120, 30},
+        {FileListFieldID, 40, 210, 340, 30},
+        {FileButtonFieldID, 400, 210, 120, 30},
+        {MarkGridFieldID, 40, 270, MarkGridColumns * (MarkGridBox + gap) - gap,
+         MarkGridRows * (MarkGridBox + gap) - gap, MarkGridBox}};
+    for (long k = 0; k < ShortAnswerFields; ++k)
+        placed.push_back({ShortAnswerFieldID, 420, 270 + 50 * k, 200, 30});
+    AddSheet(scheme,
+             {KeyingSheetID,
+              "Бланк ответов с отметками",
+              {},
+              {},
+              {{1, "Номер_изображения"}, {13, "Предмет_бланка"}, {15, "Фамилия"}, {22, "Ответ_B"}},
+              placed});
+}
+
 /// The essay form: its once-per-form fields at the top of the page, then a line of small
 /// fields for each participant row.
 inline void AddEssaySheet(SCHEME::CScheme& scheme) {
@@ -563,6 +623,7 @@ inline void BuildScheme(SCHEME::CScheme& scheme) {
                       {{21, "Ответ01"}}});
     AddStationSheets(scheme);
     AddEssaySheet(scheme);
+    AddKeyingSheet(scheme);
     AddSubjectTree(scheme);
     AddDictionaries(scheme);
 }

@@ -204,8 +204,8 @@ TEST(SchemeFile, EveryGenerationRoundTripsByteForByteWithTheDictionariesInTheirP
         EXPECT_EQ(loaded.GetCheckTypes()->Size(), 3u);
         EXPECT_EQ(loaded.GetTestTypes()->Size(), 3u);
         EXPECT_EQ(loaded.GetExams()->Size(), 3u);
-        EXPECT_EQ(loaded.GetFields()->Size(), 30u);
-        EXPECT_EQ(loaded.GetSheets()->Size(), 5u);
+        EXPECT_EQ(loaded.GetFields()->Size(), 35u);
+        EXPECT_EQ(loaded.GetSheets()->Size(), 6u);
         EXPECT_EQ(loaded.GetDepartments()->Size(), 1u);
         const size_t body = first.size() - size_t(loaded.GetHeader()->GetDataSize());
         EXPECT_TRUE(SaveBytes(loaded, dir, "again.bin") == first);
@@ -283,7 +283,7 @@ TEST(SchemeFile, AppendedByteReportsTheSizeButTheSoundBodyLoads) {
     CString error;
     EXPECT_EQ(LoadBytes(scheme, dir, file, error), 1) << error.GetString();
     EXPECT_EQ(error, "Ошибка определения размера данных схемы тестирования!");
-    EXPECT_EQ(scheme.GetSheets()->Size(), 5u);
+    EXPECT_EQ(scheme.GetSheets()->Size(), 6u);
 }
 
 TEST(SchemeFile, DamagedOrCutBodyIsRefusedNotLoadedSilently) {
@@ -477,7 +477,7 @@ TEST(SchemePrecache, PackageNameKeepsItsTestTypeSubjectAndExamsInEveryLayout) {
         ASSERT_EQ(scheme.GetExams()->Size(), 1u);
         EXPECT_EQ(scheme.GetExams()->Get(0)->GetSubjectFK(), Demo::RussianSubjectID);
         EXPECT_EQ(scheme.GetCache()->GetExamDates(), std::vector<CString>{Demo::RussianExamDate});
-        EXPECT_EQ(scheme.GetSheets()->Size(), 5u);
+        EXPECT_EQ(scheme.GetSheets()->Size(), 6u);
         EXPECT_EQ(scheme.GetDepartments()->Size(), 1u);
         EXPECT_EQ(scheme.GetConfig().SecondCachingCode, Demo::UnifiedTestTypeID);
     }
@@ -538,7 +538,7 @@ TEST(SchemeSelectiveSave, SelectionReadsBackWithTheDictionariesInTheirPlaceInEve
         EXPECT_EQ(loaded.GetTestTypes()->Get(0)->GetTestTypeID(), Demo::UnifiedTestTypeID);
         EXPECT_EQ(loaded.GetTestTypes()->Get(0)->GetSubjects()->Size(), 2u);
         EXPECT_EQ(loaded.GetExams()->Size(), 2u);
-        EXPECT_EQ(loaded.GetSheets()->Size(), 5u);
+        EXPECT_EQ(loaded.GetSheets()->Size(), 6u);
         EXPECT_EQ(loaded.GetRegions()->Size(), 2u);
     }
 }

@@ -149,7 +149,7 @@ TEST_F(SchemeStoreTest, AVersionIsStoredWithItsFlatCopiesAndReadBack) {
     EXPECT_EQ(Count("dat_TestTypes", id), 3);
     EXPECT_EQ(Count("dat_Subjects", id), 4);
     EXPECT_EQ(Count("dat_MarkBorders", id), 4);
-    EXPECT_EQ(Count("dat_Sheets", id), 10);
+    EXPECT_EQ(Count("dat_Sheets", id), 11);
     EXPECT_EQ(Count("dat_Exams", id), 3);
     EXPECT_EQ(Count("dat_Waves", id), long(CExam::GetWaves()->Size()));
 

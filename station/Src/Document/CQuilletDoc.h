@@ -91,6 +91,7 @@ public:
     /// Called once the document has closed; the binding frees the frame and the document.
     void SetCloser(std::function<void(CQuilletDoc*)> closer) { m_closer = std::move(closer); }
     void SetView(IFormView* view) { m_context.view = view; }
+    IFormList* GetFormList() const { return m_context.list; }
 
     CSheetValueArray& GetPackage() { return m_package; }
     CSheetValue* GetCurrentSheet() const { return m_pCurrentSheet; }

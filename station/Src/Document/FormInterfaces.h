@@ -33,6 +33,14 @@ public:
     virtual void AddRow(CSheetValue* form) = 0;
     /// The rows anew from the package.
     virtual void FillList(CSheetValueArray& package) = 0;
+    /// The form's row again from its values (the view stored it).
+    virtual void UpdateRow(CSheetValue* /*form*/) {}
+    /// Takes the form's row away (the view removed the form and shows another one).
+    virtual void DeleteRow(CSheetValue* /*form*/) {}
+    /// Shows the form of the row after or before the selected one (the view's PageDown and
+    /// PageUp commands).
+    virtual void NextSheet() {}
+    virtual void PrevSheet() {}
 };
 
 /// The status line of the main frame.

@@ -1,0 +1,424 @@
+// Appeals from the database: the chained row of an appeal, its sub-records, the pointers into
+// the register and the scheme, the list by selector, actions and stores. Statement texts come
+// from code; every value is bound.
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "AppealRows.h"
+#include "AppealUtils.h"
+#include "CAppeal.h"
+#include "CAppealSelector.h"
+#include "CDatabase.h"
+#include "CExamArray.h"
+#include "CScheme.h"
+#include "ParticipantQueries.h"
+#include "RbdRegionArray.h"
+#include "RecordLoading.h"
+
+using QorUseLoad::ColumnLayout;
+using QorUseLoad::CRowReader;
+using QorUseLoad::Execute;
+using QorUseLoad::ForEachRow;
+using QorUseLoad::Layout;
+using namespace QorAC::Internal;
+
+namespace {
+
+// clang-format off
+constexpr const char* kAppealColumns[] = {
+    "REGION", "AppealID", "HumanTestFK", "AppealType", "DeclinedByCommittee",
+    "AppealCondition", "WorkStationCode", "AppealComment", "HumanTestOld", "SessionID",
+    "CreateDate", "InProcess", "UpdateDate",
+};
+constexpr const char* kStateColumns[] = {"Blocked", "PreviousAppeals", "PreviousRechecks"};
+constexpr const char* kIdentityColumns[] = {"ObjectType"};
+// clang-format on
+
+constexpr ColumnLayout kAppealLayout = Layout(kAppealColumns, 1);
+constexpr ColumnLayout kStateLayout = Layout(kStateColumns, 0);
+constexpr ColumnLayout kIdentityLayout = Layout(kIdentityColumns, 0);
+
+CString SelectList(const char* alias, const char* const* names, long count) {
+    CString list;
+    for (long i = 0; i < count; ++i) {
+        if (i)
+            list += ", ";
+        list += alias;
+        list += ".";
+        list += names[i];
+    }
+    return list;
+}
+
+template <size_t N>
+CString SelectList(const char* alias, const char* const (&names)[N]) {
+    return SelectList(alias, names, static_cast<long>(N));
+}
+
+/// The literal 3 of the lists stands for types 1 and 2; no type has bit 0.
+long NormalMask(long mask) {
+    return (mask & 1)
+               ? ((mask & ~3L) | AppealUtils::ConvertToMask(1) | AppealUtils::ConvertToMask(2))
+               : mask;
+}
+
+long WindowMask(int windowType) {
+    switch (windowType) {
+        case 1:
+            return NormalMask(3);
+        case 2:
+            return AppealUtils::ConvertToMask(3) | AppealUtils::ConvertToMask(4);
+        case 3:
+            return AppealUtils::ConvertToMask(5);
+        default:
+            return 0;
+    }
+}
+
+/// The chained row of the appeal list; `where` is built in code from fixed conditions.
+CString AppealQuery(const CString& where) {
+    CString sql = "SELECT " + SelectList("a", kAppealColumns) +
+                  ",\n CASE WHEN EXISTS (SELECT 1 FROM dbo.rt_Blocks AS b"
+                  " WHERE b.TableID = '[ac_Appeals]' AND b.ObjectID = a.AppealID"
+                  " AND b.CloseTime IS NULL) THEN 1 ELSE 0 END AS Blocked,\n"
+                  " (SELECT CAST(COUNT(*) AS int) FROM dbo.ac_Appeals AS o"
+                  " WHERE o.HumanTestFK = a.HumanTestFK AND o.AppealID <> a.AppealID"
+                  " AND o.AppealType IN (1, 2)) AS PreviousAppeals,\n"
+                  " (SELECT CAST(COUNT(*) AS int) FROM dbo.ac_Appeals AS o"
+                  " WHERE o.HumanTestFK = a.HumanTestFK AND o.AppealID <> a.AppealID"
+                  " AND o.AppealType IN (3, 4)) AS PreviousRechecks,\n"
+                  " i.ObjectType, " +
+                  SelectList("d", kDecisionColumns) + ",\n " +
+                  QorUseLoad::ParticipantSelectList("p") +
+                  "\n FROM dbo.ac_Appeals AS a"
+                  "\n LEFT JOIN dbo.ac_AppealIdentities AS i ON i.AppealID = a.AppealID"
+                  "\n LEFT JOIN dbo.ac_AppealDecisions AS d ON d.DecisionID = ("
+                  "SELECT x.DecisionID FROM dbo.ac_AppealDecisions AS x"
+                  " WHERE x.AppealID = a.AppealID AND x.IsDeleted = 0"
+                  " ORDER BY x.DecisionDate DESC NULLS LAST LIMIT 1)"
+                  "\n LEFT JOIN dbo.res_HumanTests AS h ON h.HumanTestID = a.HumanTestFK"
+                  "\n LEFT JOIN dbo.rbd_Participants AS p ON p.ParticipantID = h.ParticipantFK"
+                  " AND p.REGION = h.REGION";
+    if (!where.IsEmpty())
+        sql += "\n WHERE " + where;
+    sql += "\n ORDER BY a.REGION, a.AppealID";
+    return sql;
+}
+
+/// Runs the appeal query and reads each row's appeal, then its sub-records.
+int LoadAppeals(CAppealArray& appeals, const CString& where,
+                const std::vector<CDatabaseParam>& params, CDatabase& database, CString* error,
+                const std::function<int(CAppeal&, CDatabase&, CString*)>& details) {
+    std::vector<_smart_ptr_t<CAppeal>> loaded;
+    const int ok = ForEachRow(
+        database, AppealQuery(where), params,
+        [&](CRecordset& rs) {
+            _smart_ptr_t<CAppeal> appeal(new CAppeal());
+            long column = 0;
+            int flag = 0;
+            if (!appeal->LoadAppeal(column, rs, flag, error))
+                return false;
+            loaded.push_back(appeal);
+            return true;
+        },
+        error);
+    if (!ok)
+        return 0;
+    for (const _smart_ptr_t<CAppeal>& appeal : loaded)
+        if (!details(*appeal, database, error))
+            return 0;
+    appeals.Clear();
+    for (const _smart_ptr_t<CAppeal>& appeal : loaded)
+        appeals.Add(appeal);
+    return 1;
+}
+
+}  // namespace
+
+// ---- the appeal -----------------------------------------------------------------------------
+
+int CAppeal::LoadAppeal(long& column, CRecordset& rs, int& flag, CString* error) {
+    CRowReader row(rs, column);
+    switch (row.Begin(kAppealLayout, flag, error)) {
+        case CRowReader::Failed:
+            return 0;
+        case CRowReader::Absent:
+            return 1;
+        case CRowReader::Read:
+            break;
+    }
+    m_REGIONCODE = row.Long();
+    m_AppealID = row.Guid();
+    m_HumanTestFK = row.Guid();
+    m_AppealTypeCode = row.Long();
+    m_DeclinedByCommittee = row.Int();
+    m_ConditionCode = row.Long();
+    m_WorkStaionCode = row.Long();
+    // Kept as stored: a broken comment shows through the getter, not here.
+    m_AppealComment = row.Text();
+    m_HumanTestOld = row.Guid();
+    m_SessionID = row.Guid();
+    m_CreateDate = ToDate(row.TimeStamp());
+    m_InProcess = ToDate(row.TimeStamp());
+    m_UpdateDate = ToDate(row.TimeStamp());
+
+    int none = 0;
+    if (row.Begin(kStateLayout, none, error) == CRowReader::Failed)
+        return 0;
+    m_Blocked = row.Int();
+    m_BlockedText = m_Blocked ? AppealConditionTexts().ByCode(103)->name : CString();
+    m_PreviousAppeals = row.Long();
+    m_PreviousRechecks = row.Long();
+
+    int absent = 0;
+    switch (row.Begin(kIdentityLayout, absent, error)) {
+        case CRowReader::Failed:
+            return 0;
+        case CRowReader::Absent:
+            m_Identity = -1;
+            break;
+        case CRowReader::Read:
+            m_Identity = row.Long();
+            break;
+    }
+
+    absent = 0;
+    if (!m_Decision->LoadAppealDecisionData(column, rs, absent, error))
+        return 0;
+
+    _smart_ptr_t<CParticipant> participant(new CParticipant());
+    absent = 0;
+    if (!participant->LoadParticipant(column, rs, absent, error, 1))
+        return 0;
+    m_Participant = absent ? _smart_ptr_t<CParticipant>() : participant;
+    return 1;
+}
+
+int CAppeal::LoadDetails(CDatabase& database, CString* error) {
+    if (!m_Tasks->LoadAppealTaskData(database, error) ||
+        !m_Variant->LoadAppealVariantData(database, error) ||
+        !CAppealChangesRS(&database).Load(m_AppealID, *m_Changes, error) ||
+        !m_Barcodes->LoadAppealBarcodeData(database, error) ||
+        !m_Appendixes->LoadAppealAppendixData(database, error))
+        return 0;
+    if (m_Participant && !m_Participant->ReloadParticipant(database, error))
+        return 0;
+    return 1;
+}
+
+int CAppeal::InitAppeal(const SCHEME::CScheme& scheme, const RBD::CRegionArray& regions,
+                        CString* error, bool sub) {
+    m_REGION = regions.GetByCode(m_REGIONCODE).get();
+    const CEnum& types = AppealTypeTexts();
+    m_AppealType = types.Exists(m_AppealTypeCode) ? types.ByCode(m_AppealTypeCode) : nullptr;
+    const CEnum& conditions = AppealConditionTexts();
+    m_Condition = conditions.Exists(m_ConditionCode) ? conditions.ByCode(m_ConditionCode) : nullptr;
+    m_HumanTest = _smart_ptr_t<CHumanTest>();
+    if (m_Participant) {
+        if (!m_Participant->InitParticipant(scheme, regions, error))
+            return 0;
+        if (_smart_ptr_t<CHumanTestArray> tests = m_Participant->GetHumanTests())
+            for (const _smart_ptr_t<CHumanTest>& test : *tests)
+                if (test && test->GetHumanTestID() == m_HumanTestFK)
+                    m_HumanTest = test;
+    }
+    if (!sub)
+        return 1;
+    if (!m_Decision->InitAppealDecisionData(scheme, regions, error) ||
+        !m_Tasks->InitAppealTaskData(scheme, regions, error) ||
+        !m_Variant->InitAppealVariantData(scheme, regions, error))
+        return 0;
+    for (const _smart_ptr_t<CAppealAppendix>& appendix : *m_Appendixes)
+        if (!appendix->InitAppealAppendix(*this, scheme, regions, error))
+            return 0;
+    return 1;
+}
+
+int CAppeal::ReloadAppeal(CDatabase& database, long typeMask, CString* error) {
+    const CGuid id = m_AppealID;
+    bool found = false;
+    const int ok = ForEachRow(
+        database,
+        AppealQuery("(CAST(? AS int) & (1 << a.AppealType)) <> 0 AND a.AppealID = CAST(? AS uuid)"),
+        {CDatabaseParam(NormalMask(typeMask)), CDatabaseParam(id.AsText())},
+        [&](CRecordset& rs) {
+            // Fresh sub-records, read for this appeal: copies made before keep the old ones.
+            ClearData();
+            long column = 0;
+            int flag = 0;
+            found = true;
+            return LoadAppeal(column, rs, flag, error) != 0;
+        },
+        error);
+    if (!ok)
+        return 0;
+    if (!found) {
+        CString text;
+        text.Format("Апелляция %s не найдена.", id.GetString());
+        SetError(error, text);
+        return 0;
+    }
+    return LoadDetails(database, error);
+}
+
+int CAppeal::DoAction(const APPEALRESULT& result, CDatabase& database, CString* error) {
+    const long from = m_ConditionCode;
+    const long to = result.ResultCode;
+    const bool allowed = to == from || (to == 11 && (from == 0 || from == 10)) ||
+                         (to == 12 && from == 11) || (to == 20 && from == 12) ||
+                         ((to == 100 || to == 101) && (from == 12 || from == 20));
+    if (!allowed) {
+        CString text;
+        text.Format("Недопустимая смена состояния: %d -> %d.", static_cast<int>(from),
+                    static_cast<int>(to));
+        SetError(error, text);
+        return 0;
+    }
+    if (IsDamagedAppealComment(result.Comment)) {
+        SetError(error, "Формат комментария был испорчен! (Set)");
+        return 0;
+    }
+    // The stored condition must still be the one read: another station's change wins, and the
+    // caller's reload shows it.
+    return Execute(database,
+                   "UPDATE dbo.ac_Appeals SET AppealCondition = ?, AppealComment = ?,"
+                   " UpdateDate = LOCALTIMESTAMP(0),"
+                   " InProcess = CASE WHEN CAST(? AS int) = 20 THEN LOCALTIMESTAMP(0)"
+                   " ELSE InProcess END"
+                   " WHERE AppealID = CAST(? AS uuid) AND AppealCondition = ?",
+                   {CDatabaseParam(to), CDatabaseParam(result.Comment), CDatabaseParam(to),
+                    CDatabaseParam(m_AppealID.AsText()), CDatabaseParam(from)},
+                   error);
+}
+
+int CAppeal::DoDecline(const int& flag, CDatabase& database, CString* error) {
+    return Execute(database,
+                   "UPDATE dbo.ac_Appeals SET DeclinedByCommittee = ?,"
+                   " UpdateDate = LOCALTIMESTAMP(0) WHERE AppealID = CAST(? AS uuid)",
+                   {CDatabaseParam(flag ? 1 : 0), CDatabaseParam(m_AppealID.AsText())}, error);
+}
+
+CString CAppeal::GetQuery(const CString& filter, int windowType) {
+    CString where;
+    if (const long mask = WindowMask(windowType)) {
+        where.Format("(%ld & (1 << a.AppealType)) <> 0", mask);
+    }
+    if (!filter.IsEmpty())
+        where += (where.IsEmpty() ? "(" : " AND (") + filter + ")";
+    return AppealQuery(where);
+}
+
+// ---- the list -------------------------------------------------------------------------------
+
+int CAppealArray::LoadAppealArray(const CGuid& humanTestId, long typeMask, CDatabase& database,
+                                  CString* error) {
+    return LoadAppeals(
+        *this, "(CAST(? AS int) & (1 << a.AppealType)) <> 0 AND a.HumanTestFK = CAST(? AS uuid)",
+        {CDatabaseParam(NormalMask(typeMask)), CDatabaseParam(humanTestId.AsText())}, database,
+        error,
+        [](CAppeal& appeal, CDatabase& db, CString* e) { return appeal.LoadDetails(db, e); });
+}
+
+int CAppealArray::LoadAppealArray(const CAppealSelector& selector, CDatabase& database,
+                                  CString* error) {
+    CString where = "1 = 1";
+    std::vector<CDatabaseParam> params;
+    auto add = [&](const char* condition, CDatabaseParam value) {
+        where += " AND ";
+        where += condition;
+        params.push_back(std::move(value));
+    };
+    if (selector.GetAppealTypeMask())
+        add("(CAST(? AS int) & (1 << a.AppealType)) <> 0",
+            CDatabaseParam(NormalMask(selector.GetAppealTypeMask())));
+    if (selector.GetRegionCode())
+        add("a.REGION = ?", CDatabaseParam(selector.GetRegionCode()));
+    if (selector.GetAreaCode())
+        add("EXISTS (SELECT 1 FROM dbo.rbd_Schools AS s JOIN dbo.rbd_Areas AS ar"
+            " ON ar.AreaID = s.AreaFK WHERE s.SchoolID = p.SchoolRegistration"
+            " AND ar.AreaCode = ?)",
+            CDatabaseParam(selector.GetAreaCode()));
+    if (selector.GetSchoolCode())
+        add("EXISTS (SELECT 1 FROM dbo.rbd_Schools AS s WHERE s.SchoolID = p.SchoolRegistration"
+            " AND s.SchoolCode = ?)",
+            CDatabaseParam(selector.GetSchoolCode()));
+    if (selector.GetSubjectCode())
+        add("h.SubjectCode = ?", CDatabaseParam(selector.GetSubjectCode()));
+    if (!selector.GetExamDate().IsEmpty())
+        add("h.ExamDate = ?", CDatabaseParam(selector.GetExamDate()));
+    if (selector.GetConditionCode())
+        add("a.AppealCondition = ?", CDatabaseParam(selector.GetConditionCode()));
+    if (!selector.GetSurname().IsEmpty())
+        add("p.Surname = ?", CDatabaseParam(selector.GetSurname()));
+    if (!selector.GetName().IsEmpty())
+        add("p.Name = ?", CDatabaseParam(selector.GetName()));
+    if (!selector.GetSecondName().IsEmpty())
+        add("p.SecondName = ?", CDatabaseParam(selector.GetSecondName()));
+    if (!selector.GetDocumentSeries().IsEmpty())
+        add("p.DocumentSeries = ?", CDatabaseParam(selector.GetDocumentSeries()));
+    if (!selector.GetDocumentNumber().IsEmpty())
+        add("p.DocumentNumber = ?", CDatabaseParam(selector.GetDocumentNumber()));
+    switch (selector.GetCriterionCode()) {
+        case 0:
+            break;
+        case AppealSelectorNS::DeclinedByCommittee:
+            where += " AND a.DeclinedByCommittee = 1";
+            break;
+        case AppealSelectorNS::WithAppendixes:
+            where +=
+                " AND EXISTS (SELECT 1 FROM dbo.ac_AppealAppendixes AS x"
+                " WHERE x.AppealFK = a.AppealID)";
+            break;
+        case AppealSelectorNS::WithChangedTasks:
+            where +=
+                " AND EXISTS (SELECT 1 FROM dbo.ac_AppealTasks AS x WHERE x.AppealFK = a.AppealID)";
+            break;
+        default: {
+            CString text;
+            text.Format("Неизвестный критерий: %d.", static_cast<int>(selector.GetCriterionCode()));
+            SetError(error, text);
+            return 0;
+        }
+    }
+    // Identifiers are checked before they reach the server: a mistyped one finds nothing.
+    auto addIds = [&](const CString& list) {
+        CString markers;
+        int start = 0;
+        bool any = false;
+        while (start <= list.GetLength()) {
+            int end = list.Find(',', start);
+            if (end < 0)
+                end = list.GetLength();
+            CString id = list.Mid(start, end - start);
+            id.Trim();
+            GUID parsed;
+            if (!id.IsEmpty()) {
+                if (!CGuid::ParseText(id.GetString(), parsed))
+                    return false;
+                markers += any ? ", CAST(? AS uuid)" : "CAST(? AS uuid)";
+                params.push_back(CDatabaseParam(id));
+                any = true;
+            }
+            start = end + 1;
+        }
+        if (any)
+            where += " AND a.AppealID IN (" + markers + ")";
+        return true;
+    };
+    if (!addIds(selector.GetAppealID()) || !addIds(selector.GetAppealIDList())) {
+        Clear();
+        return 1;
+    }
+    return LoadAppeals(
+        *this, where, params, database, error,
+        [](CAppeal& appeal, CDatabase& db, CString* e) { return appeal.LoadDetails(db, e); });
+}
+
+int CAppealArray::InitAppealArray(const SCHEME::CScheme& scheme, const RBD::CRegionArray& regions,
+                                  CString* error) {
+    for (const _smart_ptr_t<CAppeal>& appeal : *this)
+        if (!appeal->InitAppeal(scheme, regions, error, true))
+            return 0;
+    return 1;
+}

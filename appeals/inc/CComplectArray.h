@@ -1,0 +1,24 @@
+#pragma once
+
+// The complects of sheets, loaded with their sheets in one pass and then initialised against
+// the scheme and the register.
+#include "CComplect.h"
+#include "CGuid.h"
+#include "CString.h"
+#include "QorControlACExport.h"
+#include "_smart_array_t.h"
+
+class CDatabase;
+
+class QOR_CONTROLAC_API CComplectArray : public _smart_array_t<CComplect> {
+public:
+    /// The complects of one human test in region `region`, each with its registration,
+    /// short-answer and detailed-answer sheets read from the same row, and the expert mark rows
+    /// and final marks of its detailed-answer sheets. On failure the array stays as it was.
+    /// (QorUseLoad)
+    int LoadComplectArray(const long& region, const CGuid& humanTestID, CDatabase& database,
+                          CString* error);
+    /// Points every complect and sheet at its register region and scheme objects. (QorUseLoad)
+    int InitComplectArray(const SCHEME::CScheme& scheme, const RBD::CRegionArray& regions,
+                          CString* error);
+};

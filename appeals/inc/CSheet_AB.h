@@ -1,0 +1,31 @@
+#pragma once
+
+// A stored short-answer sheet with its answers (shared). Its clearing and loading are the
+// participant data library's.
+#include "CAnswersData_AB.h"
+#include "CBaseSheet.h"
+#include "QorControlACExport.h"
+#include "_non_copyable_t.h"
+#include "_smart_ptr_t.h"
+
+class QOR_CONTROLAC_API CSheet_AB : public _non_copyable_t, public CBaseSheet {
+public:
+    CSheet_AB() { ClearData(); }
+    ~CSheet_AB() override {}
+
+    long GetREGIONCODE() const { return m_REGIONCODE; }
+    int GetHasSignature() const { return m_HasSignature; }
+    _smart_ptr_t<CAnswersData_AB> GetAnswers() const { return m_Answers; }
+    void SetAnswers(const _smart_ptr_t<CAnswersData_AB>& value) { m_Answers = value; }
+
+    /// Every stored value back to its empty state; the answers stay. (QorUseLoad)
+    void ClearData();
+
+private:
+    friend class CComplectArray;
+    int _LoadSheet(long& column, CRecordset& rs, int& flag, CString* error, bool check);
+
+    long m_REGIONCODE = 0;
+    int m_HasSignature = 0;
+    _smart_ptr_t<CAnswersData_AB> m_Answers;
+};

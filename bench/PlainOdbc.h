@@ -1,0 +1,55 @@
+#pragma once
+
+// The plain ODBC loop the loaders are measured against: a prepared statement with integer
+// parameters, every column of every row fetched as wide text with SQLGetData.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "CDatabase.h"
+
+// The few ODBC calls of the loop, declared here: the ODBC headers' Windows types clash with the
+// system's own.
+extern "C" {
+short SQLAllocHandle(short type, void* input, void** output);
+short SQLFreeHandle(short type, void* handle);
+short SQLPrepareW(void* hstmt, unsigned short* text, int length);
+short SQLBindParameter(void* hstmt, unsigned short number, short ioType, short cType, short sqlType,
+                       unsigned long size, short digits, void* value, long length, long* indicator);
+short SQLExecute(void* hstmt);
+short SQLNumResultCols(void* hstmt, short* count);
+short SQLFetch(void* hstmt);
+short SQLGetData(void* hstmt, unsigned short column, short cType, void* target, long size,
+                 long* indicator);
+}
+
+namespace QorBench {
+
+/// Runs `sql` with `params` bound and reads every column of every row; the number of rows.
+inline long PlainFetchAll(CDatabase& db, const char* sql, std::vector<int> params) {
+    constexpr short kHandleStmt = 3, kParamInput = 1, kCLong = 4, kSqlInteger = 4, kCWChar = -8,
+                    kNoData = 100;
+    void* hstmt = nullptr;
+    SQLAllocHandle(kHandleStmt, db.m_hdbc, &hstmt);
+    std::u16string text = db.GetDialect().ToServerText(sql);
+    SQLPrepareW(hstmt, reinterpret_cast<unsigned short*>(text.data()), int(text.size()));
+    long none = 0;
+    for (size_t i = 0; i < params.size(); ++i)
+        SQLBindParameter(hstmt, static_cast<unsigned short>(i + 1), kParamInput, kCLong,
+                         kSqlInteger, 0, 0, &params[i], 0, &none);
+    SQLExecute(hstmt);
+    short columns = 0;
+    SQLNumResultCols(hstmt, &columns);
+    long rows = 0;
+    unsigned short value[512];
+    long indicator;
+    while (SQLFetch(hstmt) != kNoData) {
+        for (unsigned short c = 1; c <= static_cast<unsigned short>(columns); ++c)
+            SQLGetData(hstmt, c, kCWChar, value, sizeof value, &indicator);
+        ++rows;
+    }
+    SQLFreeHandle(kHandleStmt, hstmt);
+    return rows;
+}
+
+}  // namespace QorBench

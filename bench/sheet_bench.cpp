@@ -1,0 +1,131 @@
+// One appeal protocol filled and saved by the workbook engine (template read, the cells of a
+// written appeal written, a few frames cleared, page 7's rows deleted, the copy saved), beside
+// libxlsxwriter writing the same cells into a new workbook. Prints the ratio (goal: 2 or less).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "BestTimes.h"
+#include "SheetLayout.h"
+#include "SheetWorkbook.h"
+
+#ifdef QOR_HAVE_XLSXWRITER
+#include <xlsxwriter.h>
+#endif
+
+namespace {
+
+struct Cell {
+    int sheet, row, column;
+    std::string text;
+};
+
+// About the entries of a written appeal: the form, appendices 1 and 2, the materials page (the
+// hidden pages are not written, only hidden).
+const std::vector<Cell>& Cells() {
+    static const std::vector<Cell> cells = [] {
+        std::vector<Cell> out;
+        for (int s : {1, 4, 5, 7}) {
+            out.push_back({s, 1, 1, "6F9619FF-8B86-D011-B42D-00C04FC964FF"});
+            out.push_back({s, 2, 1, "77-0001-2026"});
+        }
+        for (int c = 2; c <= 28; ++c)
+            for (int r : {4, 7, 9, 11, 27})
+                out.push_back({1, r, c, std::to_string(c % 10)});
+        for (int r = 13; r <= 91; r += 2) {
+            out.push_back({4, r, 1, "12(B05)"});
+            out.push_back({4, r, 6, "answer text"});
+        }
+        for (int r = 15; r <= 53; r += 2) {
+            out.push_back({5, r, 4, "5 [05]"});
+            out.push_back({5, r, 8, "2"});
+        }
+        for (int c = 2; c <= 21; ++c)
+            for (int r : {15, 18, 26, 35})
+                out.push_back({7, r, c, "1"});
+        return out;
+    }();
+    return cells;
+}
+
+const std::string& TemplateBytes() {
+    static const std::string bytes = [] {
+        std::ifstream in(QOR_SOURCE_DIR "/appeals/templates/protocol-all.layout");
+        std::string layout(std::istreambuf_iterator<char>(in), {});
+        return QorSheet::BuildFromLayout(layout)->Save(true);
+    }();
+    return bytes;
+}
+
+std::string TempPath(const char* name) {
+    return "/tmp/qor-sheet-bench-" + std::to_string(::getpid()) + "-" + name;
+}
+
+void Engine(benchmark::State& state) {
+    const std::string path = TempPath("engine.xlsx");
+    for (auto _ : state) {
+        auto book = QorSheet::Workbook::Load(TemplateBytes());
+        for (const Cell& c : Cells())
+            book->SetText(c.sheet, c.row, c.column, CString(c.text));
+        for (QorSheet::Edge e : {QorSheet::Edge::Left, QorSheet::Edge::Right, QorSheet::Edge::Top,
+                                 QorSheet::Edge::Bottom})
+            book->ClearEdge(1, {59, 1, 60, 32}, e);
+        for (int c = 31; c <= 39; ++c)
+            book->DeleteShiftUp(7, {31, 1, 31, c});
+        for (int s : {2, 3, 6, 8, 9})
+            book->SetSheetVisibility(s, QorSheet::Visibility::VeryHidden);
+        if (!book->SaveAs(CString(path), false, nullptr))
+            state.SkipWithError("save failed");
+    }
+    std::remove(path.c_str());
+}
+
+#ifdef QOR_HAVE_XLSXWRITER
+void Xlsxwriter(benchmark::State& state) {
+    const std::string path = TempPath("xlsxwriter.xlsx");
+    for (auto _ : state) {
+        lxw_workbook* book = workbook_new(path.c_str());
+        std::vector<lxw_worksheet*> sheets;
+        for (int s = 1; s <= 9; ++s)
+            sheets.push_back(workbook_add_worksheet(book, nullptr));
+        for (const Cell& c : Cells())
+            worksheet_write_string(sheets[static_cast<size_t>(c.sheet - 1)],
+                                   static_cast<lxw_row_t>(c.row - 1),
+                                   static_cast<lxw_col_t>(c.column - 1), c.text.c_str(), nullptr);
+        if (workbook_close(book) != LXW_NO_ERROR)
+            state.SkipWithError("libxlsxwriter failed");
+    }
+    std::remove(path.c_str());
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TemplateBytes();
+    benchmark::RegisterBenchmark("Protocol_Engine", Engine)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5);
+#ifdef QOR_HAVE_XLSXWRITER
+    benchmark::RegisterBenchmark("Protocol_Xlsxwriter", Xlsxwriter)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5);
+#endif
+    benchmark::Initialize(&argc, argv);
+    QorBench::BestTimes reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto& best = reporter.Best();
+    std::printf("\n%zu cells per protocol\n", Cells().size());
+    if (best.count("Protocol_Engine") && best.count("Protocol_Xlsxwriter"))
+        std::printf("Engine / libxlsxwriter, best of 5: %.2f (goal: 2 or less)\n",
+                    best.at("Protocol_Engine") / best.at("Protocol_Xlsxwriter"));
+    else
+        std::printf("libxlsxwriter not found: no yardstick (install libxlsxwriter-dev)\n");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,130 @@
+#include "ZipPackage.h"
+
+#include <zip.h>
+
+#include <memory>
+#include <set>
+
+#include "SheetFailure.h"
+
+namespace QorSheet::Internal {
+namespace {
+
+[[noreturn]] void Refuse(const char* why) {
+    CString text;
+    text.Format("Файл книги поврежден или не поддерживается: %s.", why);
+    throw SheetFailure(text);
+}
+
+struct ZipCloser {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+struct FileCloser {
+    void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+
+}  // namespace
+
+ZipEntries ReadZip(std::string_view bytes, const ZipLimits& limits) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    if (!source)
+        Refuse("нет памяти");
+    std::unique_ptr<zip_t, ZipCloser> archive(zip_open_from_source(source, ZIP_RDONLY, &error));
+    if (!archive) {
+        zip_source_free(source);
+        zip_error_fini(&error);
+        Refuse("это не zip-архив");
+    }
+    zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    if (count < 0 || static_cast<size_t>(count) > limits.maxEntries)
+        Refuse("слишком много частей");
+    ZipEntries entries;
+    std::set<std::string> names;
+    size_t total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive.get(), i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+            !(st.valid & ZIP_STAT_SIZE))
+            Refuse("нечитаемая часть");
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+            Refuse("зашифрованная часть");
+        if (st.size > limits.maxEntrySize || st.size > limits.maxTotalSize - total)
+            Refuse("слишком большая часть");
+        std::string name(st.name);
+        if (!names.insert(name).second)
+            Refuse("повторяющаяся часть");
+        std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive.get(), i, 0));
+        if (!file)
+            Refuse("нечитаемая часть");
+        std::string data(static_cast<size_t>(st.size), '\0');
+        size_t got = 0;
+        while (got < data.size()) {
+            zip_int64_t n = zip_fread(file.get(), data.data() + got, data.size() - got);
+            if (n <= 0)
+                Refuse("часть короче заявленного");
+            got += static_cast<size_t>(n);
+        }
+        // Data that goes on past its declared size is a trick, not a workbook.
+        char extra;
+        if (zip_fread(file.get(), &extra, 1) != 0)
+            Refuse("часть длиннее заявленного");
+        total += data.size();
+        entries.emplace_back(std::move(name), std::move(data));
+    }
+    return entries;
+}
+
+std::string WriteZip(const ZipEntries& entries) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (!buffer)
+        throw SheetFailure("Недостаточно памяти для записи книги.");
+    zip_source_keep(buffer);
+    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    if (!archive) {
+        zip_source_free(buffer);
+        throw SheetFailure("Недостаточно памяти для записи книги.");
+    }
+    bool ok = true;
+    for (const auto& [name, data] : entries) {
+        zip_source_t* part = zip_source_buffer(archive, data.data(), data.size(), 0);
+        zip_int64_t index = part ? zip_file_add(archive, name.c_str(), part, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
+            zip_source_free(part);
+            ok = false;
+            break;
+        }
+        // The fastest deflate: parts are small and repetitive, and the save waits on it.
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
+    }
+    std::string out;
+    if (!ok || zip_close(archive) != 0) {
+        if (ok)
+            zip_discard(archive);
+        else
+            zip_discard(archive);
+        zip_source_free(buffer);
+        throw SheetFailure("Ошибка упаковки книги.");
+    }
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_source_stat(buffer, &st) == 0 && zip_source_open(buffer) == 0) {
+        out.resize(static_cast<size_t>(st.size));
+        zip_int64_t n = zip_source_read(buffer, out.data(), out.size());
+        zip_source_close(buffer);
+        if (n != static_cast<zip_int64_t>(out.size()))
+            ok = false;
+    } else {
+        ok = false;
+    }
+    zip_source_free(buffer);
+    if (!ok)
+        throw SheetFailure("Ошибка упаковки книги.");
+    return out;
+}
+
+}  // namespace QorSheet::Internal

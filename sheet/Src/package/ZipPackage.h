@@ -1,0 +1,30 @@
+#pragma once
+
+// A zip container held in memory, entry by entry in the stored order. Reading refuses what a
+// hostile file could use against us: too many entries, entries too large in total or alone,
+// encrypted or duplicated entries, and data that inflates past its declared size.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "QorSheetExport.h"
+
+namespace QorSheet::Internal {
+
+struct ZipLimits {
+    size_t maxEntries = 4096;
+    // Ample for any template or copy of ours; a sheet part this size already parses into
+    // hundreds of megabytes of nodes.
+    size_t maxEntrySize = 16u << 20;
+    size_t maxTotalSize = 64u << 20;
+};
+
+using ZipEntries = std::vector<std::pair<std::string, std::string>>;
+
+/// The entries of the zip in `bytes`; throws SheetFailure on a damaged or refused container.
+QOR_SHEET_API ZipEntries ReadZip(std::string_view bytes, const ZipLimits& limits = ZipLimits());
+/// A deflated zip of `entries` in their order.
+QOR_SHEET_API std::string WriteZip(const ZipEntries& entries);
+
+}  // namespace QorSheet::Internal

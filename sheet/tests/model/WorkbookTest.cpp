@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "SafeSaveFileLayer.h"
+#include "SheetWorkbook.h"
+#include "TempDir.h"
+#include "ZipPackage.h"
+
+using namespace QorSheet;
+
+namespace {
+
+std::unique_ptr<Workbook> Reload(const Workbook& book, bool asTemplate = false) {
+    return Workbook::Load(book.Save(asTemplate));
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST(SheetWorkbook, TextsRoundTripByteForByte) {
+    // clang-format off
+    const char* const texts[] = {
+        "007", "0", "1e5", "  края  ", "a\r\nb", "a\rb", "a\nb", "\r\n", " ", "tab\there",
+        "Фамилия Имя", "<&>\"'", "_x0041_", "_x005F_", "\x01\x1f", "№ 5 «ёЁ»", "=1+1",
+    };
+    // clang-format on
+    auto book = Workbook::CreateNew(1);
+    int row = 1;
+    for (const char* t : texts)
+        book->SetText(1, row++, 2, t);
+    auto back = Reload(*book);
+    row = 1;
+    for (const char* t : texts)
+        EXPECT_EQ(back->GetText(1, row++, 2), CString(t)) << t;
+}
+
+TEST(SheetWorkbook, CarriageReturnIsStoredAsACharacterReference) {
+    auto book = Workbook::CreateNew(1);
+    book->SetText(1, 1, 1, "a\r\nb");
+    std::string xml = book->PartBytes("xl/worksheets/sheet1.xml");
+    EXPECT_NE(xml.find("a&#13;\nb"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("xml:space=\"preserve\""), std::string::npos);
+    EXPECT_NE(xml.find("t=\"inlineStr\""), std::string::npos);
+}
+
+TEST(SheetWorkbook, CyrillicSheetNamesRoundTrip) {
+    auto book = Workbook::CreateNew(2);
+    EXPECT_EQ(book->SheetName(1), CString("Лист1"));
+    book->SetSheetName(1, "Участники");
+    book->SetSheetName(2, "Форма 2-АП");
+    auto back = Reload(*book);
+    EXPECT_EQ(back->SheetName(1), CString("Участники"));
+    EXPECT_EQ(back->SheetName(2), CString("Форма 2-АП"));
+    EXPECT_THROW(book->SetSheetName(2, "участники"), SheetFailure);
+    EXPECT_THROW(book->SetSheetName(2, "a/b"), SheetFailure);
+}
+
+TEST(SheetWorkbook, VeryHiddenSheetIsStoredSo) {
+    auto book = Workbook::CreateNew(3);
+    book->SetSheetVisibility(1, Visibility::VeryHidden);
+    book->SetSheetVisibility(2, Visibility::Hidden);
+    auto back = Reload(*book);
+    EXPECT_EQ(back->SheetVisibility(1), Visibility::VeryHidden);
+    EXPECT_EQ(back->SheetVisibility(2), Visibility::Hidden);
+    EXPECT_EQ(back->SheetVisibility(3), Visibility::Visible);
+    EXPECT_NE(back->PartBytes("xl/workbook.xml").find("state=\"veryHidden\""), std::string::npos);
+    // The active tab moves off a hidden sheet; the last visible one cannot be hidden.
+    EXPECT_NE(back->PartBytes("xl/workbook.xml").find("activeTab=\"2\""), std::string::npos);
+    EXPECT_THROW(book->SetSheetVisibility(3, Visibility::VeryHidden), SheetFailure);
+}
+
+TEST(SheetWorkbook, TemplateAndWorkbookDifferOnlyInTheirContentType) {
+    auto book = Workbook::CreateNew(1);
+    auto asTemplate = Reload(*book, true);
+    EXPECT_TRUE(asTemplate->IsTemplate());
+    auto asBook = Reload(*asTemplate, false);
+    EXPECT_FALSE(asBook->IsTemplate());
+    EXPECT_NE(asBook->PartBytes("[Content_Types].xml").find("sheet.main+xml"), std::string::npos);
+}
+
+TEST(SheetWorkbook, UnknownAndUntouchedPartsStayByteForByte) {
+    auto made = Workbook::CreateNew(2);
+    made->SetText(2, 1, 1, "как было");
+    auto entries = QorSheet::Internal::ReadZip(made->Save(false));
+    const std::string binary("\x00\xff\x10 printer", 11);
+    const std::string custom = "<?xml version='1.0'?>\n<x   a='1' >  odd spacing </x>";
+    entries.emplace_back("xl/printerSettings/printerSettings1.bin", binary);
+    entries.emplace_back("customXml/item1.xml", custom);
+    auto book = Workbook::Load(QorSheet::Internal::WriteZip(entries));
+    const std::string sheet2 = book->PartBytes("xl/worksheets/sheet2.xml");
+    book->SetText(1, 5, 5, "новое");
+    book->SetSheetVisibility(1, Visibility::VeryHidden);
+    auto back = QorSheet::Internal::ReadZip(book->Save(false));
+    std::map<std::string, std::string> parts(back.begin(), back.end());
+    EXPECT_EQ(parts["xl/printerSettings/printerSettings1.bin"], binary);
+    EXPECT_EQ(parts["customXml/item1.xml"], custom);
+    EXPECT_EQ(parts["xl/worksheets/sheet2.xml"], sheet2);
+}
+
+TEST(SheetWorkbook, ClearingAnEdgeClearsTheNeighboursFacingEdge) {
+    auto book = Workbook::CreateNew(1);
+    book->SetBorders(1, {1, 1, 5, 5}, "thin");
+    book->ClearEdge(1, {3, 2, 3, 4}, Edge::Top);
+    book->ClearEdge(1, {3, 2, 3, 4}, Edge::Left);
+    auto back = Reload(*book);
+    // clang-format off
+    const struct { int row, column; Edge edge; const char* style; } cases[] = {
+        {3, 2, Edge::Top,    ""},     {2, 2, Edge::Bottom, ""},     // across the top
+        {3, 4, Edge::Top,    ""},     {2, 4, Edge::Bottom, ""},
+        {3, 2, Edge::Left,   ""},     {3, 1, Edge::Right,  ""},     // across the left side
+        {3, 3, Edge::Left,   ""},     {3, 2, Edge::Right,  ""},     // inside the range
+        {3, 4, Edge::Right,  "thin"}, {3, 5, Edge::Left,   "thin"}, // right side untouched
+        {3, 3, Edge::Bottom, "thin"}, {4, 3, Edge::Top,    "thin"},
+        {2, 1, Edge::Bottom, "thin"}, {2, 5, Edge::Bottom, "thin"}, // outside the columns
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(back->BorderStyle(1, c.row, c.column, c.edge), CString(c.style))
+            << c.row << "," << c.column << " edge " << static_cast<int>(c.edge);
+}
+
+TEST(SheetWorkbook, DeleteShiftUpMovesCellsAndWholeMerges) {
+    auto book = Workbook::CreateNew(1);
+    for (int r = 9; r <= 14; ++r)
+        for (int c = 1; c <= 4; ++c)
+            book->SetText(1, r, c, CellName(r, c));
+    book->Merge(1, {12, 1, 13, 2});  // wholly below: moves
+    book->Merge(1, {10, 3, 10, 4});  // wholly in the deleted row: goes
+    book->Merge(1, {20, 6, 20, 8});  // outside the columns: stays
+    book->DeleteShiftUp(1, {10, 1, 10, 4});
+    auto back = Reload(*book);
+    // clang-format off
+    const struct { int row, column; const char* text; } cases[] = {
+        {9, 1, "A9"}, {10, 1, "A11"}, {11, 2, "B12"}, {13, 4, "D14"}, {14, 4, ""}, {14, 1, ""},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(back->GetText(1, c.row, c.column), CString(c.text)) << c.row << "," << c.column;
+    std::vector<Area> expected = {{11, 1, 12, 2}, {20, 6, 20, 8}};
+    EXPECT_EQ(back->Merges(1), expected);
+}
+
+TEST(SheetWorkbook, DeleteThatWouldCutAMergeIsRefusedAndChangesNothing) {
+    // clang-format off
+    const struct { const char* what; Area merge; } cases[] = {
+        {"spans the deleted row and the row above", {9, 1, 10, 1}},
+        {"spans the deleted row and the row below", {10, 2, 11, 2}},
+        {"crosses the right end of the columns",    {12, 4, 12, 5}},
+        {"crosses the left end of the columns",     {14, 1, 14, 2}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        auto book = Workbook::CreateNew(1);
+        book->SetText(1, 11, 1, "below");
+        book->Merge(1, c.merge);
+        const std::string before = book->Save(false);
+        Area deleted =
+            c.merge.left == 1 && c.merge.right == 2 ? Area{10, 2, 10, 4} : Area{10, 1, 10, 4};
+        EXPECT_THROW(book->DeleteShiftUp(1, deleted), SheetFailure) << c.what;
+        EXPECT_EQ(book->Save(false), before) << c.what;
+    }
+}
+
+TEST(SheetWorkbook, MergeOverlappingAnotherIsRefused) {
+    auto book = Workbook::CreateNew(1);
+    book->Merge(1, {1, 2, 1, 7});
+    EXPECT_THROW(book->Merge(1, {1, 7, 2, 8}), SheetFailure);
+    EXPECT_NO_THROW(book->Merge(1, {1, 2, 1, 7}));
+    EXPECT_EQ(book->Merges(1).size(), 1u);
+}
+
+TEST(SheetWorkbook, ReaderRefusesBadCellAddressesAndParts) {
+    auto good = QorSheet::Internal::ReadZip(Workbook::CreateNew(1)->Save(false));
+    auto with = [&](const std::string& part, const std::string& bytes) {
+        auto e = good;
+        for (auto& [n, b] : e)
+            if (n == part)
+                b = bytes;
+        return QorSheet::Internal::WriteZip(e);
+    };
+    const std::string head =
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+    // clang-format off
+    const struct { const char* what; std::string bytes; } cases[] = {
+        {"cell past the last column", with("xl/worksheets/sheet1.xml", head + "<sheetData><row r=\"1\"><c r=\"XFE1\"/></row></sheetData></worksheet>")},
+        {"cell in another row",       with("xl/worksheets/sheet1.xml", head + "<sheetData><row r=\"1\"><c r=\"A2\"/></row></sheetData></worksheet>")},
+        {"row zero",                  with("xl/worksheets/sheet1.xml", head + "<sheetData><row r=\"0\"/></sheetData></worksheet>")},
+        {"rows out of order",         with("xl/worksheets/sheet1.xml", head + "<sheetData><row r=\"3\"/><row r=\"2\"/></sheetData></worksheet>")},
+        {"same cell twice",           with("xl/worksheets/sheet1.xml", head + "<sheetData><row r=\"1\"><c r=\"B1\"/><c r=\"B1\"/></row></sheetData></worksheet>")},
+        {"bad merge",                 with("xl/worksheets/sheet1.xml", head + "<sheetData/><mergeCells><mergeCell ref=\"A0:B1\"/></mergeCells></worksheet>")},
+        {"entity in the workbook",    with("xl/workbook.xml", "<!DOCTYPE w [<!ENTITY a \"b\">]><workbook/>")},
+        {"empty input",               ""},
+        {"no content types",          QorSheet::Internal::WriteZip({{"xl/workbook.xml", "<workbook/>"}})},
+    };
+    // clang-format on
+    // A sheet is read when it is first used: its faults show then.
+    for (const auto& c : cases)
+        EXPECT_THROW(Workbook::Load(c.bytes)->GetText(1, 1, 1), SheetFailure) << c.what;
+}
+
+TEST(SheetWorkbook, CellNamesBothWays) {
+    // clang-format off
+    const struct { int row, column; const char* name; } cases[] = {
+        {1, 1, "A1"}, {9, 26, "Z9"}, {7, 27, "AA7"}, {63, 52, "AZ63"}, {1, 16384, "XFD1"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        EXPECT_EQ(CellName(c.row, c.column), CString(c.name));
+        int r = 0, col = 0;
+        EXPECT_TRUE(ParseCellName(c.name, &r, &col));
+        EXPECT_EQ(r, c.row);
+        EXPECT_EQ(col, c.column);
+    }
+    int r, c;
+    for (const char* bad : {"", "A", "1", "A0", "XFE1", "A1048577", "A1B", "$A$1"})
+        EXPECT_FALSE(ParseCellName(bad, &r, &c)) << bad;
+}
+
+namespace {
+
+// Fails the k-th file call of a save, counting from 1.
+class FailingCall : public QorPlatform::Internal::SafeSaveFileLayer {
+public:
+    explicit FailingCall(int k) : m_k(k) {}
+    int calls = 0;
+    int MakeTemp(char* t) override { return Hit() ? Fail() : SafeSaveFileLayer::MakeTemp(t); }
+    ssize_t Write(int fd, const void* d, size_t n) override {
+        return Hit() ? Fail() : SafeSaveFileLayer::Write(fd, d, n);
+    }
+    int Sync(int fd) override { return Hit() ? Fail() : SafeSaveFileLayer::Sync(fd); }
+    int ChangeMode(int fd, mode_t m) override {
+        return Hit() ? Fail() : SafeSaveFileLayer::ChangeMode(fd, m);
+    }
+    int Close(int fd) override {
+        if (Hit()) {
+            SafeSaveFileLayer::Close(fd);
+            return Fail();
+        }
+        return SafeSaveFileLayer::Close(fd);
+    }
+    int Rename(const char* a, const char* b) override {
+        return Hit() ? Fail() : SafeSaveFileLayer::Rename(a, b);
+    }
+    int OpenFolder(const char* p) override {
+        return Hit() ? Fail() : SafeSaveFileLayer::OpenFolder(p);
+    }
+
+private:
+    bool Hit() { return ++calls == m_k; }
+    static int Fail() {
+        errno = EIO;
+        return -1;
+    }
+    int m_k;
+};
+
+}  // namespace
+
+TEST(SheetWorkbook, SaveFailedAtAnyCallLeavesTheOldFile) {
+    QorTest::TempDir dir("qor-sheet-save");
+    const std::string path = (dir.Path() / "Protocol.xlsx").string();
+    auto old = Workbook::CreateNew(1);
+    old->SetText(1, 1, 1, "old");
+    ASSERT_TRUE(old->SaveAs(CString(path), false, nullptr));
+    const std::string before = ReadAll(path);
+    auto book = Workbook::CreateNew(1);
+    book->SetText(1, 1, 1, "new");
+    int failed = 0;
+    for (int k = 1; k < 50; ++k) {
+        FailingCall layer(k);
+        QorPlatform::Internal::SetSafeSaveFileLayer(&layer);
+        CString error;
+        BOOL ok = book->SaveAs(CString(path), false, &error);
+        QorPlatform::Internal::SetSafeSaveFileLayer(nullptr);
+        if (layer.calls < k) {
+            EXPECT_TRUE(ok);
+            break;
+        }
+        ++failed;
+        if (ok)  // a failed folder sync after the rename still leaves a whole new file
+            continue;
+        EXPECT_FALSE(error.IsEmpty());
+        EXPECT_EQ(ReadAll(path), before) << "call " << k;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            EXPECT_EQ(entry.path().filename(), "Protocol.xlsx") << "call " << k;
+    }
+    EXPECT_GT(failed, 3);
+    EXPECT_EQ(Workbook::LoadFile(CString(path))->GetText(1, 1, 1), CString("new"));
+}
