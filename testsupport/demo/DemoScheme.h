@@ -244,7 +244,8 @@ inline void AddSheet(SCHEME::CScheme& scheme, const SheetPlan& plan) {
     for (const Placed& at : placed) {
         ++number;
         SCHEME::SHEETFIELD field;
-        field.SheetFieldID = plan.id * 100 + number;
+        // A thousand a sheet: the essay form places 287 fields.
+        field.SheetFieldID = plan.id * 1000 + number;
         field.SheetFK = plan.id;
         field.FieldFK = at.field;
         field.FieldNumber = number;
