@@ -1,27 +1,43 @@
 // The station in the inner use mode against the test server: the operator types a login and
-// password of the test's own into the log-in dialog, and start-up leaves neither a connection
-// nor an open session behind, whatever happens, and shows no password anywhere.
+// password of the test's own into the log-in dialog, the demo scheme stored in the scheme tables
+// loads, and start-up leaves neither a connection nor an open session behind, whatever happens,
+// and shows no password anywhere.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include <QComboBox>
+
+#include "CCreateDlg.h"
+#include "CDepartment.h"
+#include "CDepartmentArray.h"
 #include "CMainFrame.h"
 #include "CQuillet.h"
-#include "CScheme.h"
 #include "CRecordset.h"
+#include "CScheme.h"
 #include "CSettingsDB.h"
+#include "CSubject.h"
+#include "CSubjectArray.h"
+#include "CTestType.h"
+#include "CTestTypeArray.h"
 #include "DbTestServer.h"
+#include "DemoScheme.h"
 #include "LoginDialogAnswer.h"
 #include "OperatorLogin.h"
 #include "Profile.h"
 #include "RecordingNotifier.h"
 #include "StationFixture.h"
+#include "StationText.h"
+#include "StoredDemoScheme.h"
 #include "UtilRegistry.h"
 
 namespace {
 
 constexpr char Key[] = "QorStationInnerUseDbTest";
+
+namespace Demo = QorTest::Demo;
+using StoredKey = QorTest::StoredDemoScheme::Key;
 
 class InnerUseDbTest : public DbFixture {
 protected:
@@ -45,10 +61,14 @@ protected:
         EXPECT_EQ(settings.SaveRegistry(&error), 1) << error.GetString();
         data = std::make_unique<QorTest::EnvGuard>("XDG_DATA_HOME", dir.File("data"));
         user.Create(db, "qor_station", 1000000000L + long(getpid()), "Оператор Станции");
+        stored = std::make_unique<QorTest::StoredDemoScheme>(db);
+        CString stores;
+        EXPECT_TRUE(stored->Store(&stores)) << stores.GetString();
         return !HasFailure();
     }
     void SetUp() override {}
     void TearDown() override {
+        stored.reset();
         if (db.IsOpen())
             user.Drop();
     }
@@ -104,11 +124,25 @@ protected:
     QorTest::RegistryDirGuard registry{QorTest::StationRegistryFolder(dir)};
     std::unique_ptr<QorTest::EnvGuard> data;
     QorTest::OperatorLogin user;
+    std::unique_ptr<QorTest::StoredDemoScheme> stored;
 };
 
-TEST_F(InnerUseDbTest, OperatorLogsInAndTheSchemeLoadsOverAClosedSession) {
+TEST_F(InnerUseDbTest, OperatorLogsInAndTheStoredSchemeLoadsOverAClosedSession) {
     if (!Start())
         return;
+    // A second department of the test's own beside the demo's, so the list has a choice.
+    using Stored = QorTest::StoredDemoScheme;
+    const CString second = Stored::DepartmentKey(Stored::kRange - 1);
+    SCHEME::CDepartment department;
+    department.SetDepartmentCode(second);
+    department.SetDepartmentName("Второй центр");
+    department.SetRegionCode(stored->Moved(StoredKey::Region, Demo::OtherRegionCode));
+    department.SetCuratorCode(stored->Moved(StoredKey::Curator, Demo::CuratorCode));
+    CString error;
+    ASSERT_TRUE(department.InsertDB(db, &error)) << error.GetString();
+    const auto demo = Demo::MakeScheme(&error);
+    ASSERT_TRUE(demo) << error.GetString();
+
     Platform::RecordingNotifier boxes;
     {
         QorTest::AnswerLoginDialog(true, user.login, user.password);
@@ -116,9 +150,66 @@ TEST_F(InnerUseDbTest, OperatorLogsInAndTheSchemeLoadsOverAClosedSession) {
         ASSERT_EQ(quillet.InitInstance(), TRUE);
         EXPECT_TRUE(quillet.GetMainFrame()->isVisible());
         EXPECT_EQ(quillet.GetSchemes().IsInnerUseMode(), 1);
-        EXPECT_EQ(quillet.GetSchemes().GetScheme()->GetSchemeTypeCode(), 3);
+        const SCHEME::CScheme& scheme = *quillet.GetSchemes().GetScheme();
+        EXPECT_EQ(scheme.GetSchemeTypeCode(), 3);
         // Start-up keeps neither the client's connections nor the scheme's.
         EXPECT_EQ(user.Connections(), 0);
+
+        // Every demo test type with its subjects, and each subject's answer forms bound to
+        // their layouts.
+        for (const auto& demoType : *demo->GetTestTypes()) {
+            const auto testType = scheme.GetTestTypes()->GetByCode(
+                stored->Moved(StoredKey::TestTypeCode, demoType->GetTestTypeCode()));
+            ASSERT_TRUE(testType) << demoType->GetTestTypeName().GetString();
+            EXPECT_EQ(testType->GetTestTypeName(), demoType->GetTestTypeName());
+            ASSERT_EQ(testType->GetSubjects()->Size(), demoType->GetSubjects()->Size());
+            for (const auto& demoSubject : *demoType->GetSubjects()) {
+                const auto subject =
+                    testType->GetSubjects()->GetByCode(demoSubject->GetSubjectCode());
+                ASSERT_TRUE(subject) << demoSubject->GetSubjectName().GetString();
+                EXPECT_EQ(subject->GetSubjectName(), demoSubject->GetSubjectName());
+                EXPECT_EQ(subject->GetVariants()->Size(), demoSubject->GetVariants()->Size());
+                ASSERT_EQ(subject->GetSheets()->Size(), demoSubject->GetSheets()->Size());
+                for (const auto& demoSheet : *demoSubject->GetSheets()) {
+                    const auto sheet = subject->GetSheets()->GetByCode(demoSheet->GetSheetCode());
+                    ASSERT_TRUE(sheet && sheet->GetSheet())
+                        << demoSheet->GetSheetName().GetString();
+                    EXPECT_EQ(sheet->GetSheet()->GetFields()->Size(),
+                              demoSheet->GetSheet()->GetFields()->Size());
+                    EXPECT_EQ(sheet->GetSheet()->GetSheetName(),
+                              demoSheet->GetSheet()->GetSheetName());
+                }
+            }
+        }
+        const auto mathematics =
+            scheme.GetTestTypes()
+                ->GetByCode(stored->Moved(StoredKey::TestTypeCode, Demo::UnifiedTestTypeCode))
+                ->GetSubjects()
+                ->GetByCode(Demo::MathematicsSubjectCode);
+        EXPECT_EQ(mathematics->GetTasksConfig()->ExerciseCount(), 2u);
+
+        const auto own =
+            scheme.GetDepartments()->GetByCode(stored->DepartmentCode(Demo::DepartmentCode));
+        ASSERT_TRUE(own);
+        EXPECT_EQ(own->GetDepartmentName(), Demo::DepartmentName);
+        EXPECT_EQ(own->GetRegionCode(), stored->Moved(StoredKey::Region, Demo::RegionCode));
+        ASSERT_TRUE(scheme.GetDepartments()->GetByCode(second));
+
+        // The new-package dialog lists every department of the loaded scheme, in its order,
+        // with the preset one selected.
+        CCreateDlg dialog(quillet.GetSchemes());
+        dialog.m_strDepartmentCode = second;
+        ASSERT_TRUE(dialog.OnInitDialog());
+        auto* list = qobject_cast<QComboBox*>(dialog.GetDlgItem(CCreateDlg::IdDepartment));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->count(), int(scheme.GetDepartments()->Size()));
+        for (int i = 0; i < list->count(); ++i)
+            EXPECT_EQ(list->itemData(i).value<quintptr>(),
+                      reinterpret_cast<quintptr>(scheme.GetDepartments()->Get(i).get()))
+                << i;
+        EXPECT_TRUE(list->currentText().startsWith(Station::ToQt(second)));
+        EXPECT_EQ(dialog.m_strDepartmentCode, second);
+        dialog.reject();
     }
     const auto sessions = Sessions();
     EXPECT_EQ(sessions.first, 1);

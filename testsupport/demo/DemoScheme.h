@@ -244,7 +244,8 @@ inline void AddSheet(SCHEME::CScheme& scheme, const SheetPlan& plan) {
     for (const Placed& at : placed) {
         ++number;
         SCHEME::SHEETFIELD field;
-        field.SheetFieldID = plan.id * 100 + number;
+        // A thousand a sheet: the essay form places 287 fields.
+        field.SheetFieldID = plan.id * 1000 + number;
         field.SheetFK = plan.id;
         field.FieldFK = at.field;
         field.FieldNumber = number;
@@ -304,13 +305,14 @@ inline void AddDictionaries(SCHEME::CScheme& scheme) {
     scheme.GetDepartments()->Add(SCHEME::CDepartment::Create(department));
 }
 
-/// A task with its answer key as categories: 0 for a wrong answer, 1 for `key`.
-inline _smart_ptr_t<SCHEME::CTask> Task(long id, long variant, long type, long number,
+/// A task with its answer key as categories: 0 for a wrong answer, 1 for `key`. Main numbers run
+/// through the variant from 1, as a scheme database holds them.
+inline _smart_ptr_t<SCHEME::CTask> Task(long id, long variant, long main, long type, long number,
                                         long checkCode, const char* key) {
     _smart_ptr_t<SCHEME::CTask> task(new SCHEME::CTask);
     task->SetTaskID(id);
     task->SetVariantFK(variant);
-    task->SetMainNumber(type * 100 + number);
+    task->SetMainNumber(main);
     task->SetTaskTypeCode(type);
     task->SetTaskNumber(number);
     task->SetCheckTypeCode(checkCode);
@@ -334,11 +336,11 @@ inline _smart_ptr_t<SCHEME::CVariant> Variant(long id, long testType, long subje
     variant->SetVariantCode(code);
     variant->SetTaskAmountB(3);
     variant->SetTaskAmountC(2);
-    variant->GetTasks()->Add(Task(id * 10 + 1, id, 1, 1, DichotomicCheckCode, "12"));
-    variant->GetTasks()->Add(Task(id * 10 + 2, id, 1, 2, DichotomicCheckCode, "345"));
-    variant->GetTasks()->Add(Task(id * 10 + 3, id, 1, 3, PositionalCheckCode, "213"));
-    variant->GetTasks()->Add(Task(id * 10 + 4, id, 2, 1, DefaultCheckCode, "2"));
-    variant->GetTasks()->Add(Task(id * 10 + 5, id, 2, 2, DefaultCheckCode, "3"));
+    variant->GetTasks()->Add(Task(id * 10 + 1, id, 1, 1, 1, DichotomicCheckCode, "12"));
+    variant->GetTasks()->Add(Task(id * 10 + 2, id, 2, 1, 2, DichotomicCheckCode, "345"));
+    variant->GetTasks()->Add(Task(id * 10 + 3, id, 3, 1, 3, PositionalCheckCode, "213"));
+    variant->GetTasks()->Add(Task(id * 10 + 4, id, 4, 2, 1, DefaultCheckCode, "2"));
+    variant->GetTasks()->Add(Task(id * 10 + 5, id, 5, 2, 2, DefaultCheckCode, "3"));
     return variant;
 }
 

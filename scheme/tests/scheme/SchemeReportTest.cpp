@@ -153,7 +153,7 @@ const FaultCase kFaults[] = {
          record.FieldFK = 99;
          placed = record;
      }, 0, 1, "",
-     "    Поле бланка #0 [101] №1 '' Бланк {1} поле: 99 '' [x]\n"},
+     "    Поле бланка #0 [1001] №1 '' Бланк {1} поле: 99 '' [x]\n"},
 };
 // clang-format on
 

@@ -1,0 +1,311 @@
+#pragma once
+
+// Recordsets over the participant data that host programs open on a connection of their own:
+// each binds the columns of one table or view of the participant data library's schema, in the
+// order its default statement selects them, and reads the whole row. The constructors, the
+// default statements and the bindings are the participant data library's (QorUseLoad); the
+// destructors stay here with the classes.
+#include "CDatabaseParam.h"
+#include "CRecordset.h"
+#include "Collections.h"
+#include "CString.h"
+#include "QorControlACExport.h"
+#include "WinTypes.h"
+
+class CDatabase;
+
+namespace Recordsets {
+
+/// An expert of a region's commissions (rbd_Experts).
+class QOR_CONTROLAC_API CRSExpert : public CRecordset {
+public:
+    explicit CRSExpert(CDatabase* database);
+    CRSExpert() : CRSExpert(nullptr) {}
+    ~CRSExpert() override {}
+
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* fx) override;
+
+    CString m_ExpertID;
+    long m_REGION = 0;
+    CString m_Surname;
+    CString m_Name;
+    CString m_SecondName;
+    CString m_DocumentSeries;
+    CString m_DocumentNumber;
+    long m_InConflictCommission = 0;
+    long m_ExpertCode = 0;
+    long m_IsDeleted = 0;
+};
+
+/// The control sum of one scanned image, with its parent image and its place in the document
+/// (sheets.CRC).
+class QOR_CONTROLAC_API CRSCRC : public CRecordset {
+public:
+    explicit CRSCRC(CDatabase* database);
+    CRSCRC() : CRSCRC(nullptr) {}
+    ~CRSCRC() override {}
+
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* fx) override;
+
+    long m_REGION = 0;
+    CString m_ImageID;
+    CString m_ParentID;
+    long m_ImageType = 0;
+    CString m_Code;
+    CString m_ProjectName;
+    CString m_BatchName;
+    long m_DocPosition = 0;
+    CString m_CRC;
+    DBTimeStamp m_Calculated;
+    long m_NotActual = 0;
+};
+
+/// The control sums of a sheet's images as the scanning batch recorded them: the image, its
+/// parent, the batch and the places in both (sheets.CRC).
+class QOR_CONTROLAC_API CRSImagesControlSum : public CRecordset {
+public:
+    explicit CRSImagesControlSum(CDatabase* database);
+    CRSImagesControlSum() : CRSImagesControlSum(nullptr) {}
+    ~CRSImagesControlSum() override {}
+
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* fx) override;
+
+    long m_REGION = 0;
+    CString m_ImageID;
+    CString m_ParentID;
+    CString m_Code;
+    CString m_ProjectName;
+    CString m_BatchID;
+    CString m_BatchName;
+    long m_DocPosition = 0;
+    long m_BatchPosition = 0;
+    CString m_CRC;
+    long m_NotActual = 0;
+};
+
+/// A package of forms as its file and header name it (sht_Packages).
+class QOR_CONTROLAC_API CRSPackage : public CRecordset {
+public:
+    explicit CRSPackage(CDatabase* database);
+    CRSPackage() : CRSPackage(nullptr) {}
+    ~CRSPackage() override {}
+
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* fx) override;
+
+    CString m_PackageID;
+    long m_REGION = 0;
+    CString m_FileName;
+    CString m_ProjectName;
+    CString m_PackageName;
+    CString m_DepartmentCode;
+    long m_PackageType = 0;
+    long m_TestTypeCode = 0;
+    long m_SubjectCode = 0;
+    CString m_ExamDate;
+    long m_StationCode = 0;
+    CString m_AuditoriumCode;
+    long m_PackageCondition = 0;
+    CString m_CRC;
+    CString m_ProgramVersion;
+    DBTimeStamp m_CreateDate;
+    DBTimeStamp m_UpdateDate;
+    long m_DeleteType = 0;
+};
+
+/// One scanned page of a package: the sheet it holds, its image file and control sum
+/// (sht_Sheets_C).
+class QOR_CONTROLAC_API CRSPage : public CRecordset {
+public:
+    explicit CRSPage(CDatabase* database);
+    CRSPage() : CRSPage(nullptr) {}
+    ~CRSPage() override {}
+
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* fx) override;
+
+    CString m_SheetID;
+    long m_REGION = 0;
+    CString m_PackageFK;
+    CString m_HumanTestFK;
+    long m_SheetType = 0;
+    CString m_Barcode;
+    long m_ImageNumber = 0;
+    CString m_FileName;
+    CString m_CRC;
+    long m_DeleteType = 0;
+};
+
+}  // namespace Recordsets
+
+/// A human test with its marks on every scale and its test result texts (res_HumanTests joined
+/// with res_Marks; a test without marks reads empty marks).
+class QOR_CONTROLAC_API CHumanTestRS : public CRecordset {
+public:
+    explicit CHumanTestRS(CDatabase* database);
+    CHumanTestRS() : CHumanTestRS(nullptr) {}
+    ~CHumanTestRS() override {}
+
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* fx) override;
+
+    CString m_HumanTestID;
+    long m_REGION = 0;
+    CString m_ParticipantFK;
+    CString m_PackageFK;
+    CString m_FileName;
+    CString m_DepartmentCode;
+    long m_TestTypeCode = 0;
+    long m_SubjectCode = 0;
+    long m_WaveCode = 0;
+    CString m_ExamDate;
+    long m_StationCode = 0;
+    CString m_AuditoriumCode;
+    long m_VariantCode = 0;
+    long m_ProcessCondition = 0;
+    long m_ReplicationCondition = 0;
+    CString m_HumanTestOld;
+    long m_ExamID = 0;
+    CString m_Reserve[10];
+    long m_PrimaryMark = 0;
+    long m_Mark100 = 0;
+    long m_Mark5 = 0;
+    CString m_TestResultA;
+    CString m_TestResultB;
+    CString m_TestResultC;
+    CString m_TestResultD;
+};
+
+/// A subtest of an oral or computer part with the answers of its tasks (res_SubTests).
+class QOR_CONTROLAC_API CSubtestRS : public CRecordset {
+public:
+    explicit CSubtestRS(CDatabase* database);
+    CSubtestRS() : CSubtestRS(nullptr) {}
+    ~CSubtestRS() override {}
+
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* fx) override;
+
+    long m_REGION = 0;
+    CString m_SubtestID;
+    CString m_HumanTestID;
+    CString m_ParticipantFK;
+    CString m_PackageFK;
+    long m_SubtestType = 0;
+    BYTE m_ModuleCode = 0;
+    long m_TestTypeCode = 0;
+    long m_WaveCode = 0;
+    long m_SubjectCode = 0;
+    CString m_SubtestName;
+    CString m_ExamDate;
+    long m_StationCode = 0;
+    long m_VariantCode = 0;
+    long m_ProcessCondition = 0;
+    long m_ReplicationCondition = 0;
+    DBTimeStamp m_UpdateDate;
+    CByteArray m_Tasks;
+    long m_PrimaryMark = 0;
+    long m_Mark = 0;
+    long m_Minimum = 0;
+};
+
+/// A participant as the lists show one (rbd_ParticipantsView): the identity, the school and its
+/// area and region, the class, the document type, the answers to the registration questions and
+/// the exams the participant is registered for (their global codes, comma-separated, as bytes).
+class QOR_CONTROLAC_API CParticipantViewRS : public CRecordset {
+public:
+    explicit CParticipantViewRS(CDatabase* database);
+    CParticipantViewRS() : CParticipantViewRS(nullptr) {}
+    ~CParticipantViewRS() override {}
+
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* fx) override;
+
+    long m_REGION = 0;
+    CString m_RegionName;
+    CString m_ParticipantID;
+    CString m_ParticipantCode;
+    // Surname, name, second name, document series, number and hash.
+    CString m_Identity[6];
+    long m_DocumentTypeCode = 0;
+    CString m_DocumentTypeName;
+    long m_Sex = 0;
+    CString m_SchoolClass;
+    CString m_BirthDay;
+    long m_DeleteType = 0;
+    long m_GraduateCategoryCode = 0;
+    CString m_Snils;
+    CString m_SchoolNumber;
+    CString m_PhoneNumber;
+    CString m_SchoolOutCode;
+    long m_FinishRegion = 0;
+    // OlkAccapted, HasForeignEducation, AutonomicSchool, HasDisabilities, IsRefugee,
+    // CompositionPassed, CompositionFailed, IsApproved, OrderOfDismission, IsFromExUkraine,
+    // MedalPretender.
+    CString m_Answers[11];
+    long m_PropertyMedal = 0;
+    CString m_SchoolID;
+    long m_SchoolCode = 0;
+    CString m_SchoolName;
+    CString m_SchoolShortName;
+    CString m_SchoolAddress;
+    CString m_SchoolDirector;
+    CString m_SchoolPhones;
+    CString m_SchoolMails;
+    CString m_SchoolINN;
+    CString m_SchoolKPP;
+    CString m_SchoolOGRN;
+    CString m_SchoolOKATO;
+    CString m_SchoolOKTMO;
+    CString m_SchoolPostIndex;
+    CString m_AreaID;
+    long m_AreaCode = 0;
+    CString m_AreaName;
+    CString m_ClassCode;
+    CString m_ClassLetter;
+    CString m_ClassDescription;
+    CByteArray m_Exams;
+};
+
+/// The figures of a region for the status bar (rbd_StatusBarView): participants, human tests,
+/// packages, sheets and experts not deleted.
+class QOR_CONTROLAC_API CStatusBarRS : public CRecordset {
+public:
+    explicit CStatusBarRS(CDatabase* database);
+    CStatusBarRS() : CStatusBarRS(nullptr) {}
+    ~CStatusBarRS() override {}
+
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* fx) override;
+
+    long m_REGION = 0;
+    long m_Participants = 0;
+    long m_HumanTests = 0;
+    long m_Packages = 0;
+    long m_Sheets = 0;
+    long m_Experts = 0;
+};
+
+/// The state of an appeal (ac_Appeals): its kind, whether the committee declined it, its
+/// condition, the station that works on it and its times.
+class QOR_CONTROLAC_API CAppealRS : public CRecordset {
+public:
+    explicit CAppealRS(CDatabase* database);
+    CAppealRS() : CAppealRS(nullptr) {}
+    ~CAppealRS() override {}
+
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* fx) override;
+
+    long m_REGION = 0;
+    long m_AppealType = 0;
+    long m_DeclinedByCommittee = 0;
+    long m_AppealCondition = 0;
+    long m_WorkStationCode = 0;
+    DBTimeStamp m_CreateDate;
+    DBTimeStamp m_InProcess;
+    DBTimeStamp m_UpdateDate;
+};

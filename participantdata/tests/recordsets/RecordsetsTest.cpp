@@ -1,0 +1,310 @@
+// The participant data recordsets on the fixture region of the test server: each opens on its
+// default statement, narrowed to the fixture's rows, and reads a row whose every text column the
+// test filled, so every text member comes back filled and in its place; and the progress record.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "AppealFixture.h"
+#include "DbTestServer.h"
+#include "ProcessProgress.h"
+#include "Recordsets.h"
+#include "UtilErrors.h"
+
+namespace {
+
+/// The text members of a row, for counting the filled ones.
+class Texts {
+public:
+    Texts& operator()(const CString& text) {
+        m_texts.push_back(&text);
+        return *this;
+    }
+    template <size_t N>
+    Texts& operator()(const CString (&texts)[N]) {
+        for (const CString& text : texts)
+            m_texts.push_back(&text);
+        return *this;
+    }
+    size_t Size() const { return m_texts.size(); }
+    size_t Filled() const {
+        size_t filled = 0;
+        for (const CString* text : m_texts)
+            filled += text->IsEmpty() ? 0 : 1;
+        return filled;
+    }
+
+private:
+    std::vector<const CString*> m_texts;
+};
+
+class RecordsetRows : public DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        fixture = std::make_unique<AppealTest::RegionFixture>(db);
+        ASSERT_TRUE(fixture->Build());
+    }
+    void TearDown() override { fixture.reset(); }
+
+    bool Exec(const char* sql, const std::vector<CDatabaseParam>& params) {
+        return DbTest::Exec(db, sql, params);
+    }
+
+    /// Opens `rs` on its default statement narrowed by `filter`; true when it stands on a row.
+    bool Open(CRecordset& rs, const char* filter, std::vector<CDatabaseParam> params) {
+        rs.m_strFilter = filter;
+        rs.SetParameters(std::move(params));
+        try {
+            rs.Open(CRecordset::forwardOnly, nullptr, CRecordset::readOnly);
+        } catch (CException* e) {
+            ADD_FAILURE() << UTIL::GetExceptionMessage(e).GetString();
+            e->Delete();
+            return false;
+        }
+        return !rs.IsEOF();
+    }
+
+    CDatabaseParam Region() const { return CDatabaseParam(fixture->withAreas); }
+
+    std::unique_ptr<AppealTest::RegionFixture> fixture;
+};
+
+}  // namespace
+
+TEST_F(RecordsetRows, ExpertReadsItsSixTexts) {
+    const CString id = AppealTest::RegionFixture::NewId();
+    ASSERT_TRUE(
+        Exec("INSERT INTO dbo.rbd_Experts (ExpertID, REGION, Surname, Name, SecondName, "
+             "DocumentSeries, DocumentNumber, ExpertCode) "
+             "VALUES (?, ?, 'Сидоров', 'Пётр', 'Ильич', '4501', '654321', 17)",
+             {CDatabaseParam(id), Region()}));
+    Recordsets::CRSExpert rs(&db);
+    ASSERT_TRUE(Open(rs, "REGION = ?", {Region()}));
+    const Texts texts = Texts()(rs.m_ExpertID)(rs.m_Surname)(rs.m_Name)(rs.m_SecondName)(
+        rs.m_DocumentSeries)(rs.m_DocumentNumber);
+    EXPECT_EQ(texts.Size(), 6u);
+    EXPECT_EQ(texts.Filled(), 6u);
+    EXPECT_EQ(rs.m_ExpertID.CompareNoCase(id), 0);
+    EXPECT_EQ(rs.m_SecondName, "Ильич");
+    EXPECT_EQ(rs.m_DocumentNumber, "654321");
+    EXPECT_EQ(rs.m_ExpertCode, 17);
+}
+
+TEST_F(RecordsetRows, ControlSumsReadTheImageWithItsParentAndBatch) {
+    ASSERT_TRUE(
+        Exec("UPDATE sheets.CRC SET ProjectName = 'ЕГЭ-2026', BatchName = 'Пачка 7', "
+             "BatchID = gen_random_uuid(), BatchPosition = 3 WHERE REGION = ?",
+             {Region()}));
+    Recordsets::CRSCRC sums(&db);
+    ASSERT_TRUE(Open(sums, "REGION = ? AND ParentID IS NOT NULL", {Region()}));
+    const Texts sumTexts = Texts()(sums.m_ImageID)(sums.m_ParentID)(sums.m_Code)(
+        sums.m_ProjectName)(sums.m_BatchName)(sums.m_CRC);
+    EXPECT_EQ(sumTexts.Size(), 6u);
+    EXPECT_EQ(sumTexts.Filled(), 6u);
+    EXPECT_EQ(sums.m_CRC, "62CDB7020FF920E5AA642C3D4066950DD1F01F4D");
+    EXPECT_EQ(sums.m_DocPosition, 1);
+
+    Recordsets::CRSImagesControlSum images(&db);
+    ASSERT_TRUE(Open(images, "REGION = ? AND ParentID IS NOT NULL", {Region()}));
+    const Texts imageTexts = Texts()(images.m_ImageID)(images.m_ParentID)(images.m_Code)(
+        images.m_ProjectName)(images.m_BatchID)(images.m_BatchName)(images.m_CRC);
+    EXPECT_EQ(imageTexts.Size(), 7u);
+    EXPECT_EQ(imageTexts.Filled(), 7u);
+    EXPECT_EQ(images.m_BatchName, "Пачка 7");
+    EXPECT_EQ(images.m_BatchPosition, 3);
+}
+
+TEST_F(RecordsetRows, PackageReadsItsNineTexts) {
+    ASSERT_TRUE(
+        Exec("UPDATE dbo.sht_Packages SET ProjectName = 'ЕГЭ-2026', "
+             "PackageName = '77010240-03-0056-0007--20260601', DepartmentCode = '7701', "
+             "ExamDate = '2026.06.01', AuditoriumCode = '0007', "
+             "CRC = 'A94A8FE5CCB19BA61C4C0873D391E987982FBBD3', ProgramVersion = '14.2.140.1', "
+             "TestTypeCode = 4 WHERE PackageID = ?",
+             {CDatabaseParam(fixture->packageId)}));
+    Recordsets::CRSPackage rs(&db);
+    ASSERT_TRUE(Open(rs, "REGION = ?", {Region()}));
+    const Texts texts = Texts()(rs.m_PackageID)(rs.m_FileName)(rs.m_ProjectName)(rs.m_PackageName)(
+        rs.m_DepartmentCode)(rs.m_ExamDate)(rs.m_AuditoriumCode)(rs.m_CRC)(rs.m_ProgramVersion);
+    EXPECT_EQ(texts.Size(), 9u);
+    EXPECT_EQ(texts.Filled(), 9u);
+    EXPECT_EQ(rs.m_FileName, "0102060001.b2p");
+    EXPECT_EQ(rs.m_DepartmentCode, "7701");
+    EXPECT_EQ(rs.m_ProgramVersion, "14.2.140.1");
+    EXPECT_EQ(rs.m_TestTypeCode, 4);
+}
+
+TEST_F(RecordsetRows, PageReadsItsSixTexts) {
+    ASSERT_TRUE(
+        Exec("UPDATE dbo.sht_Sheets_C SET FileName = '00000001.tif', ImageNumber = 1 "
+             "WHERE REGION = ?",
+             {Region()}));
+    Recordsets::CRSPage rs(&db);
+    ASSERT_TRUE(Open(rs, "REGION = ?", {Region()}));
+    const Texts texts = Texts()(rs.m_SheetID)(rs.m_PackageFK)(rs.m_HumanTestFK)(rs.m_Barcode)(
+        rs.m_FileName)(rs.m_CRC);
+    EXPECT_EQ(texts.Size(), 6u);
+    EXPECT_EQ(texts.Filled(), 6u);
+    EXPECT_EQ(rs.m_Barcode, "2000000000011");
+    EXPECT_EQ(rs.m_FileName, "00000001.tif");
+    EXPECT_EQ(rs.m_ImageNumber, 1);
+}
+
+TEST_F(RecordsetRows, HumanTestReadsItsTwentyTwoTextsWithTheMarks) {
+    const auto& first = fixture->participants[0];
+    ASSERT_TRUE(Exec(
+        "UPDATE dbo.res_HumanTests SET PackageFK = ?, FileName = '0102060001.b2p', "
+        "DepartmentCode = '0102', AuditoriumCode = '0007', HumanTestOld = ?, "
+        "Reserve1 = 'р1', Reserve2 = 'р2', Reserve3 = 'р3', Reserve4 = 'р4', "
+        "Reserve5 = 'р5', Reserve6 = 'р6', Reserve7 = 'р7', Reserve8 = 'р8', "
+        "Reserve9 = 'р9', Reserve10 = 'р10' WHERE HumanTestID = ?",
+        {CDatabaseParam(fixture->packageId), CDatabaseParam(AppealTest::RegionFixture::NewId()),
+         CDatabaseParam(first.humanTest)}));
+    ASSERT_TRUE(
+        Exec("UPDATE dbo.res_Marks SET TestResultA = 'A', TestResultB = 'B', "
+             "TestResultC = 'C', TestResultD = 'D', Mark5 = 3 WHERE HumanTestID = ?",
+             {CDatabaseParam(first.humanTest)}));
+    CHumanTestRS rs(&db);
+    ASSERT_TRUE(Open(rs, "h.HumanTestID = ?", {CDatabaseParam(first.humanTest)}));
+    const Texts texts = Texts()(rs.m_HumanTestID)(rs.m_ParticipantFK)(rs.m_PackageFK)(
+        rs.m_FileName)(rs.m_DepartmentCode)(rs.m_ExamDate)(rs.m_AuditoriumCode)(rs.m_HumanTestOld)(
+        rs.m_Reserve)(rs.m_TestResultA)(rs.m_TestResultB)(rs.m_TestResultC)(rs.m_TestResultD);
+    EXPECT_EQ(texts.Size(), 22u);
+    EXPECT_EQ(texts.Filled(), 22u);
+    EXPECT_EQ(rs.m_Reserve[9], "р10");
+    EXPECT_EQ(rs.m_TestResultD, "D");
+    EXPECT_EQ(rs.m_SubjectCode, fixture->subjectCode);
+    EXPECT_EQ(rs.m_ProcessCondition, 6);
+    EXPECT_EQ(rs.m_PrimaryMark, 20);
+    EXPECT_EQ(rs.m_Mark100, 40);
+    EXPECT_EQ(rs.m_Mark5, 3);
+}
+
+TEST_F(RecordsetRows, SubtestReadsItsSixTextsAndItsTaskBytes) {
+    const auto& first = fixture->participants[0];
+    const CString id = AppealTest::RegionFixture::NewId();
+    ASSERT_TRUE(
+        Exec("INSERT INTO dbo.res_SubTests (REGION, SubtestID, HumanTestID, "
+             "ParticipantFK, PackageFK, SubtestName, ExamDate, Tasks, Mark) "
+             "VALUES (?, ?, ?, ?, ?, 'Устная часть', '2026.05.29', "
+             "decode('00ff10', 'hex'), 14)",
+             {Region(), CDatabaseParam(id), CDatabaseParam(first.humanTest),
+              CDatabaseParam(first.id), CDatabaseParam(fixture->packageId)}));
+    CSubtestRS rs(&db);
+    ASSERT_TRUE(Open(rs, "REGION = ?", {Region()}));
+    const Texts texts = Texts()(rs.m_SubtestID)(rs.m_HumanTestID)(rs.m_ParticipantFK)(
+        rs.m_PackageFK)(rs.m_SubtestName)(rs.m_ExamDate);
+    EXPECT_EQ(texts.Size(), 6u);
+    EXPECT_EQ(texts.Filled(), 6u);
+    EXPECT_EQ(rs.m_SubtestName, "Устная часть");
+    ASSERT_EQ(rs.m_Tasks.GetSize(), 3);
+    EXPECT_EQ(rs.m_Tasks[1], BYTE(0xFF));
+    EXPECT_EQ(rs.m_Mark, 14);
+}
+
+TEST_F(RecordsetRows, ParticipantViewReadsItsFortyFiveTextsAndTheExams) {
+    const auto& first = fixture->participants[0];
+    const auto& school = fixture->areas[1].schools[0];
+    ASSERT_TRUE(
+        Exec("UPDATE dbo.rbd_Participants SET ParticipantCode = 'П-1', SecondName = 'Иванович', "
+             "DocumentHash = 'ABCDEF', DocumentTypeCode = 1, SchoolClass = '11', "
+             "BirthDay = '2008.04.01', Snils = '123-456-789 00', SchoolNumber = '5', "
+             "PhoneNumber = '+7 900 000-00-00', SchoolOutCode = '77', OlkAccapted = 'да', "
+             "HasForeignEducation = 'нет', AutonomicSchool = 'нет', HasDisabilities = 'нет', "
+             "IsRefugee = 'нет', CompositionPassed = 'да', CompositionFailed = 'нет', "
+             "IsApproved = 'да', OrderOfDismission = 'нет', IsFromExUkraine = 'нет', "
+             "MedalPretender = 'нет' WHERE ParticipantID = ?",
+             {CDatabaseParam(first.id)}));
+    ASSERT_TRUE(
+        Exec("UPDATE dbo.rbd_Schools SET ShortName = 'Ромашка', Address = 'ул. Лесная, 1', "
+             "DirectorName = 'Петров П. П.', Phones = '123-45-67', Mails = 'a@b.ru', "
+             "INN = '7701000000', KPP = '770101001', OGRN = '1027700000000', "
+             "OKATO = '45000000000', OKTMO = '45000000000', PostIndex = '101000' "
+             "WHERE SchoolID = ?",
+             {CDatabaseParam(school.id)}));
+    ASSERT_TRUE(Exec(
+        "INSERT INTO dbo.rbd_ParticipantClasses (ParticipantClassID, ParticipantID, "
+        "REGION, ClassCode, ClassLetter, DescriptionClass) "
+        "VALUES (?, ?, ?, '11', 'Б', 'Физико-математический')",
+        {CDatabaseParam(AppealTest::RegionFixture::NewId()), CDatabaseParam(first.id), Region()}));
+    CParticipantViewRS rs(&db);
+    ASSERT_TRUE(Open(rs, "ParticipantID = ?", {CDatabaseParam(first.id)}));
+    const Texts texts = Texts()(rs.m_RegionName)(rs.m_ParticipantID)(rs.m_ParticipantCode)(
+        rs.m_Identity)(rs.m_DocumentTypeName)(rs.m_SchoolClass)(rs.m_BirthDay)(rs.m_Snils)(
+        rs.m_SchoolNumber)(rs.m_PhoneNumber)(rs.m_SchoolOutCode)(rs.m_Answers)(rs.m_SchoolID)(
+        rs.m_SchoolName)(rs.m_SchoolShortName)(rs.m_SchoolAddress)(rs.m_SchoolDirector)(
+        rs.m_SchoolPhones)(rs.m_SchoolMails)(rs.m_SchoolINN)(rs.m_SchoolKPP)(rs.m_SchoolOGRN)(
+        rs.m_SchoolOKATO)(rs.m_SchoolOKTMO)(rs.m_SchoolPostIndex)(rs.m_AreaID)(rs.m_AreaName)(
+        rs.m_ClassCode)(rs.m_ClassLetter)(rs.m_ClassDescription);
+    EXPECT_EQ(texts.Size(), 45u);
+    EXPECT_EQ(texts.Filled(), 45u);
+    EXPECT_EQ(rs.m_RegionName, fixture->regionName);
+    EXPECT_EQ(rs.m_Identity[0], "Иванов");
+    EXPECT_EQ(rs.m_Identity[5], "ABCDEF");
+    EXPECT_EQ(rs.m_DocumentTypeName, "Паспорт гражданина Российской Федерации");
+    EXPECT_EQ(rs.m_Answers[0], "да");
+    EXPECT_EQ(rs.m_Answers[10], "нет");
+    EXPECT_EQ(rs.m_SchoolName, school.name);
+    EXPECT_EQ(rs.m_SchoolCode, school.code);
+    EXPECT_EQ(rs.m_AreaCode, 1);
+    EXPECT_EQ(rs.m_ClassDescription, "Физико-математический");
+    const CString exams(reinterpret_cast<const char*>(rs.m_Exams.GetData()),
+                        int(rs.m_Exams.GetSize()));
+    EXPECT_EQ(exams, "101");
+}
+
+TEST_F(RecordsetRows, StatusBarCountsTheRegionsRows) {
+    ASSERT_TRUE(Exec("INSERT INTO dbo.rbd_Experts (ExpertID, REGION, Surname) VALUES (?, ?, 'Э')",
+                     {CDatabaseParam(AppealTest::RegionFixture::NewId()), Region()}));
+    CStatusBarRS rs(&db);
+    ASSERT_TRUE(Open(rs, "REGION = ?", {Region()}));
+    EXPECT_EQ(rs.m_Participants, 2);
+    EXPECT_EQ(rs.m_HumanTests, 2);
+    EXPECT_EQ(rs.m_Packages, 1);
+    EXPECT_EQ(rs.m_Sheets, 1);
+    EXPECT_EQ(rs.m_Experts, 1);
+    CStatusBarRS empty(&db);
+    ASSERT_TRUE(Open(empty, "REGION = ?", {CDatabaseParam(fixture->withoutAreas)}));
+    EXPECT_EQ(empty.m_Participants, 0);
+    EXPECT_EQ(empty.m_Experts, 0);
+}
+
+TEST_F(RecordsetRows, AppealReadsItsState) {
+    CAppealRS rs(&db);
+    ASSERT_TRUE(Open(rs, "REGION = ?", {Region()}));
+    EXPECT_EQ(rs.m_AppealType, 1);
+    EXPECT_EQ(rs.m_AppealCondition, 10);
+    EXPECT_NE(rs.m_CreateDate.year, 0);
+}
+
+TEST(ProcessProgress, CopiesAndMovesCarryTheSixValuesAndTheText) {
+    const Process::PROGRESS empty;
+    EXPECT_EQ(
+        empty.Minimum + empty.Maximum + empty.Position + empty.Step + empty.Stage + empty.Stages,
+        0);
+    EXPECT_TRUE(empty.Text.IsEmpty());
+
+    Process::PROGRESS source{1, 2, 3, 4, 5, 6, "Загрузка участников"};
+    const auto same = [&](const Process::PROGRESS& p) {
+        return p.Minimum == 1 && p.Maximum == 2 && p.Position == 3 && p.Step == 4 && p.Stage == 5 &&
+               p.Stages == 6 && p.Text == "Загрузка участников";
+    };
+    Process::PROGRESS copy(source);
+    EXPECT_TRUE(same(copy));
+    Process::PROGRESS assigned;
+    assigned = source;
+    EXPECT_TRUE(same(assigned));
+    EXPECT_TRUE(same(source));
+    Process::PROGRESS moved(std::move(copy));
+    EXPECT_TRUE(same(moved));
+    Process::PROGRESS moveAssigned;
+    moveAssigned = std::move(assigned);
+    EXPECT_TRUE(same(moveAssigned));
+}
