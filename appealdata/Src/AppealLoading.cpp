@@ -10,6 +10,7 @@
 #include "CAppeal.h"
 #include "CAppealSelector.h"
 #include "CDatabase.h"
+#include "CDbDialect.h"
 #include "CExamArray.h"
 #include "CScheme.h"
 #include "ParticipantQueries.h"
@@ -349,12 +350,11 @@ int CAppealArray::LoadAppealArray(const CAppealSelector& selector, CDatabase& da
         add("h.ExamDate = ?", CDatabaseParam(selector.GetExamDate()));
     if (selector.GetConditionCode())
         add("a.AppealCondition = ?", CDatabaseParam(selector.GetConditionCode()));
-    if (!selector.GetSurname().IsEmpty())
-        add("p.Surname = ?", CDatabaseParam(selector.GetSurname()));
-    if (!selector.GetName().IsEmpty())
-        add("p.Name = ?", CDatabaseParam(selector.GetName()));
-    if (!selector.GetSecondName().IsEmpty())
-        add("p.SecondName = ?", CDatabaseParam(selector.GetSecondName()));
+    // Names are typed beginnings, matched without case.
+    const CDbDialect& dialect = database.GetDialect();
+    dialect.AddPrefixMatch(where, params, "p.Surname", selector.GetSurname());
+    dialect.AddPrefixMatch(where, params, "p.Name", selector.GetName());
+    dialect.AddPrefixMatch(where, params, "p.SecondName", selector.GetSecondName());
     if (!selector.GetDocumentSeries().IsEmpty())
         add("p.DocumentSeries = ?", CDatabaseParam(selector.GetDocumentSeries()));
     if (!selector.GetDocumentNumber().IsEmpty())

@@ -169,6 +169,26 @@ TEST_F(ChatTest, AnswerTypedAfterTheLinesBecomesOneMessage) {
     EXPECT_TRUE(Matches(answer.time, R"(\d{2}-\d{2} \d{2}:\d{2})")) << answer.time.GetString();
 }
 
+// Reading only the first 1,023 characters of the edit took a piece of an old message as the
+// answer once the shown thread was longer than that.
+TEST_F(ChatTest, LongThreadCutOffTookAnOldMessageAsTheAnswer) {
+    CString stored = "<chat>";
+    for (int i = 0; i < 30; ++i) {
+        CString message;
+        message.Format("Сообщение %02d: %s", i, CString('ж', 80).GetString());
+        stored += Block(1 + i % 2, "ivanov", "03-05 10:20", message);
+    }
+    stored += "</chat>";
+    CString error;
+    ASSERT_TRUE(chat.Read(stored, &error)) << error.GetString();
+    ASSERT_TRUE(chat.DisplayText(0, &error));
+    ASSERT_GE(EditText().GetLength(), 3000);
+    TypeAtEnd(QStringLiteral("Новое сообщение оператора"));
+    ASSERT_TRUE(chat.ReadAnswer(&error)) << error.GetString();
+    ASSERT_EQ(chat.GetMessages().size(), 31u);
+    EXPECT_EQ(chat.GetMessages().back().message, CString("Новое сообщение оператора"));
+}
+
 TEST_F(ChatTest, TextTypedAboveTheLinesIsTheAnswer) {
     CString error;
     chat.Read("<chat>" + Block(2, "a", "t", "раз") + "</chat>", &error);

@@ -55,6 +55,7 @@ public:
 
     HWND GetMainWnd() const { return m_hMainWnd; }
     CQORSession* GetSession() { return &m_session; }
+    const CQORSession* GetSession() const { return &m_session; }
     CSettingsDB* GetDBSettings() { return &m_settings; }
     CConnectionDB* GetConnection() { return &m_connection; }
     long GetKvUserID() const { return m_nKVUserID; }

@@ -25,6 +25,13 @@ void INotifier::ShowLater(const CString& text, const CString& caption, UINT type
     MessageBox(text, caption, type);
 }
 
+void INotifier::Notice(NoticeEvent, const CString&, const CString&) {}
+
+void ReportNotice(NoticeEvent event, const CString& caption, const CString& text) {
+    if (INotifier* n = GetNotifier())
+        n->Notice(event, caption, text);
+}
+
 void SetNotifier(INotifier* notifier) {
     g_notifier.store(notifier);
 }

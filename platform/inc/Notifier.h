@@ -42,6 +42,9 @@ enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDY
 
 namespace Platform {
 
+/// What befell a notice window (the box a long step shows while it runs).
+enum class NoticeEvent { Shown, Hidden, Closed };
+
 /// Shows a message box and returns the button pressed (IDOK, IDYES, ...).
 class QOR_PLATFORM_API INotifier {
 public:
@@ -51,11 +54,17 @@ public:
     /// thread can report without blocking on the user. The default shows it through
     /// MessageBox on the calling thread; a GUI notifier queues it to its own thread.
     virtual void ShowLater(const CString& text, const CString& caption, UINT type);
+    /// Told when a notice window is shown, hidden or closed, so that notices and boxes can be
+    /// followed in one order. The window shows itself; the default does nothing.
+    virtual void Notice(NoticeEvent event, const CString& caption, const CString& text);
 };
 
 /// Installs the process's notifier (not owned); null restores the headless default.
 QOR_PLATFORM_API void SetNotifier(INotifier* notifier);
 QOR_PLATFORM_API INotifier* GetNotifier();
+
+/// Tells the installed notifier (if any) what befell a notice window.
+QOR_PLATFORM_API void ReportNotice(NoticeEvent event, const CString& caption, const CString& text);
 
 /// The answer a box gives when nobody can press a button: its default button.
 QOR_PLATFORM_API int DefaultAnswer(UINT type);

@@ -18,6 +18,8 @@ typedef unsigned long long ULONGLONG;
 typedef unsigned long long DWORDLONG;
 typedef intptr_t INT_PTR;
 typedef uintptr_t UINT_PTR;
+typedef uintptr_t DWORD_PTR;
+typedef DWORD COLORREF;  // 0x00BBGGRR
 typedef intptr_t LPARAM;
 typedef uintptr_t WPARAM;
 typedef intptr_t LRESULT;

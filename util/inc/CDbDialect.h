@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CDatabaseParam.h"
 #include "CString.h"
@@ -96,6 +97,21 @@ public:
     const Statements& AsWrittenOr(const Statements& sqlServer, const Statements& portable) const {
         return m_server == PostgreSQL ? portable : sqlServer;
     }
+    /// The escape character of PrefixPattern.
+    static constexpr char kLikeEscape = '!';
+    /// A condition true when `column` begins with the text bound to its one `?` marker (the
+    /// value of PrefixPattern), letters compared without case: "column LIKE ? ESCAPE '!'" where
+    /// the server's usual collation ignores case (SQL Server), ILIKE on PostgreSQL, whose LIKE
+    /// does not. `column` comes from code.
+    CString PrefixMatch(const CString& column) const;
+    /// The value bound to PrefixMatch's marker: the typed prefix with %, _, [ and the escape
+    /// character taken as themselves, then %.
+    static CString PrefixPattern(const CString& prefix);
+    /// Appends " AND " and PrefixMatch(column) to `where`, and the pattern to `params`, when
+    /// `text` is not empty. An empty search field adds nothing: LIKE '%' is not true of NULL,
+    /// so a row without the value would never be found.
+    void AddPrefixMatch(CString& where, std::vector<CDatabaseParam>& params, const CString& column,
+                        const CString& text) const;
     /// A one-row query whose column TableExists is 1 when the table exists and 0 otherwise.
     /// `table` (optionally "schema.table") comes from code, never from outside input.
     CString TableExistsQuery(const CString& table) const;

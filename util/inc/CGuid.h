@@ -46,6 +46,13 @@ public:
     /// `guid` receives its value.
     static bool ParseText(const char* text, GUID& guid);
 
+    /// Orders GUIDs by their text whatever its case, so one GUID is one map key.
+    struct GuidComparer {
+        bool operator()(const CGuid& a, const CGuid& b) const {
+            return a.AsText().CompareNoCase(b.AsText()) < 0;
+        }
+    };
+
 private:
     CString m_text;
 };

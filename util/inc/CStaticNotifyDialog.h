@@ -2,12 +2,16 @@
 
 #include <QPointer>
 
+#include "CString.h"
 #include "_non_copyable_t.h"
 #include "QorUtilExport.h"
 
 class QDialog;
 class QLabel;
 class QWidget;
+namespace Platform {
+enum class NoticeEvent;
+}
 
 #ifndef SW_HIDE
 #define SW_HIDE 0
@@ -16,7 +20,8 @@ class QWidget;
 #define SW_SHOW 5
 #endif
 
-/// A modeless caption-and-text box shown while a long step runs.
+/// A modeless caption-and-text box shown while a long step runs. It tells the process's notifier
+/// when it is shown, hidden and closed (Platform::ReportNotice).
 class QOR_UTIL_API CStaticNotifyDialog : public _non_copyable_t {
 public:
     /// `parent` owns the window on screen; it is not owned here.
@@ -33,7 +38,11 @@ public:
     void ShowWindow(int command);
 
 private:
+    void Report(Platform::NoticeEvent event) const;
+
     QPointer<QDialog> m_dialog;
     QLabel* m_label = nullptr;
+    CString m_caption;
+    CString m_text;
     QWidget* m_pParent;
 };

@@ -360,6 +360,7 @@ TEST_F(AppealLoad, SelectorHonoursEachField) {
         {"exam date",     [&](CAppealSelector& s) { s.SetExamDate(f.examDate); }, 2},
         {"condition",     [&](CAppealSelector& s) { s.SetConditionCode(12); }, 1},
         {"surname",       [&](CAppealSelector& s) { s.SetSurname("Петрова"); }, 1},
+        {"surname start", [&](CAppealSelector& s) { s.SetSurname("петр"); }, 1},
         {"apostrophe",    [&](CAppealSelector& s) { s.SetSurname("О'Нил"); }, 0},
         {"name",          [&](CAppealSelector& s) { s.SetName("Имя"); }, 2},
         {"second name",   [&](CAppealSelector& s) { s.SetSecondName("Нет"); }, 0},

@@ -20,7 +20,6 @@ const char kBlockFormat[] =
     "\r\n<answer>       \r\n<level>%d</level>       \r\n<operator>%s</operator>       \r\n"
     "<time>%s</time>       \r\n<message>%s</message>\r\n</answer>";
 const char kLineFormat[] = "<%s><%s><%s><%s/>\r\n";
-const int kMaxEditText = 1023;
 
 const char* LevelLabel(LONG level) {
     switch (level) {
@@ -235,7 +234,8 @@ BOOL CChat::ReadAnswer(CString* error) {
                 FormatWithNumber("Ошибка получения указателя на едит '%d'!\n", long(m_editId)), 0);
             return FALSE;
         }
-        CString text = QorControl::GetWindowText(edit).Left(kMaxEditText);
+        // The whole edit: the shown thread alone may pass any cut, and the answer follows it.
+        CString text = QorControl::GetWindowText(edit);
         // The condition line stands above the messages; it is not the operator's answer.
         if (!m_condition.IsEmpty() && text.Find(m_condition + "\r\n") == 0)
             text = text.Mid(m_condition.GetLength() + 2);

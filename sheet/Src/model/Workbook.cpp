@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -151,11 +152,22 @@ bool ParseAreaRef(const std::string& ref, Area* area) {
     return true;
 }
 
+// "B3" for row 3, column 2; built by hand, as every placed cell needs one.
+std::string RefName(int row, int column) {
+    char letters[8];  // an int column needs at most 7
+    char* p = std::end(letters);
+    for (int c = column; c > 0; c = (c - 1) / 26)
+        *--p = static_cast<char>('A' + (c - 1) % 26);
+    std::string out(p, std::end(letters));
+    out += std::to_string(row);
+    return out;
+}
+
 std::string AreaRef(const Area& a) {
-    std::string first = CellName(a.top, a.left).str();
+    std::string first = RefName(a.top, a.left);
     if (a.top == a.bottom && a.left == a.right)
         return first;
-    return first + ":" + CellName(a.bottom, a.right).str();
+    return first + ":" + RefName(a.bottom, a.right);
 }
 
 bool Overlaps(const Area& a, const Area& b) {
@@ -213,12 +225,7 @@ std::string RelsNameOf(const std::string& part) {
 }  // namespace
 
 CString CellName(int row, int column) {
-    std::string letters;
-    for (int c = column; c > 0; c = (c - 1) / 26)
-        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
-    CString out;
-    out.Format("%s%d", letters.c_str(), row);
-    return out;
+    return CString(RefName(row, column));
 }
 
 bool ParseCellName(const CString& name, int* row, int* column) {
@@ -239,6 +246,10 @@ struct SheetState {
 class Workbook::Impl {
 public:
     ZipEntries entries;
+    // The package as read: its first `readCount` entries are its entries in order, and those
+    // saved unchanged are copied from it as stored.
+    std::string original;
+    size_t readCount = 0;
     std::map<std::string, XmlDocPtr> docs;
     std::set<std::string> dirty;
     std::string workbookPart;
@@ -351,12 +362,15 @@ public:
         s.data = EnsureChild(root, "sheetData", kSheetOrder);
         int lastRow = 0;
         for (xmlNode* row : Children(s.data, "row")) {
-            int r = ToInt(Attr(row, "r"), lastRow + 1);
+            const std::string stored = Attr(row, "r");
+            int r = ToInt(stored, lastRow + 1);
             if (r < 1 || r > kMaxRows || r <= lastRow)
                 Damaged("неверный номер строки в " + s.part);
             lastRow = r;
-            SetAttr(row, "r", std::to_string(r));
-            s.rows[r] = row;
+            if (std::string number = std::to_string(r); number != stored)
+                SetAttr(row, "r", number);
+            // Rows and cells come in order, checked above: each goes in at the end.
+            s.rows.emplace_hint(s.rows.end(), r, row);
             int lastColumn = 0;
             for (xmlNode* c : Children(row, "c")) {
                 int cr = r, cc = lastColumn + 1;
@@ -367,8 +381,8 @@ public:
                     Damaged("неверный адрес ячейки в " + s.part);
                 lastColumn = cc;
                 if (ref.empty())
-                    SetAttr(c, "r", CellName(r, cc).str());
-                s.cells[{r, cc}] = c;
+                    SetAttr(c, "r", RefName(r, cc));
+                s.cells.emplace_hint(s.cells.end(), std::make_pair(r, cc), c);
                 if (s.cells.size() > kMaxCells)
                     Damaged("слишком много ячеек");
             }
@@ -384,6 +398,8 @@ public:
 
     void Load(std::string_view bytes) {
         entries = ReadZip(bytes);
+        original.assign(bytes);
+        readCount = entries.size();
         if (!Doc("[Content_Types].xml"))
             Damaged("нет описания типов частей");
         for (const auto& [id, rel] : Rels(""))
@@ -444,7 +460,7 @@ public:
     void PlaceCell(SheetState& s, int row, int column, xmlNode* cell) {
         xmlNode* rowNode = RowNode(s, row);
         RemoveAttr(rowNode, "spans");
-        SetAttr(cell, "r", CellName(row, column).str());
+        SetAttr(cell, "r", RefName(row, column));
         auto next = s.cells.upper_bound({row, column});
         if (next != s.cells.end() && next->first.first == row)
             xmlAddPrevSibling(next->second, cell);
@@ -773,21 +789,27 @@ bool Workbook::IsTemplate() const {
 
 std::string Workbook::Save(bool asTemplate) const {
     Impl& m = *m_impl;
-    ZipEntries out;
-    for (const auto& [name, bytes] : m.entries) {
+    std::vector<ZipPart> out;
+    std::deque<std::string> made;  // serialised parts; a deque keeps them in place for `out`
+    for (size_t i = 0; i < m.entries.size(); ++i) {
+        const auto& [name, bytes] = m.entries[i];
         if (name == "[Content_Types].xml" && asTemplate != IsTemplate()) {
             XmlDocPtr copy(xmlCopyDoc(m.Doc(name), 1));
             for (xmlNode* o : Children(xmlDocGetRootElement(copy.get()), "Override"))
                 if (Attr(o, "PartName") == "/" + m.workbookPart)
                     SetAttr(o, "ContentType", asTemplate ? kTemplateType : kWorkbookType);
-            out.emplace_back(name, SerializeXml(copy.get()));
+            made.push_back(SerializeXml(copy.get()));
+            out.push_back({name, made.back()});
         } else if (m.dirty.count(name)) {
-            out.emplace_back(name, SerializeXml(m.Doc(name)));
+            made.push_back(SerializeXml(m.Doc(name)));
+            out.push_back({name, made.back()});
+        } else if (i < m.readCount) {
+            out.push_back({name, bytes, static_cast<int64_t>(i)});
         } else {
-            out.emplace_back(name, bytes);
+            out.push_back({name, bytes});
         }
     }
-    return WriteZip(out);
+    return WriteZip(out, m.original);
 }
 
 BOOL Workbook::SaveAs(const CString& path, bool asTemplate, CString* error) const {
@@ -1357,7 +1379,7 @@ void Workbook::SetPrintArea(int sheet, const Area& area) {
         SetAttr(found, "localSheetId", std::to_string(sheet - 1));
     }
     auto absolute = [](int row, int column) {
-        std::string name = CellName(row, column).str();
+        std::string name = RefName(row, column);
         size_t digits = name.find_first_of("0123456789");
         return "$" + name.substr(0, digits) + "$" + name.substr(digits);
     };

@@ -1,7 +1,7 @@
 #include "XmlPart.h"
 
 #include <libxml/parser.h>
-#include <libxml/xmlsave.h>
+#include <libxml/parserInternals.h>
 
 #include <cstring>
 
@@ -25,7 +25,165 @@ XmlDocPtr ParseXmlPart(std::string_view bytes, std::string_view name) {
     return doc;
 }
 
+namespace {
+
+// Writes a document the way libxml2's dump does (UTF-8, no indenting), straight into a string:
+// the dump's small buffered writes cost more than the rest of a save.
+class Writer {
+public:
+    explicit Writer(std::string& out) : m_out(out) {}
+
+    // False for a node this writer does not know; the caller then leaves it to libxml2.
+    bool Node(const xmlNode* node) {
+        switch (node->type) {
+            case XML_ELEMENT_NODE:
+                return Element(node);
+            case XML_TEXT_NODE:
+                if (node->content) {
+                    if (node->name == xmlStringTextNoenc)
+                        m_out += reinterpret_cast<const char*>(node->content);
+                    else
+                        Escaped(node->content, false);
+                }
+                return true;
+            case XML_COMMENT_NODE:
+                if (node->content) {
+                    m_out += "<!--";
+                    m_out += reinterpret_cast<const char*>(node->content);
+                    m_out += "-->";
+                }
+                return true;
+            case XML_PI_NODE:
+                m_out += "<?";
+                m_out += reinterpret_cast<const char*>(node->name);
+                if (node->content) {
+                    m_out += ' ';
+                    m_out += reinterpret_cast<const char*>(node->content);
+                }
+                m_out += "?>";
+                return true;
+            default:
+                return false;
+        }
+    }
+
+private:
+    void Name(const xmlNs* ns, const xmlChar* name) {
+        if (ns && ns->prefix) {
+            m_out += reinterpret_cast<const char*>(ns->prefix);
+            m_out += ':';
+        }
+        m_out += reinterpret_cast<const char*>(name);
+    }
+
+    bool Element(const xmlNode* node) {
+        m_out += '<';
+        Name(node->ns, node->name);
+        for (const xmlNs* ns = node->nsDef; ns; ns = ns->next) {
+            if (ns->type != XML_NAMESPACE_DECL || !ns->href ||
+                (ns->prefix && xmlStrEqual(ns->prefix, BAD_CAST "xml")))
+                continue;
+            if (xmlStrchr(ns->href, '"'))
+                return false;
+            m_out += " xmlns";
+            if (ns->prefix) {
+                m_out += ':';
+                m_out += reinterpret_cast<const char*>(ns->prefix);
+            }
+            m_out += "=\"";
+            m_out += reinterpret_cast<const char*>(ns->href);
+            m_out += '"';
+        }
+        for (const xmlAttr* a = node->properties; a; a = a->next) {
+            m_out += ' ';
+            Name(a->ns, a->name);
+            m_out += "=\"";
+            for (const xmlNode* t = a->children; t; t = t->next) {
+                if (t->type != XML_TEXT_NODE)
+                    return false;
+                if (t->content)
+                    Escaped(t->content, true);
+            }
+            m_out += '"';
+        }
+        if (!node->children) {
+            m_out += "/>";
+            return true;
+        }
+        m_out += '>';
+        for (const xmlNode* c = node->children; c; c = c->next)
+            if (!Node(c))
+                return false;
+        m_out += "</";
+        Name(node->ns, node->name);
+        m_out += '>';
+        return true;
+    }
+
+    void Escaped(const xmlChar* text, bool attribute) {
+        const char* p = reinterpret_cast<const char*>(text);
+        const char* run = p;
+        for (; *p; ++p) {
+            const char* with = nullptr;
+            switch (*p) {
+                case '<':
+                    with = "&lt;";
+                    break;
+                case '>':
+                    with = "&gt;";
+                    break;
+                case '&':
+                    with = "&amp;";
+                    break;
+                case '\r':
+                    with = "&#13;";
+                    break;
+                case '\n':
+                    with = attribute ? "&#10;" : nullptr;
+                    break;
+                case '\t':
+                    with = attribute ? "&#9;" : nullptr;
+                    break;
+                case '"':
+                    with = attribute ? "&quot;" : nullptr;
+                    break;
+                default:
+                    break;
+            }
+            if (with) {
+                m_out.append(run, p);
+                m_out += with;
+                run = p + 1;
+            }
+        }
+        m_out.append(run, p);
+    }
+
+    std::string& m_out;
+};
+
+}  // namespace
+
 std::string SerializeXml(xmlDoc* doc) {
+    // Our own writer for the usual document; anything unusual goes through libxml2's dump.
+    if (!doc->version || xmlStrEqual(doc->version, BAD_CAST "1.0")) {
+        std::string out;
+        out.reserve(64 * 1024);
+        out += "<?xml version=\"1.0\" encoding=\"UTF-8\"";
+        if (doc->standalone == 0)
+            out += " standalone=\"no\"";
+        else if (doc->standalone == 1)
+            out += " standalone=\"yes\"";
+        out += "?>\n";
+        Writer writer(out);
+        bool ok = true;
+        for (const xmlNode* child = doc->children; ok && child; child = child->next) {
+            ok = writer.Node(child);
+            out += '\n';
+        }
+        if (ok)
+            return out;
+    }
     xmlChar* out = nullptr;
     int size = 0;
     xmlDocDumpMemoryEnc(doc, &out, &size, "UTF-8");
@@ -57,9 +215,23 @@ xmlNode* FirstChild(xmlNode* parent, const char* name) {
 }
 
 std::string Attr(const xmlNode* node, const char* name, std::string fallback) {
-    xmlChar* value = xmlGetNoNsProp(const_cast<xmlNode*>(node), BAD_CAST name);
-    if (!value)
+    const xmlAttr* attr = nullptr;
+    if (node && node->type == XML_ELEMENT_NODE)
+        for (attr = node->properties; attr; attr = attr->next)
+            if (!attr->ns && std::strcmp(reinterpret_cast<const char*>(attr->name), name) == 0)
+                break;
+    if (!attr)
         return fallback;
+    // Nearly every value is one text node: read it in place, without libxml2's copy.
+    const xmlNode* text = attr->children;
+    if (!text)
+        return std::string();
+    if (!text->next && (text->type == XML_TEXT_NODE || text->type == XML_CDATA_SECTION_NODE))
+        return text->content ? std::string(reinterpret_cast<const char*>(text->content))
+                             : std::string();
+    xmlChar* value = xmlNodeListGetString(node->doc, attr->children, 1);
+    if (!value)
+        return std::string();
     std::string result(reinterpret_cast<char*>(value));
     xmlFree(value);
     return result;

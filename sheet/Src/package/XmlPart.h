@@ -22,7 +22,7 @@ using XmlDocPtr = std::unique_ptr<xmlDoc, XmlDocFree>;
 /// document type declaration.
 QOR_SHEET_API XmlDocPtr ParseXmlPart(std::string_view bytes, std::string_view name);
 /// The document as UTF-8 with its declaration.
-std::string SerializeXml(xmlDoc* doc);
+QOR_SHEET_API std::string SerializeXml(xmlDoc* doc);
 
 /// Element children of `parent` with the local name `name` (any namespace).
 std::vector<xmlNode*> Children(xmlNode* parent, const char* name);

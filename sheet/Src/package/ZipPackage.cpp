@@ -78,8 +78,28 @@ ZipEntries ReadZip(std::string_view bytes, const ZipLimits& limits) {
 }
 
 std::string WriteZip(const ZipEntries& entries) {
+    std::vector<ZipPart> parts;
+    parts.reserve(entries.size());
+    for (const auto& [name, data] : entries)
+        parts.push_back({name, data});
+    return WriteZip(parts, std::string_view());
+}
+
+std::string WriteZip(const std::vector<ZipPart>& parts, std::string_view source) {
     zip_error_t error;
     zip_error_init(&error);
+    // The archive copied entries come from; it must stay open until the new one is closed.
+    std::unique_ptr<zip_t, ZipCloser> from;
+    if (!source.empty()) {
+        zip_source_t* bytes = zip_source_buffer_create(source.data(), source.size(), 0, &error);
+        if (!bytes)
+            throw SheetFailure("Недостаточно памяти для записи книги.");
+        from.reset(zip_open_from_source(bytes, ZIP_RDONLY, &error));
+        if (!from) {
+            zip_source_free(bytes);
+            throw SheetFailure("Ошибка упаковки книги.");
+        }
+    }
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
     if (!buffer)
         throw SheetFailure("Недостаточно памяти для записи книги.");
@@ -90,8 +110,14 @@ std::string WriteZip(const ZipEntries& entries) {
         throw SheetFailure("Недостаточно памяти для записи книги.");
     }
     bool ok = true;
-    for (const auto& [name, data] : entries) {
-        zip_source_t* part = zip_source_buffer(archive, data.data(), data.size(), 0);
+    for (const ZipPart& p : parts) {
+        const std::string name(p.name);
+        zip_source_t* part =
+            p.copyOf >= 0
+                ? (from ? zip_source_zip(archive, from.get(), static_cast<zip_uint64_t>(p.copyOf),
+                                         ZIP_FL_COMPRESSED, 0, -1)
+                        : nullptr)
+                : zip_source_buffer(archive, p.data.data(), p.data.size(), 0);
         zip_int64_t index = part ? zip_file_add(archive, name.c_str(), part, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
             zip_source_free(part);
@@ -99,14 +125,12 @@ std::string WriteZip(const ZipEntries& entries) {
             break;
         }
         // The fastest deflate: parts are small and repetitive, and the save waits on it.
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
+        if (p.copyOf < 0)
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
     }
     std::string out;
     if (!ok || zip_close(archive) != 0) {
-        if (ok)
-            zip_discard(archive);
-        else
-            zip_discard(archive);
+        zip_discard(archive);
         zip_source_free(buffer);
         throw SheetFailure("Ошибка упаковки книги.");
     }

@@ -3,6 +3,7 @@
 // A zip container held in memory, entry by entry in the stored order. Reading refuses what a
 // hostile file could use against us: too many entries, entries too large in total or alone,
 // encrypted or duplicated entries, and data that inflates past its declared size.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,7 +25,18 @@ using ZipEntries = std::vector<std::pair<std::string, std::string>>;
 
 /// The entries of the zip in `bytes`; throws SheetFailure on a damaged or refused container.
 QOR_SHEET_API ZipEntries ReadZip(std::string_view bytes, const ZipLimits& limits = ZipLimits());
+/// One entry to write: new bytes, or entry `copyOf` of the source archive taken as it is stored
+/// there (an unchanged part is neither inflated nor deflated again).
+struct ZipPart {
+    std::string_view name;
+    std::string_view data;
+    int64_t copyOf = -1;
+};
+
 /// A deflated zip of `entries` in their order.
 QOR_SHEET_API std::string WriteZip(const ZipEntries& entries);
+/// A zip of `parts` in their order; `source` holds the archive the copied entries come from and
+/// must be one ReadZip accepted.
+QOR_SHEET_API std::string WriteZip(const std::vector<ZipPart>& parts, std::string_view source);
 
 }  // namespace QorSheet::Internal

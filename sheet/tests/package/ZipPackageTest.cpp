@@ -45,3 +45,24 @@ TEST(XmlPart, RefusesDocumentTypesAndBrokenXml) {
         EXPECT_THROW(ParseXmlPart(xml, "x.xml"), SheetFailure) << xml;
     EXPECT_NO_THROW(ParseXmlPart("<a>&amp;</a>", "x.xml"));
 }
+
+TEST(XmlPart, WritesTheBytesLibxml2Writes) {
+    // clang-format off
+    const char* const cases[] = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<a xmlns=\"urn:x\" xmlns:r=\"urn:r\"><b r:id=\"1\" v=\"q&quot;&lt;&gt;&amp;&#10;&#13;&#9;'\"/></a>",
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><a><t xml:space=\"preserve\"> x\r\ny&#13;\n &amp; &lt;z&gt; \"'\t</t><e></e></a>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?><!--before--><?pi data?><a><!-- c --><?q?>\xD0\x9B\xD0\xB8\xD1\x81\xD1\x82</a><!--after-->",
+        "<a b=\"\xD0\xB8\xD0\xBC\xD1\x8F\"><![CDATA[x]]>y</a>",
+        "<p:a xmlns:p=\"urn:p\"><p:b p:c=\"1\" d=\"2\"/><c xmlns=\"urn:c\"/></p:a>",
+    };
+    // clang-format on
+    for (const char* xml : cases) {
+        XmlDocPtr doc = ParseXmlPart(xml, "x.xml");
+        xmlChar* dump = nullptr;
+        int size = 0;
+        xmlDocDumpMemoryEnc(doc.get(), &dump, &size, "UTF-8");
+        const std::string expected(reinterpret_cast<char*>(dump), static_cast<size_t>(size));
+        xmlFree(dump);
+        EXPECT_EQ(SerializeXml(doc.get()), expected) << xml;
+    }
+}

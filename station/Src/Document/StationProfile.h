@@ -7,9 +7,6 @@
 #include "CString.h"
 #include "WinTypes.h"
 
-/// A colour as the profile keeps it: 0x00BBGGRR.
-using COLORREF = DWORD;
-
 namespace StationProfile {
 
 inline constexpr char Section[] = "Settings";

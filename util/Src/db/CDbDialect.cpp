@@ -467,3 +467,29 @@ CString CDbDialect::ExtraConnectOptions(const CString& connect) const {
             "keepalives_count=3 tcp_user_timeout=15000};";
     return options;
 }
+
+CString CDbDialect::PrefixMatch(const CString& column) const {
+    CString condition;
+    condition.Format("%s %s ? ESCAPE '%c'", column.GetString(),
+                     m_server == PostgreSQL ? "ILIKE" : "LIKE", kLikeEscape);
+    return condition;
+}
+
+CString CDbDialect::PrefixPattern(const CString& prefix) {
+    CString pattern;
+    for (int i = 0; i < prefix.GetLength(); ++i) {
+        const char ch = prefix[i];
+        if (ch == '%' || ch == '_' || ch == '[' || ch == kLikeEscape)
+            pattern += kLikeEscape;
+        pattern += ch;
+    }
+    return pattern + "%";
+}
+
+void CDbDialect::AddPrefixMatch(CString& where, std::vector<CDatabaseParam>& params,
+                                const CString& column, const CString& text) const {
+    if (text.IsEmpty())
+        return;
+    where += " AND " + PrefixMatch(column);
+    params.emplace_back(PrefixPattern(text));
+}

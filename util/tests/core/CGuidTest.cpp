@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -80,6 +81,16 @@ TEST(CGuid, NewIsRandomUpperCase) {
     upper.MakeUpper();
     EXPECT_EQ(a.AsText(), upper);
     EXPECT_EQ(CGuid(a.AsText()).AsText(), a.AsText());
+}
+
+TEST(CGuid, ComparerMakesOneKeyOfBothCases) {
+    std::map<CGuid, int, CGuid::GuidComparer> map;
+    map[CGuid(CString("0a1b2c3d-0000-0000-0000-00000000abcd"))] = 1;
+    map[CGuid(CString("0A1B2C3D-0000-0000-0000-00000000ABCD"))] = 2;
+    map[CGuid(CString("0A1B2C3D-0000-0000-0000-00000000ABCE"))] = 3;
+    ASSERT_EQ(map.size(), 2u);
+    EXPECT_EQ(map.begin()->second, 2);
+    EXPECT_EQ(map.count(CGuid(CString("0a1b2c3d-0000-0000-0000-00000000abce"))), 1u);
 }
 
 TEST(Guid, ParsesTextForms) {

@@ -126,6 +126,38 @@ TEST(CDbDialectTest, PostgreSqlConnectionsGetKeepaliveAndBlockFetch) {
     EXPECT_FALSE(postgres.TextHoldsNul());
 }
 
+// Typed prefixes are bound, never written into the statement; their LIKE wildcards are taken as
+// themselves.
+TEST(CDbDialectTest, PrefixMatchBindsAnEscapedPattern) {
+    EXPECT_EQ(sqlServer.PrefixMatch("p.Surname"), "p.Surname LIKE ? ESCAPE '!'");
+    EXPECT_EQ(postgres.PrefixMatch("p.Surname"), "p.Surname ILIKE ? ESCAPE '!'");
+    // clang-format off
+    const struct { const char* prefix; const char* pattern; } cases[] = {
+        {"иван",     "иван%"},
+        {"О'Нил",    "О'Нил%"},
+        {"100%",     "100!%%"},
+        {"а_б",      "а!_б%"},
+        {"[аб]",     "![аб]%"},
+        {"ух!",      "ух!!%"},
+        {"]^-",      "]^-%"},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(CDbDialect::PrefixPattern(c.prefix), CString(c.pattern)) << c.prefix;
+
+    CString where = "WHERE p.DeleteType = 0";
+    std::vector<CDatabaseParam> params;
+    sqlServer.AddPrefixMatch(where, params, "p.Surname", "Ив");
+    sqlServer.AddPrefixMatch(where, params, "p.Name", "");
+    sqlServer.AddPrefixMatch(where, params, "p.SecondName", "П");
+    EXPECT_EQ(where,
+              "WHERE p.DeleteType = 0 AND p.Surname LIKE ? ESCAPE '!' AND p.SecondName "
+              "LIKE ? ESCAPE '!'");
+    ASSERT_EQ(params.size(), 2u);
+    EXPECT_EQ(params[0].GetText(), CString("Ив%"));
+    EXPECT_EQ(params[1].GetText(), CString("П%"));
+}
+
 class CDbDialectServerTest : public DbFixture {
 protected:
     void TearDown() override {
@@ -174,6 +206,93 @@ TEST_F(CDbDialectServerTest, PostgreSqlFormsRun) {
     EXPECT_EQ(Scalar("SELECT string_agg(ID || ':' || Name || ':' || Score, ',' ORDER BY ID) FROM " +
                      table),
               "1:a2:10,3:c:30");
+}
+
+/// People searched by the beginnings of their names, as the participant searches ask.
+class PrefixSearchTest : public CDbDialectServerTest {
+protected:
+    void SetUp() override {
+        CDbDialectServerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        table = DbTest::UniqueName("dbo.t_prefix");
+        ASSERT_TRUE(DbTest::Exec(db, "CREATE TABLE " + table +
+                                         " (Surname varchar(50), Name varchar(50), "
+                                         "SecondName varchar(50))"));
+        // clang-format off
+        const char* const people[][3] = {
+            {"Иванов",  "Иван",  "Петрович"}, {"Ивашов", "Пётр", "Иванович"},
+            {"Ёлкин",   "Олег",  nullptr},    {"О'Нил",  "Джон", nullptr},
+            {"ОНил",    "Анна",  nullptr},    {"Сто%ров", "А",   nullptr},
+            {"Стоиров", "Б",     nullptr},    {"Ан_ов",  "В",    nullptr},
+            {"Анков",   "Г",     nullptr},    {"Б[а]ев", "Д",    nullptr},
+            {"Ба",      "Е",     nullptr},    {"Эх!ов",  "Ж",    nullptr},
+            {"Эхов",    "З",     nullptr},
+        };
+        // clang-format on
+        for (const auto& p : people)
+            ASSERT_TRUE(DbTest::Exec(db, "INSERT INTO " + table + " VALUES (?, ?, ?)",
+                                     {p[0], p[1], p[2] ? CDatabaseParam(p[2]) : CDatabaseParam()}));
+    }
+
+    /// The surnames found, in order, for the typed beginnings.
+    std::vector<CString> Find(const CString& surname, const CString& name = CString(),
+                              const CString& secondName = CString()) {
+        const CDbDialect& d = db.GetDialect();
+        CString where = "WHERE 1 = 1";
+        std::vector<CDatabaseParam> params;
+        d.AddPrefixMatch(where, params, "Surname", surname);
+        d.AddPrefixMatch(where, params, "Name", name);
+        d.AddPrefixMatch(where, params, "SecondName", secondName);
+        std::vector<CString> found;
+        try {
+            CRecordset rs(&db);
+            rs.SetParameters(params);
+            rs.Open(CRecordset::forwardOnly,
+                    "SELECT Surname FROM " + table + " " + where + " ORDER BY Surname");
+            for (; !rs.IsEOF(); rs.MoveNext()) {
+                CString value;
+                rs.GetFieldValue(short(0), value);
+                found.push_back(value);
+            }
+        } catch (CException* e) {
+            ADD_FAILURE() << UTIL::GetExceptionMessage(e).GetString();
+            e->Delete();
+        }
+        return found;
+    }
+};
+
+using Found = std::vector<CString>;
+
+TEST_F(PrefixSearchTest, LetterCaseIsIgnored) {
+    EXPECT_EQ(Find("иван"), Found{"Иванов"});
+    EXPECT_EQ(Find("ИВА"), (Found{"Иванов", "Ивашов"}));
+    EXPECT_EQ(Find("ёл"), Found{"Ёлкин"});
+    EXPECT_EQ(Find("ив", "пё", "ив"), Found{"Ивашов"});
+}
+
+TEST_F(PrefixSearchTest, QuoteAndWildcardsMatchOnlyThemselves) {
+    // clang-format off
+    const struct { const char* prefix; const char* only; } cases[] = {
+        {"о'",   "О'Нил"},
+        {"сто%", "Сто%ров"},
+        {"ан_",  "Ан_ов"},
+        {"б[",   "Б[а]ев"},
+        {"эх!",  "Эх!ов"},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(Find(c.prefix), Found{c.only}) << c.prefix;
+}
+
+// LIKE '%' is not true of NULL: a search that always added every field never found anybody
+// without a patronymic.
+TEST_F(PrefixSearchTest, EmptyFieldAddsNoConditionSoMissingPatronymicIsFound) {
+    EXPECT_EQ(Find("ёлк", "", ""), Found{"Ёлкин"});
+    EXPECT_EQ(Find("", "олег"), Found{"Ёлкин"});
+    EXPECT_EQ(Find("ёлк", "", "а"), Found{});
+    EXPECT_EQ(Find("").size(), 13u);
 }
 
 }  // namespace

@@ -1,0 +1,195 @@
+#pragma once
+
+// Cancellations of a group of results under one criterion: the participants concerned with
+// their outcomes, counts, decision, comment dialogue and attached files. Loading and every
+// database action are the appeal data library's.
+#include <map>
+
+#include "CAttachments.h"
+#include "CEnum.h"
+#include "CGuid.h"
+#include "CObjectAppendix.h"
+#include "CParticipant.h"
+#include "CString.h"
+#include "Collections.h"
+#include "QorControlACExport.h"
+#include "_smart_array_t.h"
+#include "_smart_ptr_t.h"
+
+class CDatabase;
+class CCancellationAppendixData;
+namespace RBD {
+class CRegion;
+}  // namespace RBD
+
+/// The cancellation conditions and their texts, one table for the process. (QorAC)
+QOR_CONTROLAC_API const CEnum& CancellationConditionTexts();
+
+/// One result a cancellation concerns: the human test and its result mark.
+class QOR_CONTROLAC_API CParticipantInfo {
+public:
+    CParticipantInfo() : m_HumanTestID(CString()) {}
+
+    CGuid GetHumanTestID() const { return m_HumanTestID; }
+    void SetHumanTestID(const CGuid& value) { m_HumanTestID = value; }
+    long GetResult() const { return m_Result; }
+    void SetResult(const long& value) { m_Result = value; }
+
+private:
+    CGuid m_HumanTestID;
+    long m_Result = 0;
+};
+
+/// One action on a cancellation: the result code and the comment.
+class QOR_CONTROLAC_API CANCELLATIONRESULT {
+public:
+    int ResultCode = 0;
+
+    CString GetCancellationCommentStruct() const { return m_Comment; }
+    /// Stores the comment; a broken chat text throws std::runtime_error and keeps the old one.
+    void SetCancellationCommentStruct(const CString& comment);
+
+private:
+    CString m_Comment;
+};
+
+class QOR_CONTROLAC_API CCancellation {
+public:
+    using CParticipantInfoMap =
+        std::map<CGuid, _smart_ptr_t<CParticipantInfo>, CGuid::GuidComparer>;
+    using CParticipantCache = std::map<CGuid, _smart_ptr_t<CParticipant>, CGuid::GuidComparer>;
+
+    CCancellation();
+    CCancellation(const CCancellation& other) = default;
+    CCancellation& operator=(const CCancellation& other) = default;
+    /// (QorAC)
+    virtual ~CCancellation();
+
+    long GetRegionCode() const { return m_RegionCode; }
+    void SetRegionCode(const long& value) { m_RegionCode = value; }
+    CGuid GetCancellationID() const { return m_CancellationID; }
+    void SetCancellationID(const CGuid& value) { m_CancellationID = value; }
+    CParticipantInfoMap& GetParticipantInfoRef() { return m_ParticipantInfo; }
+    CParticipantCache& GetCache() { return m_Cache; }
+    CString GetCreateTime() const { return m_CreateTime; }
+    void SetCreateTime(const CString& value) { m_CreateTime = value; }
+    CString GetUpdateTime() const { return m_UpdateTime; }
+    void SetUpdateTime(const CString& value) { m_UpdateTime = value; }
+    long GetConditionCode() const { return m_ConditionCode; }
+    /// Takes the code and its condition item; an unknown code throws std::out_of_range and
+    /// changes nothing.
+    void SetConditionCode(const long& code);
+    CString GetComment() const { return m_Comment; }
+    void SetComment(const CString& value) { m_Comment = value; }
+    long GetCriterionCode() const { return m_CriterionCode; }
+    void SetCriterionCode(const long& value) { m_CriterionCode = value; }
+    const CString& GetName() const { return m_Name; }
+    void SetName(const CString& value) { m_Name = value; }
+    const CString& GetDecision() const { return m_Decision; }
+    void SetDecision(const CString& value) { m_Decision = value; }
+    const long& GetTestTypeCode() const { return m_TestTypeCode; }
+    long GetSubjectsCount() const { return m_SubjectsCount; }
+    void SetSubjectsCount(long& value) { m_SubjectsCount = value; }
+    long GetTestCount() const { return m_TestCount; }
+    void SetTestCount(long& value) { m_TestCount = value; }
+    long GetParticipantsCount() const { return m_ParticipantsCount; }
+    void SetParticipantsCount(long& value) { m_ParticipantsCount = value; }
+    long GetCancelledCount() const { return m_CancelledCount; }
+    void SetCancelledCount(long& value) { m_CancelledCount = value; }
+    const int& GetIsFullLoad() const { return m_IsFullLoad; }
+    CAttachments& GetAttachments() { return m_Attachments; }
+    _smart_ptr_t<CCancellationAppendixData> GetAppendixes() const { return m_Appendixes; }
+    _smart_ptr_t<CCancellationAppendixData>& GetAppendixesRef() { return m_Appendixes; }
+    const RBD::CRegion* GetREGION() const { return m_REGION; }
+    const CEnum::CItem* GetCondition() const { return m_Condition; }
+
+private:
+    long m_RegionCode = 0;
+    CGuid m_CancellationID;
+    CParticipantInfoMap m_ParticipantInfo;
+    CParticipantCache m_Cache;
+    CString m_CreateTime;
+    CString m_UpdateTime;
+    long m_ConditionCode = 0;
+    CString m_Comment;
+    long m_CriterionCode = 0;
+    CString m_Name;
+    CString m_Decision;
+    long m_TestTypeCode = 0;
+    long m_SubjectsCount = 0;
+    long m_TestCount = 0;
+    long m_ParticipantsCount = 0;
+    long m_CancelledCount = 0;
+    int m_IsFullLoad = 0;
+    CAttachments m_Attachments;
+    _smart_ptr_t<CCancellationAppendixData> m_Appendixes;
+    const RBD::CRegion* m_REGION = nullptr;
+    const CEnum::CItem* m_Condition = nullptr;
+};
+
+class QOR_CONTROLAC_API CCancellationArray : public _smart_array_t<CCancellation> {
+public:
+    /// The second text copied into the first; the first is returned.
+    CString& GetQuery() {
+        m_Query = m_Source;
+        return m_Query;
+    }
+    CString& GetQueryRef() { return m_Query; }
+    CString& GetSourceRef() { return m_Source; }
+
+private:
+    CString m_Query;
+    CString m_Source;
+};
+
+class QOR_CONTROLAC_API CCancellationAppendix : public CObjectAppendix {
+public:
+    CCancellationAppendix() : m_AppendixID(CString()), m_CancellationFK(CString()) { ClearData(); }
+    CCancellationAppendix(const CCancellationAppendix& other) = default;
+    CCancellationAppendix& operator=(const CCancellationAppendix& other) = default;
+    ~CCancellationAppendix() override {}
+
+    /// Values back to empty, pointers to null, no content. (QorAC)
+    void ClearData() override;
+
+    long GetRegionCode() const { return m_RegionCode; }
+    void SetRegionCode(const long& value) { m_RegionCode = value; }
+    CGuid GetAppendixID() const { return m_AppendixID; }
+    void SetAppendixID(const CGuid& value) { m_AppendixID = value; }
+    CGuid GetCancellationFK() const { return m_CancellationFK; }
+    void SetCancellationFK(const CGuid& value) { m_CancellationFK = value; }
+    CString GetFileName() const { return m_FileName; }
+    void SetFileName(const CString& value) { m_FileName = value; }
+    CString GetCreateTime() const { return m_CreateTime; }
+    void SetCreateTime(const CString& value) { m_CreateTime = value; }
+    const RBD::CRegion* GetREGION() const { return m_REGION; }
+    const CCancellation* GetCancellation() const { return m_CancellationPtr; }
+    void SetCancellation(const CCancellation* value) { m_CancellationPtr = value; }
+
+private:
+    CByteArray m_Bytes;
+    long m_RegionCode = 0;
+    CGuid m_AppendixID;
+    CGuid m_CancellationFK;
+    CString m_FileName;
+    CString m_CreateTime;
+    const RBD::CRegion* m_REGION = nullptr;
+    const CCancellation* m_CancellationPtr = nullptr;
+};
+
+class QOR_CONTROLAC_API CCancellationAppendixArray : public _smart_array_t<CCancellationAppendix> {
+};
+
+class QOR_CONTROLAC_API CCancellationAppendixData : public CCancellationAppendixArray {
+public:
+    explicit CCancellationAppendixData(const CCancellation& cancellation)
+        : m_Cancellation(cancellation) {}
+    /// Shares the appendices of `other`.
+    CCancellationAppendixData(const CCancellationAppendixData& other) = default;
+    virtual ~CCancellationAppendixData() {}
+
+    const CCancellation& GetCancellation() const { return m_Cancellation; }
+
+private:
+    const CCancellation& m_Cancellation;
+};

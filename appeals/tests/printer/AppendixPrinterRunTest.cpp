@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppendixPrinter.h"
+#include "CAppeal.h"
+#include "DispatchDouble.h"
+#include "EnvGuard.h"
+#include "ObjectFactory.h"
+#include "ProtocolFiles.h"
+#include "TempDir.h"
+
+namespace fs = std::filesystem;
+
+TEST(AppendixPrinterFiles, CopyNamesEndInXlsx) {
+    // clang-format off
+    const struct { BOOL jav; short kind; BOOL oral, full; const char* name; } cases[] = {
+        {TRUE,  2, TRUE,  TRUE,  "d/Protocol-jav-olk.xlsx"},
+        {TRUE,  1, FALSE, FALSE, "d/Protocol-jav-olk.xlsx"},
+        {FALSE, 2, TRUE,  TRUE,  "d/Protocol-R-Oral-Full.xlsx"},
+        {FALSE, 2, TRUE,  FALSE, "d/Protocol-R-Oral.xlsx"},
+        {FALSE, 2, FALSE, FALSE, "d/Protocol-R.xlsx"},
+        {FALSE, 1, TRUE,  TRUE,  "d/Protocol-AP-Oral-Full-OLK.xlsx"},
+        {FALSE, 1, TRUE,  FALSE, "d/Protocol-AP-Oral-OLK.xlsx"},
+        {FALSE, 1, FALSE, FALSE, "d/Protocol-AP-OLK.xlsx"},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(AppendixPrinterFiles::CopyName("d/", c.jav, c.kind, c.oral, c.full),
+                  CString(c.name));
+}
+
+TEST(AppendixPrinterFiles, TemplateBesideTheLibraryThenInTheDataFolders) {
+    QorTest::TempDir dir("qor-protocol-template");
+    for (const char* sub : {"lib", "home/qor", "one/qor", "two/qor"})
+        fs::create_directories(dir.Path() / sub);
+    auto put = [&](const char* sub) {
+        std::ofstream(dir.Path() / sub / "protocol-all.xltx") << "x";
+        return (dir.Path() / sub / "protocol-all.xltx").string();
+    };
+    QorTest::EnvGuard home("XDG_DATA_HOME", (dir.Path() / "home").string());
+    QorTest::EnvGuard dirs("XDG_DATA_DIRS",
+                           (dir.Path() / "one").string() + ":" + (dir.Path() / "two").string());
+    const std::string lib = (dir.Path() / "lib").string();
+    const CString beside((lib + "/protocol-all.xltx").c_str());
+    CString named;
+
+    EXPECT_EQ(AppendixPrinterFiles::FindTemplateIn(lib, named), CString());
+    EXPECT_EQ(named, beside);
+    const std::string two = put("two/qor");
+    EXPECT_EQ(AppendixPrinterFiles::FindTemplateIn(lib, named), CString(two.c_str()));
+    const std::string one = put("one/qor");
+    EXPECT_EQ(AppendixPrinterFiles::FindTemplateIn(lib, named), CString(one.c_str()));
+    const std::string mine = put("home/qor");
+    EXPECT_EQ(AppendixPrinterFiles::FindTemplateIn(lib, named), CString(mine.c_str()));
+    // Only reading is asked of the template: a read-only one beside the library is taken.
+    const std::string local = put("lib");
+    ASSERT_EQ(::chmod(local.c_str(), 0444), 0);
+    EXPECT_EQ(AppendixPrinterFiles::FindTemplateIn(lib, named), beside);
+}
+
+namespace {
+
+// A spreadsheet application double: every object records into one log; `open` decides what
+// Open returns and `sheetCount` how many worksheets answer.
+struct ExcelDouble {
+    std::shared_ptr<DispatchCallLog> log = std::make_shared<DispatchCallLog>();
+    COleDispatchDriver books{new DispatchDouble("books", log)};
+    COleDispatchDriver book{new DispatchDouble("book", log)};
+    COleDispatchDriver sheets{new DispatchDouble("sheets", log)};
+    COleDispatchDriver sheet{new DispatchDouble("sheet", log)};
+    bool openGivesBook = true;
+    long sheetCount = 9;
+    std::unique_ptr<ObjectFactory::Registration> registration;
+
+    static DispatchDouble& Of(const COleDispatchDriver& d) {
+        return *static_cast<DispatchDouble*>(static_cast<IDispatch*>(d));
+    }
+    static Variant Obj(const COleDispatchDriver& d) { return Variant(static_cast<IDispatch*>(d)); }
+
+    ExcelDouble() {
+        const WORD get = DISPATCH_PROPERTYGET, put = DISPATCH_PROPERTYPUT, call = DISPATCH_METHOD;
+        Of(books).On("Open", call, [this](const std::vector<Variant>&, Variant* r, EXCEPINFO*) {
+            if (r)
+                *r = openGivesBook ? Obj(book) : Variant();
+            return S_OK;
+        });
+        Of(books).Returns("Close", call, Variant());
+        Of(book).Returns("Worksheets", get, Obj(sheets));
+        Of(book).Returns("Close", call, Variant());
+        Of(sheets).On("Item", get, [this](const std::vector<Variant>& a, Variant* r, EXCEPINFO*) {
+            Variant index;
+            Variant::Convert(a.at(0), VT_I4, &index);
+            if (r)
+                *r = index.GetI4() <= sheetCount ? Obj(sheet) : Variant();
+            return S_OK;
+        });
+        registration = std::make_unique<ObjectFactory::Registration>("Excel.Application", [this] {
+            auto* app = new DispatchDouble("app", log);
+            app->Returns("DisplayAlerts", DISPATCH_PROPERTYPUT, Variant());
+            app->Returns("Workbooks", DISPATCH_PROPERTYGET, Obj(books));
+            app->Returns("Quit", DISPATCH_METHOD, Variant());
+            return app;
+        });
+        (void)put;
+    }
+
+    std::vector<std::string> Calls() const {
+        std::vector<std::string> names;
+        for (const DispatchCall& c : *log)
+            names.push_back(std::string(c.object.GetString()) + "." + c.name.GetString());
+        return names;
+    }
+};
+
+struct RunOutcome {
+    int result;
+    CString error;
+    long out;
+};
+
+RunOutcome PrintRun(short kind, const CString& images) {
+    CAppeal appeal;
+    CKorvaneSettings settings;
+    settings.SetImageSheets(images);
+    CAppealPrinter printer;
+    RunOutcome outcome{-1, "прежний текст", 7};
+    outcome.result =
+        printer._DoPrintProtocol(appeal, settings, CString(), outcome.out, kind, &outcome.error);
+    return outcome;
+}
+
+using Calls = std::vector<std::string>;
+
+}  // namespace
+
+// The runs that end before anything is saved, each with its text and the calls it made; every
+// run that started the application quits it.
+TEST(AppendixPrinterRun, EarlyFailuresQuitAndSaveNothing) {
+    QorTest::TempDir images("qor-protocol-images");
+    const Calls opened = {"app.DisplayAlerts", "app.Workbooks", "books.Open"};
+    auto with = [&](Calls tail) {
+        Calls all = opened;
+        all.insert(all.end(), tail.begin(), tail.end());
+        return all;
+    };
+    // clang-format off
+    const struct { const char* what; bool book; long sheets; const char* text; Calls calls; } cases[] = {
+        {"Open gives no workbook", false, 9, "Ошибка открытия файла шаблона.\nпрежний текст", with({"app.Quit"})},
+        {"fewer than three worksheets", true, 2, "Не найдены листы в файле. (3)\nпрежний текст",
+         with({"book.Worksheets", "sheets.Item", "sheets.Item", "sheets.Item", "app.Quit"})},
+        {"a missing source stops the preparation", true, 9,
+         "Нет данных для протокола: участник.\nСтатус '6':\r\nНет данных для протокола: участник.\r\nПуть: ",
+         with({"book.Worksheets", "sheets.Item", "sheets.Item", "sheets.Item", "book.Close", "books.Close", "app.Quit"})},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExcelDouble excel;
+        excel.openGivesBook = c.book;
+        excel.sheetCount = c.sheets;
+        const RunOutcome outcome = PrintRun(1, images.Text());
+        EXPECT_EQ(outcome.result, 0);
+        EXPECT_EQ(outcome.out, 0);
+        EXPECT_EQ(outcome.error.Left(CString(c.text).GetLength()), CString(c.text));
+        EXPECT_EQ(excel.Calls(), c.calls);
+        EXPECT_TRUE(fs::is_empty(images.Path()));
+    }
+}
+
+TEST(AppendixPrinterRun, ComErrorGivesSourceStatusAndCode) {
+    QorTest::TempDir images("qor-protocol-images");
+    ExcelDouble excel;
+    ExcelDouble::Of(excel.books).Fails("Open", DISPATCH_METHOD, E_ACCESSDENIED, "нельзя открыть");
+    const RunOutcome outcome = PrintRun(2, images.Text());
+    EXPECT_EQ(outcome.result, 0);
+    const CString head = "Источник: 'books'\nСтатус '4'\nКод[80070005]: ";
+    EXPECT_EQ(outcome.error.Left(head.GetLength()), head);
+    EXPECT_NE(outcome.error.Find("\nОписание: нельзя открыть"), -1);
+    EXPECT_EQ(outcome.error.Find("прежний текст"), -1);
+    EXPECT_EQ(excel.Calls().back(), "app.Quit");
+}
+
+TEST(AppendixPrinterRun, ApplicationThatWillNotStart) {
+    ObjectFactory::Registration none("Excel.Application", [] { return nullptr; });
+    const RunOutcome outcome = PrintRun(1, ".");
+    EXPECT_EQ(outcome.result, 0);
+    EXPECT_EQ(outcome.error, CString("Ошибка запуска приложения Excel.\nпрежний текст"));
+}
+
+// The stand-alone printing: its calls, the printer argument, and each failure appended.
+TEST(AppendixPrinterPrintOut, CallsAndFailures) {
+    const Variant missing = Variant::Missing();
+    const Calls opened = {"app.DisplayAlerts", "app.DisplayAlerts", "app.Workbooks",
+                          "app.Workbooks",     "books.Open",        "books.Open"};
+    auto with = [&](Calls tail) {
+        Calls all = opened;
+        all.insert(all.end(), tail.begin(), tail.end());
+        return all;
+    };
+    const Calls sheets = {"book.Worksheets", "book.Worksheets", "sheets.Item",
+                          "sheets.Item",     "sheets.Item",     "sheets.Item"};
+    Calls printed = sheets;
+    for (const char* c : {"book.PrintOut", "books.Close", "book.Close", "app.Quit", "app.Quit"})
+        printed.push_back(c);
+    Calls fewSheets = sheets;
+    fewSheets.insert(fewSheets.end(), {"app.Quit", "app.Quit"});
+    // clang-format off
+    const struct { const char* what; bool book; long sheets; bool ok; const char* text; Calls calls; } cases[] = {
+        {"printed", true, 3, true, "был", with(printed)},
+        {"no workbook", false, 3, false, "былОшибка открытия файла шаблона при печати.", with({"app.Quit", "app.Quit"})},
+        {"two worksheets", true, 2, false, "былНе найдены листы в файле.", with(fewSheets)},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExcelDouble excel;
+        excel.openGivesBook = c.book;
+        excel.sheetCount = c.sheets;
+        ExcelDouble::Of(excel.book).Returns("PrintOut", DISPATCH_METHOD, Variant());
+        CString error = "был";
+        const bool ok =
+            CAppealPrinter::PrintOut("t.xltx", "f.xlsx", Variant(1L), missing, missing, missing,
+                                     missing, missing, missing, Variant("Принтер"), &error);
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_EQ(error, CString(c.text));
+        EXPECT_EQ(excel.Calls(), c.calls);
+        for (const DispatchCall& call : *excel.log)
+            if (call.name == "PrintOut") {
+                const std::vector<Variant> args = {
+                    missing, missing, missing, missing, Variant("Принтер"), missing, missing};
+                EXPECT_EQ(call.args, args);
+            }
+        ASSERT_GT(excel.log->size(), 4u);
+        EXPECT_EQ((*excel.log)[4].args.at(0).GetText(), CString("f.xlsx"));
+    }
+}
+
+TEST(AppendixPrinterPrintOut, ComErrorClosesEverythingAndIsAppended) {
+    ExcelDouble excel;
+    ExcelDouble::Of(excel.book).Fails("PrintOut", DISPATCH_METHOD, E_FAIL, "принтер занят");
+    CString error;
+    const Variant m = Variant::Missing();
+    EXPECT_FALSE(CAppealPrinter::PrintOut("t", "f", m, m, m, m, m, m, m, m, &error));
+    EXPECT_EQ(error, CString("принтер занят"));
+    const Calls tail = {"book.PrintOut", "book.Close", "books.Close",
+                        "book.Close",    "app.Quit",   "app.Quit"};
+    const Calls calls = excel.Calls();
+    EXPECT_EQ(Calls(calls.end() - tail.size(), calls.end()), tail);
+}
