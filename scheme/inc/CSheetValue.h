@@ -73,6 +73,9 @@ public:
     /// The value of the field bound to the database field code. Throws std::out_of_range for a
     /// code the table of database fields does not hold; an unbound code reads as empty.
     CString GetValueByDatabaseFieldCode(long code, long occurrence) const;
+    /// Position of the field bound to the database field code, for reading many forms of one
+    /// sheet with `GetValueAt`; -1 for an unbound code. Throws as `GetValueByDatabaseFieldCode`.
+    long GetPositionByDatabaseFieldCode(long code, long occurrence) const;
     CStringArray GetFieldValues() const { return m_FieldValues; }
     /// The value pieces joined without separators (kept as the joined text).
     CString GetValuesString();

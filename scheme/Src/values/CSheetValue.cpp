@@ -287,12 +287,16 @@ CStringArray CSheetValue::GetFieldValuesByType(const CString& kindName, const CS
 }
 
 CString CSheetValue::GetValueByDatabaseFieldCode(long code, long occurrence) const {
+    return ValueAt(GetPositionByDatabaseFieldCode(code, occurrence));
+}
+
+long CSheetValue::GetPositionByDatabaseFieldCode(long code, long occurrence) const {
     // Only codes of the shared table are asked for; any other is a caller's mistake.
     SCHEME::CSheetConformity::GetDatabaseFields()->ByCode(code);
     CString name;
     if (!MappedName(code, name) || name.IsEmpty())
-        return CString();
-    return GetValueByName(name, occurrence);
+        return -1;
+    return FindByKind(name, occurrence);
 }
 
 CString CSheetValue::GetValuesString() {

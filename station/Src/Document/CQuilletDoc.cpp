@@ -220,10 +220,22 @@ CSheetValue* CQuilletDoc::AddSheet() {
         sheet->SetValueByDatabaseFieldCode(m_strFormAuditorium, 8, 1);
         sheet->SetValueByDatabaseFieldCode(m_strFormExamDate, 206, 1);
     }
+    // The forms of a package share one sheet: the image number's place is looked up once per
+    // sheet, not once per form, so adding stays cheap in a package of thousands.
     long largest = 0;
-    for (const auto& form : m_package)
-        if (form)
-            largest = std::max(largest, std::atol(form->GetValueByDatabaseFieldCode(1, 1)));
+    bool resolved = false;
+    const SCHEME::CSheet* numbered = nullptr;
+    long position = -1;
+    for (const auto& form : m_package) {
+        if (!form)
+            continue;
+        if (!resolved || form->GetSheet() != numbered) {
+            resolved = true;
+            numbered = form->GetSheet();
+            position = form->GetPositionByDatabaseFieldCode(1, 1);
+        }
+        largest = std::max(largest, std::atol(form->GetValueAt(position)));
+    }
     text.Format("%ld", largest + 1);
     sheet->SetValueByDatabaseFieldCode(text, 1, 1);
 
