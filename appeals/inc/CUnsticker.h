@@ -1,0 +1,62 @@
+#pragma once
+
+// Unstickings: a human test moved from one participant record to another. Only the appeal data
+// library fills them.
+#include "CGuid.h"
+#include "CHumanTest.h"
+#include "CParticipant.h"
+#include "CString.h"
+#include "QorControlACExport.h"
+#include "_non_copyable_t.h"
+#include "_smart_ptr_t.h"
+
+namespace RBD {
+class CRegion;
+}  // namespace RBD
+
+class QOR_CONTROLAC_API CUnsticker : public _non_copyable_t {
+public:
+    CUnsticker()
+        : m_UnstickerID(CString()),
+          m_HumanTestFK(CString()),
+          m_OldParticipantFK(CString()),
+          m_NewParticipantFK(CString()) {
+        ClearData();
+    }
+    ~CUnsticker() override {}
+
+    /// Values back to empty, pointers to null. (QorAC)
+    void ClearData();
+
+    long GetREGIONCODE() const { return m_REGIONCODE; }
+    CGuid GetUnstickerID() const { return m_UnstickerID; }
+    CGuid GetHumanTestFK() const { return m_HumanTestFK; }
+    CGuid GetOldParticipantFK() const { return m_OldParticipantFK; }
+    CGuid GetNewParticipantFK() const { return m_NewParticipantFK; }
+    _smart_ptr_t<CParticipant> GetParticipant() const { return m_Participant; }
+    _smart_ptr_t<CHumanTest> GetHumanTest() const { return m_HumanTest; }
+    _smart_ptr_t<CParticipant> GetOldParticipant() const { return m_OldParticipant; }
+    _smart_ptr_t<CParticipant> GetNewParticipant() const { return m_NewParticipant; }
+    const RBD::CRegion* GetREGION() const { return m_REGION; }
+
+private:
+    long m_REGIONCODE = 0;
+    CGuid m_UnstickerID;
+    CGuid m_HumanTestFK;
+    CGuid m_OldParticipantFK;
+    CGuid m_NewParticipantFK;
+    _smart_ptr_t<CParticipant> m_Participant;
+    _smart_ptr_t<CHumanTest> m_HumanTest;
+    _smart_ptr_t<CParticipant> m_OldParticipant;
+    _smart_ptr_t<CParticipant> m_NewParticipant;
+    const RBD::CRegion* m_REGION = nullptr;
+};
+
+/// An unsticking as plain values.
+struct QOR_CONTROLAC_API UNSTICKER {
+    long REGIONCODE = 0;
+    CGuid UnstickerID{CString()};
+    CGuid HumanTestFK{CString()};
+    CGuid OldParticipantFK{CString()};
+    CGuid NewParticipantFK{CString()};
+};
