@@ -261,6 +261,8 @@ CString CRSFinalMark_C::GetDefaultSQL() {
            "    ON s.SheetID = f.SheetFK";
 }
 
+#undef QOR_TWENTY_MARKS
+
 void CRSFinalMark_C::DoFieldExchange(CFieldExchange* fx) {
     fx->SetFieldType(CFieldExchange::outputColumn);
     RFX_Long(fx, "[REGION]", m_REGION);
