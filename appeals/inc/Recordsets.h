@@ -139,6 +139,168 @@ public:
     long m_DeleteType = 0;
 };
 
+/// A registration sheet as stored (sht_Sheets_C): the exam it belongs to, the station's codes,
+/// the person written on it and ten reserves.
+class QOR_CONTROLAC_API CRSSheet_R : public CRecordset {
+public:
+    explicit CRSSheet_R(CDatabase* database);
+    CRSSheet_R() : CRSSheet_R(nullptr) {}
+    ~CRSSheet_R() override {}
+
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* fx) override;
+
+    CString m_SheetID;
+    long m_REGION = 0;
+    CString m_PackageFK;
+    CString m_HumanTestFK;
+    CString m_ParticipantFK;
+    long m_SheetType = 0;
+    CString m_Barcode;
+    CString m_DepartmentCode;
+    long m_TestTypeCode = 0;
+    long m_SubjectCode = 0;
+    CString m_ExamDate;
+    long m_StationCode = 0;
+    CString m_AuditoriumCode;
+    long m_VariantCode = 0;
+    long m_ConditionCode = 0;
+    CString m_Info;
+    CString m_Reserve[10];
+    long m_SchoolCode = 0;
+    // Surname, name, second name, document series, number and hash.
+    CString m_Identity[6];
+    long m_ParticipantSexCode = 0;
+    long m_DeleteType = 0;
+};
+
+/// A detailed-answer sheet as stored (sht_Sheets_C): the exam it belongs to, its images, the
+/// protocols that checked it and ten reserves.
+class QOR_CONTROLAC_API CRSCSheet_C : public CRecordset {
+public:
+    explicit CRSCSheet_C(CDatabase* database);
+    CRSCSheet_C() : CRSCSheet_C(nullptr) {}
+    ~CRSCSheet_C() override {}
+
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* fx) override;
+
+    CString m_SheetID;
+    long m_REGION = 0;
+    CString m_PackageFK;
+    CString m_HumanTestFK;
+    CString m_ParticipantFK;
+    long m_SheetType = 0;
+    CString m_Barcode;
+    CString m_FileName;
+    CString m_DepartmentCode;
+    long m_TestTypeCode = 0;
+    long m_SubjectCode = 0;
+    CString m_ExamDate;
+    long m_StationCode = 0;
+    CString m_AuditoriumCode;
+    long m_VariantCode = 0;
+    CString m_Reserve[10];
+    long m_SheetCode = 0;
+    long m_IsEmpty = 0;
+    CString m_ImagePaths;
+    CString m_ProtocolCodes;
+    long m_DeleteType = 0;
+};
+
+/// One row of marks of one expert check of a detailed-answer sheet (sht_ExpertMarks); the twenty
+/// marks come as one text, separated by ";".
+class QOR_CONTROLAC_API CRSMark_C : public CRecordset {
+public:
+    explicit CRSMark_C(CDatabase* database);
+    CRSMark_C() : CRSMark_C(nullptr) {}
+    ~CRSMark_C() override {}
+
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* fx) override;
+
+    long m_REGION = 0;
+    CString m_MarksRowID;
+    CString m_SheetFK;
+    long m_SheetCode = 0;
+    CString m_ProtocolFile;
+    CString m_ProtocolCode;
+    CString m_ProtocolCrc;
+    long m_ThirdCheck = 0;
+    long m_RowNumber = 0;
+    CString m_Marks;
+};
+
+/// The final marks of a detailed-answer sheet with its barcode (sht_FinalMarks joined with
+/// sht_Sheets_C); the twenty marks come as one text, separated by ";".
+class QOR_CONTROLAC_API CRSFinalMark_C : public CRecordset {
+public:
+    explicit CRSFinalMark_C(CDatabase* database);
+    CRSFinalMark_C() : CRSFinalMark_C(nullptr) {}
+    ~CRSFinalMark_C() override {}
+
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* fx) override;
+
+    long m_REGION = 0;
+    CString m_SheetFK;
+    CString m_Barcode;
+    CString m_Marks;
+};
+
+/// An expert's check protocol: its package, codes, image and times (sht_Protocols).
+class QOR_CONTROLAC_API CRSProtocol : public CRecordset {
+public:
+    explicit CRSProtocol(CDatabase* database);
+    CRSProtocol() : CRSProtocol(nullptr) {}
+    ~CRSProtocol() override {}
+
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* fx) override;
+
+    long m_REGION = 0;
+    CString m_ProtocolID;
+    CString m_PackageFK;
+    CString m_ProtocolCode;
+    long m_ProjectProtocolID = 0;
+    long m_ExpertCode = 0;
+    long m_TestTypeCode = 0;
+    long m_SubjectCode = 0;
+    long m_ProtocolTypeCode = 0;
+    CString m_ImagePath;
+    CString m_ImageCrc;
+    long m_ExamID = 0;
+    CString m_ExamDate;
+    long m_DeleteType = 0;
+    long m_ProjectBatchID = 0;
+    DBTimeStamp m_BeginTime;
+    DBTimeStamp m_EndTime;
+};
+
+/// A sheet a protocol covers, by barcode, with its alternative assignment and the protocol's
+/// codes (sht_ProtocolSheets joined with sht_Protocols).
+class QOR_CONTROLAC_API CRSAlternative : public CRecordset {
+public:
+    explicit CRSAlternative(CDatabase* database);
+    CRSAlternative() : CRSAlternative(nullptr) {}
+    ~CRSAlternative() override {}
+
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* fx) override;
+
+    long m_REGION = 0;
+    CString m_ProtocolFK;
+    CString m_Barcode;
+    long m_Alt = 0;
+    long m_AltValue = 0;
+    CString m_PackageFK;
+    CString m_ProtocolCode;
+    long m_ExpertCode = 0;
+    CString m_ImagePath;
+    CString m_ImageCrc;
+    CString m_ExamDate;
+};
+
 }  // namespace Recordsets
 
 /// A human test with its marks on every scale and its test result texts (res_HumanTests joined

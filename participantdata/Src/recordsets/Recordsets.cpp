@@ -6,15 +6,27 @@
 
 namespace {
 
-/// Binds a run of text columns named `prefix` with the numbers 1 to N.
+/// Binds a run of text columns named `prefix` with the numbers 1 to N, written with at least
+/// `digits` digits.
 template <size_t N>
-void RunOfTexts(CFieldExchange* fx, const char* prefix, CString (&values)[N]) {
+void RunOfTexts(CFieldExchange* fx, const char* prefix, CString (&values)[N], int digits = 1) {
     for (size_t i = 0; i < N; ++i) {
         CString name;
-        name.Format("[%s%d]", prefix, int(i + 1));
+        name.Format("[%s%0*d]", prefix, digits, int(i + 1));
         RFX_Text(fx, name, values[i]);
     }
 }
+
+// The sheet's written person: surname, name, second name, document series, number and hash.
+const char* const kSheetIdentity[] = {"[Surname]",        "[Name]",           "[SecondName]",
+                                      "[DocumentSeries]", "[DocumentNumber]", "[DocumentHash]"};
+
+// The twenty marks of a row as one text; an empty mark keeps its place.
+#define QOR_TWENTY_MARKS(alias)                                                                 \
+    "concat_ws(';', " alias "Mark01, " alias "Mark02, " alias "Mark03, " alias "Mark04, " alias \
+    "Mark05, " alias "Mark06, " alias "Mark07, " alias "Mark08, " alias "Mark09, " alias        \
+    "Mark10, " alias "Mark11, " alias "Mark12, " alias "Mark13, " alias "Mark14, " alias        \
+    "Mark15, " alias "Mark16, " alias "Mark17, " alias "Mark18, " alias "Mark19, " alias "Mark20)"
 
 /// Binds a run of text columns by their names.
 template <size_t N>
@@ -145,6 +157,175 @@ void CRSPage::DoFieldExchange(CFieldExchange* fx) {
     RFX_Text(fx, "[FileName]", m_FileName);
     RFX_Text(fx, "[CRC]", m_CRC);
     RFX_Long(fx, "[DeleteType]", m_DeleteType);
+}
+
+CRSSheet_R::CRSSheet_R(CDatabase* database) : CRecordset(database) {
+    m_nFields = 35;
+}
+
+CString CRSSheet_R::GetDefaultSQL() {
+    return "[dbo].[sht_Sheets_C]";
+}
+
+void CRSSheet_R::DoFieldExchange(CFieldExchange* fx) {
+    static_assert(std::size(kSheetIdentity) == std::size(decltype(m_Identity){}));
+    fx->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Text(fx, "[SheetID]", m_SheetID);
+    RFX_Long(fx, "[REGION]", m_REGION);
+    RFX_Text(fx, "[PackageFK]", m_PackageFK);
+    RFX_Text(fx, "[HumanTestFK]", m_HumanTestFK);
+    RFX_Text(fx, "[ParticipantFK]", m_ParticipantFK);
+    RFX_Long(fx, "[SheetType]", m_SheetType);
+    RFX_Text(fx, "[Barcode]", m_Barcode);
+    RFX_Text(fx, "[DepartmentCode]", m_DepartmentCode);
+    RFX_Long(fx, "[TestTypeCode]", m_TestTypeCode);
+    RFX_Long(fx, "[SubjectCode]", m_SubjectCode);
+    RFX_Text(fx, "[ExamDate]", m_ExamDate);
+    RFX_Long(fx, "[StationCode]", m_StationCode);
+    RFX_Text(fx, "[AuditoriumCode]", m_AuditoriumCode);
+    RFX_Long(fx, "[VariantCode]", m_VariantCode);
+    RFX_Long(fx, "[ConditionCode]", m_ConditionCode);
+    RFX_Text(fx, "[Info]", m_Info, 1000);
+    RunOfTexts(fx, "Reserve", m_Reserve, 2);
+    RFX_Long(fx, "[SchoolCode]", m_SchoolCode);
+    NamedTexts(fx, kSheetIdentity, m_Identity);
+    RFX_Long(fx, "[ParticipantSexCode]", m_ParticipantSexCode);
+    RFX_Long(fx, "[DeleteType]", m_DeleteType);
+}
+
+CRSCSheet_C::CRSCSheet_C(CDatabase* database) : CRecordset(database) {
+    m_nFields = 30;
+}
+
+CString CRSCSheet_C::GetDefaultSQL() {
+    return "[dbo].[sht_Sheets_C]";
+}
+
+void CRSCSheet_C::DoFieldExchange(CFieldExchange* fx) {
+    fx->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Text(fx, "[SheetID]", m_SheetID);
+    RFX_Long(fx, "[REGION]", m_REGION);
+    RFX_Text(fx, "[PackageFK]", m_PackageFK);
+    RFX_Text(fx, "[HumanTestFK]", m_HumanTestFK);
+    RFX_Text(fx, "[ParticipantFK]", m_ParticipantFK);
+    RFX_Long(fx, "[SheetType]", m_SheetType);
+    RFX_Text(fx, "[Barcode]", m_Barcode);
+    RFX_Text(fx, "[FileName]", m_FileName);
+    RFX_Text(fx, "[DepartmentCode]", m_DepartmentCode);
+    RFX_Long(fx, "[TestTypeCode]", m_TestTypeCode);
+    RFX_Long(fx, "[SubjectCode]", m_SubjectCode);
+    RFX_Text(fx, "[ExamDate]", m_ExamDate);
+    RFX_Long(fx, "[StationCode]", m_StationCode);
+    RFX_Text(fx, "[AuditoriumCode]", m_AuditoriumCode);
+    RFX_Long(fx, "[VariantCode]", m_VariantCode);
+    RunOfTexts(fx, "Reserve", m_Reserve, 2);
+    RFX_Long(fx, "[SheetCode]", m_SheetCode);
+    RFX_Long(fx, "[IsEmpty]", m_IsEmpty);
+    RFX_Text(fx, "[ImagePaths]", m_ImagePaths, 2000);
+    RFX_Text(fx, "[ProtocolCodes]", m_ProtocolCodes, 1000);
+    RFX_Long(fx, "[DeleteType]", m_DeleteType);
+}
+
+CRSMark_C::CRSMark_C(CDatabase* database) : CRecordset(database) {
+    m_nFields = 10;
+}
+
+CString CRSMark_C::GetDefaultSQL() {
+    return "SELECT REGION, MarksRowID, SheetFK, SheetCode, ProtocolFile, ProtocolCode,\r\n"
+           "       ProtocolCrc, ThirdCheck, RowNumber, " QOR_TWENTY_MARKS("") " AS Marks\r\n"
+           "  FROM dbo.sht_ExpertMarks";
+}
+
+void CRSMark_C::DoFieldExchange(CFieldExchange* fx) {
+    fx->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Long(fx, "[REGION]", m_REGION);
+    RFX_Text(fx, "[MarksRowID]", m_MarksRowID);
+    RFX_Text(fx, "[SheetFK]", m_SheetFK);
+    RFX_Long(fx, "[SheetCode]", m_SheetCode);
+    RFX_Text(fx, "[ProtocolFile]", m_ProtocolFile);
+    RFX_Text(fx, "[ProtocolCode]", m_ProtocolCode);
+    RFX_Text(fx, "[ProtocolCrc]", m_ProtocolCrc);
+    RFX_Long(fx, "[ThirdCheck]", m_ThirdCheck);
+    RFX_Long(fx, "[RowNumber]", m_RowNumber);
+    RFX_Text(fx, "[Marks]", m_Marks);
+}
+
+CRSFinalMark_C::CRSFinalMark_C(CDatabase* database) : CRecordset(database) {
+    m_nFields = 4;
+}
+
+CString CRSFinalMark_C::GetDefaultSQL() {
+    return "SELECT f.REGION, f.SheetFK, s.Barcode, " QOR_TWENTY_MARKS("f.") " AS Marks\r\n"
+           "  FROM dbo.sht_FinalMarks AS f\r\n"
+           "  JOIN dbo.sht_Sheets_C AS s\r\n"
+           "    ON s.SheetID = f.SheetFK";
+}
+
+#undef QOR_TWENTY_MARKS
+
+void CRSFinalMark_C::DoFieldExchange(CFieldExchange* fx) {
+    fx->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Long(fx, "[REGION]", m_REGION);
+    RFX_Text(fx, "[SheetFK]", m_SheetFK);
+    RFX_Text(fx, "[Barcode]", m_Barcode);
+    RFX_Text(fx, "[Marks]", m_Marks);
+}
+
+CRSProtocol::CRSProtocol(CDatabase* database) : CRecordset(database) {
+    m_nFields = 17;
+}
+
+CString CRSProtocol::GetDefaultSQL() {
+    return "[dbo].[sht_Protocols]";
+}
+
+void CRSProtocol::DoFieldExchange(CFieldExchange* fx) {
+    fx->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Long(fx, "[REGION]", m_REGION);
+    RFX_Text(fx, "[ProtocolID]", m_ProtocolID);
+    RFX_Text(fx, "[PackageFK]", m_PackageFK);
+    RFX_Text(fx, "[ProtocolCode]", m_ProtocolCode);
+    RFX_Long(fx, "[ProjectProtocolID]", m_ProjectProtocolID);
+    RFX_Long(fx, "[ExpertCode]", m_ExpertCode);
+    RFX_Long(fx, "[TestTypeCode]", m_TestTypeCode);
+    RFX_Long(fx, "[SubjectCode]", m_SubjectCode);
+    RFX_Long(fx, "[ProtocolTypeCode]", m_ProtocolTypeCode);
+    RFX_Text(fx, "[ImagePath]", m_ImagePath, 500);
+    RFX_Text(fx, "[ImageCrc]", m_ImageCrc);
+    RFX_Long(fx, "[ExamID]", m_ExamID);
+    RFX_Text(fx, "[ExamDate]", m_ExamDate);
+    RFX_Long(fx, "[DeleteType]", m_DeleteType);
+    RFX_Long(fx, "[ProjectBatchID]", m_ProjectBatchID);
+    RFX_Date(fx, "[BeginTime]", m_BeginTime);
+    RFX_Date(fx, "[EndTime]", m_EndTime);
+}
+
+CRSAlternative::CRSAlternative(CDatabase* database) : CRecordset(database) {
+    m_nFields = 11;
+}
+
+CString CRSAlternative::GetDefaultSQL() {
+    return "SELECT a.REGION, a.ProtocolFK, a.Barcode, CAST(a.Alt AS int) AS Alt, a.AltValue,\r\n"
+           "       p.PackageFK, p.ProtocolCode, p.ExpertCode, p.ImagePath, p.ImageCrc,\r\n"
+           "       p.ExamDate\r\n"
+           "  FROM dbo.sht_ProtocolSheets AS a\r\n"
+           "  JOIN dbo.sht_Protocols AS p\r\n"
+           "    ON p.ProtocolID = a.ProtocolFK";
+}
+
+void CRSAlternative::DoFieldExchange(CFieldExchange* fx) {
+    fx->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Long(fx, "[REGION]", m_REGION);
+    RFX_Text(fx, "[ProtocolFK]", m_ProtocolFK);
+    RFX_Text(fx, "[Barcode]", m_Barcode);
+    RFX_Long(fx, "[Alt]", m_Alt);
+    RFX_Long(fx, "[AltValue]", m_AltValue);
+    RFX_Text(fx, "[PackageFK]", m_PackageFK);
+    RFX_Text(fx, "[ProtocolCode]", m_ProtocolCode);
+    RFX_Long(fx, "[ExpertCode]", m_ExpertCode);
+    RFX_Text(fx, "[ImagePath]", m_ImagePath, 500);
+    RFX_Text(fx, "[ImageCrc]", m_ImageCrc);
+    RFX_Text(fx, "[ExamDate]", m_ExamDate);
 }
 
 }  // namespace Recordsets

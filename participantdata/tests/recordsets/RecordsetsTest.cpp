@@ -284,6 +284,133 @@ TEST_F(RecordsetRows, AppealReadsItsState) {
     EXPECT_NE(rs.m_CreateDate.year, 0);
 }
 
+TEST_F(RecordsetRows, RegistrationSheetReadsItsTwentyFiveTexts) {
+    const auto& first = fixture->participants[0];
+    const CString id = AppealTest::RegionFixture::NewId();
+    ASSERT_TRUE(Exec(
+        "INSERT INTO dbo.sht_Sheets_C (SheetID, REGION, PackageFK, HumanTestFK, ParticipantFK, "
+        "SheetType, Barcode, DepartmentCode, SubjectCode, ExamDate, AuditoriumCode, Info, "
+        "Reserve01, Reserve02, Reserve03, Reserve04, Reserve05, Reserve06, Reserve07, Reserve08, "
+        "Reserve09, Reserve10, SchoolCode, Surname, Name, SecondName, DocumentSeries, "
+        "DocumentNumber, DocumentHash, ParticipantSexCode) "
+        "VALUES (?, ?, ?, ?, ?, 1, '1000000000012', '0102', 2, '2026.06.01', '0007', 'прим.', "
+        "'р01', 'р02', 'р03', 'р04', 'р05', 'р06', 'р07', 'р08', 'р09', 'р10', 101, 'Иванов', "
+        "'Иван', 'Иванович', '4501', '123456', 'ABCDEF', 1)",
+        {CDatabaseParam(id), Region(), CDatabaseParam(fixture->packageId),
+         CDatabaseParam(first.humanTest), CDatabaseParam(first.id)}));
+    Recordsets::CRSSheet_R rs(&db);
+    ASSERT_TRUE(Open(rs, "SheetID = ?", {CDatabaseParam(id)}));
+    const Texts texts = Texts()(rs.m_SheetID)(rs.m_PackageFK)(rs.m_HumanTestFK)(rs.m_ParticipantFK)(
+        rs.m_Barcode)(rs.m_DepartmentCode)(rs.m_ExamDate)(rs.m_AuditoriumCode)(rs.m_Info)(
+        rs.m_Reserve)(rs.m_Identity);
+    EXPECT_EQ(texts.Size(), 25u);
+    EXPECT_EQ(texts.Filled(), 25u);
+    EXPECT_EQ(rs.m_Reserve[0], "р01");
+    EXPECT_EQ(rs.m_Reserve[9], "р10");
+    EXPECT_EQ(rs.m_Identity[0], "Иванов");
+    EXPECT_EQ(rs.m_Identity[5], "ABCDEF");
+    EXPECT_EQ(rs.m_SchoolCode, 101);
+    EXPECT_EQ(rs.m_ParticipantSexCode, 1);
+}
+
+TEST_F(RecordsetRows, AnswerSheetReadsItsTwentyOneTexts) {
+    const auto& first = fixture->participants[0];
+    const CString id = AppealTest::RegionFixture::NewId();
+    ASSERT_TRUE(Exec(
+        "INSERT INTO dbo.sht_Sheets_C (SheetID, REGION, PackageFK, HumanTestFK, ParticipantFK, "
+        "SheetType, Barcode, FileName, DepartmentCode, ExamDate, AuditoriumCode, "
+        "Reserve01, Reserve02, Reserve03, Reserve04, Reserve05, Reserve06, Reserve07, Reserve08, "
+        "Reserve09, Reserve10, SheetCode, ImagePaths, ProtocolCodes) "
+        "VALUES (?, ?, ?, ?, ?, 3, '3000000000013', '00000002.tif', '0102', '2026.06.01', "
+        "'0007', 'р01', 'р02', 'р03', 'р04', 'р05', 'р06', 'р07', 'р08', 'р09', 'р10', 12, "
+        "'C:/img/1.tif;C:/img/2.tif', '0001;0002')",
+        {CDatabaseParam(id), Region(), CDatabaseParam(fixture->packageId),
+         CDatabaseParam(first.humanTest), CDatabaseParam(first.id)}));
+    Recordsets::CRSCSheet_C rs(&db);
+    ASSERT_TRUE(Open(rs, "SheetID = ?", {CDatabaseParam(id)}));
+    const Texts texts = Texts()(rs.m_SheetID)(rs.m_PackageFK)(rs.m_HumanTestFK)(rs.m_ParticipantFK)(
+        rs.m_Barcode)(rs.m_FileName)(rs.m_DepartmentCode)(rs.m_ExamDate)(rs.m_AuditoriumCode)(
+        rs.m_Reserve)(rs.m_ImagePaths)(rs.m_ProtocolCodes);
+    EXPECT_EQ(texts.Size(), 21u);
+    EXPECT_EQ(texts.Filled(), 21u);
+    EXPECT_EQ(rs.m_Reserve[9], "р10");
+    EXPECT_EQ(rs.m_ImagePaths, "C:/img/1.tif;C:/img/2.tif");
+    EXPECT_EQ(rs.m_SheetType, 3);
+    EXPECT_EQ(rs.m_SheetCode, 12);
+}
+
+TEST_F(RecordsetRows, MarksReadTheirTextsWithTheTwentyMarksInPlace) {
+    const CString sheet = AppealTest::RegionFixture::NewId();
+    ASSERT_TRUE(
+        Exec("INSERT INTO dbo.sht_Sheets_C (SheetID, REGION, Barcode) "
+             "VALUES (?, ?, '3000000000020')",
+             {CDatabaseParam(sheet), Region()}));
+    ASSERT_TRUE(
+        Exec("INSERT INTO dbo.sht_ExpertMarks (REGION, SheetFK, SheetCode, ProtocolFile, "
+             "ProtocolCode, ProtocolCrc, ThirdCheck, RowNumber, Mark01, Mark02, Mark20) "
+             "VALUES (?, ?, 12, 'prot0001.tif', '0001', 'DEADBEEF', 1, 4, '2', 'X', '1')",
+             {Region(), CDatabaseParam(sheet)}));
+    ASSERT_TRUE(
+        Exec("INSERT INTO dbo.sht_FinalMarks (REGION, SheetFK, Mark01, Mark02, Mark20) "
+             "VALUES (?, ?, '3', '0', '2')",
+             {Region(), CDatabaseParam(sheet)}));
+
+    Recordsets::CRSMark_C marks(&db);
+    ASSERT_TRUE(Open(marks, "SheetFK = ?", {CDatabaseParam(sheet)}));
+    const Texts markTexts = Texts()(marks.m_MarksRowID)(marks.m_SheetFK)(marks.m_ProtocolFile)(
+        marks.m_ProtocolCode)(marks.m_ProtocolCrc)(marks.m_Marks);
+    EXPECT_EQ(markTexts.Size(), 6u);
+    EXPECT_EQ(markTexts.Filled(), 6u);
+    EXPECT_EQ(marks.m_ProtocolCode, "0001");
+    EXPECT_EQ(marks.m_Marks, "2;X;;;;;;;;;;;;;;;;;;1");
+    EXPECT_EQ(marks.m_ThirdCheck, 1);
+    EXPECT_EQ(marks.m_RowNumber, 4);
+
+    Recordsets::CRSFinalMark_C final(&db);
+    ASSERT_TRUE(Open(final, "f.SheetFK = ?", {CDatabaseParam(sheet)}));
+    const Texts finalTexts = Texts()(final.m_SheetFK)(final.m_Barcode)(final.m_Marks);
+    EXPECT_EQ(finalTexts.Size(), 3u);
+    EXPECT_EQ(finalTexts.Filled(), 3u);
+    EXPECT_EQ(final.m_Barcode, "3000000000020");
+    EXPECT_EQ(final.m_Marks, "3;0;;;;;;;;;;;;;;;;;;2");
+}
+
+TEST_F(RecordsetRows, ProtocolAndAlternativeReadTheirTexts) {
+    const CString protocol = AppealTest::RegionFixture::NewId();
+    ASSERT_TRUE(
+        Exec("INSERT INTO dbo.sht_Protocols (REGION, ProtocolID, PackageFK, ProtocolCode, "
+             "ExpertCode, SubjectCode, ImagePath, ImageCrc, ExamID, ExamDate, BeginTime) "
+             "VALUES (?, ?, ?, '0001', 17, 2, 'prot/0001.tif', 'DEADBEEF', 101, '2026.06.01', "
+             "'2026-06-02 09:00:00')",
+             {Region(), CDatabaseParam(protocol), CDatabaseParam(fixture->packageId)}));
+    ASSERT_TRUE(
+        Exec("INSERT INTO dbo.sht_ProtocolSheets (REGION, ProtocolFK, Barcode, Alt, AltValue) "
+             "VALUES (?, ?, '3000000000013', 1, 5)",
+             {Region(), CDatabaseParam(protocol)}));
+
+    Recordsets::CRSProtocol rs(&db);
+    ASSERT_TRUE(Open(rs, "ProtocolID = ?", {CDatabaseParam(protocol)}));
+    const Texts texts = Texts()(rs.m_ProtocolID)(rs.m_PackageFK)(rs.m_ProtocolCode)(rs.m_ImagePath)(
+        rs.m_ImageCrc)(rs.m_ExamDate);
+    EXPECT_EQ(texts.Size(), 6u);
+    EXPECT_EQ(texts.Filled(), 6u);
+    EXPECT_EQ(rs.m_ImagePath, "prot/0001.tif");
+    EXPECT_EQ(rs.m_ExpertCode, 17);
+    EXPECT_EQ(rs.m_ExamID, 101);
+    EXPECT_EQ(rs.m_BeginTime.year, 2026);
+
+    Recordsets::CRSAlternative alt(&db);
+    ASSERT_TRUE(Open(alt, "a.ProtocolFK = ?", {CDatabaseParam(protocol)}));
+    const Texts altTexts = Texts()(alt.m_ProtocolFK)(alt.m_Barcode)(alt.m_PackageFK)(
+        alt.m_ProtocolCode)(alt.m_ImagePath)(alt.m_ImageCrc)(alt.m_ExamDate);
+    EXPECT_EQ(altTexts.Size(), 7u);
+    EXPECT_EQ(altTexts.Filled(), 7u);
+    EXPECT_EQ(alt.m_Barcode, "3000000000013");
+    EXPECT_EQ(alt.m_Alt, 1);
+    EXPECT_EQ(alt.m_AltValue, 5);
+    EXPECT_EQ(alt.m_ExpertCode, 17);
+}
+
 TEST(ProcessProgress, CopiesAndMovesCarryTheSixValuesAndTheText) {
     const Process::PROGRESS empty;
     EXPECT_EQ(
