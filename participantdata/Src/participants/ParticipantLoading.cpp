@@ -14,6 +14,7 @@
 #include "CRecordset.h"
 #include "CRegionArray.h"
 #include "CScheme.h"
+#include "SchemeLinks.h"
 #include "CSchool.h"
 #include "CSubjectArray.h"
 #include "CTestType.h"
@@ -85,10 +86,11 @@ private:
     std::map<long, std::unique_ptr<CEnum::CItem>> m_items;
 };
 
-/// The first column of the first row of a counting query; -1 with the error on failure.
-long Count(CDatabase& database, const CString& sql, const std::vector<CDatabaseParam>& params,
-           CString* error) {
-    long count = -1;
+/// Whether a counting query counts anything: `found` set and 1, or 0 with the error.
+int CountsAny(CDatabase& database, const CString& sql, const std::vector<CDatabaseParam>& params,
+              int& found, CString* error) {
+    found = 0;
+    long count = 0;
     const int ok = QorUseLoad::ForEachRow(
         database, sql, params,
         [&](CRecordset& rs) {
@@ -97,7 +99,10 @@ long Count(CDatabase& database, const CString& sql, const std::vector<CDatabaseP
             return true;
         },
         error);
-    return ok ? count : -1;
+    if (!ok)
+        return 0;
+    found = count > 0;
+    return 1;
 }
 
 }  // namespace
@@ -221,15 +226,12 @@ int CHumanTestArray::InitHumanTestArray(const SCHEME::CScheme& scheme,
 int CHumanTest::InitHumanTest(const SCHEME::CScheme& scheme, const RBD::CRegionArray& regions,
                               CString* error) {
     m_REGION = regions.GetByCode(m_RegionCode).get();
-    m_Region = scheme.GetRegions() ? scheme.GetRegions()->GetByCode(m_RegionCode).get() : nullptr;
-    m_Department = scheme.GetDepartments()
-                       ? scheme.GetDepartments()->GetByCode(m_DepartmentCode).get()
-                       : nullptr;
-    m_TestType =
-        scheme.GetTestTypes() ? scheme.GetTestTypes()->GetByCode(m_TestTypeCode).get() : nullptr;
-    m_Subject = m_TestType && m_TestType->GetSubjects()
-                    ? m_TestType->GetSubjects()->GetByCode(m_SubjectCode).get()
-                    : nullptr;
+    const SchemeLinks links =
+        LinkScheme(scheme, m_RegionCode, m_DepartmentCode, m_TestTypeCode, m_SubjectCode);
+    m_Region = links.region;
+    m_Department = links.department;
+    m_TestType = links.testType;
+    m_Subject = links.subject;
     if (m_Complect) {
         CComplectArray complect;
         complect.Add(m_Complect);
@@ -446,47 +448,30 @@ int CParticipant::ReloadParticipant(CDatabase& database, CString* error) {
 }
 
 int CParticipant::HasAppeals(CDatabase& database, int, int& found, CString* error) const {
-    found = 0;
-    const long count =
-        Count(database,
-              "SELECT COUNT(*) FROM dbo.ac_Appeals AS a"
-              " JOIN dbo.res_HumanTests AS h ON h.HumanTestID = a.HumanTestFK"
-              " WHERE h.REGION = ? AND h.ParticipantFK = ? AND a.AppealCondition < ?",
-              {CDatabaseParam(m_REGIONCODE), CDatabaseParam(m_ParticipantID.AsText()),
-               CDatabaseParam(kFinalCondition)},
-              error);
-    if (count < 0)
-        return 0;
-    found = count > 0;
-    return 1;
+    return CountsAny(database,
+                     "SELECT COUNT(*) FROM dbo.ac_Appeals AS a"
+                     " JOIN dbo.res_HumanTests AS h ON h.HumanTestID = a.HumanTestFK"
+                     " WHERE h.REGION = ? AND h.ParticipantFK = ? AND a.AppealCondition < ?",
+                     {CDatabaseParam(m_REGIONCODE), CDatabaseParam(m_ParticipantID.AsText()),
+                      CDatabaseParam(kFinalCondition)},
+                     found, error);
 }
 
 int CParticipant::HasCorrections(CDatabase& database, int, int& found, CString* error) const {
-    found = 0;
-    const long count =
-        Count(database,
-              "SELECT COUNT(*) FROM dbo.ac_Corrections AS c"
-              " WHERE c.REGION = ? AND c.ParticipantFK = ?"
-              " AND c.CorrectionCondition < ?",
-              {CDatabaseParam(m_REGIONCODE), CDatabaseParam(m_ParticipantID.AsText()),
-               CDatabaseParam(kFinalCondition)},
-              error);
-    if (count < 0)
-        return 0;
-    found = count > 0;
-    return 1;
+    return CountsAny(database,
+                     "SELECT COUNT(*) FROM dbo.ac_Corrections AS c"
+                     " WHERE c.REGION = ? AND c.ParticipantFK = ?"
+                     " AND c.CorrectionCondition < ?",
+                     {CDatabaseParam(m_REGIONCODE), CDatabaseParam(m_ParticipantID.AsText()),
+                      CDatabaseParam(kFinalCondition)},
+                     found, error);
 }
 
 int CHumanTest::HasAppeals(CDatabase& database, int, int& found, CString* error) const {
-    found = 0;
-    const long count = Count(database,
-                             "SELECT COUNT(*) FROM dbo.ac_Appeals AS a"
-                             " WHERE a.REGION = ? AND a.HumanTestFK = ? AND a.AppealCondition < ?",
-                             {CDatabaseParam(m_REGIONCODE), CDatabaseParam(m_HumanTestID.AsText()),
-                              CDatabaseParam(kFinalCondition)},
-                             error);
-    if (count < 0)
-        return 0;
-    found = count > 0;
-    return 1;
+    return CountsAny(database,
+                     "SELECT COUNT(*) FROM dbo.ac_Appeals AS a"
+                     " WHERE a.REGION = ? AND a.HumanTestFK = ? AND a.AppealCondition < ?",
+                     {CDatabaseParam(m_REGIONCODE), CDatabaseParam(m_HumanTestID.AsText()),
+                      CDatabaseParam(kFinalCondition)},
+                     found, error);
 }

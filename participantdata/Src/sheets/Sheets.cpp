@@ -8,6 +8,7 @@
 #include "CRecordset.h"
 #include "CRegionArray.h"
 #include "CScheme.h"
+#include "SchemeLinks.h"
 #include "CSheetData.h"
 #include "CSubjectArray.h"
 #include "CTestType.h"
@@ -143,18 +144,13 @@ void CBaseSheet::_LoadBase(CRowReader& row) {
 
 int CBaseSheet::_InitBase(const SCHEME::CScheme& scheme, const RBD::CRegionArray& regions,
                           CString*) {
-    // A code the register or the scheme does not know leaves its pointer null: the dialogs show
-    // the code then, as they do for a record of another region.
     m_REGION = regions.GetByCode(m_RegionCode).get();
-    m_Region = scheme.GetRegions() ? scheme.GetRegions()->GetByCode(m_RegionCode).get() : nullptr;
-    m_Department = scheme.GetDepartments()
-                       ? scheme.GetDepartments()->GetByCode(m_DepartmentCode).get()
-                       : nullptr;
-    m_TestType =
-        scheme.GetTestTypes() ? scheme.GetTestTypes()->GetByCode(m_TestTypeCode).get() : nullptr;
-    m_Subject = m_TestType && m_TestType->GetSubjects()
-                    ? m_TestType->GetSubjects()->GetByCode(m_SubjectCode).get()
-                    : nullptr;
+    const SchemeLinks links =
+        LinkScheme(scheme, m_RegionCode, m_DepartmentCode, m_TestTypeCode, m_SubjectCode);
+    m_Region = links.region;
+    m_Department = links.department;
+    m_TestType = links.testType;
+    m_Subject = links.subject;
     return 1;
 }
 
@@ -442,15 +438,12 @@ int CComplect::_LoadComplect(long& column, CRecordset& rs, int& flag, CString* e
 int CComplect::_InitComplect(const SCHEME::CScheme& scheme, const RBD::CRegionArray& regions,
                              CString* error) {
     m_REGION = regions.GetByCode(m_RegionCode).get();
-    m_Region = scheme.GetRegions() ? scheme.GetRegions()->GetByCode(m_RegionCode).get() : nullptr;
-    m_Department = scheme.GetDepartments()
-                       ? scheme.GetDepartments()->GetByCode(m_DepartmentCode).get()
-                       : nullptr;
-    m_TestType =
-        scheme.GetTestTypes() ? scheme.GetTestTypes()->GetByCode(m_TestTypeCode).get() : nullptr;
-    m_Subject = m_TestType && m_TestType->GetSubjects()
-                    ? m_TestType->GetSubjects()->GetByCode(m_SubjectCode).get()
-                    : nullptr;
+    const SchemeLinks links =
+        LinkScheme(scheme, m_RegionCode, m_DepartmentCode, m_TestTypeCode, m_SubjectCode);
+    m_Region = links.region;
+    m_Department = links.department;
+    m_TestType = links.testType;
+    m_Subject = links.subject;
     if (m_Sheet_AB)
         static_cast<CBaseSheet&>(*m_Sheet_AB)._InitBase(scheme, regions, error);
     if (m_Sheet_R)
