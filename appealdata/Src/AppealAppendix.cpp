@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "AppealRows.h"
 #include "CAppeal.h"
 #include "CAttachments.h"
 #include "CObjectAppendix.h"
@@ -49,19 +50,9 @@ int TableIndex(long type) {
     return type >= 1 && type <= 6 ? static_cast<int>(type - 1) : -1;
 }
 
-_smart_ptr_t<CData> MakeData(const void* data, size_t size) {
-    _smart_ptr_t<CData> block(new CData());
-    if (size != 0) {
-        block->m_hData = CLongBinary::AllocBlock(size);
-        if (!block->m_hData)
-            return _smart_ptr_t<CData>();
-        std::memcpy(block->m_hData, data, size);
-        block->m_dwDataLength = size;
-    }
-    return block;
-}
-
 }  // namespace
+
+using QorAC::Internal::MakeData;
 
 // ---- CObjectAppendix ------------------------------------------------------------------------
 
