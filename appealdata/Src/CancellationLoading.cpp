@@ -140,14 +140,16 @@ int TakeParticipantInfo(const CString& text, CCancellation::CParticipantInfoMap&
 
 }  // namespace
 
-int CCancellation::LoadParticipantInfos(CDatabase& database, CString* error) {
+namespace {
+
+/// The stored ParticipantInfo text of a cancellation; 0 with a text when it is not stored.
+int StoredParticipantInfo(CDatabase& database, const CGuid& id, CString& text, CString* error) {
     bool found = false;
-    CString text;
     const int ok = ForEachRow(
         database,
         "SELECT " + database.GetDialect().CastLongText("ParticipantInfo") +
             " FROM dbo.ac_Cancellations WHERE CancellationID = CAST(? AS uuid)",
-        {CDatabaseParam(m_CancellationID.AsText())},
+        {CDatabaseParam(id.AsText())},
         [&](CRecordset& rs) {
             found = true;
             rs.GetFieldValue(short(0), text);
@@ -160,9 +162,56 @@ int CCancellation::LoadParticipantInfos(CDatabase& database, CString* error) {
         SetError(error, kNotFound);
         return 0;
     }
+    return 1;
+}
+
+}  // namespace
+
+int CCancellation::LoadParticipantInfos(CDatabase& database, CString* error) {
+    CString text;
+    if (!StoredParticipantInfo(database, m_CancellationID, text, error))
+        return 0;
     if (!TakeParticipantInfo(text, m_ParticipantInfo, m_ParticipantsCount, m_CancelledCount, error))
         return 0;
     m_IsFullLoad = 1;
+    return 1;
+}
+
+int CCancellation::StoreParticipantInfos(CDatabase& database, CString* error) {
+    CString stored;
+    if (!StoredParticipantInfo(database, m_CancellationID, stored, error))
+        return 0;
+    std::vector<ParticipantInfoRow> rows;
+    for (const auto& [id, info] : m_ParticipantInfo) {
+        if (!info)
+            continue;
+        ParticipantInfoRow row;
+        row.humanTestId = Upper(info->GetHumanTestID().AsText());
+        row.result = info->GetResult();
+        rows.push_back(row);
+    }
+    CString written;
+    std::vector<ParticipantInfoRow> before, after;
+    if (!WriteParticipantResults(stored, rows, written) || !ParseParticipantInfo(stored, before) ||
+        !ParseParticipantInfo(written, after)) {
+        SetError(error, kFormatError);
+        return 0;
+    }
+    bool changed = before.size() != after.size();
+    for (size_t i = 0; !changed && i < after.size(); ++i)
+        changed =
+            before[i].humanTestId != after[i].humanTestId || before[i].result != after[i].result;
+    // Nothing changed: nothing to write, and the change time stays.
+    if (changed &&
+        !Execute(database,
+                 "UPDATE dbo.ac_Cancellations SET ParticipantInfo = CAST(? AS xml),"
+                 " UpdateTime = LOCALTIMESTAMP(0) WHERE CancellationID = CAST(? AS uuid)",
+                 {CDatabaseParam(written), CDatabaseParam(m_CancellationID.AsText())}, error))
+        return 0;
+    m_ParticipantsCount = static_cast<long>(after.size());
+    m_CancelledCount = 0;
+    for (const ParticipantInfoRow& row : after)
+        m_CancelledCount += row.result == 1 ? 1 : 0;
     return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include "CGuid.h"
@@ -114,6 +115,64 @@ bool ParseParticipantInfo(const CString& text, std::vector<ParticipantInfoRow>& 
     }
     rows.clear();
     return false;
+}
+
+bool WriteParticipantResults(const CString& stored, const std::vector<ParticipantInfoRow>& rows,
+                             CString& written) {
+    std::vector<ParticipantInfoRow> read;
+    if (!ParseParticipantInfo(stored, read))
+        return false;
+    std::map<CString, long> pending;
+    for (const ParticipantInfoRow& row : rows)
+        pending[row.humanTestId] = row.result;
+    try {
+        CWrBaseMSXML document;
+        document.CreateDocument();
+        Held<IXMLDOMElement> root;
+        if (read.empty() && CString(stored).Trim().IsEmpty())
+            document.CreateRoot("participants_info", &root);
+        else {
+            document.LoadFromString(stored.GetString());
+            document.GetRoot(&root);
+        }
+        Held<IXMLDOMNodeList> children;
+        CWrBaseMSXML::GetChildNodes(root, &children);
+        long count = 0;
+        if (children)
+            CWrBaseMSXML::GetNodeListLength(children, count);
+        for (long i = 0; i < count; ++i) {
+            Held<IXMLDOMNode> node;
+            CWrBaseMSXML::GetNodeFromList(children, i, &node);
+            DOMNodeType type = NODE_INVALID;
+            CWrBaseMSXML::GetType(node, type);
+            if (type != NODE_ELEMENT)
+                continue;
+            Held<IXMLDOMElement> element;
+            CWrBaseMSXML::GetNodeAsElement(node, &element);
+            CString id;
+            CWrBaseMSXML::GetAttributeValue(element, "human_test_id", id);
+            GUID parsed;
+            CGuid::ParseText(id.GetString(), parsed);
+            const auto found = pending.find(CGuid(parsed).AsText());
+            if (found == pending.end())
+                continue;
+            document.SetAttributeValue(element, "result", found->second);
+            pending.erase(found);
+        }
+        for (const ParticipantInfoRow& row : rows) {
+            if (!pending.count(row.humanTestId))
+                continue;
+            Held<IXMLDOMElement> element;
+            document.AddElement(root, "participant", &element);
+            document.SetAttributeValue(element, "human_test_id", row.humanTestId.GetString());
+            document.SetAttributeValue(element, "result", row.result);
+            pending.erase(row.humanTestId);
+        }
+        written = document.SaveXmlContentToString(root);
+    } catch (const _wr_xml_error&) {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace QorAC::Internal

@@ -20,4 +20,10 @@ struct ParticipantInfoRow {
 /// twice, another element. An empty text holds no rows.
 bool ParseParticipantInfo(const CString& text, std::vector<ParticipantInfoRow>& rows);
 
+/// The stored text with the results of `rows` written in: a participant already named gets the
+/// row's result, one not yet named is added at the end, everything else stays as it was; an
+/// empty text starts the list. False when the stored text is not that form (ParseParticipantInfo).
+bool WriteParticipantResults(const CString& stored, const std::vector<ParticipantInfoRow>& rows,
+                             CString& written);
+
 }  // namespace QorAC::Internal

@@ -114,6 +114,11 @@ public:
     /// participants and of results already cancelled (result 1); a malformed text fails with
     /// "Ошибка формата сведений об участниках отмены." and leaves the map as it was. (QorAC)
     int LoadParticipantInfos(CDatabase& database, CString* error);
+    /// Writes the results of the participant-info map into the stored ParticipantInfo text, in
+    /// the caller's transaction: a participant named there gets its result, one not yet named is
+    /// added, everything else stays; UpdateTime is set only when a result changed. A malformed
+    /// stored text fails as LoadParticipantInfos does. (QorAC)
+    int StoreParticipantInfos(CDatabase& database, CString* error);
     /// 1 while the input can be completed: the condition is 10 or 12. (QorAC)
     int CanCompleteInputCL() const;
     /// Stores the requested condition and comment in the caller's transaction, only while the

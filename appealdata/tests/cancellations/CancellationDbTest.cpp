@@ -107,6 +107,40 @@ TEST_F(CancellationDb, MalformedParticipantInfoFailsAndKeepsTheMap) {
     }
 }
 
+TEST_F(CancellationDb, CancelledResultsAreWrittenIntoTheStoredInformation) {
+    const CString first = fixture->participants[0].humanTest;
+    const CString second = fixture->participants[1].humanTest;
+    ASSERT_TRUE(StoreInfo("<participants_info><!-- список --><participant human_test_id=\"" +
+                          first + "\" result=\"0\" note=\"x\"/></participants_info>"));
+    CString error;
+    ASSERT_EQ(cancellation.LoadParticipantInfos(db, &error), 1) << error.GetString();
+    // Unchanged results write nothing.
+    ASSERT_EQ(cancellation.StoreParticipantInfos(db, &error), 1) << error.GetString();
+    ASSERT_EQ(cancellation.ReloadCancellation(db, &error), 1) << error.GetString();
+    EXPECT_TRUE(cancellation.GetUpdateTime().IsEmpty());
+
+    cancellation.GetParticipantInfoRef()[first]->SetResult(1);
+    _smart_ptr_t<CParticipantInfo> added(new CParticipantInfo());
+    added->SetHumanTestID(second);
+    cancellation.GetParticipantInfoRef()[second] = added;
+    ASSERT_EQ(cancellation.StoreParticipantInfos(db, &error), 1) << error.GetString();
+    EXPECT_EQ(cancellation.GetCancelledCount(), 1);
+    EXPECT_EQ(cancellation.GetParticipantsCount(), 2);
+
+    CCancellation read;
+    read.SetCancellationID(fixture->cancellationId);
+    ASSERT_EQ(read.ReloadCancellation(db, &error), 1) << error.GetString();
+    EXPECT_FALSE(read.GetUpdateTime().IsEmpty());
+    ASSERT_EQ(read.GetParticipantInfoRef().size(), 2u);
+    EXPECT_EQ(read.GetParticipantInfoRef()[first]->GetResult(), 1);
+    EXPECT_EQ(read.GetParticipantInfoRef()[second]->GetResult(), 0);
+    // What the reader does not know stays in the stored text.
+    CCancellationsRecordset rs(&db);
+    ASSERT_EQ(rs.OpenByID(fixture->cancellationId, &error), 1) << error.GetString();
+    EXPECT_NE(rs.m_ParticipantInfo.Find("список"), -1);
+    EXPECT_NE(rs.m_ParticipantInfo.Find("note=\"x\""), -1);
+}
+
 TEST_F(CancellationDb, ReloadReadsTheRowAndAnActionStoresTheCondition) {
     CString error;
     ASSERT_EQ(cancellation.ReloadCancellation(db, &error), 1) << error.GetString();
