@@ -282,10 +282,7 @@ int CAttachments::Store(CDatabase& database, CString* error) {
     update.Format("UPDATE dbo.%s SET FileName = ?, FileData = ? WHERE %s = ?", name, key);
     remove.Format("DELETE FROM dbo.%s WHERE %s = ?", name, key);
     for (const Entry& entry : m_Entries) {
-        const CDatabaseParam content =
-            entry.data && entry.data->m_hData
-                ? CDatabaseParam::Binary(entry.data->m_hData, entry.data->DataLength())
-                : CDatabaseParam::Null(CDatabaseParam::kBinary);
+        const CDatabaseParam content = QorAC::Internal::ContentParam(entry.data);
         int ok = 1;
         switch (entry.action) {
             case Database::Insert:

@@ -42,6 +42,12 @@ inline _smart_ptr_t<CData> MakeData(const void* data, size_t size) {
     return block;
 }
 
+/// An appendix's content bound as bytes; NULL when there is none.
+inline CDatabaseParam ContentParam(const _smart_ptr_t<CData>& data) {
+    return data && data->m_hData ? CDatabaseParam::Binary(data->m_hData, data->DataLength())
+                                 : CDatabaseParam::Null(CDatabaseParam::kBinary);
+}
+
 /// The number the counting statement `sql` gives.
 inline int CountRows(CDatabase& database, const CString& sql,
                      const std::vector<CDatabaseParam>& params, long& count, CString* error) {

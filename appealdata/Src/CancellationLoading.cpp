@@ -369,10 +369,7 @@ int CCancellationAppendix::InsertDBCA(CDatabase& database, CString* error) {
     if (!CheckFileName(m_FileName, error))
         return 0;
     const CGuid id = m_AppendixID.IsNull() ? CGuid::New() : m_AppendixID;
-    const CDatabaseParam content =
-        m_AppendixData && m_AppendixData->m_hData
-            ? CDatabaseParam::Binary(m_AppendixData->m_hData, m_AppendixData->DataLength())
-            : CDatabaseParam::Null(CDatabaseParam::kBinary);
+    const CDatabaseParam content = ContentParam(m_AppendixData);
     if (!Execute(database,
                  "INSERT INTO dbo.ac_CancellationAppendixes (Region, AppendixID, CancellationFK,"
                  " FileName, FileData) VALUES (?, CAST(? AS uuid), CAST(? AS uuid), ?, ?)",

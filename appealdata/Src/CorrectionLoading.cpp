@@ -179,10 +179,7 @@ int CCorrectionAppendix::InsertDB(CDatabase& database, CString* error) {
     if (!CheckFileName(m_FileName, error))
         return 0;
     const CGuid id = m_CorrectionAppendixID.IsNull() ? CGuid::New() : m_CorrectionAppendixID;
-    const CDatabaseParam content =
-        m_AppendixData && m_AppendixData->m_hData
-            ? CDatabaseParam::Binary(m_AppendixData->m_hData, m_AppendixData->DataLength())
-            : CDatabaseParam::Null(CDatabaseParam::kBinary);
+    const CDatabaseParam content = ContentParam(m_AppendixData);
     CString sql;
     sql.Format(
         "INSERT INTO dbo.%s (REGION, CorrectionAppendixID, CorrectionFK, FileName,"
@@ -222,6 +219,26 @@ int CCorrectionAppendix::LoadData(CDatabase& database, CString* error) {
         return 0;
     m_AppendixData = _smart_ptr_t<CData>(new CData(rs.m_Data));
     return 1;
+}
+
+int CCorrectionAppendix::SaveData(CDatabase& database, CString* error) const {
+    CString count, update;
+    count.Format("SELECT count(*) FROM dbo.%s WHERE CorrectionAppendixID = CAST(? AS uuid)",
+                 kAppendixTable);
+    update.Format("UPDATE dbo.%s SET FileData = ? WHERE CorrectionAppendixID = CAST(? AS uuid)",
+                  kAppendixTable);
+    long stored = 0;
+    if (!CountRows(database, count, {CDatabaseParam(m_CorrectionAppendixID.AsText())}, stored,
+                   error))
+        return 0;
+    // Content for a row that is not there must not look stored.
+    if (stored == 0) {
+        SetError(error, NotFoundText("Приложение %s не найдено.", m_CorrectionAppendixID));
+        return 0;
+    }
+    return Execute(database, update,
+                   {ContentParam(m_AppendixData), CDatabaseParam(m_CorrectionAppendixID.AsText())},
+                   error);
 }
 
 int CCorrectionAppendix::SaveData(const CString& folder, CString& path, CString* error) const {

@@ -292,6 +292,9 @@ public:
     int DeleteDB(CDatabase& database, CString* error) const;
     /// Reads the stored content. (QorAC)
     int LoadData(CDatabase& database, CString* error);
+    /// Stores the content in the appendix's row, in the caller's transaction; an appendix that is
+    /// not stored fails. (QorAC)
+    int SaveData(CDatabase& database, CString* error) const;
     /// Writes the content as its file name into `folder`, whole or not at all and readable by
     /// the user only; the path written goes to `path`. (QorAC)
     int SaveData(const CString& folder, CString& path, CString* error) const;

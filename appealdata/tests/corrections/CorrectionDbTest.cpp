@@ -145,10 +145,17 @@ TEST_F(CorrectionLoad, ReloadReadsTheRowItsParticipantAndItsAppendices) {
     ASSERT_EQ(appendix.LoadFile(temp.Text("scan"), &error), 1) << error.GetString();
     ASSERT_EQ(appendix.InsertDB(db, &error), 1) << error.GetString();
     EXPECT_FALSE(appendix.GetCorrectionAppendixID().IsNull());
+    // The content stored again, as the appendix page does after the row.
+    temp.Write("scan2", std::string("II*\0\x03\x04", 6));
+    ASSERT_EQ(appendix.LoadFile(temp.Text("scan2"), &error), 1) << error.GetString();
+    ASSERT_EQ(appendix.SaveData(db, &error), 1) << error.GetString();
     CCorrectionAppendix outside;
     outside = plain;
     outside.SetFileName("C:\\x.tif");
     EXPECT_EQ(outside.InsertDB(db, &error), 0);
+    outside.SetCorrectionAppendixID(CGuid::New());
+    EXPECT_EQ(outside.SaveData(db, &error), 0);
+    EXPECT_EQ(error, "Приложение " + outside.GetCorrectionAppendixID().AsText() + " не найдено.");
 
     ASSERT_EQ(correction.ReloadCorrection(db, &error), 1) << error.GetString();
     ASSERT_EQ(correction.GetAppendixes()->Size(), 1u);
@@ -186,7 +193,8 @@ TEST_F(CorrectionLoad, ReloadReadsTheRowItsParticipantAndItsAppendices) {
     temp.Write("out/.keep", "");
     CString path;
     ASSERT_EQ(read->SaveData(temp.Text("out"), path, &error), 1) << error.GetString();
-    EXPECT_EQ(temp.Read(CodePage::Cp1251ToUtf8("out/паспорт.tif")), std::string("II*\0\x02", 5));
+    EXPECT_EQ(temp.Read(CodePage::Cp1251ToUtf8("out/паспорт.tif")),
+              std::string("II*\0\x03\x04", 6));
 
     ASSERT_EQ(read->DeleteDB(db, &error), 1) << error.GetString();
     EXPECT_EQ(read->DeleteDB(db, &error), 0);
