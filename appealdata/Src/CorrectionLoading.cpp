@@ -147,6 +147,9 @@ int CCorrection::InitCorrection(const SCHEME::CScheme& scheme, const RBD::CRegio
     place(m_NewSchoolFK, m_NewSchool, m_NewArea, m_NewRegion);
     const CEnum& conditions = CorrectionConditionTexts();
     m_Condition = conditions.Exists(m_ConditionCode) ? conditions.ByCode(m_ConditionCode) : nullptr;
+    const CEnum& sexes = ParticipantSexTexts();
+    m_OldSex = sexes.Exists(m_OldSexCode) ? sexes.ByCode(m_OldSexCode) : nullptr;
+    m_NewSex = sexes.Exists(m_NewSexCode) ? sexes.ByCode(m_NewSexCode) : nullptr;
     if (m_Participant && !m_Participant->InitParticipant(scheme, regions, error))
         return 0;
     for (const _smart_ptr_t<CCorrectionAppendix>& appendix : *m_Appendixes)

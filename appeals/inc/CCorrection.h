@@ -144,8 +144,8 @@ public:
     /// Reads the stored correction with the identifier it holds, and its appendices without
     /// their content; a correction that is not stored fails. (QorAC)
     int ReloadCorrection(CDatabase& database, CString* error);
-    /// Points the correction at its region, old and new schools, areas and regions, its
-    /// condition item and points its appendices at it. (QorAC)
+    /// Points the correction at its region, old and new schools, areas, regions and sex items,
+    /// its condition item and its participant, and its appendices at it. (QorAC)
     int InitCorrection(const SCHEME::CScheme& scheme, const RBD::CRegionArray& regions,
                        CString* error);
 

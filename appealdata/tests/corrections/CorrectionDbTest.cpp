@@ -176,6 +176,7 @@ TEST_F(CorrectionLoad, ReloadReadsTheRowItsParticipantAndItsAppendices) {
               1)
         << error.GetString();
     correction.SetNewSchoolFK(fixture->areas[1].schools[1].id);
+    correction.SetNewSexCode(1);
     ASSERT_EQ(correction.InitCorrection(*QorTest::Demo::MakeScheme(nullptr), regions, &error), 1)
         << error.GetString();
     ASSERT_NE(correction.GetREGION(), nullptr);
@@ -185,6 +186,10 @@ TEST_F(CorrectionLoad, ReloadReadsTheRowItsParticipantAndItsAppendices) {
     ASSERT_NE(correction.GetNewArea(), nullptr);
     EXPECT_EQ(correction.GetNewArea()->GetAreaCode(), 1);
     EXPECT_EQ(correction.GetOldSchool(), nullptr);
+    ASSERT_NE(correction.GetOldSex(), nullptr);
+    EXPECT_EQ(correction.GetOldSex()->name, "Мужской");
+    ASSERT_NE(correction.GetNewSex(), nullptr);
+    EXPECT_EQ(correction.GetNewSex()->name, "Женский");
     EXPECT_EQ(correction.GetCondition()->name, "Коррекция создана");
     EXPECT_EQ(read->GetCorrection(), &correction);
     EXPECT_EQ(read->GetREGION(), correction.GetREGION());
