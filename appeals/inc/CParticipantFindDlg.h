@@ -23,6 +23,9 @@ public:
     explicit CParticipantFindDlg(QWidget* parent = nullptr);
     ~CParticipantFindDlg() override;
 
+    /// Each run shows the texts as last accepted (trimmed), not as they were typed.
+    INT_PTR DoModal() override;
+
     /// 1 when the identifier was given at the last accepted exchange: the caller then searches
     /// by the identifier alone.
     int GetFastSearch() const { return fastSearch; }

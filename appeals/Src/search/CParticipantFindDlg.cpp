@@ -52,6 +52,13 @@ CParticipantFindDlg::CParticipantFindDlg(QWidget* parent) : CDialog(IDD, parent)
 
 CParticipantFindDlg::~CParticipantFindDlg() = default;
 
+INT_PTR CParticipantFindDlg::DoModal() {
+    // The window outlives a run, so a later run fills the edits from the members again.
+    if (IsInitialised())
+        UpdateData(FALSE);
+    return CDialog::DoModal();
+}
+
 BOOL CParticipantFindDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     GetDlgItem(IdIdLabel)->setVisible(true);
