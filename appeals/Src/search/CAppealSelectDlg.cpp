@@ -60,15 +60,17 @@ bool SubjectListed(long windowType, long code) {
     return true;
 }
 
-/// Whether an exam of this test type belongs in the list of the window type. Without its test
-/// type (a scheme whose links do not reach it) an exam passes only where no type is filtered.
+/// Whether an exam of this test type belongs in the list of the window type. Reviews are made of
+/// compositions (test type 3) and of final interviews (9), so both list their dates. Without its
+/// test type (a scheme whose links do not reach it) an exam passes only where no type is
+/// filtered.
 bool ExamListed(long windowType, const SCHEME::CTestType* testType) {
     if (windowType < 1 || windowType > 3)
         return true;
     if (!testType)
         return false;
     const long code = testType->GetTestTypeCode();
-    return windowType == 3 ? code == 3 : code != 3;
+    return windowType == 3 ? code == 3 || code == 9 : code != 3;
 }
 
 }  // namespace
