@@ -5,6 +5,7 @@
 // It reads no database: the lists come from the scheme, the register and the condition and
 // criteria tables. The caller copies its filter into `selector` before DoModal and reads it
 // back after IDOK (the lists write into it as they change, so after IDCANCEL it may differ).
+#include "AppealFrame.h"
 #include "CAppealSelector.h"
 #include "CDialog.h"
 #include "CScheme.h"
@@ -13,7 +14,7 @@
 
 class QComboBox;
 
-class QOR_CONTROLAC_API CAppealSelectDlg : public CDialog {
+class QOR_CONTROLAC_API CAppealSelectDlg : public CAppealDialog<CDialog> {
 public:
     enum : UINT {
         IDD = 5032,
@@ -37,9 +38,6 @@ public:
     explicit CAppealSelectDlg(QWidget* parent = nullptr);
     ~CAppealSelectDlg() override;
 
-    /// Without a scheme or a register nothing is shown: -1 with a trace naming the one missing.
-    INT_PTR DoModal() override;
-
     CAppealSelector selector;
     /// Required.
     SCHEME::CScheme* scheme = nullptr;
@@ -49,6 +47,8 @@ public:
     long windowType = 1;
 
 protected:
+    /// Without a scheme or a register DoModal shows nothing and returns -1.
+    std::vector<AppealFrame::HostObject> RequiredObjects() const override;
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 

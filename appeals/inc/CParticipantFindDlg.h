@@ -3,11 +3,12 @@
 // The search form of a participant search: parts of the names and the document, or the
 // participant's identifier. It never reads the database: the caller builds the query from the
 // texts, and reopens the same form (with the texts as accepted) when nobody was found.
+#include "AppealFrame.h"
 #include "CDialog.h"
 #include "CString.h"
 #include "QorControlACExport.h"
 
-class QOR_CONTROLAC_API CParticipantFindDlg : public CDialog {
+class QOR_CONTROLAC_API CParticipantFindDlg : public CAppealDialog<CDialog> {
 public:
     enum : UINT {
         IDD = 5024,

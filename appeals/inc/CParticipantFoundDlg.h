@@ -1,6 +1,7 @@
 #pragma once
 
 // The choice among the participants a search found: one row a participant, in the array's order.
+#include "AppealFrame.h"
 #include "CDialog.h"
 #include "CParticipant.h"
 #include "CParticipantArray.h"
@@ -8,7 +9,7 @@
 
 class CReportCtrl;
 
-class QOR_CONTROLAC_API CParticipantFoundDlg : public CDialog {
+class QOR_CONTROLAC_API CParticipantFoundDlg : public CAppealDialog<CDialog> {
 public:
     enum : UINT {
         IDD = 5025,
@@ -24,6 +25,8 @@ public:
     CParticipant* chosen = nullptr;
 
 protected:
+    /// Without the participants DoModal shows nothing and returns -1.
+    std::vector<AppealFrame::HostObject> RequiredObjects() const override;
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnDblclkList();

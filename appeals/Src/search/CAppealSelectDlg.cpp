@@ -19,15 +19,11 @@
 #include "CTestTypeArray.h"
 #include "Check.h"
 #include "DialogItems.h"
-#include "Logging.h"
 #include "SearchLayout.h"
 
 using QorControl::ToQt;
 
 namespace {
-
-const char kModule[] = "QorControlAC";
-const char kSource[] = "Src\\AppealSelectDlg";
 
 /// Adds an entry whose item data is `element` (null for an "all" entry); its index.
 int AddEntry(QComboBox* combo, const CString& text, const void* element) {
@@ -75,7 +71,7 @@ bool ExamListed(long windowType, const SCHEME::CTestType* testType) {
 
 }  // namespace
 
-CAppealSelectDlg::CAppealSelectDlg(QWidget* parent) : CDialog(IDD, parent) {
+CAppealSelectDlg::CAppealSelectDlg(QWidget* parent) : CAppealDialog(IDD, parent) {
     setWindowTitle(ToQt("Выборка"));
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
@@ -116,7 +112,10 @@ CAppealSelectDlg::CAppealSelectDlg(QWidget* parent) : CDialog(IDD, parent) {
     QorControl::Search::AddOkCancel(this, layout, "Выбрать", "Отменить");
 
     // The lists write into the filter only when the operator changes them.
-    const struct { UINT id; void (CAppealSelectDlg::*handler)(); } handlers[] = {
+    const struct {
+        UINT id;
+        void (CAppealSelectDlg::*handler)();
+    } handlers[] = {
         {IdRegion, &CAppealSelectDlg::OnSelchangeRegion},
         {IdArea, &CAppealSelectDlg::OnSelchangeArea},
         {IdSchool, &CAppealSelectDlg::OnSelchangeSchool},
@@ -136,19 +135,12 @@ QComboBox* CAppealSelectDlg::Combo(UINT id) const {
     return static_cast<QComboBox*>(GetDlgItem(id));
 }
 
-INT_PTR CAppealSelectDlg::DoModal() {
-    const char* missing = !scheme ? "scheme" : !regionArray ? "regionArray" : nullptr;
-    if (missing) {
-        QorUtilLibrary::Logging::Trace(QorUtilLibrary::Logging::Level::Error, kModule, kSource,
-                                       "CAppealSelectDlg::DoModal", __LINE__,
-                                       "Не задан объект '%s'", missing);
-        return -1;
-    }
-    return CDialog::DoModal();
+std::vector<AppealFrame::HostObject> CAppealSelectDlg::RequiredObjects() const {
+    return {{"scheme", scheme}, {"regionArray", regionArray}};
 }
 
 BOOL CAppealSelectDlg::OnInitDialog() {
-    CDialog::OnInitDialog();
+    CAppealDialog::OnInitDialog();
 
     QComboBox* regions = Combo(IdRegion);
     Reset(regions, "Все регионы");
@@ -313,7 +305,7 @@ void CAppealSelectDlg::OnSelchangeCriterion() {
 }
 
 void CAppealSelectDlg::DoDataExchange(CDataExchange* pDX) {
-    CDialog::DoDataExchange(pDX);
+    CAppealDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IdSurname, selector.GetRefSurname());
     CHECK::CheckSurnameEdit(pDX, selector.GetSurname(), 0);
     DDX_Text(pDX, IdName, selector.GetRefName());

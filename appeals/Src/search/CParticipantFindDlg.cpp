@@ -14,7 +14,7 @@
 
 using QorControl::ToQt;
 
-CParticipantFindDlg::CParticipantFindDlg(QWidget* parent) : CDialog(IDD, parent) {
+CParticipantFindDlg::CParticipantFindDlg(QWidget* parent) : CAppealDialog(IDD, parent) {
     setWindowTitle(ToQt("Поиск участника"));
     auto* layout = new QVBoxLayout(this);
     auto* frame = new QGroupBox(this);
@@ -56,11 +56,11 @@ INT_PTR CParticipantFindDlg::DoModal() {
     // The window outlives a run, so a later run fills the edits from the members again.
     if (IsInitialised())
         UpdateData(FALSE);
-    return CDialog::DoModal();
+    return CAppealDialog::DoModal();
 }
 
 BOOL CParticipantFindDlg::OnInitDialog() {
-    CDialog::OnInitDialog();
+    CAppealDialog::OnInitDialog();
     GetDlgItem(IdIdLabel)->setVisible(true);
     GetDlgItem(IdParticipantId)->setVisible(true);
     // The identifier edit takes any length: a pasted identifier may come with blanks around it.
@@ -70,7 +70,7 @@ BOOL CParticipantFindDlg::OnInitDialog() {
 }
 
 void CParticipantFindDlg::DoDataExchange(CDataExchange* pDX) {
-    CDialog::DoDataExchange(pDX);
+    CAppealDialog::DoDataExchange(pDX);
     CString* const texts[] = {&surname,        &name,           &secondName,
                               &documentSeries, &documentNumber, &participantId};
     const UINT ids[] = {IdSurname,        IdName,           IdSecondName,

@@ -5,12 +5,11 @@
 #include "CReportCtrl.h"
 #include "CSchool.h"
 #include "DialogItems.h"
-#include "Notifier.h"
 #include "SearchLayout.h"
 
 using QorControl::ToQt;
 
-CParticipantFoundDlg::CParticipantFoundDlg(QWidget* parent) : CDialog(IDD, parent) {
+CParticipantFoundDlg::CParticipantFoundDlg(QWidget* parent) : CAppealDialog(IDD, parent) {
     setWindowTitle(ToQt("Выбор найденного участника"));
     auto* layout = new QVBoxLayout(this);
     auto* list = new CReportCtrl(this);
@@ -24,12 +23,16 @@ CParticipantFoundDlg::CParticipantFoundDlg(QWidget* parent) : CDialog(IDD, paren
 
 CParticipantFoundDlg::~CParticipantFoundDlg() = default;
 
+std::vector<AppealFrame::HostObject> CParticipantFoundDlg::RequiredObjects() const {
+    return {{"participants", participants}};
+}
+
 CReportCtrl* CParticipantFoundDlg::List() const {
     return static_cast<CReportCtrl*>(GetDlgItem(IdList));
 }
 
 BOOL CParticipantFoundDlg::OnInitDialog() {
-    CDialog::OnInitDialog();
+    CAppealDialog::OnInitDialog();
     CReportCtrl* list = List();
     list->SetExtendedStyle(CReportCtrl::LVS_EX_GRIDLINES | CReportCtrl::LVS_EX_FULLROWSELECT |
                            CReportCtrl::LVS_EX_FLATSB);
@@ -42,8 +45,6 @@ BOOL CParticipantFoundDlg::OnInitDialog() {
     int column = 0;
     for (const auto& c : columns)
         list->InsertColumn(column++, c.caption, CReportCtrl::LVCFMT_LEFT, c.width);
-    if (!participants)
-        return TRUE;
     long row = 0;
     for (const auto& participant : *participants) {
         list->InsertItem(int(row), CString());
@@ -68,7 +69,7 @@ void CParticipantFoundDlg::_UpdateItem(long row, const CParticipant* participant
 void CParticipantFoundDlg::OnOK() {
     const int mark = List()->GetSelectionMark();
     if (mark < 0) {
-        AfxMessageBox("Выберите участника.", MB_ICONINFORMATION);
+        AppealFrame::ShowInfo("Выберите участника.");
         return;
     }
     // The row's data is the participant this dialog put there, inside the caller's array.

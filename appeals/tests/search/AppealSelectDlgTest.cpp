@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "AppealFrame.h"
 #include "AppealScheme.h"
 #include "CAppealSelectDlg.h"
 #include "CArea.h"
@@ -35,8 +36,9 @@ protected:
         CString error;
         scheme = AppealTest::AppealScheme::MakeScheme(&error);
         ASSERT_TRUE(scheme) << error.GetString();
-        AddRegion(77, "Москва", {{1, "Центральный", {{101, "Школа №1"}, {102, "Лицей"}}},
-                                 {2, "Северный", {{201, "Гимназия"}}}});
+        AddRegion(77, "Москва",
+                  {{1, "Центральный", {{101, "Школа №1"}, {102, "Лицей"}}},
+                   {2, "Северный", {{201, "Гимназия"}}}});
         AddRegion(50, "Московская область", {});
         dialog.scheme = scheme.get();
         dialog.regionArray = &regions;
@@ -192,22 +194,22 @@ TEST_F(AppealSelect, RegionAnyOrUnknownLeavesOnlyTheAllEntriesAndStoresZero) {
         fresh.selector.SetRegionCode(c.region);
         fresh.selector.SetAreaCode(1);
         fresh.selector.SetSchoolCode(101);
-        ASSERT_EQ(RunModal(fresh,
-                           [&] {
-                               auto* area = static_cast<QComboBox*>(fresh.GetDlgItem(Dlg::IdArea));
-                               auto* school =
-                                   static_cast<QComboBox*>(fresh.GetDlgItem(Dlg::IdSchool));
-                               auto* region =
-                                   static_cast<QComboBox*>(fresh.GetDlgItem(Dlg::IdRegion));
-                               EXPECT_EQ(region->currentIndex(), 0);
-                               EXPECT_EQ(region->count(), 3);
-                               EXPECT_EQ(area->count(), 1);
-                               EXPECT_EQ(area->itemText(0), QorTest::ToQt("Все районы"));
-                               EXPECT_EQ(school->count(), 1);
-                               EXPECT_EQ(school->itemText(0), QorTest::ToQt("Все учреждения"));
-                               QTest::mouseClick(static_cast<QWidget*>(fresh.GetDlgItem(IDOK)), Qt::LeftButton);
-                           }),
-                  IDOK);
+        ASSERT_EQ(
+            RunModal(fresh,
+                     [&] {
+                         auto* area = static_cast<QComboBox*>(fresh.GetDlgItem(Dlg::IdArea));
+                         auto* school = static_cast<QComboBox*>(fresh.GetDlgItem(Dlg::IdSchool));
+                         auto* region = static_cast<QComboBox*>(fresh.GetDlgItem(Dlg::IdRegion));
+                         EXPECT_EQ(region->currentIndex(), 0);
+                         EXPECT_EQ(region->count(), 3);
+                         EXPECT_EQ(area->count(), 1);
+                         EXPECT_EQ(area->itemText(0), QorTest::ToQt("Все районы"));
+                         EXPECT_EQ(school->count(), 1);
+                         EXPECT_EQ(school->itemText(0), QorTest::ToQt("Все учреждения"));
+                         QTest::mouseClick(static_cast<QWidget*>(fresh.GetDlgItem(IDOK)),
+                                           Qt::LeftButton);
+                     }),
+            IDOK);
         EXPECT_EQ(fresh.selector.GetRegionCode(), 0);
         EXPECT_EQ(fresh.selector.GetAreaCode(), 0);
         EXPECT_EQ(fresh.selector.GetSchoolCode(), 0);
@@ -345,10 +347,10 @@ TEST_F(AppealSelect, AnExamWhoseTestTypeIsNotFoundIsNeverDereferenced) {
 
 TEST_F(AppealSelect, ConditionsFollowTheTypeMask) {
     using V = std::vector<CString>;
-    const V appeals = {"Все состояния",           "Апелляция создана",
-                       "Распечатаны бланки",      "Введены данные апелляции",
-                       "Апелляция на обработке",  "Апелляция удовлетворена",
-                       "Апелляция отклонена",     "Апелляция заблокирована"};
+    const V appeals = {"Все состояния",          "Апелляция создана",
+                       "Распечатаны бланки",     "Введены данные апелляции",
+                       "Апелляция на обработке", "Апелляция удовлетворена",
+                       "Апелляция отклонена",    "Апелляция заблокирована"};
     const V rechecks = {"Все состояния",
                         "Перепроверка создана",
                         "Распечатаны бланки",
@@ -367,13 +369,15 @@ TEST_F(AppealSelect, ConditionsFollowTheTypeMask) {
                        "Пересмотр на обработке", "Пересмотр удовлетворен",
                        "Пересмотр отклонен",     "Пересмотр заблокирован"};
     // clang-format off
+    // The list dialog hands over its window type's mask.
+    using AppealFrame::WindowTypeMask;
     const struct { long mask; long window; long condition; V entries; long stored; } cases[] = {
-        {3,  1, 12, appeals,             12},
-        {24, 2, 52, rechecks,            52},
-        {32, 3, 20, reviews,             20},
-        {32, 1, 0,  appeals,             0},
-        {64, 1, 12, {"Все состояния"},   0},
-        {0,  1, 12, {"Все состояния"},   0},
+        {WindowTypeMask(1), 1, 12, appeals,           12},
+        {WindowTypeMask(2), 2, 52, rechecks,          52},
+        {WindowTypeMask(3), 3, 20, reviews,           20},
+        {WindowTypeMask(3), 1, 0,  appeals,           0},
+        {WindowTypeMask(4), 4, 12, {"Все состояния"}, 0},
+        {64,                1, 12, {"Все состояния"}, 0},
     };
     // clang-format on
     for (const auto& c : cases) {

@@ -97,7 +97,8 @@ TEST_F(ParticipantSearch, TextsAreTrimmedAndTheIdentifierMakesAFastSearch) {
         EXPECT_TRUE(dialog.GetDlgItem(CParticipantFindDlg::IdParticipantId)->isVisible());
         Type(dialog, CParticipantFindDlg::IdSurname, "  Иванов ");
         Type(dialog, CParticipantFindDlg::IdName, "Пётр  ");
-        Type(dialog, CParticipantFindDlg::IdParticipantId, (CString("  ") + kGuid + " ").GetString());
+        Type(dialog, CParticipantFindDlg::IdParticipantId,
+             (CString("  ") + kGuid + " ").GetString());
         ClickOk(dialog);
     });
     EXPECT_EQ(result, IDOK);
@@ -242,6 +243,12 @@ TEST_F(FoundParticipants, ADoubleClickChoosesTheRowClicked) {
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(dialog.chosen, participants.Get(2).get());
     EXPECT_TRUE(notifier.Boxes().empty());
+}
+
+TEST_F(FoundParticipants, WithoutTheParticipantsTheListIsNotCreated) {
+    CParticipantFoundDlg empty;
+    EXPECT_EQ(empty.DoModal(), -1);
+    EXPECT_FALSE(empty.IsInitialised());
 }
 
 TEST_F(FoundParticipants, ADoubleClickWithoutAMarkedRowDoesNothing) {
