@@ -99,7 +99,9 @@ CAppealSelectDlg::CAppealSelectDlg(QWidget* parent) : CAppealDialog(IDD, parent)
     // clang-format on
     for (const auto& c : combos) {
         auto* combo = new QComboBox(this);
+        // Wide enough for a school's code and name; longer texts show in the drop-down.
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(36);
         add(c.label, combo, c.id);
     }
     for (const auto& e : edits)
