@@ -15,7 +15,10 @@
 #include "AppealFrame.h"
 #include "CAppeal.h"
 #include "CAppealDataPage.h"
+#include "CDataExchange.h"
+#include "DialogItems.h"
 #include "Logging.h"
+#include "RecordingNotifier.h"
 #include "TempDir.h"
 #include "TestApp.h"
 
@@ -236,6 +239,56 @@ TEST(HostObjects, EverythingSetRunsTheDialog) {
     QTimer::singleShot(0, &dialog, [&dialog] { dialog.EndDialog(IDOK); });
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_TRUE(dialog.opened);
+}
+
+// ---- refused input -------------------------------------------------------------------------
+
+class CheckedDialog : public CDialog {
+public:
+    CheckedDialog() {
+        QorTest::App();
+        auto* layout = new QVBoxLayout(this);
+        first = new QLineEdit(this);
+        second = new QLineEdit(this);
+        QorControl::SetDlgCtrlID(second, 1004);
+        layout->addWidget(first);
+        layout->addWidget(second);
+    }
+    QLineEdit* first;
+    QLineEdit* second;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override {
+        if (pDX->m_bSaveAndValidate && second->text().isEmpty())
+            FailCheck(pDX, 1004, "Введите номер.", MB_ICONINFORMATION);
+    }
+};
+
+TEST(FrameBoxes, ARefusedInputKeepsTheDialogOpenOnItsControl) {
+    Platform::RecordingNotifier notifier;
+    CheckedDialog dialog;
+    ShowActive(dialog);
+    dialog.first->setFocus();
+    static_cast<QDialog&>(dialog).accept();  // the OK button
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.second->hasFocus());
+    ASSERT_EQ(notifier.Boxes().size(), 1u);
+    EXPECT_EQ(notifier.Boxes()[0].text, CString("Введите номер."));
+    EXPECT_EQ(notifier.Boxes()[0].type, UINT(MB_OK | MB_ICONINFORMATION));
+
+    dialog.second->setText("7");
+    EXPECT_EQ(dialog.UpdateData(TRUE), TRUE);
+}
+
+TEST(FrameBoxes, QuestionsAnswerYesOrNo) {
+    Platform::RecordingNotifier notifier;
+    notifier.Answer(IDYES);
+    notifier.Answer(IDNO);
+    EXPECT_TRUE(AskYesNo("Распечатать протоколы?", true));
+    EXPECT_FALSE(AskYesNo("Отклонить апелляции?"));
+    ASSERT_EQ(notifier.Boxes().size(), 2u);
+    EXPECT_EQ(notifier.Boxes()[0].type, UINT(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_EQ(notifier.Boxes()[1].type, UINT(MB_YESNO));
 }
 
 // ---- key table 5030 -------------------------------------------------------------------------
