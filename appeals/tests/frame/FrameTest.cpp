@@ -26,6 +26,11 @@ namespace {
 
 using namespace AppealFrame;
 
+/// A first base of the test dialogs: the QApplication exists before their widgets.
+struct AppFirst {
+    AppFirst() { QorTest::App(); }
+};
+
 TEST(WindowTypes, MaskAndWordPerWindowType) {
     struct Case {
         long windowType;
@@ -102,10 +107,9 @@ TEST(AppealDataPage, DefaultsOfTheBase) {
 }
 
 /// A dialog that keeps the stored-change flag and holds one page below a placeholder.
-class PagedDialog : public CDialog, public CStoredChangeFlag {
+class PagedDialog : private AppFirst, public CDialog, public CStoredChangeFlag {
 public:
     PagedDialog() {
-        QorTest::App();
         auto* layout = new QVBoxLayout(this);
         outside = new QLineEdit(this);
         auto* placeholder = new QWidget(this);
@@ -165,9 +169,9 @@ TEST(AppealDataPage, ChangeStoredMarksTheHoldingDialogModified) {
 
 // ---- host objects ---------------------------------------------------------------------------
 
-class HostedDialog : public CAppealDialog<CDialog> {
+class HostedDialog : private AppFirst, public CAppealDialog<CDialog> {
 public:
-    HostedDialog() : CAppealDialog(5008) { QorTest::App(); }
+    HostedDialog() : CAppealDialog(5008) {}
     const void* scheme = nullptr;
     const void* connection = nullptr;
     bool opened = false;
@@ -243,10 +247,9 @@ TEST(HostObjects, EverythingSetRunsTheDialog) {
 
 // ---- refused input -------------------------------------------------------------------------
 
-class CheckedDialog : public CDialog {
+class CheckedDialog : private AppFirst, public CDialog {
 public:
     CheckedDialog() {
-        QorTest::App();
         auto* layout = new QVBoxLayout(this);
         first = new QLineEdit(this);
         second = new QLineEdit(this);
@@ -293,10 +296,9 @@ TEST(FrameBoxes, QuestionsAnswerYesOrNo) {
 
 // ---- key table 5030 -------------------------------------------------------------------------
 
-class KeyedDialog : public CDialog {
+class KeyedDialog : private AppFirst, public CDialog {
 public:
     explicit KeyedDialog(const std::vector<UINT>& bound) {
-        QorTest::App();
         edit = new QLineEdit(this);
         (new QVBoxLayout(this))->addWidget(edit);
         std::vector<CommandBinding> bindings;
