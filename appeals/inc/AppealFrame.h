@@ -25,7 +25,9 @@
 //
 //   A subclass of a dialog that already declares objects appends its own to
 //   Base::RequiredObjects(). Escape ends any dialog with IDCANCEL (the kit's OnCancel); pages
-//   (CAppealDataPage) swallow Enter and Escape.
+//   (CAppealDataPage) swallow Enter and Escape. A dialog that offers GetIsModified() also
+//   derives from CStoredChangeFlag and calls ChangeStored() after each commit; its pages (and
+//   add-dialogs opened with a page as parent) reach it through CAppealDataPage::ChangeStored().
 //
 //   A step that reads or writes:
 //       AppealFrame::CWaitNotice notice("Обновляются данные...", this);
@@ -131,7 +133,8 @@ QOR_CONTROLAC_API const std::vector<AcceleratorKey>& AcceleratorTable(UINT table
 using CommandBinding = std::pair<UINT, std::function<void()>>;
 
 /// Makes the keys of table 5030 whose commands `bindings` names run the bound call while
-/// `dialog`'s window is active. Keys of unbound commands are left to the controls.
+/// `dialog`'s window is active. Keys of unbound commands are left to the controls, and so is a
+/// key an edit control takes itself (Ctrl+V while an edit has the focus).
 QOR_CONTROLAC_API void InstallAccelerators(QWidget* dialog,
                                            const std::vector<CommandBinding>& bindings);
 

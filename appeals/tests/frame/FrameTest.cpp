@@ -15,13 +15,21 @@
 #include "AppealFrame.h"
 #include "CAppeal.h"
 #include "CAppealDataPage.h"
+#include "CDataExchange.h"
+#include "DialogItems.h"
 #include "Logging.h"
+#include "RecordingNotifier.h"
 #include "TempDir.h"
 #include "TestApp.h"
 
 namespace {
 
 using namespace AppealFrame;
+
+/// A first base of the test dialogs: the QApplication exists before their widgets.
+struct AppFirst {
+    AppFirst() { QorTest::App(); }
+};
 
 TEST(WindowTypes, MaskAndWordPerWindowType) {
     struct Case {
@@ -99,10 +107,9 @@ TEST(AppealDataPage, DefaultsOfTheBase) {
 }
 
 /// A dialog that keeps the stored-change flag and holds one page below a placeholder.
-class PagedDialog : public CDialog, public CStoredChangeFlag {
+class PagedDialog : private AppFirst, public CDialog, public CStoredChangeFlag {
 public:
     PagedDialog() {
-        QorTest::App();
         auto* layout = new QVBoxLayout(this);
         outside = new QLineEdit(this);
         auto* placeholder = new QWidget(this);
@@ -162,9 +169,9 @@ TEST(AppealDataPage, ChangeStoredMarksTheHoldingDialogModified) {
 
 // ---- host objects ---------------------------------------------------------------------------
 
-class HostedDialog : public CAppealDialog<CDialog> {
+class HostedDialog : private AppFirst, public CAppealDialog<CDialog> {
 public:
-    HostedDialog() : CAppealDialog(5008) { QorTest::App(); }
+    HostedDialog() : CAppealDialog(5008) {}
     const void* scheme = nullptr;
     const void* connection = nullptr;
     bool opened = false;
@@ -238,12 +245,60 @@ TEST(HostObjects, EverythingSetRunsTheDialog) {
     EXPECT_TRUE(dialog.opened);
 }
 
+// ---- refused input -------------------------------------------------------------------------
+
+class CheckedDialog : private AppFirst, public CDialog {
+public:
+    CheckedDialog() {
+        auto* layout = new QVBoxLayout(this);
+        first = new QLineEdit(this);
+        second = new QLineEdit(this);
+        QorControl::SetDlgCtrlID(second, 1004);
+        layout->addWidget(first);
+        layout->addWidget(second);
+    }
+    QLineEdit* first;
+    QLineEdit* second;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override {
+        if (pDX->m_bSaveAndValidate && second->text().isEmpty())
+            FailCheck(pDX, 1004, "Введите номер.", MB_ICONINFORMATION);
+    }
+};
+
+TEST(FrameBoxes, ARefusedInputKeepsTheDialogOpenOnItsControl) {
+    Platform::RecordingNotifier notifier;
+    CheckedDialog dialog;
+    ShowActive(dialog);
+    dialog.first->setFocus();
+    static_cast<QDialog&>(dialog).accept();  // the OK button
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.second->hasFocus());
+    ASSERT_EQ(notifier.Boxes().size(), 1u);
+    EXPECT_EQ(notifier.Boxes()[0].text, CString("Введите номер."));
+    EXPECT_EQ(notifier.Boxes()[0].type, UINT(MB_OK | MB_ICONINFORMATION));
+
+    dialog.second->setText("7");
+    EXPECT_EQ(dialog.UpdateData(TRUE), TRUE);
+}
+
+TEST(FrameBoxes, QuestionsAnswerYesOrNo) {
+    Platform::RecordingNotifier notifier;
+    notifier.Answer(IDYES);
+    notifier.Answer(IDNO);
+    EXPECT_TRUE(AskYesNo("Распечатать протоколы?", true));
+    EXPECT_FALSE(AskYesNo("Отклонить апелляции?"));
+    ASSERT_EQ(notifier.Boxes().size(), 2u);
+    EXPECT_EQ(notifier.Boxes()[0].type, UINT(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_EQ(notifier.Boxes()[1].type, UINT(MB_YESNO));
+}
+
 // ---- key table 5030 -------------------------------------------------------------------------
 
-class KeyedDialog : public CDialog {
+class KeyedDialog : private AppFirst, public CDialog {
 public:
     explicit KeyedDialog(const std::vector<UINT>& bound) {
-        QorTest::App();
         edit = new QLineEdit(this);
         (new QVBoxLayout(this))->addWidget(edit);
         std::vector<CommandBinding> bindings;
