@@ -7,11 +7,11 @@
 //
 // One dialog runs with the Qt message boxes and file dialogs; with --shot it is grabbed into the
 // file as soon as it shows and closed. --all opens every registered dialog in turn and closes
-// it, answering boxes with their default button and file dialogs with Cancel; it fails when a
-// dialog cannot be made, does not show, or shows an error box. Exit status 77: no test server.
+// it, answering boxes with their default button and file dialogs with Cancel, and starting no
+// program for a file it would open; it fails when a dialog cannot be made, does not show, or
+// shows an error box. Exit status 77: no test server.
 #include <QApplication>
 #include <QDir>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -27,6 +27,7 @@
 #include "CodePage.h"
 #include "Look.h"
 #include "RecordingFileChooser.h"
+#include "RecordingFileOpener.h"
 #include "RecordingNotifier.h"
 
 namespace {
@@ -157,6 +158,7 @@ int main(int argc, char** argv) {
     for (const auto& [dialog, factory] : Look::Dialogs()) {
         Platform::RecordingNotifier boxes;
         QorTest::RecordingFileChooser files;
+        QorTest::RecordingFileOpener opener;
         const QString file = shots.isEmpty()
                                  ? QString()
                                  : QDir(shots).filePath(QString::fromStdString(dialog) + ".png");
