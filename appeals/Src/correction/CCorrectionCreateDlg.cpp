@@ -169,17 +169,18 @@ std::vector<AppealFrame::HostObject> CCorrectionCreateDlg::RequiredObjects() con
 
 CCorrectionCreateDlg::Query CCorrectionCreateDlg::SchoolParticipantsQuery(long regionCode,
                                                                           const CGuid& schoolId) {
-    return {"SELECT rbd_Participants.*\n"
-            "FROM (SELECT * FROM rbd_Schools\n"
-            "WHERE (DeleteType = 0 AND\n"
-            "       REGION = ? AND\n"
-            "       SchoolID = ?)) rbd_Schools\n"
-            "INNER JOIN rbd_Participants\n"
-            "ON (rbd_Participants.DeleteType = 0 AND\n"
-            "    rbd_Participants.REGION = rbd_Schools.REGION AND\n"
-            "    rbd_Participants.SchoolRegistration = rbd_Schools.SchoolID)\n"
-            "ORDER BY rbd_Participants.REGION, rbd_Participants.ParticipantID",
-            {CDatabaseParam(regionCode), CDatabaseParam(schoolId.AsText())}};
+    return {
+        "SELECT rbd_Participants.*\n"
+        "FROM (SELECT * FROM rbd_Schools\n"
+        "WHERE (DeleteType = 0 AND\n"
+        "       REGION = ? AND\n"
+        "       SchoolID = ?)) rbd_Schools\n"
+        "INNER JOIN rbd_Participants\n"
+        "ON (rbd_Participants.DeleteType = 0 AND\n"
+        "    rbd_Participants.REGION = rbd_Schools.REGION AND\n"
+        "    rbd_Participants.SchoolRegistration = rbd_Schools.SchoolID)\n"
+        "ORDER BY rbd_Participants.REGION, rbd_Participants.ParticipantID",
+        {CDatabaseParam(regionCode), CDatabaseParam(schoolId.AsText())}};
 }
 
 CCorrectionCreateDlg::Query CCorrectionCreateDlg::SearchByIdQuery(const CDbDialect& dialect,
@@ -212,22 +213,24 @@ CCorrectionCreateDlg::Query CCorrectionCreateDlg::SearchByNamesQuery(
     // clang-format on
     for (const auto& f : fields)
         dialect.AddPrefixMatch(where, query.params, f.column, f.text);
-    query.sql = "SELECT rbd_Participants.*\n"
-                "  FROM (SELECT * FROM rbd_Participants\n"
-                "         WHERE (" +
-                where +
-                ")) rbd_Participants\n"
-                " INNER JOIN rbd_Schools\n"
-                "    ON (rbd_Schools.DeleteType = 0 AND\n"
-                "        rbd_Schools.REGION = rbd_Participants.REGION AND\n"
-                "        rbd_Schools.SchoolID = rbd_Participants.SchoolRegistration)\n"
-                " ORDER BY rbd_Participants.REGION, rbd_Participants.ParticipantID";
+    query.sql =
+        "SELECT rbd_Participants.*\n"
+        "  FROM (SELECT * FROM rbd_Participants\n"
+        "         WHERE (" +
+        where +
+        ")) rbd_Participants\n"
+        " INNER JOIN rbd_Schools\n"
+        "    ON (rbd_Schools.DeleteType = 0 AND\n"
+        "        rbd_Schools.REGION = rbd_Participants.REGION AND\n"
+        "        rbd_Schools.SchoolID = rbd_Participants.SchoolRegistration)\n"
+        " ORDER BY rbd_Participants.REGION, rbd_Participants.ParticipantID";
     return query;
 }
 
 BOOL CCorrectionCreateDlg::OnInitDialog() {
     CAppealDialog::OnInitDialog();
-    AppealFrame::InstallAccelerators(this, {{AppealFrame::ID_ACCEL_CTRL_F, [this] { OnSearch(); }}});
+    AppealFrame::InstallAccelerators(this,
+                                     {{AppealFrame::ID_ACCEL_CTRL_F, [this] { OnSearch(); }}});
     correction.SetConditionCode(10);
 
     QComboBox* regions = Combo(IdOldRegion);
@@ -341,8 +344,8 @@ void CCorrectionCreateDlg::OnSelchangeNewSchool() {
 void CCorrectionCreateDlg::OnSelchangeParticipant() {
     const CParticipant* participant = Selected<CParticipant>(Combo(IdParticipant));
     if (!participant) {
-        for (UINT id : {IdNewSurname, IdNewName, IdNewSecondName, IdNewDocumentSeries,
-                        IdNewDocumentNumber})
+        for (UINT id :
+             {IdNewSurname, IdNewName, IdNewSecondName, IdNewDocumentSeries, IdNewDocumentNumber})
             QorControl::SetWindowText(GetDlgItem(id), "");
         Combo(IdNewSex)->clear();
         return;
@@ -394,8 +397,9 @@ void CCorrectionCreateDlg::OnSelchangeParticipant() {
     for (const CEnum::CItem& item : ParticipantSexTexts())
         AddEntry(sexes, item.name, &item);
     const long sexCode = participant->GetParticipantSexCode();
-    SelectOrFirst(sexes, FindEntry<CEnum::CItem>(
-                             sexes, [&](const CEnum::CItem& item) { return item.code == sexCode; }));
+    SelectOrFirst(sexes, FindEntry<CEnum::CItem>(sexes, [&](const CEnum::CItem& item) {
+                      return item.code == sexCode;
+                  }));
     OnSelchangeNewSex();
 }
 

@@ -111,12 +111,16 @@ public:
         region = std::make_unique<AppealTest::RegionFixture>(db);
         ASSERT_TRUE(region->Build());
         const CString school = region->areas[1].schools[0].id;
-        // A school of the other area, and one whose area the register does not know.
+        // A school of the other area, and one in a deleted area, which the register leaves out.
         otherSchool = AppealTest::RegionFixture::NewId();
         lostSchool = AppealTest::RegionFixture::NewId();
-        for (const auto& [id, code, area] :
-             {std::tuple{otherSchool, 201L, region->areas[0].id},
-              std::tuple{lostSchool, 301L, AppealTest::RegionFixture::NewId()}})
+        const CString deletedArea = AppealTest::RegionFixture::NewId();
+        ASSERT_TRUE(DbTest::Exec(db,
+                                 "INSERT INTO dbo.rbd_Areas (REGION, AreaID, AreaCode, AreaName, "
+                                 "IsDeleted) VALUES (?, ?, 3, 'Упразднённый', 1)",
+                                 {CDatabaseParam(region->withAreas), CDatabaseParam(deletedArea)}));
+        for (const auto& [id, code, area] : {std::tuple{otherSchool, 201L, region->areas[0].id},
+                                             std::tuple{lostSchool, 301L, deletedArea}})
             ASSERT_TRUE(DbTest::Exec(db,
                                      "INSERT INTO dbo.rbd_Schools (REGION, SchoolID, SchoolCode, "
                                      "SchoolName, AreaFK) VALUES (?, ?, ?, 'Школа', ?)",
@@ -131,6 +135,7 @@ public:
         percent  = Add(school,      {"", "Проц%ент",    "А",     "",         "4506", "2",      1,  0, "",    "2000-01-01 00:00:00"});
         Add(school,                 {"", "Процент",     "А",     "",         "4506", "3",      1,  0, "",    "2000-01-01 00:00:00"});
         under    = Add(school,      {"", "Под_черк",    "А",     "",         "4506", "4",      1,  0, "",    "2000-01-01 00:00:00"});
+        zeroType = Add(school,      {"", "Нулев",       "А",     "",         "4507", "6",      0,  0, "",    "2000-01-01 00:00:00"});
         Add(school,                 {"", "Подачерк",    "А",     "",         "4506", "5",      1,  0, "",    "2000-01-01 00:00:00"});
         // clang-format on
         results = std::make_unique<AppealTest::AppealResults>(*region, db);
@@ -210,7 +215,7 @@ public:
     std::unique_ptr<CConnectionDB> connection;
     std::unique_ptr<Dlg> dialog;
     CString otherSchool, lostSchool;
-    CString sidorov, noSecond, kuznetsov, lost, quoted, percent, under, appealedId;
+    CString sidorov, noSecond, kuznetsov, lost, quoted, percent, under, zeroType, appealedId;
 };
 
 TEST_F(CorrectionCreate, StartsOnTheFirstSchoolWithNobodyChosen) {
@@ -234,9 +239,9 @@ TEST_F(CorrectionCreate, StartsOnTheFirstSchoolWithNobodyChosen) {
               LeftOpen);
     EXPECT_EQ(dialog->correction.GetConditionCode(), 10);
     EXPECT_EQ(dialog->correction.GetREGIONCODE(), region->withAreas);
-    EXPECT_EQ(dialog->correction.GetNewSchoolFK().AsText().CompareNoCase(
-                  region->areas[1].schools[0].id),
-              0);
+    EXPECT_EQ(
+        dialog->correction.GetNewSchoolFK().AsText().CompareNoCase(region->areas[1].schools[0].id),
+        0);
     EXPECT_TRUE(notifier.Boxes().empty());
 }
 
@@ -251,17 +256,19 @@ TEST_F(CorrectionCreate, FailingTypeLoadIsShownAndCreateThenWantsTheType) {
                        }),
               LeftOpen);
     ASSERT_EQ(notifier.Boxes().size(), 2u);
-    EXPECT_EQ(notifier.Boxes()[0].text.Left(35), "Ошибка загрузки типов документов!\n");
-    EXPECT_GT(notifier.Boxes()[0].text.GetLength(), 35);
+    const CString head = "Ошибка загрузки типов документов!\n";
+    EXPECT_EQ(notifier.Boxes()[0].text.Left(head.GetLength()), head);
+    EXPECT_GT(notifier.Boxes()[0].text.GetLength(), head.GetLength());
     EXPECT_EQ(Icon(notifier.Boxes()[0].type), 0u);
     EXPECT_EQ(notifier.Boxes()[1].text, "Выберите поле <Тип документа>.");
 }
 
 TEST_F(CorrectionCreate, ChoosingAParticipantFillsOldAndNewData) {
-    ASSERT_EQ(RunModal(*dialog,
-                       [&] {
-                           ChooseParticipant(sidorov);
-                           // clang-format off
+    ASSERT_EQ(
+        RunModal(*dialog,
+                 [&] {
+                     ChooseParticipant(sidorov);
+                     // clang-format off
                            const struct { UINT id; const char* shown; } edits[] = {
                                {Dlg::IdNewSurname, "Сидоров"}, {Dlg::IdNewName, "Иван"},
                                {Dlg::IdNewSecondName, "Петрович"},
@@ -269,25 +276,25 @@ TEST_F(CorrectionCreate, ChoosingAParticipantFillsOldAndNewData) {
                                {Dlg::IdNewDocumentNumber, "654321"}, {Dlg::IdNewClass, "11а"},
                                {Dlg::IdNewBirthDay, "17.05.2008"},
                            };
-                           // clang-format on
-                           for (const auto& e : edits)
-                               EXPECT_EQ(Text(e.id), e.shown) << e.id;
-                           EXPECT_EQ(Combo(Dlg::IdParticipantLine)->count(), 1);
-                           EXPECT_EQ(Current(Dlg::IdParticipantLine),
-                                     "Класс:11а, Тип документа:1, Д.Р:17.05.2008");
-                           EXPECT_EQ(Combo(Dlg::IdNewDocumentType)->currentIndex(), 0);
-                           EXPECT_EQ(Current(Dlg::IdNewSex), "Женский");
-                           EXPECT_EQ(Combo(Dlg::IdNewArea)->currentIndex(),
-                                     Combo(Dlg::IdOldArea)->currentIndex());
-                           EXPECT_EQ(Combo(Dlg::IdNewSchool)->currentIndex(),
-                                     Combo(Dlg::IdOldSchool)->currentIndex());
-                           EXPECT_EQ(Current(Dlg::IdNewSchool), Current(Dlg::IdOldSchool));
-                           // Unknown type and sex codes show entry 0.
-                           ChooseParticipant(noSecond);
-                           EXPECT_EQ(Combo(Dlg::IdNewDocumentType)->currentIndex(), 0);
-                           EXPECT_EQ(Current(Dlg::IdNewSex), "Мужской");
-                       }),
-              LeftOpen);
+                     // clang-format on
+                     for (const auto& e : edits)
+                         EXPECT_EQ(Text(e.id), e.shown) << e.id;
+                     EXPECT_EQ(Combo(Dlg::IdParticipantLine)->count(), 1);
+                     EXPECT_EQ(Current(Dlg::IdParticipantLine),
+                               "Класс:11а, Тип документа:1, Д.Р:17.05.2008");
+                     EXPECT_EQ(Combo(Dlg::IdNewDocumentType)->currentIndex(), 0);
+                     EXPECT_EQ(Current(Dlg::IdNewSex), "Женский");
+                     EXPECT_EQ(Combo(Dlg::IdNewArea)->currentIndex(),
+                               Combo(Dlg::IdOldArea)->currentIndex());
+                     EXPECT_EQ(Combo(Dlg::IdNewSchool)->currentIndex(),
+                               Combo(Dlg::IdOldSchool)->currentIndex());
+                     EXPECT_EQ(Current(Dlg::IdNewSchool), Current(Dlg::IdOldSchool));
+                     // Unknown type and sex codes show entry 0.
+                     ChooseParticipant(noSecond);
+                     EXPECT_EQ(Combo(Dlg::IdNewDocumentType)->currentIndex(), 0);
+                     EXPECT_EQ(Current(Dlg::IdNewSex), "Мужской");
+                 }),
+        LeftOpen);
     const CCorrection& c = dialog->correction;
     // clang-format off
     const struct { const char* field; CString got, want; } texts[] = {
@@ -349,9 +356,7 @@ TEST_F(CorrectionCreate, CreateChecksInOrder) {
         {"month",     text(Dlg::IdNewBirthDay, "01.13.2000"), "Месяц в поле <Дата рождения> должен быть в диапазоне 1-12.", none},
         {"no such day", text(Dlg::IdNewBirthDay, "31.02.2001"), "Несуществующая дата в поле <Дата рождения>.", none},
         {"sex",       unselect(Dlg::IdNewSex),      "Выберите поле <Пол>.",        info},
-        {"type 0",    [](CorrectionCreate& t) { t.ChooseParticipant(t.region->participants[0].id);
-                                                t.SetText(Dlg::IdNewBirthDay, "01.01.2000"); },
-                      "Неправильный новый тип документа '0'!", error},
+        {"type 0",    participant(&CorrectionCreate::zeroType), "Неправильный новый тип документа '0'!", error},
         {"unchanged", [](CorrectionCreate&) {}, "Нет различий между старыми и новыми данными.", error},
         {"letter case", text(Dlg::IdNewSurname, "сидоров"), "", 0},
         {"no surname",  text(Dlg::IdNewSurname, ""),        "", 0},
@@ -416,12 +421,12 @@ TEST_F(CorrectionCreate, PassingCreateHandsOverBothDataSets) {
 }
 
 TEST_F(CorrectionCreate, AnUnfinishedCorrectionPassesAndIsReported) {
-    ASSERT_TRUE(DbTest::Exec(db,
-                             "INSERT INTO dbo.ac_Corrections (REGION, CorrectionID, ParticipantFK, "
-                             "CorrectionCondition) VALUES (?, ?, ?, 12)",
-                             {CDatabaseParam(region->withAreas),
-                              CDatabaseParam(AppealTest::RegionFixture::NewId()),
-                              CDatabaseParam(sidorov)}));
+    ASSERT_TRUE(DbTest::Exec(
+        db,
+        "INSERT INTO dbo.ac_Corrections (REGION, CorrectionID, ParticipantFK, "
+        "CorrectionCondition) VALUES (?, ?, ?, 12)",
+        {CDatabaseParam(region->withAreas), CDatabaseParam(AppealTest::RegionFixture::NewId()),
+         CDatabaseParam(sidorov)}));
     ASSERT_EQ(RunModal(*dialog,
                        [&] {
                            ChooseParticipant(sidorov);
@@ -475,12 +480,14 @@ TEST_F(CorrectionCreate, SearchLoop) {
         formTexts = QorControl::GetWindowText(static_cast<CDialog*>(d)->GetDlgItem(F::IdSurname));
         Click(d, IDCANCEL);
     };
-    auto chooseRow = [](int row) {
-        return [row](QDialog* d) {
+    auto chooseSurname = [](const char* surname) {
+        return [surname](QDialog* d) {
             auto* list = static_cast<CReportCtrl*>(
                 static_cast<CDialog*>(d)->GetDlgItem(CParticipantFoundDlg::IdList));
             ASSERT_EQ(list->GetItemCount(), 2);
-            list->SetSelectionMark(row);
+            for (int row = 0; row < 2; ++row)
+                if (list->GetItemText(row, 1) == surname)
+                    list->SetSelectionMark(row);
             Click(d, IDOK);
         };
     };
@@ -490,7 +497,7 @@ TEST_F(CorrectionCreate, SearchLoop) {
         {"no patronymic", {Find({{F::IdSurname, "Безотч"}})}, &CorrectionCreate::noSecond, {}},
         {"nobody, the form reopens", {Find({{F::IdSurname, "Яяя"}}), formShows}, nullptr,
          {"Не найдено ни одного участника."}},
-        {"two found, the second chosen", {Find({{F::IdSurname, "Про"}}), chooseRow(1)},
+        {"two found, one chosen", {Find({{F::IdSurname, "Про"}}), chooseSurname("Проц%ент")},
          &CorrectionCreate::percent, {}},
         {"identifier in another area", {}, &CorrectionCreate::kuznetsov, {}},
         {"cancelled", {Cancel()}, nullptr, {}},
@@ -571,8 +578,9 @@ TEST_F(CorrectionCreate, StatementsRunWithBoundValuesAndPrefixesMatchOnlyThemsel
     };
     const CDbDialect& dialect = db.GetDialect();
     EXPECT_EQ(load(Dlg::SearchByIdQuery(dialect, kuznetsov)), std::vector<CString>{"Кузнецов"});
-    EXPECT_EQ(load(Dlg::SearchByIdQuery(dialect, "{" + CString(lost).MakeLower() + "}")).size(),
-              0u);
+    // Braces and lower case as typed still find the stored upper-case text.
+    EXPECT_EQ(load(Dlg::SearchByIdQuery(dialect, "{" + CString(lost).MakeLower() + "}")),
+              std::vector<CString>{"Призраков"});
     EXPECT_EQ(load(Dlg::SchoolParticipantsQuery(region->withAreas, CGuid(otherSchool))),
               std::vector<CString>{"Кузнецов"});
     struct Case {
@@ -612,7 +620,8 @@ TEST(CorrectionCreateStatements, SqlServerTexts) {
               "rbd_Participants.REGION, rbd_Participants.ParticipantID");
     ASSERT_EQ(school.params.size(), 2u);
     EXPECT_EQ(school.params[1].GetText(), "6F9619FF-8B86-D011-B42D-00CF4FC964FF");
-    const Dlg::Query byId = Dlg::SearchByIdQuery(sqlServer, "{6f9619ff-8b86-d011-b42d-00cf4fc964ff}");
+    const Dlg::Query byId =
+        Dlg::SearchByIdQuery(sqlServer, "{6f9619ff-8b86-d011-b42d-00cf4fc964ff}");
     EXPECT_EQ(byId.sql,
               "SELECT TOP 1 pt.* \r\n  FROM rbd_Participants as pt\r\n INNER JOIN rbd_Schools as "
               "sc\r\n    ON sc.DeleteType = 0 AND\r\n       sc.REGION = pt.REGION AND\r\n       "

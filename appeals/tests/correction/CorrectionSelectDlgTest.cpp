@@ -39,8 +39,8 @@ protected:
                 _smart_ptr_t<RBD::CArea> area(new RBD::CArea);
                 area->SetAreaCode(areaCode);
                 area->SetAreaName(areaCode == 1 ? "Центральный" : "Северный");
-                for (long schoolCode : areaCode == 1 ? std::vector<long>{101, 102}
-                                                     : std::vector<long>{201}) {
+                for (long schoolCode :
+                     areaCode == 1 ? std::vector<long>{101, 102} : std::vector<long>{201}) {
                     _smart_ptr_t<RBD::CSchool> school(new RBD::CSchool);
                     school->SetSchoolCode(schoolCode);
                     school->SetSchoolName("Школа");
@@ -165,17 +165,17 @@ TEST_F(CorrectionSelect, ListsFallBackToTheirAllEntriesAndCodeZero) {
         fresh.selector.SetSchoolCode(c.school);
         CString shown[3];
         int lowerEntries = 0;
-        ASSERT_EQ(RunModal(fresh,
-                           [&] {
-                               int i = 0;
-                               for (UINT id : {Dlg::IdRegion, Dlg::IdArea, Dlg::IdSchool})
-                                   shown[i++] = QorControl::FromQt(
-                                       static_cast<QComboBox*>(fresh.GetDlgItem(id))
-                                           ->currentText());
-                               lowerEntries =
-                                   static_cast<QComboBox*>(fresh.GetDlgItem(Dlg::IdArea))->count();
-                           }),
-                  LeftOpen);
+        ASSERT_EQ(
+            RunModal(fresh,
+                     [&] {
+                         int i = 0;
+                         for (UINT id : {Dlg::IdRegion, Dlg::IdArea, Dlg::IdSchool})
+                             shown[i++] = QorControl::FromQt(
+                                 static_cast<QComboBox*>(fresh.GetDlgItem(id))->currentText());
+                         lowerEntries =
+                             static_cast<QComboBox*>(fresh.GetDlgItem(Dlg::IdArea))->count();
+                     }),
+            LeftOpen);
         EXPECT_EQ(shown[0], c.regionShown);
         EXPECT_EQ(shown[1], c.areaShown);
         EXPECT_EQ(shown[2], c.schoolShown);
@@ -211,14 +211,13 @@ TEST_F(CorrectionSelect, ConditionsInTheirOrderAndTheUnknownOneBecomesZero) {
     dialog.selector.SetConditionCode(11);
     ASSERT_EQ(RunModal(dialog,
                        [&] {
-                           const std::vector<CString> want = {
-                               "Все состояния",
-                               "Коррекция создана",
-                               "Введены данные коррекции",
-                               "Коррекция удовлетворена",
-                               "Коррекция отклонена",
-                               "Коррекция применена (удовлетворена)",
-                               "Коррекция заблокирована"};
+                           const std::vector<CString> want = {"Все состояния",
+                                                              "Коррекция создана",
+                                                              "Введены данные коррекции",
+                                                              "Коррекция удовлетворена",
+                                                              "Коррекция отклонена",
+                                                              "Коррекция применена (удовлетворена)",
+                                                              "Коррекция заблокирована"};
                            EXPECT_EQ(Entries(Dlg::IdCondition), want);
                            EXPECT_EQ(Current(Dlg::IdCondition), "Все состояния");
                        }),
