@@ -63,7 +63,7 @@ AppendixPrinterWords::Form FormTexts(const CAppeal& appeal,
     f.secondName = participant->GetSecondName();
     f.document = participant->GetDocumentSeries() + "     " + participant->GetDocumentNumber();
     // The form's date is read from the clock anew; the year boxes share it.
-    const std::time_t clock = std::time(nullptr);
+    const std::time_t clock = AppendixPrinterWords::ProtocolClock()();
     std::tm now{};
     localtime_r(&clock, &now);
     f.day = Today(now, "%d");
@@ -285,7 +285,7 @@ void CAppealPrinter::PreparePage(long page, const Print2AP& data, int hide) {
         participant->GetDocumentSeries().GetString(), participant->GetDocumentNumber().GetString());
     common.region = AppendixPrinterWords::TwoDigits(appeal.GetREGIONCODE());
     common.subject = AppendixPrinterWords::TwoDigits(test->GetSubject()->GetSubjectCode());
-    const std::time_t clock = std::time(nullptr);
+    const std::time_t clock = AppendixPrinterWords::ProtocolClock()();
     std::tm now{};
     localtime_r(&clock, &now);
     common.day = Today(now, "%d");

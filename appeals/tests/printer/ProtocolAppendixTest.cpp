@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CTasksConfig.h"
+#include "CException.h"
 #include "PageRows.h"
+#include "ProtocolFixture.h"
 #include "ProtocolAppendix.h"
 
 namespace {
@@ -428,4 +432,300 @@ TEST(AppendixPrinterPages, MatrixOfATaskWithoutRowsOrWithoutARecord) {
     }
     CAppealPrinter::page_t page;
     EXPECT_FALSE(CAppealPrinter::PrepareMatrix(page, 25, 40, 4, {}));
+}
+
+// ---- PreparePage on appeals built in memory ---------------------------------------------------
+
+namespace {
+
+using PrinterTest::AppealSpec;
+using PrinterTest::ProtocolAppeal;
+
+// Short answers 1, 2, 3, 25, 26 (3 unanswered, 25 answered empty), detailed answers 1 and 2.
+AppealSpec WrittenSpec() {
+    AppealSpec s;
+    s.tasks = {{1, 1, 1}, {2, 1, 2}, {3, 1, 3}, {25, 1, 25}, {26, 1, 26}, {27, 2, 1}, {28, 2, 2}};
+    s.answersB.assign(26, {nullptr, 0});
+    s.answersB[0] = {"12", 1};
+    s.answersB[1] = {"абв", 0};
+    s.answersB[24] = {"", 0};
+    s.answersB[25] = {"7", 1};
+    s.answersC = {{"2", 2}, {"", 0}};
+    s.answersD = {{"2", 2},     {nullptr, 0}, {"1", 1},     {nullptr, 0},
+                  {nullptr, 0}, {nullptr, 0}, {nullptr, 0}, {"0", 0}};
+    return s;
+}
+
+// The common cells of pages 4 to 9 of a type-1 appeal from region 77, on 9 March 2027.
+Lines CommonOfAppendix(const char* person = "Апеллянт") {
+    return {
+        "AppealID 1 (1,1) 0/0 0A1B2C3D-0000-0000-0000-000000000001",
+        "AppealIdentity 1 (2,1) 0/0 Апелляция",
+        std::string("ParticipantType 1 (6,1) 0/0 ") + person,
+        "FullNameAndDoc 1 (6,4) 0/0 Иванов    Иван    Иванович    4500    123456",
+        "RegionCode 2 (3,20) 0/1 7|7",
+        "SubjectCode 2 (3,23) 0/1 0|2",
+        "CurrentDay 2 (3,2) 0/1 0|9",
+        "CurrentMonth 2 (3,5) 0/1 0|3",
+        "CurrentYear 2 (3,8) 0/1 2|7",
+    };
+}
+
+Lines Joined(Lines head, const Lines& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+struct Prepared {
+    CAppealPrinter printer;
+    Lines Page(int number) const {
+        const auto found = printer.Pages.find(number);
+        return found == printer.Pages.end() ? Lines{"<none>"} : Rows(found->second);
+    }
+};
+
+// Prepares `pages` of `spec`'s appeal (none hidden) on 9 March 2027.
+std::unique_ptr<Prepared> Prepare(const AppealSpec& spec, const PageRun& run,
+                                  std::initializer_list<long> pages) {
+    PrinterTest::ClockGuard clock(PrinterTest::Noon(2027, 3, 9));
+    ProtocolAppeal appeal(spec);
+    auto prepared = std::make_unique<Prepared>();
+    CAppealPrinter::Print2AP data = Data(run);
+    data.Appeal = &appeal.Appeal();
+    data.SubjectWord = "апелляции";
+    data.ExamKindText = "ОЛК-9";
+    for (long page : pages)
+        prepared->printer.PreparePage(page, data, 0);
+    return prepared;
+}
+
+}  // namespace
+
+TEST(AppendixPrinterPreparePage, WrittenAppealShortAnswersAndBriefProtocol) {
+    const auto prepared = Prepare(WrittenSpec(), PageRun{}, {4, 7});
+    Lines page4 = {
+        "FormName 1 (1,20) 0/0 Приложение к форме 2-АП-1\r\nк протоколу рассмотрения апелляций",
+        "techError 1 (93,1) 0/0 Пояснения представителя РЦОИ при обнаружении технических ошибок "
+        "обработки ",
+        "MemberInfo 1 (100,1) 0/0 Председатель апелляционной комиссии:",
+        "Member 1 (102,1) 0/0 Члены:",
+        "Info1 1 (102,14) 0/0 " + kLine,
+        "Info2 1 (104,14) 0/0 " + kLine,
+        "Header 1 (4,1) 0/0 Содержание изменений для пересчета результатов РУН\r\nпри рассмотрении "
+        "апелляции (по бланку ответов на задания с кратким ответом)",
+        "TaskNumber 1 (13,1) 0/0 1(B01)",
+        "AnswerBValue 1 (13,6) 0/0 12",
+        "TaskNumber 1 (15,1) 0/0 2(B02)",
+        "AnswerBValue 1 (15,6) 0/0 абв",
+        "TaskNumber 1 (17,1) 0/0 3(B03)",
+        "AnswerBValue 1 (17,6) 0/0 ",
+        "TaskNumber 1 (19,1) 0/0 25(B25)",
+        "AnswerBValue 1 (19,6) 0/0 ",
+        "TaskNumber 1 (21,1) 0/0 26(B26)",
+        "AnswerBValue 1 (21,6) 0/0 7",
+    };
+    for (int row = 23; row <= 91; row += 2) {
+        page4.push_back(Cell("TaskNumberEmpty", 1, row, 1, ""));
+        page4.push_back(Cell("AnswerBValue", 1, row, 6, "X"));
+    }
+    page4.push_back("Chairman 1 (100,1) 0/0 Председатель апелляционной комиссии:");
+    EXPECT_EQ(prepared->Page(4), Joined(CommonOfAppendix(), page4));
+
+    Lines page7 = {
+        "FormName 1 (1,20) 0/0 Приложение к форме 2-АП-4\r\nк протоколу рассмотрения апелляций",
+        "ProtocolInfo 1 (4,1) 0/0 Краткий протокол оценивания ответов до рассмотрения апелляции",
+        "VariantCode 1 (8,4) 0/0 012",
+        "CategoryBValue 1 (15,2) 0/0 1",
+        "CategoryBValue 1 (15,3) 0/0 0",
+        "CategoryBValue 1 (15,4) 0/0 ",
+        "CategoryBValue 1 (18,6) 0/0 0",
+        "CategoryBValue 1 (18,7) 0/0 1",
+        "CategoryCValue 1 (26,2) 0/0 2",
+        "CategoryCValue 1 (26,3) 0/0 0",
+    };
+    for (int n = 4; n <= 20; ++n)
+        page7.push_back(Cell("EmptyBValue", 1, 15, n + 1, "X"));
+    for (int n = 21; n <= 24; ++n)
+        page7.push_back(Cell("EmptyBValue", 1, 18, n - 19, "X"));
+    for (int n = 27; n <= 40; ++n)
+        page7.push_back(Cell("EmptyBValue", 1, 18, n - 19, "X"));
+    for (int n = 3; n <= 20; ++n)
+        page7.push_back(Cell("EmptyCValue", 1, 26, n + 1, "X"));
+    for (const char* line :
+         {"VariantCode 1 (41,5) 0/0 15", "Mark5Label 1 (41,10) 0/0 Оценка", "Mark5 1 (41,16) 0/0 4",
+          "PrimaryMarkB 1 (20,11) 0/0 9", "PrimaryMarkC 1 (28,11) 0/0 6"})
+        page7.push_back(line);
+    for (int column = 31; column <= 39; ++column)
+        page7.push_back("Delete 4 (31," + std::to_string(column) + ") 0/0 ");
+    EXPECT_EQ(prepared->Page(7), Joined(CommonOfAppendix(), page7));
+}
+
+// What each fixture changes, page by page, as the rows of the named cells.
+TEST(AppendixPrinterPreparePage, RowsThatDependOnTheFixture) {
+    AppealSpec fallback = WrittenSpec();
+    fallback.variantCode = 13;
+    AppealSpec configured = WrittenSpec();
+    configured.configuration = true;
+    AppealSpec recheck = WrittenSpec();
+    recheck.appealType = 3;
+    AppealSpec region50 = WrittenSpec();
+    region50.region = 50;
+    AppealSpec unknown = WrittenSpec();
+    unknown.appealType = 6;
+    AppealSpec oralOnly = WrittenSpec();
+    oralOnly.tasks = {{1, 3, 1}, {2, 3, 2}};
+    oralOnly.oralSheet = true;
+    AppealSpec oralAndWritten = WrittenSpec();
+    oralAndWritten.oralSheet = true;
+    oralAndWritten.oralSubjectTasks = {{5, 3, 1}};
+    AppealSpec noSchool = WrittenSpec();
+    noSchool.school = false;
+    AppealSpec tovo = WrittenSpec();
+    tovo.computerAnswers.resize(1);
+    tovo.computerAnswers[0].code = 25;
+    tovo.computerAnswers[0].rows = {{2, {"б"}}, {1, {"а", "в"}}};
+    const std::string info3region50 =
+        "Info3 1 (97,1) 0/0 С решением ТКПКК ознакомлен, бланк уведомления и протокол рассмотрения "
+        "апелляции в части информации о решении ТКПКК подкомиссии по результатам рассмотрения "
+        "апелляции.";
+    // clang-format off
+    const struct { const char* what; AppealSpec spec; PageRun run; long page; std::vector<std::string> names; Lines rows; } cases[] = {
+        {"the variant the human test names", WrittenSpec(), {}, 5, {"TaskNumber"},
+         {"TaskNumber 1 (15,4) 0/0 27(C01)", "TaskNumber 1 (17,4) 0/0 28(C02)"}},
+        {"no such variant: the first one", fallback, {}, 5, {"TaskNumber"},
+         {"TaskNumber 1 (15,4) 0/0 127(C01)", "TaskNumber 1 (17,4) 0/0 128(C02)"}},
+        {"labels from the configuration", configured, {}, 5, {"TaskNumber"},
+         {"TaskNumber 1 (15,4) 0/0 Задание [01]", "TaskNumber 1 (17,4) 0/0 ЗаданиеК2"}},
+        {"recheck", recheck, {}, 5, {"FormName", "ParticipantType", "Info1", "Chairman"},
+         {"ParticipantType 1 (6,1) 0/0 Участник экзамена",
+          "FormName 1 (1,20) 0/0 Приложение к форме 2-ПП-2\r\nк протоколу рассмотрения перепроверок",
+          "Chairman 1 (91,4) 0/0 Председатель предметной комиссии:"}},
+        {"region 50", region50, {}, 5, {"RegionCode", "Info3", "Chairman"},
+         {"RegionCode 2 (3,20) 0/1 5|0", info3region50,
+          "Chairman 1 (91,4) 0/0 Председатель ТКПКК комиссии:"}},
+        {"unknown appeal type", unknown, {}, 5, {"FormName", "ParticipantType", "Info1", "Chairman"},
+         {"ParticipantType 1 (6,1) 0/0 ",
+          "FormName 1 (1,20) 0/0 Приложение к форме 2-НП-2\r\nк протоколу рассмотрения неизвестно чего",
+          "Chairman 1 (91,4) 0/0 Председатель  комиссии:"}},
+        {"oral part alone: the subject's own oral tasks", oralOnly, {TRUE}, 6, {"TaskNumber", "AnswerDValue"},
+         {"TaskNumber 1 (15,4) 0/0 101(D01)", "AnswerDValue 1 (15,8) 0/0 2",
+          "TaskNumber 1 (17,4) 0/0 102(D02)", "AnswerDValue 1 (17,8) 0/0 ",
+          "AnswerDValue 1 (19,8) 0/0 X", "AnswerDValue 1 (21,8) 0/0 X", "AnswerDValue 1 (23,8) 0/0 X",
+          "AnswerDValue 1 (25,8) 0/0 X", "AnswerDValue 1 (27,8) 0/0 X", "AnswerDValue 1 (29,8) 0/0 X"}},
+        {"oral and written: the oral sheet's subject", oralAndWritten, {TRUE, TRUE}, 6, {"TaskNumber"},
+         {"TaskNumber 1 (15,4) 0/0 105(D01)"}},
+        {"oral and written: the oral registration sheet's variant", oralAndWritten, {TRUE, TRUE}, 7,
+         {"VariantCodeAudio", "PrimaryMarkD"},
+         {"VariantCodeAudio 1 (8,8) 0/0 101", "PrimaryMarkD 1 (39,11) 0/0 3"}},
+        {"oral categories from the answers", oralAndWritten, {TRUE, TRUE}, 7, {"CategoryDValue"},
+         {"CategoryDValue 1 (35,2) 0/0 2", "CategoryDValue 1 (35,3) 0/0 X",
+          "CategoryDValue 1 (35,4) 0/0 1", "CategoryDValue 1 (35,5) 0/0 X",
+          "CategoryDValue 1 (35,6) 0/0 X", "CategoryDValue 1 (35,7) 0/0 X",
+          "CategoryDValue 1 (35,8) 0/0 X", "CategoryDValue 1 (35,9) 0/0 0"}},
+        {"no school", noSchool, {}, 1, {"SchoolCode", "SchoolName"},
+         {"SchoolCode 2 (11,2) 0/1 9|9|9|9|9|9", "SchoolName 1 (11,9) 0/0 отсутствует ОО!!!"}},
+        {"the form's year from the clock", WrittenSpec(), {}, 2, {"CurrentYear", "StationCode"},
+         {"CurrentYear 2 (7,27) 0/1 2|7", "CurrentYear 2 (9,27) 0/1 2|7",
+          "StationCode 2 (9,2) 0/1 0|0|4|2", "CurrentYear 2 (27,8) 0/1 2|7"}},
+        {"ЖАВ", WrittenSpec(), {FALSE, FALSE, FALSE, TRUE}, 3, {"FormName", "Mark5"},
+         {"FormName 1 (2,8) 0/0 Протокол рассмотрения апелляции по результатам ЖАВ-9",
+          "Mark5 1 (55,25) 0/0 4"}},
+        {"computer-delivered decision page", tovo, {FALSE, FALSE, FALSE, FALSE, TRUE}, 8,
+         {"Container", "AnswerFile"},
+         {"Container 1 (7,4) 0/0 box-7", "AnswerFile 1 (7,21) 0/0 answers.xml"}},
+        {"computer-delivered answer protocol", tovo, {FALSE, FALSE, FALSE, FALSE, TRUE}, 9,
+         {"ExamDate", "Barcode_R", "AnswerBValue", "MatrixValue", "AnswersAmount", "AnswerCrc"},
+         {"ExamDate 1 (8,5) 0/0 01.06.2026", "Barcode_R 1 (9,11) 0/0 R123",
+          "AnswerBValue 1 (15,3) 0/0 12", "AnswerBValue 1 (16,3) 0/0 абв",
+          "AnswerBValue 1 (17,3) 0/0 ", "MatrixValue 1 (40,4) 0/0 а", "MatrixValue 1 (40,7) 0/0 в",
+          "MatrixValue 1 (41,4) 0/0 б", "AnswerBValue 1 (53,3) 0/0 7",
+          "AnswersAmount 1 (10,5) 0/0 06 из 07", "AnswerCrc 1 (60,10) 0/0 CRC1"}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const auto prepared = Prepare(c.spec, c.run, {c.page});
+        EXPECT_EQ(Named(prepared->Page(static_cast<int>(c.page)), c.names), c.rows) << c.what;
+    }
+}
+
+TEST(AppendixPrinterPreparePage, HiddenRepeatedAndUnknownPages) {
+    PrinterTest::ClockGuard clock(PrinterTest::Noon(2027, 3, 9));
+    ProtocolAppeal appeal(WrittenSpec());
+    CAppealPrinter::Print2AP data = Data(PageRun{});
+    data.Appeal = &appeal.Appeal();
+    CAppealPrinter printer;
+    for (long page : {0L, 10L})
+        printer.PreparePage(page, data, 0);
+    EXPECT_TRUE(printer.Pages.empty());
+
+    // A hidden page holds the common cells alone; page 6 needs no oral subject then.
+    printer.PreparePage(6, data, 1);
+    ASSERT_EQ(printer.Pages.count(6), 1u);
+    EXPECT_TRUE(printer.Pages.at(6).hide);
+    EXPECT_EQ(Rows(printer.Pages.at(6)), CommonOfAppendix());
+    EXPECT_EQ(printer.Pages.at(6).name, CString("Приложение к форме 2-АП (3)"));
+
+    // A second preparation of a page keeps the first.
+    printer.PreparePage(4, data, 1);
+    printer.PreparePage(4, data, 0);
+    EXPECT_TRUE(printer.Pages.at(4).hide);
+    EXPECT_EQ(Rows(printer.Pages.at(4)), CommonOfAppendix());
+}
+
+TEST(AppendixPrinterPreparePage, MissingSourceStopsWithItsName) {
+    const auto noAnswers = [](ProtocolAppeal& a) { a.Test().SetAnswers({}); };
+    const auto noMarks = [](ProtocolAppeal& a) { a.Test().SetMarks({}); };
+    const auto noResultC = [](ProtocolAppeal& a) {
+        a.Test().GetMarks()->SetResults({}, a.Test().GetMarks()->GetResultB(), {}, {});
+    };
+    const auto noRegistration = [](ProtocolAppeal& a) { a.Test().GetComplect()->SetSheet_R({}); };
+    const auto noSubject = [](ProtocolAppeal& a) { a.Test().SetSubject(nullptr); };
+    const auto noOralSubject = [](ProtocolAppeal& a) {
+        a.Test().GetComplect()->GetSheet_D()->SetSubject(nullptr);
+    };
+    AppealSpec oral = WrittenSpec();
+    oral.oralSheet = true;
+    AppealSpec oralWithoutVariants = oral;
+    oralWithoutVariants.oralSubjectTasks = {{5, 3, 1}};
+    const auto oralVariantsGone = [](ProtocolAppeal& a) {
+        a.OralSubject()->GetVariants()->Clear();
+    };
+    // clang-format off
+    const struct { const char* what; AppealSpec spec; PageRun run; long page; std::function<void(ProtocolAppeal&)> spoil; const char* text; } cases[] = {
+        {"answers", WrittenSpec(), {}, 4, noAnswers, "Нет данных для протокола: ответы участника."},
+        {"marks", WrittenSpec(), {}, 7, noMarks, "Нет данных для протокола: баллы участника."},
+        {"result C", WrittenSpec(), {}, 7, noResultC, "Нет данных для протокола: результат части C."},
+        {"registration sheet", WrittenSpec(), {}, 1, noRegistration, "Нет данных для протокола: регистрационный бланк."},
+        {"subject", WrittenSpec(), {}, 4, noSubject, "Нет данных для протокола: предмет."},
+        {"oral subject", oral, {TRUE, TRUE}, 6, noOralSubject, "Нет данных для протокола: предмет устной части."},
+        {"oral subject's variants", oralWithoutVariants, {TRUE, TRUE}, 6, oralVariantsGone,
+         "Нет данных для протокола: варианты предмета устной части."},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        ProtocolAppeal appeal(c.spec);
+        c.spoil(appeal);
+        CAppealPrinter::Print2AP data = Data(c.run);
+        data.Appeal = &appeal.Appeal();
+        CAppealPrinter printer;
+        CString text;
+        try {
+            printer.PreparePage(c.page, data, 0);
+        } catch (CException* e) {
+            char buffer[256] = {};
+            e->GetErrorMessage(buffer, sizeof buffer);
+            text = buffer;
+            e->Delete();
+        }
+        EXPECT_EQ(text, CString(c.text)) << c.what;
+        EXPECT_TRUE(printer.Pages.empty()) << c.what;
+    }
+    // Without a result C a run that shows no detailed answers still prepares its brief protocol.
+    ProtocolAppeal appeal(WrittenSpec());
+    noResultC(appeal);
+    CAppealPrinter::Print2AP data = Data(PageRun{FALSE, FALSE, TRUE});
+    data.Appeal = &appeal.Appeal();
+    CAppealPrinter printer;
+    printer.PreparePage(7, data, 0);
+    EXPECT_EQ(printer.Pages.count(7), 1u);
 }
