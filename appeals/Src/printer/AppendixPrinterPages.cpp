@@ -232,7 +232,7 @@ void CAppealPrinter::PreparePage(long page, const Print2AP& data, int hide) {
     using namespace QorUtilLibrary::Logging;
     Trace(Level::Error, kModule, kSource, kPrepare, __LINE__, "Подготовка страницы №%ld...\r\n",
           page);
-    const CTime started = CTime::GetCurrentTime();
+    const std::time_t started = AppendixPrinterWords::ProtocolClock()();
 
     // Every page, hidden or not, carries cells drawn from these; a missing one stops the run
     // rather than printing a protocol with holes.
@@ -321,7 +321,7 @@ void CAppealPrinter::PreparePage(long page, const Print2AP& data, int hide) {
         Pages.emplace(static_cast<int>(page), prepared);
     }
     Trace(Level::Debug, kModule, kSource, kPrepare, __LINE__, "Лист №%ld подготовлен за %s", page,
-          (CTime::GetCurrentTime() - started)
+          CTimeSpan(AppendixPrinterWords::ProtocolClock()() - started)
               .Format(" %D дней, %H часов %M минут %S секунд\r\n")
               .GetString());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,8 +8,10 @@
 
 #include "CTasksConfig.h"
 #include "CException.h"
+#include "Logging.h"
 #include "PageRows.h"
 #include "ProtocolFixture.h"
+#include "TempDir.h"
 #include "ProtocolAppendix.h"
 
 namespace {
@@ -728,4 +731,43 @@ TEST(AppendixPrinterPreparePage, MissingSourceStopsWithItsName) {
     CAppealPrinter printer;
     printer.PreparePage(7, data, 0);
     EXPECT_EQ(printer.Pages.count(7), 1u);
+}
+
+// The preparation's two log lines, for a page prepared in one second and for pages that are none.
+TEST(AppendixPrinterPreparePage, LogsTheStartAndTheTimeTaken) {
+    using namespace QorUtilLibrary::Logging;
+    QorTest::TempDir folder("qor-protocol-log");
+    t_logger_config_t config;
+    std::strcpy(config.folder, folder.Path().c_str());
+    std::strcpy(config.application, "protocol");
+    config.mode = 1;
+    config.min_level = 0;
+    config.rotate_at_start = 0;
+    config.max_size_mb = 0;
+    ASSERT_EQ(InitializeLogger(config), 1);
+    {
+        // The first reading starts the preparation; every later one is a second on.
+        const std::time_t start = PrinterTest::Noon(2027, 3, 9);
+        bool started = false;
+        PrinterTest::ClockGuard clock(start);
+        AppendixPrinterWords::ProtocolClock() = [start, started]() mutable {
+            const std::time_t now = started ? start + 1 : start;
+            started = true;
+            return now;
+        };
+        ProtocolAppeal appeal(WrittenSpec());
+        CAppealPrinter::Print2AP data = Data(PageRun{});
+        data.Appeal = &appeal.Appeal();
+        CAppealPrinter printer;
+        printer.PreparePage(4, data, 0);
+        AppendixPrinterWords::ProtocolClock() = [start] { return start; };
+        printer.PreparePage(10, data, 0);
+    }
+    DeinitializeLogger();
+    const std::string log = QorTest::ReadBytes((folder.Path() / "protocol.qrlg").string());
+    for (const char* line : {"Подготовка страницы №4...\r\n",
+                             "Лист №4 подготовлен за  0 дней, 00 часов 00 минут 01 секунд\r\n",
+                             "Подготовка страницы №10...\r\n",
+                             "Лист №10 подготовлен за  0 дней, 00 часов 00 минут 00 секунд\r\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
 }
