@@ -163,3 +163,69 @@ TEST(AppendixPrinterEngine, MissingSourceSavesNothing) {
     EXPECT_NE(error.Find("Нет данных для протокола: регистрационный бланк."), -1);
     EXPECT_FALSE(fs::exists(images.Path() / kFolder / "Protocol-AP-OLK.xlsx"));
 }
+
+// Every value a fixture's pages write lands on a cell of its own in the template: none is a cell
+// a merge covers (where a spreadsheet shows nothing).
+TEST(AppendixPrinterEngine, NoValueLandsOnACoveredMergeCell) {
+    CString beside;
+    const CString templatePath = AppendixPrinterFiles::FindTemplate(beside);
+    ASSERT_FALSE(templatePath.IsEmpty()) << beside.GetString();
+    const auto book = QorSheet::Workbook::LoadFile(templatePath);
+    ASSERT_EQ(book->SheetCount(), 9);
+
+    PrinterTest::AppealSpec written;
+    written.tasks = {{1, 1, 1}, {2, 1, 2}, {25, 1, 25}, {40, 1, 40}, {27, 2, 1}, {46, 2, 20}};
+    written.computerAnswers.resize(1);
+    written.computerAnswers[0].code = 25;
+    written.computerAnswers[0].rows = {{1, {"a", "b", "c", "d", "e", "f", "g", "h"}}};
+    PrinterTest::AppealSpec oral = written;
+    oral.tasks = {{1, 3, 1}, {8, 3, 8}};
+    oral.oralSheet = true;
+    struct Fixture {
+        const char* what;
+        PrinterTest::AppealSpec spec;
+        BOOL oral, full, jav, tovo;
+    };
+    // clang-format off
+    const Fixture fixtures[] = {
+        {"written", written, FALSE, FALSE, FALSE, FALSE},
+        {"oral alone", oral, TRUE, FALSE, FALSE, FALSE},
+        {"oral and written", oral, TRUE, TRUE, FALSE, FALSE},
+        {"ЖАВ", written, FALSE, FALSE, TRUE, FALSE},
+        {"computer-delivered", written, FALSE, FALSE, FALSE, TRUE},
+    };
+    // clang-format on
+    for (const Fixture& f : fixtures) {
+        for (long type : {1L, 3L, 6L}) {
+            PrinterTest::AppealSpec spec = f.spec;
+            spec.appealType = type;
+            PrinterTest::ProtocolAppeal appeal(spec);
+            CAppealPrinter::Print2AP data(&appeal.Appeal(), nullptr, nullptr, nullptr);
+            data.IsOral = f.oral;
+            data.IsOralFull = f.full;
+            data.IsJavExam = f.jav;
+            data.IsTovoExam = f.tovo;
+            CAppealPrinter printer;
+            for (long page = 1; page <= 9; ++page)
+                printer.PreparePage(page, data, page == 6 && !f.oral);
+            for (const auto& [number, page] : printer.Pages)
+                for (const auto& [sequence, cell] : page.cells) {
+                    if (cell.kind != 1 && cell.kind != 2)
+                        continue;
+                    for (size_t i = 0; i < cell.values.size(); ++i) {
+                        const int row = cell.row + static_cast<int>(i) * cell.rowStep;
+                        const int column = cell.column + static_cast<int>(i) * cell.columnStep;
+                        for (const QorSheet::Area& m : book->Merges(number)) {
+                            const bool inside = row >= m.top && row <= m.bottom &&
+                                                column >= m.left && column <= m.right;
+                            EXPECT_FALSE(inside && (row != m.top || column != m.left))
+                                << f.what << ", type " << type << ", page " << number << ": "
+                                << cell.name.GetString() << " at " << row << "," << column;
+                        }
+                        if (cell.kind == 1)
+                            break;
+                    }
+                }
+        }
+    }
+}
