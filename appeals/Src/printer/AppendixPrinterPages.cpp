@@ -126,7 +126,7 @@ std::vector<AppendixPrinterWords::TaskLine> TaskLines(const SCHEME::CVariant* va
     return lines;
 }
 
-// The texts of pages 4 to 9 for an unhidden `page`; what that page reads must be there.
+// The texts of page 4, 5, 6, 7 or 9 when shown; what that page reads must be there.
 AppendixPrinterWords::Appendix AppendixTexts(const CAppeal& appeal,
                                              const CAppealPrinter::Print2AP& data, long page,
                                              const SCHEME::CSubject* oralSubject) {
@@ -134,8 +134,6 @@ AppendixPrinterWords::Appendix AppendixTexts(const CAppeal& appeal,
     const SCHEME::CSubject& subject = *test->GetSubject();
     const auto complect = test->GetComplect();
     AppendixPrinterWords::Appendix a;
-    if (page == 8)
-        return a;
     const auto answers = test->GetAnswers();
     if (!answers)
         Missing("ответы участника");
