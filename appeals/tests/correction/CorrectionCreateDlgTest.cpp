@@ -564,6 +564,40 @@ TEST_F(CorrectionCreate, AFailingSearchShowsItsErrorOnceAndReopensTheForm) {
     ASSERT_EQ(notifier.Boxes().size(), 1u);
     EXPECT_EQ(Icon(notifier.Boxes()[0].type), UINT(MB_ICONERROR));
     EXPECT_FALSE(notifier.Boxes()[0].text.IsEmpty());
+    // The notice closes before the error shows.
+    using L = Platform::RecordingNotifier::Logged;
+    std::vector<L::Kind> kinds;
+    for (const L& entry : notifier.Log())
+        kinds.push_back(entry.kind);
+    EXPECT_EQ(kinds, (std::vector<L::Kind>{L::NoticeShown, L::NoticeClosed, L::Box}));
+    EXPECT_NE(notifier.Log()[0].text.Find("Идет поиск..."), -1);
+}
+
+TEST_F(CorrectionCreate, EachCascadeStepRunsOnce) {
+    // Opening loads the types and the first school's participants once each; choosing a
+    // participant reads nothing.
+    const unsigned long before = connection->GetConnection().GetStatementCount();
+    unsigned long opened = 0, chosen = 0;
+    ASSERT_EQ(RunModal(*dialog,
+                       [&] {
+                           opened = connection->GetConnection().GetStatementCount() - before;
+                           ChooseParticipant(sidorov);
+                           chosen = connection->GetConnection().GetStatementCount() - before;
+                       }),
+              LeftOpen);
+    // What one load of each costs on this connection.
+    CDatabase& database = connection->GetConnection();
+    const unsigned long start = database.GetStatementCount();
+    RBD::CDocTypeArray types;
+    CParticipantArray participants;
+    CString error;
+    ASSERT_TRUE(types.LoadDB(database, &error)) << error.GetString();
+    const Dlg::Query school =
+        Dlg::SchoolParticipantsQuery(region->withAreas, CGuid(region->areas[1].schools[0].id));
+    ASSERT_TRUE(participants.LoadParticipantArray(school.sql, school.params, database, &error))
+        << error.GetString();
+    EXPECT_EQ(opened, database.GetStatementCount() - start);
+    EXPECT_EQ(chosen, opened);
 }
 
 TEST_F(CorrectionCreate, StatementsRunWithBoundValuesAndPrefixesMatchOnlyThemselves) {
@@ -608,6 +642,7 @@ TEST_F(CorrectionCreate, StatementsRunWithBoundValuesAndPrefixesMatchOnlyThemsel
 }
 
 TEST(CorrectionCreateStatements, SqlServerTexts) {
+    QorTest::App();  // the search form is a widget
     const CDbDialect sqlServer(CDbDialect::SqlServer);
     const Dlg::Query school =
         Dlg::SchoolParticipantsQuery(77, CGuid("6F9619FF-8B86-D011-B42D-00CF4FC964FF"));
