@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "AppealScheme.h"
@@ -142,6 +143,7 @@ public:
         const auto appealed = results->AddResult(region->examId, "Апеллянтов");
         ASSERT_FALSE(results->AddAppeal(appealed, AppealUtils::AppealOnResult, 10).IsEmpty());
         appealedId = appealed.participantId;
+        ivanov = region->participants[0].id;
         ASSERT_GT(results->Register().Size(), 0ul);
         CString error;
         scheme = QorTest::Demo::MakeScheme(&error);
@@ -215,7 +217,7 @@ public:
     std::unique_ptr<CConnectionDB> connection;
     std::unique_ptr<Dlg> dialog;
     CString otherSchool, lostSchool;
-    CString sidorov, noSecond, kuznetsov, lost, quoted, percent, under, zeroType, appealedId;
+    CString sidorov, noSecond, kuznetsov, lost, quoted, percent, under, zeroType, appealedId, ivanov;
 };
 
 TEST_F(CorrectionCreate, StartsOnTheFirstSchoolWithNobodyChosen) {
@@ -355,6 +357,7 @@ TEST_F(CorrectionCreate, CreateChecksInOrder) {
         {"day",       text(Dlg::IdNewBirthDay, "32.01.2000"), "День в поле <Дата рождения> должен быть в диапазоне 1-31.", none},
         {"month",     text(Dlg::IdNewBirthDay, "01.13.2000"), "Месяц в поле <Дата рождения> должен быть в диапазоне 1-12.", none},
         {"no such day", text(Dlg::IdNewBirthDay, "31.02.2001"), "Несуществующая дата в поле <Дата рождения>.", none},
+        {"type",      unselect(Dlg::IdNewDocumentType), "Выберите поле <Тип документа>.", info},
         {"sex",       unselect(Dlg::IdNewSex),      "Выберите поле <Пол>.",        info},
         {"type 0",    participant(&CorrectionCreate::zeroType), "Неправильный новый тип документа '0'!", error},
         {"unchanged", [](CorrectionCreate&) {}, "Нет различий между старыми и новыми данными.", error},
@@ -493,7 +496,7 @@ TEST_F(CorrectionCreate, SearchLoop) {
     };
     // clang-format off
     const Case cases[] = {
-        {"lower case prefix", {Find({{F::IdSurname, "сидо"}})}, &CorrectionCreate::sidorov, {}},
+        {"lower case prefix", {Find({{F::IdSurname, "иван"}})}, &CorrectionCreate::ivanov, {}},
         {"no patronymic", {Find({{F::IdSurname, "Безотч"}})}, &CorrectionCreate::noSecond, {}},
         {"nobody, the form reopens", {Find({{F::IdSurname, "Яяя"}}), formShows}, nullptr,
          {"Не найдено ни одного участника."}},
