@@ -132,10 +132,10 @@ public:
         noSecond = Add(school,      {"", "Безотчества", "Анна",  "",         "4502", "111111", 77, 5, "10",  "2007-01-02 00:00:00"});
         kuznetsov= Add(otherSchool, {"", "Кузнецов",    "Олег",  "Олегович", "4503", "222222", 1,  0, "9",   "2009-03-04 00:00:00"});
         lost     = Add(lostSchool,  {"", "Призраков",   "Пётр",  "",         "4504", "333333", 1,  0, "9",   "2009-03-04 00:00:00"});
-        quoted   = Add(school,      {"", "Д'Артаньян",  "Шарль", "",         "4505", "1",      1,  0, "",    "2000-01-01 00:00:00"});
+        Add(school,                {"", "Д'Артаньян",  "Шарль", "",         "4505", "1",      1,  0, "",    "2000-01-01 00:00:00"});
         percent  = Add(school,      {"", "Проц%ент",    "А",     "",         "4506", "2",      1,  0, "",    "2000-01-01 00:00:00"});
         Add(school,                 {"", "Процент",     "А",     "",         "4506", "3",      1,  0, "",    "2000-01-01 00:00:00"});
-        under    = Add(school,      {"", "Под_черк",    "А",     "",         "4506", "4",      1,  0, "",    "2000-01-01 00:00:00"});
+        Add(school,                {"", "Под_черк",    "А",     "",         "4506", "4",      1,  0, "",    "2000-01-01 00:00:00"});
         zeroType = Add(school,      {"", "Нулев",       "А",     "",         "4507", "6",      0,  0, "",    "2000-01-01 00:00:00"});
         Add(school,                 {"", "Подачерк",    "А",     "",         "4506", "5",      1,  0, "",    "2000-01-01 00:00:00"});
         // clang-format on
@@ -217,7 +217,7 @@ public:
     std::unique_ptr<CConnectionDB> connection;
     std::unique_ptr<Dlg> dialog;
     CString otherSchool, lostSchool;
-    CString sidorov, noSecond, kuznetsov, lost, quoted, percent, under, zeroType, appealedId, ivanov;
+    CString sidorov, noSecond, kuznetsov, lost, percent, zeroType, appealedId, ivanov;
 };
 
 TEST_F(CorrectionCreate, StartsOnTheFirstSchoolWithNobodyChosen) {
