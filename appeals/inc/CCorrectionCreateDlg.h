@@ -100,7 +100,7 @@ protected:
 
 private:
     QComboBox* Combo(UINT id) const;
-    /// Shows `participant` in the lists, its region, area and school first; false (nothing
-    /// changed) when one of them is not listed.
+    /// Shows `participant` in the lists, its region, area and school first; false when one of
+    /// them, or the participant in its school's list, is not listed (no other entry is taken).
     bool TakeFound(const CParticipant& participant);
 };
