@@ -8,8 +8,8 @@
 #include "CException.h"
 #include "CHumanTest.h"
 #include "CSubject.h"
-#include "DIRFN.h"
 #include "ObjectFactory.h"
+#include "WipeText.h"
 
 namespace {
 
@@ -98,6 +98,17 @@ CString AudioName(const CAppealSheet& oral) {
     return name;
 }
 
+/// `folder` and `name` joined with the folder's own separator: Windows folders go to the manager
+/// as they are stored, local ones with a slash.
+CString JoinFolder(const CString& folder, const CString& name) {
+    if (folder.IsEmpty())
+        return name;
+    const char last = folder[folder.GetLength() - 1];
+    if (last == '/' || last == '\\')
+        return folder + name;
+    return folder + (folder.Find('/') >= 0 ? "/" : "\\") + name;
+}
+
 bool Present(const _smart_ptr_t<CAppealSheet>& sheet) {
     return sheet && !sheet->GetIsEmpty();
 }
@@ -126,6 +137,27 @@ CString NextKey(CStringArray& keys) {
 long TestType(const CAppeal& appeal) {
     const _smart_ptr_t<CHumanTest> test = appeal.GetHumanTest();
     return test ? test->GetTestTypeCode() : 0;
+}
+
+/// Copies the settings field by field: assignment would put default folders in place of empty
+/// ones, and the readiness rule looks at the folder as handed over. Only the session needed the
+/// passwords, so the copy keeps none.
+void CopyWithoutPasswords(const CKorvaneSettings& from, CKorvaneSettings& to) {
+    to.SetSection(from.GetSection());
+    to.SetNetworkServer(from.GetNetworkServer());
+    to.SetUserID(from.GetUserID());
+    to.SetUserLogin(from.GetUserLogin());
+    QorControlAC::Internal::WipeText(to.GetUserPasswordRef());
+    to.SetSqlLogin(from.GetSqlLogin());
+    QorControlAC::Internal::WipeText(to.GetSqlPasswordRef());
+    to.SetDesktopProjects(from.GetDesktopProjects());
+    to.SetImageSheets(from.GetImageSheets());
+    to.SetPrintList(from.GetPrintList());
+    to.SetPrintAll(from.GetPrintAll());
+    to.SetNotPrintR(from.GetNotPrintR());
+    to.SetAnotherSheetsC(from.GetAnotherSheetsC());
+    to.SetPrintAddComplect(from.GetPrintAddComplect());
+    to.SetViewAppendix(from.GetViewAppendix());
 }
 
 bool ManagerMayPrint(const IAppealsMngrPtr& manager, const CKorvaneSettings& settings) {
@@ -177,10 +209,7 @@ int CAppealPrinter::DoInitManager(const long& region, const CKorvaneSettings& se
         comment.CreateComment(ExceptionText(e), 0);
         return 0;
     }
-    // Only the session needed the passwords; the copy the later calls read keeps none.
-    Settings = settings;
-    Settings.SetUserPassword(CString());
-    Settings.SetSqlPassword(CString());
+    CopyWithoutPasswords(settings, Settings);
     return 1;
 }
 
@@ -346,8 +375,7 @@ int CAppealPrinter::FindAndPrintSingle(const CAppeal& appeal, IRVPupilsPtr& pupi
             IAppealSheetPtr audio = item("Key_99_", AM::kAudioKind);
             audio.PutImageNumber(ro ? ro->GetBarcode() : CString());
             audio.PutBarcode(AudioName(*d));
-            audio.PutFolder(DIRFN::IOSlash(Settings.GetImageSheets(), 1) +
-                            GuidText(appeal.GetAppealID()));
+            audio.PutFolder(JoinFolder(Settings.GetImageSheets(), GuidText(appeal.GetAppealID())));
             audio.PutState(0);
         }
     } catch (const _com_error& e) {
