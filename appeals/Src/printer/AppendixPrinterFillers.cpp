@@ -195,15 +195,14 @@ void CAppealPrinter::FillFirstSheet(const Print2AP& data) {
                  {{"N4", "O4"}, {"L7", "M7"}});
     cells.Put("N7", subject ? subject->GetSubjectName() : CString("SubjectDebug"));
     cells.SpreadRow(Number("%04d", registration.GetStationCode()), 'B', 9, 4);
-    cells.SpreadRow(Number("%04d", std::atol(registration.GetAuditoriumCode().GetString())), 'L',
-                    9, 4);
+    cells.SpreadRow(Number("%04d", std::atol(registration.GetAuditoriumCode().GetString())), 'L', 9,
+                    4);
     cells.SpreadRow(Number("%06d", school ? school->GetSchoolCode() : 999999), 'B', 11, 6);
     cells.Put("I11", school ? school->GetSchoolName() : CString("SchoolDebug"));
     cells.Put("F13", participant.GetSurname());
     cells.Put("F15", participant.GetName());
     cells.Put("F17", participant.GetSecondName());
-    cells.Put("M19",
-              participant.GetDocumentSeries() + "     " + participant.GetDocumentNumber());
+    cells.Put("M19", participant.GetDocumentSeries() + "     " + participant.GetDocumentNumber());
     if (data.IsExchanged) {
         for (const auto& [first, last] : {std::pair{"K35", "P35"}, std::pair{"V35", "AA35"},
                                           std::pair{"W41", "AA41"}, std::pair{"W42", "AA42"}})
@@ -328,8 +327,8 @@ void CAppealPrinter::FillSecondSheet(const Print2AP& data) {
             for (const _smart_ptr_t<SCHEME::CTask>& task : *tasks) {
                 if (!task || row > 91)
                     continue;
-                const long type = task->GetTaskType() ? task->GetTaskType()->code
-                                                      : task->GetTaskTypeCode();
+                const long type =
+                    task->GetTaskType() ? task->GetTaskType()->code : task->GetTaskTypeCode();
                 if (type != 1)
                     continue;
                 CString label;
