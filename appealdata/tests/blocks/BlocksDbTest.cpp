@@ -1,8 +1,6 @@
 // Blocks on the test server between two stations, each a client with a session of its own.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <memory>
 
 #include "CBlockPutter.h"
@@ -10,6 +8,7 @@
 #include "CRecordset.h"
 #include "DbTestServer.h"
 #include "EnvGuard.h"
+#include "StationSessions.h"
 
 namespace {
 
@@ -24,27 +23,11 @@ protected:
         Start(b, 2, 1);
     }
     void TearDown() override {
-        for (CQORClient* client : {&a, &b}) {
-            const CString session = client->GetSession()->GetSessionID2().AsText();
-            if (client->GetSession()->GetSessionID2().IsNull())
-                continue;
-            DbTest::Exec(db, "DELETE FROM rt_Blocks WHERE SessionFK = ?",
-                         {CDatabaseParam(session)});
-            DbTest::Exec(db, "DELETE FROM rt_Sessions WHERE SessionID = ?",
-                         {CDatabaseParam(session)});
-        }
+        for (CQORClient* client : {&a, &b})
+            QorTest::EndStation(db, *client);
     }
 
-    void Start(CQORClient& client, long n, long port) {
-        DbTest::FillSettings(*client.GetDBSettings());
-        CString error;
-        // Station codes of this test process, so parallel test programs keep apart.
-        const long station = 20000 + (getpid() % 1000) * 10 + n;
-        ASSERT_EQ(client.GetSession()->StartSession("127.0.0.1", port, 0, station, 0,
-                                                    *client.GetConnection(), &error),
-                  1)
-            << error.GetString();
-    }
+    void Start(CQORClient& client, long n, long port) { QorTest::StartStation(client, n, port); }
 
     /// Open blocks of `table` held by the client.
     long OpenBlocks(CQORClient& client, const char* table) {
