@@ -40,6 +40,9 @@ public:
     CKorvaneSettings* settings = nullptr;
 
 protected:
+    /// Prints the protocol of the appeal shown as `kind` (1 appeal, 2 recheck) on Excel's
+    /// current printer; non-zero when sent, else 0 with the reason in `*error`.
+    virtual int _PrintProtocol(short kind, CString* error);
     BOOL OnInitDialog() override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -29,7 +29,7 @@ long TypeCode(const CAppeal& appeal) {
 }
 
 long ConditionCode(const CAppeal& appeal) {
-    return appeal.GetCondition() ? appeal.GetCondition()->code : appeal.GetConditionCode();
+    return appeal.GetConditionCode();
 }
 
 long TestTypeCode(const CAppeal& appeal) {
@@ -214,6 +214,12 @@ void CAppealBarcodePage::OnPrintSheets() {
         ChangeStored();
 }
 
+int CAppealBarcodePage::_PrintProtocol(short kind, CString* error) {
+    CAppealPrinter printer;
+    long out = 0;
+    return printer._DoPrintProtocol(*appeal, *settings, CString(), out, kind, error);
+}
+
 void CAppealBarcodePage::OnPrintProtocol() {
     if (!appeal || !settings)
         return;
@@ -227,9 +233,7 @@ void CAppealBarcodePage::OnPrintProtocol() {
         notice.ErrorBox(error);
         return;
     }
-    CAppealPrinter printer;
-    long out = 0;
-    const int printed = printer._DoPrintProtocol(*appeal, *settings, CString(), out, kind, &error);
+    const int printed = _PrintProtocol(kind, &error);
     notice.Close();
     if (!printed) {
         ShowError(error);
