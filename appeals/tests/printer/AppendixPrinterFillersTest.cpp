@@ -136,8 +136,7 @@ TEST_F(AppealPrinterFillers, FirstSheetOfAnAppeal) {
     const std::string region = RegionCode();
     const std::string title = "Протокол рассмотрения апелляции по результатам ОЛК-9";
     const std::string school =
-        p.GetSchool() ? Formatted("%06ld", p.GetSchool()->GetSchoolCode())
-                      : "999999";
+        p.GetSchool() ? Formatted("%06ld", p.GetSchool()->GetSchoolCode()) : "999999";
     const Lines expected = {
         "1 H2:H2=" + title,
         "1 D57:D57=Признать наличие необходимости перерасчета результатов ОЛК-9 в соответствии с "
