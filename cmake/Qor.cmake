@@ -14,7 +14,7 @@
 #   layers; the fuzz targets compile the code they exercise from this list.
 # qor_add_tests(<Target> [LINKS ...])
 #   One GoogleTest program per library from every .cpp below tests/ (tests/data excluded),
-#   registered with CTest; it links the shared test support (testsupport/).
+#   registered with CTest as one test per suite; it links the shared test support (testsupport/).
 
 set(QOR_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
@@ -135,20 +135,20 @@ function(qor_add_tests target)
   target_compile_definitions(${exe} PRIVATE
     QOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     QOR_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
-  # Listing runs just before the tests, so a program that needs a server or a display
-  # never has to start at build time.
-  if(NOT ARG_SCHEME_TABLES)
-    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "${QOR_TEST_ENV}")
-    return()
-  endif()
-  # SCHEME_TABLES is a gtest filter of the tests that read whole scheme tables of the test server
-  # or write rows others read that way: across all test programs they run one at a time, under
-  # the resource lock qor_scheme_tables. The other tests of the program run freely.
-  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       TEST_FILTER "-${ARG_SCHEME_TABLES}" TEST_LIST ${exe}_FREE
-                       PROPERTIES ENVIRONMENT "${QOR_TEST_ENV}")
-  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       TEST_FILTER "${ARG_SCHEME_TABLES}" TEST_LIST ${exe}_SCHEME_TABLES
-                       PROPERTIES ENVIRONMENT "${QOR_TEST_ENV}" RESOURCE_LOCK qor_scheme_tables)
+  qor_register_suites(${exe} "${ARG_SCHEME_TABLES}")
+endfunction()
+
+# Registers the test program <exe> with CTest, one test per suite. Listing runs just before the
+# tests (QorSuiteTests.cmake), so a program that needs a server or a display never has to start at
+# build time. <scheme_tables> is a gtest filter of the tests that read whole scheme tables of the
+# test server or write rows others read that way: across all test programs they run one at a
+# time, under the resource lock qor_scheme_tables. The other tests of the program run freely.
+function(qor_register_suites exe scheme_tables)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+       "include(\"${QOR_CMAKE_DIR}/QorSuiteTests.cmake\")
+qor_suite_tests(\"$<TARGET_FILE:${exe}>\" \"${exe}\" \"${CMAKE_CURRENT_BINARY_DIR}\"
+                \"${scheme_tables}\" \"${QOR_TEST_ENV}\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
