@@ -20,7 +20,7 @@ using namespace AppealFrame;
 QPushButton* Button(QWidget* page, UINT id, const char* text) {
     auto* button = new QPushButton(QorControl::ToQt(text), page);
     QorControl::SetDlgCtrlID(button, id);
-    button->resize(110, 24);
+    button->resize(std::max(button->sizeHint().width() + 12, 110), 24);
     return button;
 }
 
