@@ -158,12 +158,20 @@ TEST(BarcodePage, SizeKeepsTheListAboveAndTheButtonsBottomRight) {
         const QPoint before = registrate->pos();
         host.page->OnSize(0, 600, 300);
         EXPECT_EQ(host.List().geometry(), QRect(0, 0, 600, 270));
-        const int w = registrate->width(), h = registrate->height();
-        const int top = 300 - 3 - h;
-        const int first = readOnly ? 600 - w : 600 - w - 5 - w;
-        EXPECT_EQ(host.Button(Page::IDC_PRINT_PROTOCOL)->pos(), QPoint(first, top));
-        EXPECT_EQ(host.Button(Page::IDC_PRINT_SHEETS)->pos(), QPoint(first - 5 - w, top));
-        EXPECT_EQ(registrate->pos(), readOnly ? before : QPoint(600 - w, top));
+        // Right to left, 5 pixels apart, bottoms 3 pixels above the page's; sizes kept.
+        int right = 600;
+        for (UINT id :
+             {Page::IDC_REGISTRATE_PRINT, Page::IDC_PRINT_PROTOCOL, Page::IDC_PRINT_SHEETS}) {
+            QPushButton* button = host.Button(id);
+            EXPECT_EQ(button->height(), 24);
+            if (id == Page::IDC_REGISTRATE_PRINT && readOnly) {
+                EXPECT_EQ(button->pos(), before) << "a hidden button is not moved";
+                continue;
+            }
+            EXPECT_EQ(button->geometry().right() + 1, right) << id;
+            EXPECT_EQ(button->geometry().bottom() + 1, 300 - 3) << id;
+            right -= button->width() + 5;
+        }
     }
 }
 
