@@ -49,11 +49,11 @@ CString Number(const char* format, long value) {
     return text;
 }
 
-/// Writes texts into one worksheet through a single range driver, each range replacing the one
-/// before.
+/// Writes texts into one worksheet through the call's single range driver, each range replacing
+/// (and releasing) the one before.
 class CellWriter {
 public:
-    explicit CellWriter(CWorksheet& sheet) : m_sheet(sheet) {}
+    CellWriter(CWorksheet& sheet, CRange& range) : m_sheet(sheet), m_range(range) {}
 
     void Put(const CString& first, const CString& last, const CString& text) {
         m_range.AttachDispatch(m_sheet.get_Range(Variant(first), Variant(last)));
@@ -93,7 +93,7 @@ public:
 
 private:
     CWorksheet& m_sheet;
-    CRange m_range;
+    CRange& m_range;
 };
 
 /// Day, month and two-digit year of today, each two characters.
@@ -155,7 +155,8 @@ void CAppealPrinter::FillFirstSheet(const Print2AP& data) {
     const SCHEME::CSubject* subject = test.GetSubject();
     const RBD::CSchool* school = participant.GetSchool();
 
-    CellWriter cells(sheet);
+    CRange range;
+    CellWriter cells(sheet, range);
     CString title;
     title.Format("Протокол рассмотрения %s по результатам %s", data.SubjectWord.GetString(),
                  data.ExamKindText.GetString());
@@ -249,7 +250,8 @@ void CAppealPrinter::FillSecondSheet(const Print2AP& data) {
                             "предмет устного бланка");
     }
 
-    CellWriter cells(sheet);
+    CRange range;
+    CellWriter cells(sheet, range);
     auto heading = [&](const char* format) {
         CString text;
         text.Format(format, data.ExamKindText.GetString(), data.SubjectWord.GetString());
@@ -410,13 +412,14 @@ void CAppealPrinter::FillThirdSheet(const Print2AP& data) {
     }
     const RBD::CRegion* region = participant.GetRegion();
 
-    CellWriter cells(sheet);
+    CRange range;
+    CellWriter cells(sheet, range);
     cells.Put("A1", IdText(appeal));
     cells.Put("A2", IdentityText(appeal, " "));
     cells.Spread(Number("%02d", region ? region->GetRegionCode() : 90), {{"T3", "U3"}});
     const CString subjectCode = Number("%02d", SubjectCode(test));
     if (written && sheet2)
-        CellWriter(*data.Sheet2).Spread(subjectCode, {{"X84", "Y84"}});
+        CellWriter(*data.Sheet2, range).Spread(subjectCode, {{"X84", "Y84"}});
     cells.Spread(subjectCode, {{"W3", "X3"}});
     cells.Put("D6", NameLine(participant));
     const Today today;
@@ -424,7 +427,7 @@ void CAppealPrinter::FillThirdSheet(const Print2AP& data) {
     cells.Spread(today.month, {{"E3", "F3"}});
     cells.Spread(today.year, {{"H3", "I3"}});
     if (complect)
-        CellWriter(*data.Sheet1).Put("E32", complect->GetStuffCode());
+        CellWriter(*data.Sheet1, range).Put("E32", complect->GetStuffCode());
     cells.Put("D8", Number("%03d", test.GetVariantCode()));
     cells.Put("E41", Number("%d", marks.GetPrimaryMark()));
     if (written)
