@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "AppealFixture.h"
+#include "AppealScheme.h"
 #include "AppealUtils.h"
 #include "CAppeal.h"
 #include "CAppealSelector.h"
@@ -21,12 +22,6 @@ namespace {
 
 using AppealTest::Exec;
 
-const char kRegisterQuery[] =
-    "SELECT r.*, a.*, s.* FROM rbdc_Regions AS r"
-    " LEFT JOIN rbd_Areas AS a ON a.Region = r.REGION AND a.IsDeleted = 0"
-    " LEFT JOIN rbd_Schools AS s ON s.AreaFK = a.AreaID AND s.REGION = a.REGION AND"
-    " s.DeleteType = 0 WHERE r.REGION IN (?, ?) ORDER BY r.REGION, a.AreaCode, s.SchoolCode";
-
 class AppealLoad : public DbFixture {
 protected:
     void SetUp() override {
@@ -40,7 +35,7 @@ protected:
         scheme = QorTest::Demo::MakeScheme(&error);
         ASSERT_TRUE(scheme) << error.GetString();
         ASSERT_EQ(regions.LoadDB(
-                      kRegisterQuery,
+                      AppealTest::RegisterQuery(),
                       {CDatabaseParam(fixture->withAreas), CDatabaseParam(fixture->withoutAreas)},
                       db, &error),
                   1)
@@ -110,8 +105,8 @@ protected:
 
 TEST_F(AppealLoad, OneChainedRowThenEveryRecordReachable) {
     CString error;
-    // The row's columns: the appeal's 13, three of state, the identity, the decision's 11 and
-    // the participant's.
+    // The row's columns: the appeal's 13, the block text and two counts, the identity's 3, the
+    // decision's 11 and the participant's 33, each part read by its own loader.
     {
         CRecordset rs(&db);
         rs.SetParameters({CDatabaseParam(fixture->appealId)});
@@ -122,8 +117,15 @@ TEST_F(AppealLoad, OneChainedRowThenEveryRecordReachable) {
         long column = 0;
         int flag = 0;
         ASSERT_EQ(appeal.LoadAppeal(column, rs, flag, &error), 1) << error.GetString();
+        EXPECT_EQ(column, 13 + 3 + 3);
+        ASSERT_EQ(appeal.GetDecision()->LoadAppealDecisionData(column, rs, flag, &error), 1)
+            << error.GetString();
+        _smart_ptr_t<CParticipant> participant(new CParticipant());
+        ASSERT_EQ(participant->LoadParticipant(column, rs, flag, &error, 1), 1)
+            << error.GetString();
+        appeal.SetParticipant(participant);
         EXPECT_EQ(column, rs.GetODBCFieldCount());
-        EXPECT_EQ(column, 13 + 3 + 1 + 11 + 33);
+        EXPECT_EQ(column, 13 + 3 + 3 + 11 + 33);
         EXPECT_EQ(appeal.GetAppealID().AsText(), fixture->appealId);
         EXPECT_EQ(appeal.GetIdentity().GetCode(), 1);
         EXPECT_EQ(appeal.GetDecision()->GetExamID(), fixture->examId);
