@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -17,8 +18,10 @@
 #include "CAppeal.h"
 #include "CAppealDataPage.h"
 #include "CConnectionDB.h"
+#include "CReportCtrl.h"
 #include "CSettingsDB.h"
 #include "DbTestServer.h"
+#include "DialogItems.h"
 #include "RecordingNotifier.h"
 #include "TestApp.h"
 
@@ -39,6 +42,24 @@ public:
         return page;
     }
 };
+
+/// The report list `id` of a page.
+inline CReportCtrl* List(const QWidget* page, UINT id) {
+    return static_cast<CReportCtrl*>(QorControl::GetDlgItem(page, id));
+}
+
+/// The texts of one column of list `id`, row by row.
+inline std::vector<CString> Column(const QWidget* page, UINT id, int column) {
+    std::vector<CString> texts;
+    for (int row = 0; row < List(page, id)->GetItemCount(); ++row)
+        texts.push_back(List(page, id)->GetItemText(row, column));
+    return texts;
+}
+
+/// Presses the dialog's OK button.
+inline void ClickOk(const QWidget* dialog) {
+    static_cast<QPushButton*>(QorControl::GetDlgItem(dialog, IDOK))->click();
+}
 
 class Fixture : public ::testing::Test {
 protected:

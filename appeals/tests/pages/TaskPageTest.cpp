@@ -88,13 +88,10 @@ protected:
                          CAppealTaskPage::IDD, appeal, windowType);
     }
     static CReportCtrl* List(QWidget* page) {
-        return static_cast<CReportCtrl*>(QorControl::GetDlgItem(page, CAppealTaskPage::IdList));
+        return PageTest::List(page, CAppealTaskPage::IdList);
     }
     static std::vector<CString> Column(QWidget* page, int column) {
-        std::vector<CString> texts;
-        for (int row = 0; row < List(page)->GetItemCount(); ++row)
-            texts.push_back(List(page)->GetItemText(row, column));
-        return texts;
+        return PageTest::Column(page, CAppealTaskPage::IdList, column);
     }
 
     /// The add-dialog as the page opens it, initialised.
@@ -453,7 +450,7 @@ TEST_F(TaskPage, AddAndDeleteEachInOneTransaction) {
             Choose(dialog, CAppealAddTaskDlg::IdTaskType, 1);
             Choose(dialog, CAppealAddTaskDlg::IdTaskNumber, 2);
             QorControl::SetWindowText(dialog.GetDlgItem(CAppealAddTaskDlg::IdNewValue), "7");
-            static_cast<QPushButton*>(dialog.GetDlgItem(IDOK))->click();
+            PageTest::ClickOk(&dialog);
         });
         page->OnAdd();
         if (run == 0) {
@@ -511,7 +508,7 @@ TEST_F(TaskPage, StoreFailureRollsBackAndLeavesTheListAsItWas) {
         auto& dialog = static_cast<CAppealAddTaskDlg&>(shown);
         Choose(dialog, CAppealAddTaskDlg::IdTaskType, 2);
         QorControl::SetWindowText(dialog.GetDlgItem(CAppealAddTaskDlg::IdNewValue), "5");
-        static_cast<QPushButton*>(dialog.GetDlgItem(IDOK))->click();
+        PageTest::ClickOk(&dialog);
     });
     page->OnAdd();
     appeal->SetAppealID(stored);
