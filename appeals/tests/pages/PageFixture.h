@@ -78,6 +78,10 @@ protected:
         ASSERT_NE(results->Register().Size(), 0u);
     }
     void TearDown() override {
+        // The region fixture leaves the complects to us.
+        if (region)
+            AppealTest::Exec(Db(), "DELETE FROM dbo.sht_Complects WHERE REGION = ?",
+                             {CDatabaseParam(region->withAreas)});
         appeals.clear();
         results.reset();
         region.reset();
@@ -109,6 +113,24 @@ protected:
         }
         appeals.push_back(loaded.Get(0ul));
         return appeals.back().get();
+    }
+
+    /// A registration sheet of the result in a complect, with its reserves 5 and 6 (the
+    /// columns Reserve06 and Reserve07: "Удалён" and "Не завершил").
+    bool AddSheetR(const CString& humanTestId, const char* reserve5, const char* reserve6) {
+        const CString sheet = CGuid::New().AsText();
+        return AppealTest::Exec(Db(),
+                                "INSERT INTO dbo.sht_Sheets_C (SheetID, REGION, HumanTestFK, "
+                                "Reserve06, Reserve07) VALUES (?, ?, ?, ?, ?)",
+                                {CDatabaseParam(sheet), CDatabaseParam(region->withAreas),
+                                 CDatabaseParam(humanTestId), CDatabaseParam(reserve5),
+                                 CDatabaseParam(reserve6)}) &&
+               AppealTest::Exec(
+                   Db(),
+                   "INSERT INTO dbo.sht_Complects (REGION, ComplectID, HumanTestFK, "
+                   "SheetFK_R) VALUES (?, ?, ?, ?)",
+                   {CDatabaseParam(region->withAreas), CDatabaseParam(CGuid::New().AsText()),
+                    CDatabaseParam(humanTestId), CDatabaseParam(sheet)});
     }
 
     long Count(const char* sql, const CString& id) {
