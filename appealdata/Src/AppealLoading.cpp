@@ -84,7 +84,7 @@ long WindowMask(int windowType) {
 /// `where` is built in code from fixed conditions.
 CString AppealQuery(const CString& where) {
     CString sql = "SELECT " + SelectList("a", kAppealColumns) +
-                  ",\n (SELECT COALESCE(s.IPAddress, '') || ': ' || CAST(b.BlockTime AS varchar)"
+                  ",\n (SELECT COALESCE(s.IPAddress, '') || ': ' || b.BlockTime"
                   " FROM dbo.rt_Blocks AS b LEFT JOIN dbo.rt_Sessions AS s"
                   " ON s.SessionID = b.SessionFK WHERE b.TableID = '[ac_Appeals]'"
                   " AND b.ObjectID = a.AppealID AND b.CloseTime IS NULL LIMIT 1) AS Blocked,\n"

@@ -28,6 +28,10 @@ class CRegion;
 class CScheme;
 }  // namespace SCHEME
 
+/// The sex items of participants and of corrections' old and new values, one table for the
+/// process. (QorUseLoad)
+QOR_CONTROLAC_API const CEnum& ParticipantSexTexts();
+
 class QOR_CONTROLAC_API CParticipant {
 public:
     CParticipant()

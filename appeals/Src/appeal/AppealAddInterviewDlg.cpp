@@ -146,8 +146,8 @@ CAppealAddInterviewDlg::CAppealAddInterviewDlg(QWidget* parent)
     bottom->addWidget(notCompleted);
     bottom->addWidget(removed);
     layout->addLayout(bottom);
-    AppealPages::AddOkCancel(this, layout, "OK", "Отмена");
-    resize(AppealPages::DialogUnits(this, 369, 262));
+    QorControl::Search::AddOkCancel(this, layout, "OK", "Отмена");
+    QorControl::Search::ResizeInDialogUnits(this, 369, 262);
 }
 
 CAppealAddInterviewDlg::~CAppealAddInterviewDlg() = default;

@@ -161,8 +161,8 @@ CAppealAddTaskDlg::CAppealAddTaskDlg(QWidget* parent) : CAppealDialog(IDD, paren
     grid->addWidget(newValue, 3, 1);
     grid->addWidget(hint, 4, 1);
     layout->addLayout(grid);
-    AppealPages::AddOkCancel(this, layout, "Добавить", "Отменить");
-    resize(AppealPages::DialogUnits(this, 274, 126));
+    QorControl::Search::AddOkCancel(this, layout, "Добавить", "Отменить");
+    QorControl::Search::ResizeInDialogUnits(this, 274, 126);
     connect(type, &QComboBox::activated, this, [this] { OnSelchangeTaskType(); });
     connect(number, &QComboBox::activated, this, [this] { OnSelchangeTaskNumber(); });
 }

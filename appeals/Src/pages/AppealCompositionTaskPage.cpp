@@ -91,7 +91,7 @@ CAppealCompositionTaskPage::CAppealCompositionTaskPage(SCHEME::CScheme* scheme,
                              {1111, "5"}}));
     layout->addWidget(
         Group(this, "Результат проверки", {{IdPassed, "Зачёт"}, {IdFailed, "Незачёт"}}));
-    resize(AppealPages::DialogUnits(this, 255, 87));
+    QorControl::Search::ResizeInDialogUnits(this, 255, 87);
 }
 
 CAppealCompositionTaskPage::~CAppealCompositionTaskPage() = default;

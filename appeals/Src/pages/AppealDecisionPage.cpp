@@ -180,8 +180,8 @@ CAppealAddDecisionDlg::CAppealAddDecisionDlg(QWidget* parent) : CAppealDialog(ID
     form->addRow(ToQt("Дата решения КК"), date);
     form->addRow(ToQt("Председатель КК"), chairman);
     layout->addLayout(form);
-    AppealPages::AddOkCancel(this, layout, "Добавить", "Отменить");
-    resize(AppealPages::DialogUnits(this, 293, 97));
+    QorControl::Search::AddOkCancel(this, layout, "Добавить", "Отменить");
+    QorControl::Search::ResizeInDialogUnits(this, 293, 97);
 }
 
 CAppealAddDecisionDlg::~CAppealAddDecisionDlg() = default;

@@ -128,7 +128,7 @@ CAppealFinalInterviewTaskPage::CAppealFinalInterviewTaskPage(SCHEME::CScheme* sc
     marksLayout->addWidget(Box(marks, IdNotCompleted, "Не завершил"));
     marksLayout->addWidget(Box(marks, IdRemoved, "Удалён"));
     layout->addWidget(marks, 1, 2);
-    resize(AppealPages::DialogUnits(this, 354, 97));
+    QorControl::Search::ResizeInDialogUnits(this, 354, 97);
 }
 
 CAppealFinalInterviewTaskPage::~CAppealFinalInterviewTaskPage() = default;

@@ -141,8 +141,8 @@ CAppealAddVariantDlg::CAppealAddVariantDlg(QWidget* parent) : CAppealDialog(IDD,
     form->addRow(ToQt("Старый вариант"), oldVariant);
     form->addRow(ToQt("Новый вариант"), newVariant);
     layout->addLayout(form);
-    AppealPages::AddOkCancel(this, layout, "Добавить", "Отменить");
-    resize(AppealPages::DialogUnits(this, 188, 82));
+    QorControl::Search::AddOkCancel(this, layout, "Добавить", "Отменить");
+    QorControl::Search::ResizeInDialogUnits(this, 188, 82);
 }
 
 CAppealAddVariantDlg::~CAppealAddVariantDlg() = default;
