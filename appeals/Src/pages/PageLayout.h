@@ -1,7 +1,7 @@
 #pragma once
 
-// What the list pages share: the list with its two buttons at the right edge. The add-dialogs take their OK and cancel buttons from the search dialogs'
-// layout.
+// What the list pages share: the list with its two buttons at the right edge. The add-dialogs take
+// their OK and cancel buttons from the search dialogs' layout.
 #include <QPushButton>
 
 #include "CDialog.h"
