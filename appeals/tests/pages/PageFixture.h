@@ -133,6 +133,23 @@ protected:
                     CDatabaseParam(humanTestId), CDatabaseParam(sheet)});
     }
 
+    /// The oral part's answer sheet (sheet D) of the result in a complect, of the oral subject.
+    bool AddOralSheet(const CString& humanTestId, long testTypeCode, long subjectCode) {
+        const CString sheet = CGuid::New().AsText();
+        return AppealTest::Exec(Db(),
+                                "INSERT INTO dbo.sht_Sheets_C (SheetID, REGION, HumanTestFK, "
+                                "TestTypeCode, SubjectCode) VALUES (?, ?, ?, ?, ?)",
+                                {CDatabaseParam(sheet), CDatabaseParam(region->withAreas),
+                                 CDatabaseParam(humanTestId), CDatabaseParam(testTypeCode),
+                                 CDatabaseParam(subjectCode)}) &&
+               AppealTest::Exec(
+                   Db(),
+                   "INSERT INTO dbo.sht_Complects (REGION, ComplectID, HumanTestFK, "
+                   "SheetFK_D) VALUES (?, ?, ?, ?)",
+                   {CDatabaseParam(region->withAreas), CDatabaseParam(CGuid::New().AsText()),
+                    CDatabaseParam(humanTestId), CDatabaseParam(sheet)});
+    }
+
     long Count(const char* sql, const CString& id) {
         return AppealTest::CountRows(Db(), sql, {CDatabaseParam(id)});
     }

@@ -192,6 +192,25 @@ TEST_F(TaskPage, CaptionsOfEveryWindowTypeAndTestType) {
     }
 }
 
+TEST_F(TaskPage, OralPartTasksAreTheOralSubjects) {
+    const auto result = results->AddResult(Scheme::LanguageExamID, "Устинов");
+    ASSERT_FALSE(result.humanTestId.IsEmpty());
+    ASSERT_TRUE(results->AddOralPart(result));
+    ASSERT_TRUE(AddOralSheet(result.humanTestId, Scheme::UnifiedTestTypeCode,
+                             Scheme::OralLanguageSubjectCode));
+    ASSERT_FALSE(results->AddAppeal(result, AppealUtils::AppealOnResult, 11).IsEmpty());
+    CAppeal* appeal = Load(result.humanTestId, AppealUtils::AppealOnResult);
+    ASSERT_TRUE(appeal);
+    // The hosting dialog reads the oral part; the page finds it then.
+    CString error;
+    ASSERT_TRUE(appeal->GetHumanTest()->LoadSubtests(Db(), &error)) << error.GetString();
+    ASSERT_TRUE(appeal->GetHumanTest()->GetSubTest());
+    appeal->GetTasks()->Add(Task(*appeal, 3, 2));
+    appeal->GetTasks()->Add(Task(*appeal, 2, 2));
+    CAppealTaskPage* page = Page(appeal);
+    EXPECT_EQ(Column(page, 0), (std::vector<CString>{"{устн} D02", "C02"}));
+}
+
 TEST_F(TaskPage, ValuesAndMarksOfTheRows) {
     CAppeal* appeal = Appeal(AppealUtils::AppealOnResult, Scheme::LanguageExamID);
     ASSERT_TRUE(appeal);
