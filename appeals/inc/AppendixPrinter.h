@@ -7,6 +7,7 @@
 
 #include "CKorvaneSettings.h"
 #include "CString.h"
+#include "CTOvoExtendedData.h"
 #include "DispatchDriver.h"
 #include "QorControlACExport.h"
 #include "_non_copyable_t.h"
@@ -148,6 +149,10 @@ public:
     /// Prepares page `page` of the run `data` into `Pages`; with `hide` the page is stored
     /// marked hidden. Throws a framework exception when a source the page needs is missing.
     void PreparePage(long page, const Print2AP& data, int hide);
+    /// Appends the answer matrix of `task` (its rows in key order from `firstRow`, every third
+    /// column from `firstColumn`) to `page`; FALSE, adding nothing, when `answers` lacks the task.
+    static BOOL PrepareMatrix(page_t& page, long task, long firstRow, long firstColumn,
+                              const std::vector<CTOvoExtendedData::tovo_marks_data_t>& answers);
     /// Prints `file` on the printer named by `v8` (missing: the current one); the template is
     /// opened beside it only to check its worksheets. `v1` to `v7` are not used. Failures are
     /// appended to `*error`, which must not be null.
