@@ -24,6 +24,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         DbTest::FillSettings(settings);
+        settings.SetKVLogin("оператор1");
         connection = std::make_unique<CConnectionDB>(settings);
         CString error;
         ASSERT_EQ(connection->Open(&error), 1) << error.GetString();
