@@ -47,8 +47,7 @@ void CAppealAppendixPage::SetChecksumViewer(ChecksumViewer viewer) {
 }
 
 CAppealAppendixPage::CAppealAppendixPage(SCHEME::CScheme* scheme, RBD::CRegionArray* regionArray,
-                                         CConnectionDB* connection, int readOnly,
-                                         QWidget* parent)
+                                         CConnectionDB* connection, int readOnly, QWidget* parent)
     : CAppealDataPage(scheme, regionArray, connection, readOnly, parent) {
     list = Build(this);
     Connect(this, IdOpen, &CAppealAppendixPage::OnOpen);
@@ -177,7 +176,8 @@ void CAppealAppendixPage::_UpdateItem(long row, CAppealAppendix* appendix) {
         return;
     CString path;
     const std::string_view bytes = Bytes(*appendix);
-    const int copied = AppendixCopy::LocalCopy(folder, appendix->GetFileName(), bytes, path, &error);
+    const int copied =
+        AppendixCopy::LocalCopy(folder, appendix->GetFileName(), bytes, path, &error);
     const CString crc = copied ? AppendixCopy::Checksum(bytes) : CString();
     FreeContent(*appendix);
     if (!copied)
@@ -211,9 +211,8 @@ void CAppealAppendixPage::OnOpen() {
         if (!appendix->IsLoaded() &&
             (!connection || !appendix->LoadData(*connection->GetDatabasePtr(), &error)))
             return (void)notice.ErrorBox(error);
-        const int copied = AppendixCopy::LocalCopy(AppendixCopy::ViewFolder(),
-                                                   appendix->GetFileName(), Bytes(*appendix),
-                                                   path, &error);
+        const int copied = AppendixCopy::LocalCopy(
+            AppendixCopy::ViewFolder(), appendix->GetFileName(), Bytes(*appendix), path, &error);
         FreeContent(*appendix);
         if (!copied)
             return (void)notice.ErrorBox(error);

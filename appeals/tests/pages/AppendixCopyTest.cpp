@@ -92,7 +92,10 @@ TEST(AppendixCopy, NamesThatLeaveTheFolderAreRefusedAndNothingIsWritten) {
     const fs::path folder = outer.Path() / "view";
     fs::create_directory(folder);
     const CString absolute = outer.Text() + "/abs.txt";
-    for (const CString& name : {CString("../x"), absolute, CString("a\x01" "b"), CString("..")}) {
+    for (const CString& name : {CString("../x"), absolute,
+                                CString("a\x01"
+                                        "b"),
+                                CString("..")}) {
         CString path, error;
         EXPECT_EQ(AppendixCopy::LocalCopy(CString(folder.string().c_str()) + "/", name, "x", path,
                                           &error),

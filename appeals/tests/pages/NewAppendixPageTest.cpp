@@ -68,7 +68,9 @@ protected:
 
     void Click(UINT id) { static_cast<QPushButton*>(page.GetDlgItem(id))->click(); }
     void Add(const char* name) {
-        OnAddDialog([&](CAppealAddAppendixDlg& d) { Fill(d, files.Text() + "/" + name, QString::fromUtf16(u"к")); });
+        OnAddDialog([&](CAppealAddAppendixDlg& d) {
+            Fill(d, files.Text() + "/" + name, QString::fromUtf16(u"к"));
+        });
         Click(CAppealNewAppendixPage::IdMaterials);
     }
 
@@ -178,9 +180,8 @@ TEST_F(AddAppendixDialog, RefusesAnEmptyOrMissingFile) {
 
 TEST_F(AddAppendixDialog, TakesTheFileNameAndAtMost2000CharactersOfComment) {
     std::ofstream(files.Path() / "scan.tif", std::ios::binary) << "II*";
-    const auto result = QorTest::RunModal(dialog, [&] {
-        Fill(dialog, files.Text() + "/scan.tif", QString(2100, QChar(u'ж')));
-    });
+    const auto result = QorTest::RunModal(
+        dialog, [&] { Fill(dialog, files.Text() + "/scan.tif", QString(2100, QChar(u'ж'))); });
     ASSERT_EQ(result, IDOK);
     EXPECT_STREQ(dialog.appendix.GetFileName().GetString(), "scan.tif");
     EXPECT_EQ(dialog.appendix.GetREGIONCODE(), 5);
