@@ -14,6 +14,7 @@
 
 #include "AppealScheme.h"
 #include "AppealUtils.h"
+#include "AppendixFixture.h"
 #include "AppendixCopy.h"
 #include "CAppeal.h"
 #include "CAppealAppendix.h"
@@ -84,31 +85,11 @@ protected:
     }
 
     bool StoreAppendix(const CString& appealId, const CString& name, const char* content) {
-        const fs::path source = files.Path() / "source.bin";
-        std::ofstream(source, std::ios::binary) << content;
-        CAppealAppendix appendix;
-        appendix.SetREGIONCODE(region->withAreas);
-        appendix.SetAppealFK(CGuid(appealId));
-        appendix.SetFileName(name);
-        CString error;
-        const bool ok = appendix.LoadFile(CString(source.string().c_str()), &error) &&
-                        appendix.InsertAppealAppendix(db, &error);
-        EXPECT_TRUE(ok) << error.GetString();
-        return ok;
+        return AppealTest::StoreAppendix(db, region->withAreas, appealId, name, content,
+                                         files.Path());
     }
-
     std::unique_ptr<CAppeal> Load(const CString& id) {
-        auto loaded = std::make_unique<CAppeal>();
-        loaded->SetREGIONCODE(region->withAreas);
-        loaded->SetAppealID(CGuid(id));
-        CString error;
-        if (!loaded->ReloadAppeal(db, AppealUtils::ConvertToMask(1) | AppealUtils::ConvertToMask(2),
-                                  &error) ||
-            !loaded->InitAppeal(*scheme, results->Register(), &error, true)) {
-            ADD_FAILURE() << error.GetString();
-            return nullptr;
-        }
-        return loaded;
+        return AppealTest::LoadAppeal(db, region->withAreas, id, *scheme, results->Register());
     }
 
     CAppealAppendixPage& Page(int readOnly = 0) {
