@@ -163,7 +163,6 @@ BOOL CAppealViewAppendixDlg::OnInitDialog() {
     int column = 0;
     for (const auto& c : columns)
         list->InsertColumn(column++, c.caption, CReportCtrl::LVCFMT_LEFT, c.width);
-    show();
     _UpdateAppendix();
     return TRUE;
 }
