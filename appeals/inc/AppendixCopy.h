@@ -20,7 +20,7 @@ QOR_CONTROLAC_API CString Checksum(std::string_view bytes);
 /// SHA-1 of a file as upper-case hex; empty when it cannot be read.
 QOR_CONTROLAC_API CString FileChecksum(const CString& path);
 /// The copy of `bytes` stored as `name` in `folder` (ending in a separator): the first of the
-/// name and its numbered names holding the same content, else `bytes` written (readable by the
+/// name and its numbered names holding the same bytes, else `bytes` written (readable by the
 /// user only) under the first free one. 1 with its path; 0 with the reason for a name that is
 /// not a plain file name, a missing folder or a failed write (nothing is written then).
 QOR_CONTROLAC_API int LocalCopy(const CString& folder, const CString& name, std::string_view bytes,

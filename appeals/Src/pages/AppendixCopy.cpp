@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -74,6 +75,28 @@ CString FileChecksum(const CString& path) {
     return Checksum(bytes);
 }
 
+namespace {
+
+/// Whether the file at `path` holds exactly `bytes`.
+bool SameContent(const CString& path, std::string_view bytes) {
+    std::error_code ec;
+    if (fs::file_size(Disk(path), ec) != bytes.size() || ec)
+        return false;
+    std::ifstream in(Disk(path), std::ios::binary);
+    std::string block(1u << 16, '\0');
+    size_t offset = 0;
+    while (offset < bytes.size()) {
+        const size_t want = std::min(block.size(), bytes.size() - offset);
+        if (!in.read(block.data(), static_cast<std::streamsize>(want)) ||
+            bytes.compare(offset, want, std::string_view(block.data(), want)) != 0)
+            return false;
+        offset += want;
+    }
+    return true;
+}
+
+}  // namespace
+
 int LocalCopy(const CString& folder, const CString& name, std::string_view bytes, CString& path,
               CString* error) {
     // The name comes from the database: it must not lead out of the folder.
@@ -87,7 +110,6 @@ int LocalCopy(const CString& folder, const CString& name, std::string_view bytes
     base.Replace('\\', '/');
     if (base[base.GetLength() - 1] != '/')
         base += '/';
-    const CString checksum = Checksum(bytes);
     for (int n = 1; n <= kMaxNumber; ++n) {
         const CString candidate = base + (n == 1 ? name : NumberedName(name, n));
         std::error_code ec;
@@ -99,10 +121,8 @@ int LocalCopy(const CString& folder, const CString& name, std::string_view bytes
             path = candidate;
             return 1;
         }
-        if (status.type() != fs::file_type::regular)
-            continue;
-        if (fs::file_size(Disk(candidate), ec) == bytes.size() && !ec &&
-            FileChecksum(candidate) == checksum) {
+        // An equal file is the copy made before; anything else is left alone.
+        if (status.type() == fs::file_type::regular && SameContent(candidate, bytes)) {
             path = candidate;
             return 1;
         }

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include <filesystem>
 #include <memory>
@@ -15,6 +18,7 @@
 #include "AppendixFixture.h"
 #include "CAppeal.h"
 #include "CAppealAppendix.h"
+#include "CAppealAppendixPage.h"
 #include "CAppealViewAppendixDlg.h"
 #include "CConnectionDB.h"
 #include "CReportCtrl.h"
@@ -205,6 +209,36 @@ TEST_F(ViewAppendixDb, ACopyOfOtherContentUnderTheNameIsPassedBy) {
     EXPECT_TRUE(fs::exists(view.Path() / "scan (2).tif"));
     std::ifstream kept(view.Path() / "scan.tif");
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), "other");
+}
+
+TEST_F(ViewAppendixDb, ThePagesChecksumButtonOpensTheDialogForTheSelectedAppendix) {
+    appeal = AppealTest::LoadAppeal(db, region->withAreas, region->appealId, *scheme,
+                                    results->Register());
+    ASSERT_TRUE(appeal);
+    QDialog host;
+    CAppealAppendixPage page(scheme.get(), &results->Register(), connection.get(), 0);
+    page.Create(CAppealAppendixPage::IDD, &host);
+    page.UpdatePage(appeal.get());
+    auto click = [&] {
+        static_cast<QPushButton*>(page.GetDlgItem(CAppealAppendixPage::IdFileCrc))->click();
+    };
+    click();
+    EXPECT_STREQ(notifier.Boxes().back().text.GetString(),
+                 "Выберите приложение для просмотра CRC файла.");
+    page.list->SetSelectionMark(0);
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<CAppealViewAppendixDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        opened = true;
+        EXPECT_STREQ(QorControl::GetWindowText(dialog->GetDlgItem(CAppealViewAppendixDlg::IdCrc))
+                         .GetString(),
+                     checksum.GetString());
+        EXPECT_GT(dialog->list->GetItemCount(), 0);
+        dialog->QDialog::done(IDCANCEL);
+    });
+    click();
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(ViewAppendixDb, ImageQueryKeepsItsSqlServerText) {
