@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "AppealFixture.h"
+#include "AppealScheme.h"
 #include "AppealUtils.h"
 #include "CAppeal.h"
 #include "CAppealSelector.h"
@@ -21,12 +22,6 @@ namespace {
 
 using AppealTest::Exec;
 
-const char kRegisterQuery[] =
-    "SELECT r.*, a.*, s.* FROM rbdc_Regions AS r"
-    " LEFT JOIN rbd_Areas AS a ON a.Region = r.REGION AND a.IsDeleted = 0"
-    " LEFT JOIN rbd_Schools AS s ON s.AreaFK = a.AreaID AND s.REGION = a.REGION AND"
-    " s.DeleteType = 0 WHERE r.REGION IN (?, ?) ORDER BY r.REGION, a.AreaCode, s.SchoolCode";
-
 class AppealLoad : public DbFixture {
 protected:
     void SetUp() override {
@@ -40,7 +35,7 @@ protected:
         scheme = QorTest::Demo::MakeScheme(&error);
         ASSERT_TRUE(scheme) << error.GetString();
         ASSERT_EQ(regions.LoadDB(
-                      kRegisterQuery,
+                      AppealTest::RegisterQuery(),
                       {CDatabaseParam(fixture->withAreas), CDatabaseParam(fixture->withoutAreas)},
                       db, &error),
                   1)

@@ -1,0 +1,85 @@
+#include "Look.h"
+
+#include <cstdio>
+
+#include "AppealUtils.h"
+#include "DbTestServer.h"
+
+namespace Look {
+
+namespace {
+
+std::map<std::string, Factory>& Registry() {
+    static std::map<std::string, Factory> dialogs;
+    return dialogs;
+}
+
+}  // namespace
+
+bool Register(const char* name, Factory factory) {
+    if (!Registry().emplace(name, std::move(factory)).second)
+        std::fprintf(stderr, "qor-look: %s is registered twice\n", name);
+    return true;
+}
+
+const std::map<std::string, Factory>& Dialogs() {
+    return Registry();
+}
+
+Context::~Context() {
+    // The records and what the dialogs borrowed go before the rows they were read from.
+    m_kept.clear();
+    m_appeals.clear();
+    m_results.reset();
+    m_scheme.reset();
+    m_region.reset();
+}
+
+bool Context::Open(CString* error) {
+    if (!DbTest::ConnectString()) {
+        *error = "QOR_TEST_DB_CONN is not set: start the test server (scripts/test-servers.sh)";
+        return false;
+    }
+    DbTest::FillSettings(m_dbSettings);
+    m_connection = std::make_unique<CConnectionDB>(m_dbSettings);
+    if (!m_connection->Open(error))
+        return false;
+    m_region = std::make_unique<AppealTest::RegionFixture>(Database());
+    m_scheme = std::make_unique<AppealTest::AppealSchemeFixture>(Database());
+    if (!m_region->Build() || !m_scheme->Build()) {
+        *error = "the fixture region or the appeal scheme could not be stored";
+        return false;
+    }
+    const CString folders = m_folders.path().toLocal8Bit().constData();
+    m_settings.SetNetworkServer("127.0.0.1");
+    m_settings.SetDesktopProjects(folders + "/projects/");
+    m_settings.SetImageSheets(folders + "/images/");
+    m_settings.SetViewAppendix(folders + "/view/");
+    m_results = std::make_unique<AppealTest::AppealResults>(*m_region, Database());
+    if (Register().Size() == 0) {
+        *error = "the register of the fixture region does not load";
+        return false;
+    }
+    return true;
+}
+
+CAppeal* Context::Appeal(long appealType, long condition, long examId) {
+    const auto result = m_results->AddResult(examId, "Смирнова", "Анна", "Сергеевна");
+    const CString id = result.humanTestId.IsEmpty()
+                           ? CString()
+                           : m_results->AddAppeal(result, appealType, condition);
+    CAppealArray appeals;
+    CString error;
+    if (id.IsEmpty() ||
+        !appeals.LoadAppealArray(CGuid(result.humanTestId), AppealUtils::ConvertToMask(appealType),
+                                 Database(), &error) ||
+        appeals.Size() != 1 || !appeals.InitAppealArray(Scheme(), Register(), &error)) {
+        std::fprintf(stderr, "qor-look: no appeal of type %ld: %s\n", appealType,
+                     error.GetString());
+        return nullptr;
+    }
+    m_appeals.push_back(appeals.Get(0ul));
+    return m_appeals.back().get();
+}
+
+}  // namespace Look
