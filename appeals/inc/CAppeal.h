@@ -129,6 +129,8 @@ public:
     _smart_ptr_t<CParticipant> GetParticipant() const { return m_Participant; }
     void SetParticipant(const _smart_ptr_t<CParticipant>& value) { m_Participant = value; }
     _smart_ptr_t<CHumanTest> GetHumanTest() const { return m_HumanTest; }
+    /// The result a new appeal is made on (the creation dialog's copy of the chosen one).
+    void SetHumanTest(const _smart_ptr_t<CHumanTest>& value) { m_HumanTest = value; }
     const RBD::CRegion* GetREGION() const { return m_REGION; }
     const CEnum::CItem* GetAppealType() const { return m_AppealType; }
     const CEnum::CItem* GetCondition() const { return m_Condition; }
