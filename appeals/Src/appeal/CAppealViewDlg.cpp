@@ -280,7 +280,9 @@ void CAppealViewDlg::DisplayMarkChangesWindows(int show, const CAppeal* shown) {
     if (shown && visible) {
         if (shown->GetAppealTypeCode() == 5) {
             PassTexts(*shown, oldText, newText);
-        } else if (const _smart_ptr_t<CAppealChanges> changes = shown->GetChanges()) {
+        } else if (const _smart_ptr_t<CAppealChanges> changes = shown->GetChanges();
+                   changes && !changes->GetAppealID().IsNull()) {
+            // Without a stored change record the fields stay empty.
             oldText = Number(changes->GetOldPrimaryMark());
             newText = Number(changes->GetNewPrimaryMark());
         }
