@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "AppealRows.h"
 #include "CAppeal.h"
 #include "CAttachments.h"
 #include "CObjectAppendix.h"
@@ -49,19 +50,9 @@ int TableIndex(long type) {
     return type >= 1 && type <= 6 ? static_cast<int>(type - 1) : -1;
 }
 
-_smart_ptr_t<CData> MakeData(const void* data, size_t size) {
-    _smart_ptr_t<CData> block(new CData());
-    if (size != 0) {
-        block->m_hData = CLongBinary::AllocBlock(size);
-        if (!block->m_hData)
-            return _smart_ptr_t<CData>();
-        std::memcpy(block->m_hData, data, size);
-        block->m_dwDataLength = size;
-    }
-    return block;
-}
-
 }  // namespace
+
+using QorAC::Internal::MakeData;
 
 // ---- CObjectAppendix ------------------------------------------------------------------------
 
@@ -291,10 +282,7 @@ int CAttachments::Store(CDatabase& database, CString* error) {
     update.Format("UPDATE dbo.%s SET FileName = ?, FileData = ? WHERE %s = ?", name, key);
     remove.Format("DELETE FROM dbo.%s WHERE %s = ?", name, key);
     for (const Entry& entry : m_Entries) {
-        const CDatabaseParam content =
-            entry.data && entry.data->m_hData
-                ? CDatabaseParam::Binary(entry.data->m_hData, entry.data->DataLength())
-                : CDatabaseParam::Null(CDatabaseParam::kBinary);
+        const CDatabaseParam content = QorAC::Internal::ContentParam(entry.data);
         int ok = 1;
         switch (entry.action) {
             case Database::Insert:

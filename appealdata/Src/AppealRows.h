@@ -2,10 +2,17 @@
 
 // What the appeal loaders share: the decision's columns, dates between rows and records, bound
 // identifiers and the error text.
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "CData.h"
 #include "CDatabaseParam.h"
 #include "CGuid.h"
 #include "COleDateTime.h"
 #include "CString.h"
+#include "RecordLoading.h"
+#include "_smart_ptr_t.h"
 
 namespace QorAC::Internal {
 
@@ -20,6 +27,40 @@ inline constexpr const char* kDecisionColumns[] = {
 inline void SetError(CString* error, const CString& text) {
     if (error)
         *error = text;
+}
+
+/// A content block holding a copy of `size` bytes; empty when memory runs out.
+inline _smart_ptr_t<CData> MakeData(const void* data, size_t size) {
+    _smart_ptr_t<CData> block(new CData());
+    if (size != 0) {
+        block->m_hData = CLongBinary::AllocBlock(size);
+        if (!block->m_hData)
+            return _smart_ptr_t<CData>();
+        std::memcpy(block->m_hData, data, size);
+        block->m_dwDataLength = size;
+    }
+    return block;
+}
+
+/// An appendix's content bound as bytes; NULL when there is none.
+inline CDatabaseParam ContentParam(const _smart_ptr_t<CData>& data) {
+    return data && data->m_hData ? CDatabaseParam::Binary(data->m_hData, data->DataLength())
+                                 : CDatabaseParam::Null(CDatabaseParam::kBinary);
+}
+
+/// The number the counting statement `sql` gives.
+inline int CountRows(CDatabase& database, const CString& sql,
+                     const std::vector<CDatabaseParam>& params, long& count, CString* error) {
+    count = 0;
+    return QorUseLoad::ForEachRow(
+        database, sql, params,
+        [&](CRecordset& rs) {
+            CString text;
+            rs.GetFieldValue(short(0), text);
+            count = std::atol(text.GetString());
+            return true;
+        },
+        error);
 }
 
 /// A stored time as the record keeps it; NULL reads as zero.

@@ -361,10 +361,7 @@ int CAppealAppendix::InsertAppealAppendix(CDatabase& database, CString* error) {
         return 0;
     const CString id =
         m_AppealAppendixID.IsNull() ? CGuid::New().AsText() : m_AppealAppendixID.AsText();
-    const CDatabaseParam content =
-        m_AppendixData && m_AppendixData->m_hData
-            ? CDatabaseParam::Binary(m_AppendixData->m_hData, m_AppendixData->DataLength())
-            : CDatabaseParam::Null(CDatabaseParam::kBinary);
+    const CDatabaseParam content = ContentParam(m_AppendixData);
     if (!Execute(database,
                  "INSERT INTO dbo.ac_AppealAppendixes (REGION, AppealAppendixID, AppealFK,"
                  " OriginalFileName, FileName, AppendixComment, FileData)"

@@ -1,6 +1,5 @@
 // Personal-data corrections: clearing, the condition table and the stored action.
-#include <cstdlib>
-
+#include "AppealRows.h"
 #include "CCorrection.h"
 #include "CRecordset.h"
 #include "RecordLoading.h"
@@ -55,19 +54,13 @@ void CCorrection::ClearData() {
 
 int CCorrection::DoAction(const CORRECTIONRESULT& result, CDatabase& database, CString* error) {
     // A correction that is gone must not look stored.
-    bool found = false;
-    if (!QorUseLoad::ForEachRow(
+    long stored = 0;
+    if (!QorAC::Internal::CountRows(
             database,
             "SELECT count(*) FROM dbo.ac_Corrections WHERE CorrectionID = CAST(? AS uuid)",
-            {CDatabaseParam(m_CorrectionID.AsText())},
-            [&](CRecordset& rs) {
-                CString count;
-                rs.GetFieldValue(short(0), count);
-                found = atol(count) > 0;
-                return true;
-            },
-            error))
+            {CDatabaseParam(m_CorrectionID.AsText())}, stored, error))
         return 0;
+    const bool found = stored > 0;
     if (!found) {
         if (error)
             *error = "Коррекция не найдена.";

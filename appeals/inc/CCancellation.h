@@ -10,6 +10,7 @@
 #include "CGuid.h"
 #include "CObjectAppendix.h"
 #include "CParticipant.h"
+#include "CRecordset.h"
 #include "CString.h"
 #include "Collections.h"
 #include "QorControlACExport.h"
@@ -18,9 +19,15 @@
 
 class CDatabase;
 class CCancellationAppendixData;
+class CCancellationsRecordset;
+class CCancellationAppendixRecordset;
 namespace RBD {
 class CRegion;
+class CRegionArray;
 }  // namespace RBD
+namespace SCHEME {
+class CScheme;
+}  // namespace SCHEME
 
 /// The cancellation conditions and their texts, one table for the process. (QorAC)
 QOR_CONTROLAC_API const CEnum& CancellationConditionTexts();
@@ -103,6 +110,32 @@ public:
     const RBD::CRegion* GetREGION() const { return m_REGION; }
     const CEnum::CItem* GetCondition() const { return m_Condition; }
 
+    /// Fills the participant-info map from the stored ParticipantInfo text, and the counts of
+    /// participants and of results already cancelled (result 1); a malformed text fails with
+    /// "Ошибка формата сведений об участниках отмены." and leaves the map as it was. (QorAC)
+    int LoadParticipantInfos(CDatabase& database, CString* error);
+    /// Writes the results of the participant-info map into the stored ParticipantInfo text, in
+    /// the caller's transaction: a participant named there gets its result, one not yet named is
+    /// added, everything else stays; UpdateTime is set only when a result changed. A malformed
+    /// stored text fails as LoadParticipantInfos does. (QorAC)
+    int StoreParticipantInfos(CDatabase& database, CString* error);
+    /// 1 while the input can be completed: the condition is 10 or 12. (QorAC)
+    int CanCompleteInputCL() const;
+    /// Stores the requested condition and comment in the caller's transaction, only while the
+    /// stored condition is still the one read; an unknown condition, a broken comment, a
+    /// cancellation that is not stored or one another station has changed fails. (QorAC)
+    int DoActionCL(const CANCELLATIONRESULT& result, CDatabase& database, CString* error);
+    /// Takes the values of the recordset's current row; the participant information and the
+    /// appendices stay to be loaded. (QorAC)
+    int LoadCancellation(const CCancellationsRecordset& rs, CString* error);
+    /// Reads the stored cancellation with the identifier it holds, its participant information
+    /// and its appendices with their content; one that is not stored fails. (QorAC)
+    int ReloadCancellation(CDatabase& database, CString* error);
+    /// Points the cancellation at its region and condition item and its appendices at it.
+    /// (QorAC)
+    int InitCancellation(const SCHEME::CScheme& scheme, const RBD::CRegionArray& regions,
+                         CString* error);
+
 private:
     long m_RegionCode = 0;
     CGuid m_CancellationID;
@@ -166,6 +199,22 @@ public:
     const CCancellation* GetCancellation() const { return m_CancellationPtr; }
     void SetCancellation(const CCancellation* value) { m_CancellationPtr = value; }
 
+    /// Takes the values and the content of the recordset's current row. (QorAC)
+    int LoadDBCA(CCancellationAppendixRecordset& rs, CString* error);
+    /// Reads the file at `path` as the content. (QorAC)
+    int LoadFileCA(CDatabase& database, const CString& path, CString* error);
+    /// Writes the content to `path` whole or not at all, readable by the user only; the file
+    /// part of `path` must be a plain base name. (QorAC)
+    int SaveFileCA(const CString& path, CString* error) const;
+    /// Stores the appendix with its content in the caller's transaction, under a new identifier
+    /// when it has none; a file name that is not a plain base name is refused. (QorAC)
+    int InsertDBCA(CDatabase& database, CString* error);
+    /// Removes the stored appendix; one that is not stored fails. (QorAC)
+    int DeleteDBCA(CDatabase& database, CString* error) const;
+    /// Points the appendix at its cancellation and region. (QorAC)
+    int InitPointersCA(const CCancellation& cancellation, const SCHEME::CScheme& scheme,
+                       const RBD::CRegionArray& regions, CString* error);
+
 private:
     CByteArray m_Bytes;
     long m_RegionCode = 0;
@@ -178,6 +227,9 @@ private:
 };
 
 class QOR_CONTROLAC_API CCancellationAppendixArray : public _smart_array_t<CCancellationAppendix> {
+public:
+    /// The appendix with this region and identifier; empty when none. (QorAC)
+    _smart_ptr_t<CCancellationAppendix> GetByID(const long& region, const CGuid& id) const;
 };
 
 class QOR_CONTROLAC_API CCancellationAppendixData : public CCancellationAppendixArray {
@@ -189,7 +241,62 @@ public:
     virtual ~CCancellationAppendixData() {}
 
     const CCancellation& GetCancellation() const { return m_Cancellation; }
+    /// Lets go of every appendix. (QorAC)
+    virtual void ClearData();
+    /// Reads the cancellation's appendices with their content through
+    /// CCancellationAppendixRecordset and LoadDBCA. (QorAC)
+    int LoadCancellationAppendixData(CDatabase& database, CString* error);
 
 private:
     const CCancellation& m_Cancellation;
+};
+
+/// The rows of ac_Cancellations: opened on its default statement, a filter and bound values, or
+/// on one cancellation with OpenByID. (QorAC)
+class QOR_CONTROLAC_API CCancellationsRecordset : public CRecordset {
+public:
+    explicit CCancellationsRecordset(CDatabase* database = nullptr);
+    ~CCancellationsRecordset() override {}
+
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* fx) override;
+    /// Opens on the cancellation of that identifier; 0 with the database's text on failure.
+    int OpenByID(const CGuid& id, CString* error);
+
+    long m_Region = 0;
+    CString m_CancellationID;
+    DBTimeStamp m_CreateTime;
+    DBTimeStamp m_UpdateTime;
+    long m_CancellationCondition = 0;
+    CString m_CancellationComment;
+    long m_CriterionCode = 0;
+    CString m_CancellationName;
+    CString m_Decision;
+    long m_TestTypeCode = 0;
+    long m_SubjectsCount = 0;
+    long m_TestCount = 0;
+    CString m_ParticipantInfo;
+};
+
+/// The rows of ac_CancellationAppendixes with their content: opened on its default statement,
+/// a filter and bound values, or on one cancellation's appendices with OpenByCancellation.
+/// (QorAC)
+class QOR_CONTROLAC_API CCancellationAppendixRecordset : public CRecordset {
+public:
+    explicit CCancellationAppendixRecordset(CDatabase& database);
+    /// The content is freed before the recordset closes.
+    ~CCancellationAppendixRecordset() override;
+
+    CString GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* fx) override;
+    /// Opens on the appendices of that cancellation, oldest first; 0 with the database's text on
+    /// failure.
+    int OpenByCancellation(const CCancellation& cancellation, CString* error);
+
+    long m_Region = 0;
+    CString m_AppendixID;
+    CString m_CancellationFK;
+    CString m_FileName;
+    DBTimeStamp m_CreateTime;
+    CByteArray m_FileData;
 };

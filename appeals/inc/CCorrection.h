@@ -16,6 +16,7 @@
 #include "_smart_ptr_t.h"
 
 class CDatabase;
+class CRecordset;
 class CCorrectionAppendixData;
 namespace RBD {
 class CArea;
@@ -135,6 +136,19 @@ public:
     /// Stores the requested condition and comment in the caller's transaction. (QorAC)
     int DoAction(const CORRECTIONRESULT& result, CDatabase& database, CString* error);
 
+    /// Reads the correction's columns of ac_Corrections from `column` on (REGION, CorrectionID,
+    /// ParticipantFK, the old and the new values, CorrectionCondition, CorrectionComment,
+    /// ObjectType) and advances `column` past them; `flag` is set when the row holds none.
+    /// (QorAC)
+    int LoadCorrection(long& column, CRecordset& rs, int& flag, CString* error);
+    /// Reads the stored correction with the identifier it holds, and its appendices without
+    /// their content; a correction that is not stored fails. (QorAC)
+    int ReloadCorrection(CDatabase& database, CString* error);
+    /// Points the correction at its region, old and new schools, areas, regions and sex items,
+    /// its condition item and its participant, and its appendices at it. (QorAC)
+    int InitCorrection(const SCHEME::CScheme& scheme, const RBD::CRegionArray& regions,
+                       CString* error);
+
 private:
     long m_REGIONCODE = 0;
     CGuid m_CorrectionID = CString();
@@ -241,6 +255,7 @@ struct QOR_CONTROLAC_API CORRECTIONAPPENDIX {
     CString AppendixComment;
 };
 
+/// A file attached to a personal-data correction (table ac_PersonCorrectionAppendixes).
 class QOR_CONTROLAC_API CCorrectionAppendix : public CObjectAppendix {
 public:
     CCorrectionAppendix() : m_CorrectionAppendixID(CString()), m_CorrectionFK(CString()) {
@@ -249,6 +264,8 @@ public:
     CCorrectionAppendix(const CCorrectionAppendix& other) = default;
     CCorrectionAppendix& operator=(const CCorrectionAppendix& other) = default;
     ~CCorrectionAppendix() override {}
+    /// Takes the plain values; the content and the pointers stay. (QorAC)
+    CCorrectionAppendix& operator=(const CORRECTIONAPPENDIX& other);
 
     long GetREGIONCODE() const { return m_REGIONCODE; }
     void SetREGIONCODE(const long& value) { m_REGIONCODE = value; }
@@ -265,6 +282,22 @@ public:
 
     /// Values back to empty, pointers to null, no content. (QorAC)
     void ClearData() override;
+    /// Points the appendix at its correction and region. (QorAC)
+    int InitPointers(const CCorrection& correction, const SCHEME::CScheme& scheme,
+                     const RBD::CRegionArray& regions, CString* error);
+    /// Stores the appendix with its content in the caller's transaction, under a new identifier
+    /// when it has none; a file name that is not a plain base name is refused. (QorAC)
+    int InsertDB(CDatabase& database, CString* error);
+    /// Removes the stored appendix; one that is not stored fails. (QorAC)
+    int DeleteDB(CDatabase& database, CString* error) const;
+    /// Reads the stored content. (QorAC)
+    int LoadData(CDatabase& database, CString* error);
+    /// Stores the content in the appendix's row, in the caller's transaction; an appendix that is
+    /// not stored fails. (QorAC)
+    int SaveData(CDatabase& database, CString* error) const;
+    /// Writes the content as its file name into `folder`, whole or not at all and readable by
+    /// the user only; the path written goes to `path`. (QorAC)
+    int SaveData(const CString& folder, CString& path, CString* error) const;
 
 private:
     long m_REGIONCODE = 0;
@@ -276,7 +309,11 @@ private:
     const CCorrection* m_Correction = nullptr;
 };
 
-class QOR_CONTROLAC_API CCorrectionAppendixArray : public _smart_array_t<CCorrectionAppendix> {};
+class QOR_CONTROLAC_API CCorrectionAppendixArray : public _smart_array_t<CCorrectionAppendix> {
+public:
+    /// The appendix with this region and identifier; empty when none. (QorAC)
+    _smart_ptr_t<CCorrectionAppendix> GetByID(const long& region, const CGuid& id) const;
+};
 
 class QOR_CONTROLAC_API CCorrectionAppendixData : public CCorrectionAppendixArray {
 public:
@@ -291,6 +328,8 @@ public:
     const CCorrection& GetCorrection() const { return m_Correction; }
     /// Lets go of every appendix. (QorAC)
     void ClearData();
+    /// Reads the correction's appendices without their content. (QorAC)
+    int LoadCorrectionAppendixData(CDatabase& database, CString* error);
 
 private:
     const CCorrection& m_Correction;

@@ -28,6 +28,10 @@ class CRegion;
 class CScheme;
 }  // namespace SCHEME
 
+/// The sex items of participants and of corrections' old and new values, one table for the
+/// process. (QorUseLoad)
+QOR_CONTROLAC_API const CEnum& ParticipantSexTexts();
+
 class QOR_CONTROLAC_API CParticipant {
 public:
     CParticipant()
@@ -114,6 +118,8 @@ public:
     const RBD::CArea* GetArea() const { return m_Area; }
     void SetArea(const RBD::CArea* value) { m_Area = value; }
     const RBD::CRegion* GetRegion() const { return m_Region; }
+    /// InitParticipant takes the school's region, else the register's; this sets one directly.
+    void SetRegion(const RBD::CRegion* value) { m_Region = value; }
     const SCHEME::CRegion* GetRegionFinish() const { return m_RegionFinish; }
     const CEnum::CItem* GetParticipantSex() const { return m_ParticipantSex; }
     const CEnum::CItem* GetGraduateCategory() const { return m_GraduateCategory; }

@@ -8,8 +8,12 @@
 #include "_non_copyable_t.h"
 #include "_smart_array_t.h"
 
+class CDatabase;
+class CRecordset;
+class CResultAnnihilatorArray;
 namespace RBD {
 class CRegion;
+class CRegionArray;
 }  // namespace RBD
 
 class QOR_CONTROLAC_API CResultAnnihilator : public _non_copyable_t {
@@ -19,6 +23,13 @@ public:
 
     /// Values back to empty, codes and mark to 0, region to null. (QorAC)
     void ClearData();
+    /// Reads the row's columns of ac_ResultAnnihilators from `column` on (AnnihilatorID, REGION,
+    /// Surname, Name, SecondName, DocumentSeries, DocumentNumber, Description, SubjectName,
+    /// ExamDate, SubjectCode, Mark100) and advances `column` past them; `flag` is set when the
+    /// row holds none. (QorAC)
+    int LoadResultAnnihilator(long& column, CRecordset& rs, int& flag, CString* error);
+    /// Points the row at its region. (QorAC)
+    int InitResultAnnihilator(const RBD::CRegionArray& regions, CString* error);
 
     long GetREGIONCODE() const { return m_REGIONCODE; }
     void SetREGIONCODE(const long& value) { m_REGIONCODE = value; }
@@ -45,6 +56,8 @@ public:
     const RBD::CRegion* GetREGION() const { return m_REGION; }
 
 private:
+    friend class CResultAnnihilatorArray;
+
     CGuid m_ID;
     long m_REGIONCODE = 0;
     CString m_Surname;
@@ -60,9 +73,21 @@ private:
     const RBD::CRegion* m_REGION = nullptr;
 };
 
+/// The rows of one group of results offered for annulment, the group named by its identifier.
 class QOR_CONTROLAC_API CResultAnnihilatorArray : public _smart_array_t<CResultAnnihilator> {
 public:
     CResultAnnihilatorArray() : m_ID(CString()) {}
+
+    CGuid GetID() const { return m_ID; }
+    void SetID(const CGuid& value) { m_ID = value; }
+
+    /// Reads the stored rows of the group, in their order. (QorAC)
+    int LoadResultAnnihilatorArray(CDatabase& database, CString* error);
+    /// Replaces the group's stored rows by these, in the caller's transaction; the group and
+    /// rows without an identifier get new ones. (QorAC)
+    int StoreResultAnnihilatorArray(CDatabase& database, CString* error);
+    /// Points every row at its region. (QorAC)
+    int InitResultAnnihilatorArray(const RBD::CRegionArray& regions, CString* error);
 
 private:
     CGuid m_ID;

@@ -10,8 +10,12 @@
 #include "_non_copyable_t.h"
 #include "_smart_ptr_t.h"
 
+class CDatabase;
+class CRecordset;
+struct UNSTICKER;
 namespace RBD {
 class CRegion;
+class CRegionArray;
 }  // namespace RBD
 
 class QOR_CONTROLAC_API CUnsticker : public _non_copyable_t {
@@ -27,6 +31,23 @@ public:
 
     /// Values back to empty, pointers to null. (QorAC)
     void ClearData();
+    /// Takes the plain values; the pointers stay. (QorAC)
+    CUnsticker& operator=(const UNSTICKER& values);
+
+    /// Reads the unsticking's columns of ac_Unsticks from `column` on (REGION, UnstickID,
+    /// HumanTestFK, OldParticipantFK, NewParticipantFK) and advances `column` past them; `flag`
+    /// is set when the row holds none. (QorAC)
+    int LoadUnsticker(long& column, CRecordset& rs, int& flag, CString* error);
+    /// Reads the stored unsticking with the identifier it holds; one that is not stored fails.
+    /// (QorAC)
+    int ReloadUnsticker(CDatabase& database, CString* error);
+    /// Stores the unsticking in the caller's transaction, under a new identifier when it has
+    /// none. (QorAC)
+    int InsertUnsticker(CDatabase& database, CString* error);
+    /// Removes the stored unsticking; one that is not stored fails. (QorAC)
+    int DeleteUnsticker(CDatabase& database, CString* error) const;
+    /// Points the unsticking at its region. (QorAC)
+    int InitUnsticker(const RBD::CRegionArray& regions, CString* error);
 
     long GetREGIONCODE() const { return m_REGIONCODE; }
     CGuid GetUnstickerID() const { return m_UnstickerID; }

@@ -48,6 +48,24 @@ TEST(CancellationRecords, UnknownConditionLeavesTheRecordAsItWas) {
     EXPECT_EQ(cancellation.GetCondition()->code, 30);
 }
 
+TEST(CancellationRecords, InputCanBeCompletedBeforeProcessing) {
+    struct Row {
+        long condition;
+        int canComplete;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {10, 1}, {12, 1}, {20, 0}, {30, 0}, {32, 0}, {100, 0}, {101, 0}, {103, 0},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        CCancellation cancellation;
+        cancellation.SetConditionCode(row.condition);
+        EXPECT_EQ(cancellation.CanCompleteInputCL(), row.canComplete) << row.condition;
+    }
+    EXPECT_EQ(CCancellation().CanCompleteInputCL(), 0);
+}
+
 TEST(CancellationRecords, ResultDefaultsAndCommentCheck) {
     CANCELLATIONRESULT result;
     EXPECT_EQ(result.ResultCode, 0);

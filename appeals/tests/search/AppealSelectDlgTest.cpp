@@ -217,7 +217,7 @@ TEST_F(AppealSelect, RegionAnyOrUnknownLeavesOnlyTheAllEntriesAndStoresZero) {
 }
 
 TEST_F(AppealSelect, ChoosingARegionAndAnAreaCascades) {
-    RunModal(dialog, [&] {
+    const auto result = RunModal(dialog, [&] {
         Choose(Dlg::IdRegion, "77 - Москва");
         EXPECT_EQ(dialog.selector.GetRegionCode(), 77);
         EXPECT_EQ(Entries(Dlg::IdArea),
@@ -236,6 +236,7 @@ TEST_F(AppealSelect, ChoosingARegionAndAnAreaCascades) {
         // Lists write into the filter at once, so a cancelled run leaves their values.
         QTest::keyClick(&dialog, Qt::Key_Escape);
     });
+    EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(dialog.selector.GetRegionCode(), 50);
 }
 

@@ -192,7 +192,7 @@ protected:
     CParticipantFoundDlg dialog;
 };
 
-TEST_F(FoundParticipants, ColumnsAndRowsInTheArraysOrder) {
+TEST_F(FoundParticipants, ColumnsAndRowsInTheArraysOrderASchoolNotFoundShownEmpty) {
     EXPECT_EQ(dialog.GetTemplateId(), 5025u);
     EXPECT_EQ(QorTest::ToQt("Выбор найденного участника"), dialog.windowTitle());
     RunModal(dialog, [&] {
@@ -205,9 +205,12 @@ TEST_F(FoundParticipants, ColumnsAndRowsInTheArraysOrder) {
             {"000101 - Гимназия №2", "Иванова", "Мария", "Петровна", "",     "777"},
         };
         // clang-format on
+        const int widths[] = {80, 80, 80, 80, 40, 80};
         ASSERT_EQ(list->GetColumnCount(), 6);
-        for (int column = 0; column < 6; ++column)
+        for (int column = 0; column < 6; ++column) {
             EXPECT_EQ(list->GetHeaderText(column), headings[column]) << column;
+            EXPECT_EQ(list->columnWidth(column), widths[column]) << column;
+        }
         ASSERT_EQ(list->GetItemCount(), 3);
         for (int row = 0; row < 3; ++row) {
             EXPECT_EQ(list->GetItemData(row),

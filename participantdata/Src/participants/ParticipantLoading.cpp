@@ -34,12 +34,6 @@ namespace {
 // Conditions from 100 on are final in the appeal and correction condition tables.
 constexpr long kFinalCondition = 100;
 
-/// The sex table of the appeal dialogs.
-const CEnum& SexTable() {
-    static const CEnum table = CEnum::CItem(0, "Мужской") | CEnum::CItem(1, "Женский");
-    return table;
-}
-
 const CEnum::CItem* ItemOf(const CEnum& table, long code) {
     for (const CEnum::CItem& item : table) {
         if (item.code == code)
@@ -106,6 +100,11 @@ int CountsAny(CDatabase& database, const CString& sql, const std::vector<CDataba
 }
 
 }  // namespace
+
+const CEnum& ParticipantSexTexts() {
+    static const CEnum table = CEnum::CItem(0, "Мужской") | CEnum::CItem(1, "Женский");
+    return table;
+}
 
 namespace QorUseLoad {
 
@@ -200,7 +199,7 @@ int CParticipant::InitParticipant(const SCHEME::CScheme& scheme, const RBD::CReg
     m_Region = m_School && m_School->GetRegion() ? m_School->GetRegion() : m_REGION;
     m_RegionFinish =
         scheme.GetRegions() ? scheme.GetRegions()->GetByCode(m_REGIONCODEFinish).get() : nullptr;
-    m_ParticipantSex = ItemOf(SexTable(), m_ParticipantSexCode);
+    m_ParticipantSex = ItemOf(ParticipantSexTexts(), m_ParticipantSexCode);
     m_GraduateCategory = GraduateCategories::Instance().Find(m_GraduateCategoryCode);
     if (m_HumanTests) {
         for (const _smart_ptr_t<CHumanTest>& test : *m_HumanTests) {
