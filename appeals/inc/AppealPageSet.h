@@ -28,6 +28,9 @@ enum Host { ProcessDialog, SubmitDialog, ViewDialog };
 /// is offered for; the view dialog shows a final interview's own task page.
 QOR_CONTROLAC_API std::vector<Kind> PageSet(Host host, long appealType, long testTypeCode);
 
+/// The template a page of `kind` is created from.
+QOR_CONTROLAC_API unsigned TemplateId(Kind kind);
+
 /// What a page is made with.
 struct Objects {
     SCHEME::CScheme* scheme = nullptr;

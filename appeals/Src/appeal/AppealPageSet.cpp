@@ -1,5 +1,6 @@
 #include "AppealPageSet.h"
 
+#include "CAppealBarcodePage.h"
 #include "CAppealDataPage.h"
 
 namespace AppealPages {
@@ -12,6 +13,23 @@ std::vector<Kind> PageSet(Host host, long appealType, long testTypeCode) {
     if (appealType == 2)
         kinds.push_back(Decision);
     return kinds;
+}
+
+unsigned TemplateId(Kind kind) {
+    switch (kind) {
+        case Barcode:
+            return 5011;
+        case Appendix:
+        case NewAppendix:
+            return 29006;
+        case Task:
+            return 5010;
+        case FinalInterviewTask:
+            return 15013;
+        case Decision:
+            return 5015;
+    }
+    return 0;
 }
 
 namespace {
@@ -30,8 +48,17 @@ void SetFactory(Factory factory) {
 CAppealDataPage* Create(Kind kind, int readOnly, const Objects& objects) {
     if (const Factory& factory = CurrentFactory())
         return factory(kind, readOnly, objects);
-    // The tab pages join the library with their own layer; until then no page is made.
-    return nullptr;
+    switch (kind) {
+        case Barcode: {
+            auto* page = new CAppealBarcodePage(objects.scheme, objects.regionArray,
+                                                objects.connection, readOnly);
+            page->settings = objects.settings;
+            return page;
+        }
+        default:
+            // The other tab pages join the library with their layer; until then none is made.
+            return nullptr;
+    }
 }
 
 }  // namespace AppealPages

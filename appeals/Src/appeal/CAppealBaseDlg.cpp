@@ -240,7 +240,7 @@ void CAppealBaseDlg::AddPages(const std::vector<AppealPages::Kind>& kinds,
             continue;
         page->SetWindowType(objects.windowType);
         pages.push_back(page);
-        page->Create(0, this);
+        page->Create(AppealPages::TemplateId(kind), this);
     }
 }
 
