@@ -81,8 +81,10 @@ void CAppealSubmitDlg::OnChangeComment() {
     // Whatever happens below, the chat's messages go back to the stored thread: a message
     // stored is shown from the record, one not stored is read from the edit again next time.
     auto restore = [&] {
+        // An appeal without a thread yet: an empty chat, not whatever was read last.
+        const CString stored = appeal->GetAppealComment();
         CString ignored;
-        chat.Read(appeal->GetAppealComment(), &ignored);
+        chat.Read(stored.IsEmpty() ? CString("<chat></chat>") : stored, &ignored);
     };
     try {
         result.SetAppealCommentStruct(chat.GetXmlText());

@@ -161,6 +161,26 @@ TEST_F(AppealDecisionDlgs, SubmitStoresTheCommentOnceInTheCurrentCondition) {
     EXPECT_EQ(notifier.Boxes().back().text, "Комментарий успешно внесен в базу данных.");
 }
 
+TEST_F(AppealDecisionDlgs, SubmitRetriedAfterAFailedStoreStoresOneMessage) {
+    const _smart_ptr_t<CAppeal> appeal = NewAppeal(WrittenExamID, AppealUtils::AppealOnResult, 12);
+    ASSERT_TRUE(appeal);
+    CAppealSubmitDlg dialog;
+    Host(dialog, *appeal);
+    dialog.InitDialog();
+    QorTest::RunModal(dialog, [&] {
+        Type(&dialog, "Повтор");
+        connection->Close();  // the store fails
+        Click(&dialog, CAppealSubmitDlg::IdChangeComment);
+        EXPECT_TRUE(StoredComment(*appeal).IsEmpty());
+        CString error;
+        ASSERT_EQ(connection->Open(&error), 1) << error.GetString();
+        Click(&dialog, CAppealSubmitDlg::IdChangeComment);
+    });
+    EXPECT_EQ(Messages(StoredComment(*appeal)), std::vector<CString>{"Повтор"});
+    ASSERT_GE(notifier.Boxes().size(), 2u);
+    EXPECT_EQ(notifier.Boxes().back().text, "Комментарий успешно внесен в базу данных.");
+}
+
 TEST_F(AppealDecisionDlgs, SubmitNewAppendixesStayForTheHostAndReviewTexts) {
     const _smart_ptr_t<CAppeal> appeal = NewAppeal(WrittenExamID, AppealUtils::AppealOnResult, 12);
     ASSERT_TRUE(appeal);
