@@ -14,9 +14,20 @@ XmlDocPtr ParseXmlPart(std::string_view bytes, std::string_view name) {
     text.Format("Часть книги '%.*s' повреждена.", static_cast<int>(name.size()), name.data());
     if (bytes.size() > static_cast<size_t>(INT32_MAX))
         throw SheetFailure(text);
-    XmlDocPtr doc(xmlReadMemory(
-        bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT));
+    xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
+    if (!ctxt)
+        throw SheetFailure(text);
+    xmlCtxtUseOptions(
+        ctxt, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT);
+    // No part of ours has ID or IDREF attributes: looking each attribute up costs a good share
+    // of the parse.
+    ctxt->loadsubset |= XML_SKIP_IDS;
+    xmlParseDocument(ctxt);
+    XmlDocPtr doc(ctxt->wellFormed ? ctxt->myDoc : nullptr);
+    if (!ctxt->wellFormed)
+        xmlFreeDoc(ctxt->myDoc);
+    ctxt->myDoc = nullptr;
+    xmlFreeParserCtxt(ctxt);
     if (!doc || !xmlDocGetRootElement(doc.get()))
         throw SheetFailure(text);
     // Workbook parts never need a DTD; one is only ever there to declare entities.
