@@ -8,6 +8,7 @@
 #include "_smart_array_t.h"
 
 class CAppealAppendix;
+class CAppealAppendixArray;
 class CAppealDataPage;
 class CConnectionDB;
 class CKorvaneSettings;
@@ -38,7 +39,7 @@ struct Objects {
     CConnectionDB* connection = nullptr;
     CKorvaneSettings* settings = nullptr;
     long windowType = 1;
-    _smart_array_t<CAppealAppendix>* newAppendixes = nullptr;
+    CAppealAppendixArray* newAppendixes = nullptr;
 };
 
 using Factory = std::function<CAppealDataPage*(Kind kind, int readOnly, const Objects&)>;

@@ -53,5 +53,5 @@ protected:
     SCHEME::CScheme* scheme = nullptr;
     RBD::CRegionArray* regionArray = nullptr;
     CKorvaneSettings* settings = nullptr;
-    _smart_array_t<CAppealAppendix> newAppendixes;
+    CAppealAppendixArray newAppendixes;
 };

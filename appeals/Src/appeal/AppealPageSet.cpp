@@ -1,7 +1,12 @@
 #include "AppealPageSet.h"
 
+#include "CAppealAppendixPage.h"
 #include "CAppealBarcodePage.h"
 #include "CAppealDataPage.h"
+#include "CAppealDecisionPage.h"
+#include "CAppealFinalInterviewTaskPage.h"
+#include "CAppealNewAppendixPage.h"
+#include "CAppealTaskPage.h"
 
 namespace AppealPages {
 
@@ -55,10 +60,30 @@ CAppealDataPage* Create(Kind kind, int readOnly, const Objects& objects) {
             page->settings = objects.settings;
             return page;
         }
-        default:
-            // The other tab pages join the library with their layer; until then none is made.
-            return nullptr;
+        case Appendix: {
+            auto* page = new CAppealAppendixPage(objects.scheme, objects.regionArray,
+                                                 objects.connection, readOnly);
+            page->settings = objects.settings;
+            return page;
+        }
+        case NewAppendix: {
+            auto* page = new CAppealNewAppendixPage(objects.scheme, objects.regionArray,
+                                                    objects.connection, readOnly);
+            page->settings = objects.settings;
+            page->newAppendixes = objects.newAppendixes;
+            return page;
+        }
+        case Task:
+            return new CAppealTaskPage(objects.scheme, objects.regionArray, objects.connection,
+                                       readOnly);
+        case FinalInterviewTask:
+            return new CAppealFinalInterviewTaskPage(objects.scheme, objects.regionArray,
+                                                     objects.connection, readOnly);
+        case Decision:
+            return new CAppealDecisionPage(objects.scheme, objects.regionArray,
+                                           objects.connection, readOnly);
     }
+    return nullptr;
 }
 
 }  // namespace AppealPages

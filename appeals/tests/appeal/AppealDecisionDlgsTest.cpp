@@ -3,10 +3,14 @@
 // through appeals, and the page sets by dialog and appeal type.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QtTest/QTest>
 
 #include "AppealDialogFixture.h"
 #include "AppealPageSet.h"
+#include "CAppealAppendix.h"
+#include "CAppealDataPage.h"
 #include "CAppealProcessDlg.h"
 #include "CAppealSubmitDlg.h"
 #include "CAppealViewDlg.h"
@@ -61,6 +65,33 @@ TEST(AppealPageSets, ByDialogAndAppealType) {
     // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(PageSet(c.host, c.type, c.testType), c.pages) << c.host << " " << c.type;
+}
+
+// Each kind a page set names is made as its own page, so no listed tab is left out.
+TEST(AppealPageSets, EveryKindIsMadeAsItsPage) {
+    using namespace AppealPages;
+    QorTest::App();
+    CAppealAppendixArray newAppendixes;
+    Objects objects;
+    objects.newAppendixes = &newAppendixes;
+    // clang-format off
+    const struct { Kind kind; const char* name; } cases[] = {
+        {Barcode,            "Имена файлов, номера изображений и штрих-коды"},
+        {Appendix,           "Приложения"},
+        {NewAppendix,        "Новые приложения"},
+        {Task,               nullptr},
+        {FinalInterviewTask, nullptr},
+        {Decision,           nullptr},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        std::unique_ptr<CAppealDataPage> page(Create(c.kind, 0, objects));
+        ASSERT_NE(page, nullptr) << c.kind;
+        if (c.name)
+            EXPECT_EQ(page->PageName(), CString(c.name)) << c.kind;
+        else
+            EXPECT_NE(page->PageName(), CString("Page")) << c.kind;
+    }
 }
 
 class AppealDecisionDlgs : public AppealDialogTest::AppealDb {
