@@ -60,7 +60,7 @@ public:
     ~CExpertSelectDlg() override;
 
     void SetAppealDecision(CAppealDecision* value) { decision = value; }
-    void SetAppeal(CAppeal* value) { appeal = value; }
+    void SetAppeal(const CAppeal* value) { appeal = value; }
 
     void EnableExpertWindows(int enable);
     void DisplayWindow();
@@ -73,7 +73,7 @@ public:
     CAppealDecision* decision = nullptr;
     std::vector<std::unique_ptr<ExpertInfo>> experts;
     long windowType;
-    CAppeal* appeal = nullptr;
+    const CAppeal* appeal = nullptr;
     int readOnly;
     int noExpert = 0;
     int noDecisionData = 0;

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <algorithm>
@@ -18,7 +20,9 @@
 #include "AppealScheme.h"
 #include "AppealUtils.h"
 #include "CAppeal.h"
+#include "CConflictComissionPage.h"
 #include "CConnectionDB.h"
+#include "CReportCtrl.h"
 #include "CExpertSelectDlg.h"
 #include "DbTestServer.h"
 #include "DialogItems.h"
@@ -92,8 +96,9 @@ protected:
             Clean();
     }
     void Clean() {
-        DbTest::Exec(db, "DELETE FROM dbo.ac_AppealExperts WHERE REGION = ?",
-                     {CDatabaseParam(region)});
+        for (long r : {region, region + 1})
+            DbTest::Exec(db, "DELETE FROM dbo.ac_AppealExperts WHERE REGION = ?",
+                         {CDatabaseParam(r)});
         DbTest::Exec(db, "DELETE FROM dbo.rbd_Experts WHERE REGION = ?", {CDatabaseParam(region)});
     }
 
@@ -436,6 +441,116 @@ TEST_F(ExpertSelectDb, ReadOnlyDisablesSearchOkAndTheBox) {
     // Without its appeal the dialog shows nothing.
     Dlg orphan(nullptr, connection.get(), 2, 0);
     EXPECT_EQ(orphan.DoModal(), -1);
+}
+
+// ---- the conflict commission page -----------------------------------------------------------
+
+class CommissionPageDb : public ExpertSelectDb {
+protected:
+    /// A commission row of the appeal stored directly.
+    void StoreRow(const CAppeal& appeal, long rowRegion, const char* name, const char* number) {
+        ASSERT_TRUE(DbTest::Exec(
+            db,
+            "INSERT INTO dbo.ac_AppealExperts (REGION, AppealID, ExpertName, ExpertID,"
+            " DecisionNumber, DecisionDate) VALUES (?, CAST(? AS uuid), ?, CAST(? AS uuid), ?,"
+            " '2026-06-05')",
+            {CDatabaseParam(rowRegion), CDatabaseParam(appeal.GetAppealID().AsText()),
+             CDatabaseParam(name), CDatabaseParam(AppealTest::RegionFixture::NewId()),
+             CDatabaseParam(number)}));
+    }
+    std::unique_ptr<CConflictComissionPage> MakePage(const CAppeal& appeal, int readOnly = 0) {
+        auto page = std::make_unique<CConflictComissionPage>(nullptr, nullptr, connection.get(),
+                                                             readOnly, &appeal);
+        EXPECT_TRUE(page->Create(CConflictComissionPage::IDD, nullptr));
+        page->UpdatePage(&appeal);
+        return page;
+    }
+    static std::vector<std::vector<CString>> Rows(const CReportCtrl& list) {
+        std::vector<std::vector<CString>> rows;
+        std::vector<CString> headings;
+        for (int c = 0; c < list.GetColumnCount(); ++c)
+            headings.push_back(list.GetHeaderText(c));
+        rows.push_back(headings);
+        for (int r = 0; r < list.GetItemCount(); ++r) {
+            std::vector<CString> row;
+            for (int c = 0; c < list.GetColumnCount(); ++c)
+                row.push_back(list.GetItemText(r, c));
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    static void Press(CConflictComissionPage& page, UINT id) {
+        static_cast<QPushButton*>(page.GetDlgItem(id))->click();
+    }
+};
+
+TEST_F(CommissionPageDb, ColumnsFollowTheAppealTypeRowsShowInReverseOrder) {
+    auto onResult = NewAppeal(1);
+    // Rows of two regions under one appeal: the load gives them by name, the list reversed.
+    StoreRow(*onResult, region, "Алексеев Пётр Ильич Четвёртый", "");
+    StoreRow(*onResult, region + 1, "Борисов Иван", "");
+    auto page = MakePage(*onResult);
+    EXPECT_EQ(Rows(*page->list), (std::vector<std::vector<CString>>{
+                                     {"Фамилия", "Имя", "Отчество"},
+                                     {"Борисов", "Иван", ""},
+                                     {"Алексеев", "Пётр", "Ильич"},
+                                 }));
+    EXPECT_EQ(page->PageName(), "Информация об эксперте");
+    EXPECT_FALSE(page->GetDlgItem(CConflictComissionPage::IdProcess)->isVisibleTo(page.get()));
+
+    auto onProcedure = NewAppeal(2);
+    StoreRow(*onProcedure, region, "", "2-АП/7");
+    auto procedure = MakePage(*onProcedure);
+    EXPECT_EQ(Rows(*procedure->list), (std::vector<std::vector<CString>>{
+                                          {"Номер протокола", "Дата решения"},
+                                          {"2-АП/7", "05.06.2026"},
+                                      }));
+}
+
+TEST_F(CommissionPageDb, AddGoesThroughTheExpertDialogOncePerAppeal) {
+    auto appeal = NewAppeal(2);
+    auto page = MakePage(*appeal);
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<CExpertSelectDlg*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        SetWindowText(dialog->GetDlgItem(Dlg::IdDecisionNumber), "15");
+        Click(*dialog, IDOK);
+    });
+    Press(*page, CConflictComissionPage::IdAdd);
+    EXPECT_EQ(page->list->GetItemCount(), 1);
+    EXPECT_EQ(page->list->GetItemText(0, 0), "15");
+    Press(*page, CConflictComissionPage::IdAdd);
+    EXPECT_EQ(BoxTexts(notifier),
+              (std::vector<CString>{"Данные успешно введены.", "Уже есть назначенный эксперт."}));
+}
+
+TEST_F(CommissionPageDb, RemoveNeedsASelectedRowAndDeletesAtOnce) {
+    // clang-format off
+    const struct { long type; const char* name; const char* number; const char* none; const char* done; } cases[] = {
+        {1, "Иванов Иван Иванович", "", "Выберите эксперта для удаления.", "Эксперт 'Иванов Иван Иванович' успешно удален."},
+        {2, "", "2-АП/9", "Выберите протокол для удаления.", "Решение '2-АП/9' успешно удалено."},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        Platform::RecordingNotifier boxes;
+        auto appeal = NewAppeal(c.type);
+        StoreRow(*appeal, region, c.name, c.number);
+        auto page = MakePage(*appeal);
+        page->list->SetSelectionMark(-1);
+        Press(*page, CConflictComissionPage::IdRemove);
+        page->list->SetSelectionMark(0);
+        Press(*page, CConflictComissionPage::IdRemove);
+        EXPECT_EQ(BoxTexts(boxes), (std::vector<CString>{c.none, c.done}));
+        EXPECT_EQ(page->list->GetItemCount(), 0);
+        EXPECT_TRUE(Stored(appeal->GetAppealID()).empty());
+    }
+}
+
+TEST_F(CommissionPageDb, ReadOnlyDisablesAddAndRemove) {
+    auto appeal = NewAppeal(1);
+    auto page = MakePage(*appeal, 1);
+    EXPECT_FALSE(page->GetDlgItem(CConflictComissionPage::IdAdd)->isEnabled());
+    EXPECT_FALSE(page->GetDlgItem(CConflictComissionPage::IdRemove)->isEnabled());
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ struct Statements {
     const char* countByRegion;
     /// region, appeal, name, expert, number, date text "yyyymmdd" or NULL.
     const char* insert;
+    /// One row (region, appeal, expert).
+    const char* remove;
 };
 
 inline const Statements& For(const CDbDialect& dialect) {
@@ -56,6 +58,8 @@ inline const Statements& For(const CDbDialect& dialect) {
         "INSERT INTO ac_AppealExperts\n"
         "    (REGION, AppealID, ExpertName, ExpertID, DecisionNumber, DecisionDate)\n"
         "VALUES(?, ?, ?, ?, ?, CONVERT(DATETIME, ?, 112))",
+        "DELETE FROM ac_AppealExperts\r\n WHERE Region = ? AND AppealID = ? AND\r\n       ExpertID "
+        "= ?",
     };
     static const Statements portable{
         "SELECT ae.REGION, ae.ExpertName, ae.ExpertID, ae.DecisionNumber, ae.DecisionDate"
@@ -80,6 +84,8 @@ inline const Statements& For(const CDbDialect& dialect) {
         "INSERT INTO dbo.ac_AppealExperts"
         " (REGION, AppealID, ExpertName, ExpertID, DecisionNumber, DecisionDate)"
         " VALUES (?, CAST(? AS uuid), ?, CAST(? AS uuid), ?, to_timestamp(?, 'YYYYMMDD'))",
+        "DELETE FROM dbo.ac_AppealExperts WHERE REGION = ? AND AppealID = CAST(? AS uuid)"
+        " AND ExpertID = CAST(? AS uuid)",
     };
     return dialect.AsWrittenOr(sqlServer, portable);
 }
