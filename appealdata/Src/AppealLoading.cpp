@@ -32,12 +32,14 @@ constexpr const char* kAppealColumns[] = {
     "AppealCondition", "WorkStationCode", "AppealComment", "HumanTestOld", "SessionID",
     "CreateDate", "InProcess", "UpdateDate",
 };
-constexpr const char* kStateColumns[] = {"Blocked", "PreviousAppeals", "PreviousRechecks"};
-constexpr const char* kIdentityColumns[] = {"ObjectType"};
+constexpr const char* kBlockedColumns[] = {"Blocked"};
+constexpr const char* kCountColumns[] = {"PreviousAppeals", "PreviousRechecks"};
+constexpr const char* kIdentityColumns[] = {"AppealID", "REGION", "ObjectType"};
 // clang-format on
 
 constexpr ColumnLayout kAppealLayout = Layout(kAppealColumns, 1);
-constexpr ColumnLayout kStateLayout = Layout(kStateColumns, 0);
+constexpr ColumnLayout kBlockedLayout = Layout(kBlockedColumns, 0);
+constexpr ColumnLayout kCountLayout = Layout(kCountColumns, 0);
 constexpr ColumnLayout kIdentityLayout = Layout(kIdentityColumns, 0);
 
 CString SelectList(const char* alias, const char* const* names, long count) {
@@ -77,19 +79,22 @@ long WindowMask(int windowType) {
     }
 }
 
-/// The chained row of the appeal list; `where` is built in code from fixed conditions.
+/// The chained row of the appeal list, in the order the dialogs' own statements give it: the
+/// appeal, its block text, the library's counts, the identity, the decision, the participant.
+/// `where` is built in code from fixed conditions.
 CString AppealQuery(const CString& where) {
     CString sql = "SELECT " + SelectList("a", kAppealColumns) +
-                  ",\n CASE WHEN EXISTS (SELECT 1 FROM dbo.rt_Blocks AS b"
-                  " WHERE b.TableID = '[ac_Appeals]' AND b.ObjectID = a.AppealID"
-                  " AND b.CloseTime IS NULL) THEN 1 ELSE 0 END AS Blocked,\n"
+                  ",\n (SELECT COALESCE(s.IPAddress, '') || ': ' || b.BlockTime"
+                  " FROM dbo.rt_Blocks AS b LEFT JOIN dbo.rt_Sessions AS s"
+                  " ON s.SessionID = b.SessionFK WHERE b.TableID = '[ac_Appeals]'"
+                  " AND b.ObjectID = a.AppealID AND b.CloseTime IS NULL LIMIT 1) AS Blocked,\n"
                   " (SELECT CAST(COUNT(*) AS int) FROM dbo.ac_Appeals AS o"
                   " WHERE o.HumanTestFK = a.HumanTestFK AND o.AppealID <> a.AppealID"
                   " AND o.AppealType IN (1, 2)) AS PreviousAppeals,\n"
                   " (SELECT CAST(COUNT(*) AS int) FROM dbo.ac_Appeals AS o"
                   " WHERE o.HumanTestFK = a.HumanTestFK AND o.AppealID <> a.AppealID"
                   " AND o.AppealType IN (3, 4)) AS PreviousRechecks,\n"
-                  " i.ObjectType, " +
+                  " i.AppealID, i.REGION, i.ObjectType, " +
                   SelectList("d", kDecisionColumns) + ",\n " +
                   QorUseLoad::ParticipantSelectList("p") +
                   "\n FROM dbo.ac_Appeals AS a"
@@ -107,6 +112,23 @@ CString AppealQuery(const CString& where) {
     return sql;
 }
 
+/// Reads the appeal of a row of AppealQuery, then its decision and participant chained after it.
+int LoadAppealRow(CAppeal& appeal, CRecordset& rs, CString* error) {
+    long column = 0;
+    int flag = 0;
+    if (!appeal.LoadAppeal(column, rs, flag, error))
+        return 0;
+    int absent = 0;
+    if (!appeal.GetDecision()->LoadAppealDecisionData(column, rs, absent, error))
+        return 0;
+    _smart_ptr_t<CParticipant> participant(new CParticipant());
+    absent = 0;
+    if (!participant->LoadParticipant(column, rs, absent, error, 1))
+        return 0;
+    appeal.SetParticipant(absent ? _smart_ptr_t<CParticipant>() : participant);
+    return 1;
+}
+
 /// Runs the appeal query and reads each row's appeal, then its sub-records.
 int LoadAppeals(CAppealArray& appeals, const CString& where,
                 const std::vector<CDatabaseParam>& params, CDatabase& database, CString* error,
@@ -116,9 +138,7 @@ int LoadAppeals(CAppealArray& appeals, const CString& where,
         database, AppealQuery(where), params,
         [&](CRecordset& rs) {
             _smart_ptr_t<CAppeal> appeal(new CAppeal());
-            long column = 0;
-            int flag = 0;
-            if (!appeal->LoadAppeal(column, rs, flag, error))
+            if (!LoadAppealRow(*appeal, rs, error))
                 return false;
             loaded.push_back(appeal);
             return true;
@@ -164,13 +184,28 @@ int CAppeal::LoadAppeal(long& column, CRecordset& rs, int& flag, CString* error)
     m_InProcess = ToDate(row.TimeStamp());
     m_UpdateDate = ToDate(row.TimeStamp());
 
-    int none = 0;
-    if (row.Begin(kStateLayout, none, error) == CRowReader::Failed)
-        return 0;
-    m_Blocked = row.Int();
-    m_BlockedText = m_Blocked ? AppealConditionTexts().ByCode(103)->name : CString();
-    m_PreviousAppeals = row.Long();
-    m_PreviousRechecks = row.Long();
+    // The station holding the block and since when; NULL when nobody holds it.
+    int free = 0;
+    switch (row.Begin(kBlockedLayout, free, error)) {
+        case CRowReader::Failed:
+            return 0;
+        case CRowReader::Absent:
+            m_Blocked = 0;
+            m_BlockedText.Empty();
+            break;
+        case CRowReader::Read:
+            m_Blocked = 1;
+            m_BlockedText = row.Text();
+            break;
+    }
+    // The library's own list counts earlier appeals; a dialog's statement need not.
+    if (row.Check(kCountLayout, nullptr)) {
+        int none = 0;
+        if (row.Begin(kCountLayout, none, error) == CRowReader::Failed)
+            return 0;
+        m_PreviousAppeals = row.Long();
+        m_PreviousRechecks = row.Long();
+    }
 
     int absent = 0;
     switch (row.Begin(kIdentityLayout, absent, error)) {
@@ -180,19 +215,10 @@ int CAppeal::LoadAppeal(long& column, CRecordset& rs, int& flag, CString* error)
             m_Identity = -1;
             break;
         case CRowReader::Read:
+            row.Skip(2);
             m_Identity = row.Long();
             break;
     }
-
-    absent = 0;
-    if (!m_Decision->LoadAppealDecisionData(column, rs, absent, error))
-        return 0;
-
-    _smart_ptr_t<CParticipant> participant(new CParticipant());
-    absent = 0;
-    if (!participant->LoadParticipant(column, rs, absent, error, 1))
-        return 0;
-    m_Participant = absent ? _smart_ptr_t<CParticipant>() : participant;
     return 1;
 }
 
@@ -246,10 +272,8 @@ int CAppeal::ReloadAppeal(CDatabase& database, long typeMask, CString* error) {
         [&](CRecordset& rs) {
             // Fresh sub-records, read for this appeal: copies made before keep the old ones.
             ClearData();
-            long column = 0;
-            int flag = 0;
             found = true;
-            return LoadAppeal(column, rs, flag, error) != 0;
+            return LoadAppealRow(*this, rs, error) != 0;
         },
         error);
     if (!ok)
@@ -305,8 +329,13 @@ CString CAppeal::GetQuery(const CString& filter, int windowType) {
     if (const long mask = WindowMask(windowType)) {
         where.Format("(%ld & (1 << a.AppealType)) <> 0", mask);
     }
-    if (!filter.IsEmpty())
-        where += (where.IsEmpty() ? "(" : " AND (") + filter + ")";
+    // Callers write their filter as a continuation (" AND AppealType IN (1, 2)") or whole.
+    CString condition = filter;
+    condition.Trim();
+    if (condition.Left(4).CompareNoCase("AND ") == 0)
+        condition = condition.Mid(4);
+    if (!condition.IsEmpty())
+        where += (where.IsEmpty() ? "(" : " AND (") + condition + ")";
     return AppealQuery(where);
 }
 

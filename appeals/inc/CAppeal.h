@@ -129,6 +129,8 @@ public:
     _smart_ptr_t<CParticipant> GetParticipant() const { return m_Participant; }
     void SetParticipant(const _smart_ptr_t<CParticipant>& value) { m_Participant = value; }
     _smart_ptr_t<CHumanTest> GetHumanTest() const { return m_HumanTest; }
+    /// InitAppeal picks the human test from the participant's; this sets one held elsewhere.
+    void SetHumanTest(const _smart_ptr_t<CHumanTest>& value) { m_HumanTest = value; }
     const RBD::CRegion* GetREGION() const { return m_REGION; }
     const CEnum::CItem* GetAppealType() const { return m_AppealType; }
     const CEnum::CItem* GetCondition() const { return m_Condition; }
@@ -162,8 +164,10 @@ public:
     /// Every value back to empty, codes 0, register pointers null, fresh empty sub-records,
     /// no participant or human test. (QorAC)
     void ClearData();
-    /// Reads the appeal's columns of the current row from `column` on: the appeal, its block
-    /// flag, identity, decision and participant. (QorAC)
+    /// Reads the appeal's columns of the current row from `column` on: the appeal (a.*), its
+    /// block text ("Blocked", NULL when free), the library's counts of earlier appeals when the
+    /// row has them, and the identity (i.*). The decision and the participant follow with their
+    /// own loaders. (QorAC)
     int LoadAppeal(long& column, CRecordset& rs, int& flag, CString* error);
     /// Points the appeal and everything it holds at the register, the scheme and the text
     /// tables; `sub` also the sub-records. (QorAC)
@@ -180,7 +184,8 @@ public:
     /// (QorAC)
     int CheckTasks(CString* error) const;
     /// The statement of the appeal list of a window type, filtered by `filter` (a condition of
-    /// the library's own, never outside text). (QorAC)
+    /// code's own, never outside text; a leading "AND" is allowed). Its row chains LoadAppeal,
+    /// LoadAppealDecisionData and LoadParticipant. (QorAC)
     static CString GetQuery(const CString& filter, int windowType);
 
 private:

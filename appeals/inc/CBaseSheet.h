@@ -81,6 +81,8 @@ public:
     const SCHEME::CDepartment* GetDepartment() const { return m_Department; }
     const SCHEME::CTestType* GetTestType() const { return m_TestType; }
     const SCHEME::CSubject* GetSubject() const { return m_Subject; }
+    /// The scheme links the subject on initialisation; this points at one held elsewhere.
+    void SetSubject(const SCHEME::CSubject* value) { m_Subject = value; }
     const CSheetValue* GetSheetValue() const { return m_SheetValue; }
 
 protected:

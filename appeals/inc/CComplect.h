@@ -33,6 +33,7 @@ public:
     CString GetBarcode_AB() const { return m_Barcode_AB; }
     CString GetBarcode_C() const { return m_Barcode_C; }
     CString GetBarcode_R() const { return m_Barcode_R; }
+    void SetBarcode_R(const CString& value) { m_Barcode_R = value; }
     CString GetBarcode_D() const { return m_Barcode_D; }
     CGuid GetSheetFK_AB() const { return m_SheetFK_AB; }
     CGuid GetSheetFK_C() const { return m_SheetFK_C; }
@@ -46,6 +47,7 @@ public:
     CString GetExamDate() const { return m_ExamDate; }
     long GetZoneCode() const { return m_ZoneCode; }
     CString GetStuffCode() const { return m_StuffCode; }
+    void SetStuffCode(const CString& value) { m_StuffCode = value; }
     long GetVariantCode() const { return m_VariantCode; }
     int GetIsTom() const { return m_IsTom; }
     long GetComplectType() const { return m_ComplectType; }
@@ -53,8 +55,11 @@ public:
     _smart_ptr_t<CSheet_AB> GetSheet_AB() const { return m_Sheet_AB; }
     _smart_ptr_t<CSheet_E> GetSheet_C() const { return m_Sheet_C; }
     _smart_ptr_t<CSheet_R> GetSheet_R() const { return m_Sheet_R; }
+    void SetSheet_R(const _smart_ptr_t<CSheet_R>& value) { m_Sheet_R = value; }
     _smart_ptr_t<CSheet_E> GetSheet_D() const { return m_Sheet_D; }
+    void SetSheet_D(const _smart_ptr_t<CSheet_E>& value) { m_Sheet_D = value; }
     _smart_ptr_t<CSheet_R> GetSheet_RO() const { return m_Sheet_RO; }
+    void SetSheet_RO(const _smart_ptr_t<CSheet_R>& value) { m_Sheet_RO = value; }
     const RBD::CRegion* GetREGION() const { return m_REGION; }
     const SCHEME::CRegion* GetRegion() const { return m_Region; }
     const SCHEME::CDepartment* GetDepartment() const { return m_Department; }

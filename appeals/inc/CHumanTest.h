@@ -78,8 +78,11 @@ public:
     void SetHumanTestOld(const CGuid& value) { m_HumanTestOld = value; }
 
     _smart_ptr_t<CAnswersData> GetAnswers() const { return m_Answers; }
+    void SetAnswers(const _smart_ptr_t<CAnswersData>& value) { m_Answers = value; }
     _smart_ptr_t<CMarksData> GetMarks() const { return m_Marks; }
+    void SetMarks(const _smart_ptr_t<CMarksData>& value) { m_Marks = value; }
     _smart_ptr_t<CComplect> GetComplect() const { return m_Complect; }
+    void SetComplect(const _smart_ptr_t<CComplect>& value) { m_Complect = value; }
     _smart_ptr_t<CSubTest> GetSubTest() const { return m_SubTest; }
     const RBD::CRegion* GetREGION() const { return m_REGION; }
     const CParticipant* GetParticipant() const { return m_Participant; }
@@ -88,7 +91,10 @@ public:
     const SCHEME::CDepartment* GetDepartment() const { return m_Department; }
     const SCHEME::CTestType* GetTestType() const { return m_TestType; }
     const SCHEME::CSubject* GetSubject() const { return m_Subject; }
+    /// InitHumanTest finds the subject in the scheme; this points at one held elsewhere.
+    void SetSubject(const SCHEME::CSubject* value) { m_Subject = value; }
     const CTOvoExtendedData& GetTovoData() const { return m_TovoData; }
+    void SetTovoData(const CTOvoExtendedData& value) { m_TovoData = value; }
     /// The reserve at `index` for 0 to 9; an empty text otherwise.
     CString GetReserve(long index) const { return m_Reserves.Get(index); }
     /// The human test's own copy of the subject's mark scaling; null until set.

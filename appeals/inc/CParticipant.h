@@ -118,6 +118,8 @@ public:
     const RBD::CArea* GetArea() const { return m_Area; }
     void SetArea(const RBD::CArea* value) { m_Area = value; }
     const RBD::CRegion* GetRegion() const { return m_Region; }
+    /// InitParticipant takes the school's region, else the register's; this sets one directly.
+    void SetRegion(const RBD::CRegion* value) { m_Region = value; }
     const SCHEME::CRegion* GetRegionFinish() const { return m_RegionFinish; }
     const CEnum::CItem* GetParticipantSex() const { return m_ParticipantSex; }
     const CEnum::CItem* GetGraduateCategory() const { return m_GraduateCategory; }

@@ -3,6 +3,7 @@
 // The data of a computer-delivered exam form of a human test. Its default construction and
 // destruction are the participant data library's.
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "CString.h"
@@ -10,10 +11,12 @@
 
 class QOR_CONTROLAC_API CTOvoExtendedData {
 public:
-    /// One answer of the form as protocol printing reads it: a code and its texts.
+    /// One answer of the form as protocol printing reads it: its task number (the code) and
+    /// texts; an answer given as a table also carries its rows, by row key, one text a column.
     struct tovo_marks_data_t {
         int32_t code = 0;
         std::vector<CString> values;
+        std::map<int32_t, std::vector<CString>> rows;
     };
 
     CTOvoExtendedData();

@@ -5,6 +5,7 @@
 // order its default statement selects them, and reads the whole row. The constructors, the
 // default statements and the bindings are the participant data library's (QorUseLoad); the
 // destructors stay here with the classes.
+#include "CData.h"
 #include "CDatabaseParam.h"
 #include "CRecordset.h"
 #include "Collections.h"
@@ -299,6 +300,21 @@ public:
     CString m_ImagePath;
     CString m_ImageCrc;
     CString m_ExamDate;
+};
+
+/// A check record of two texts and two binary objects. No table of the schema holds checks, so
+/// the recordset has no statement of its own: the caller opens it with one that selects the two
+/// texts and then the two binaries, in that order.
+class QOR_CONTROLAC_API CRSCheck : public CRecordset {
+public:
+    explicit CRSCheck(CDatabase* database);
+    CRSCheck() : CRSCheck(nullptr) {}
+    ~CRSCheck() override {}
+
+    void DoFieldExchange(CFieldExchange* fx) override;
+
+    CString m_Texts[2];
+    CLongBinary m_Data[2];
 };
 
 }  // namespace Recordsets

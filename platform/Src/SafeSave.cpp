@@ -34,6 +34,10 @@ int SafeSaveFileLayer::Sync(int fd) {
     return ::fsync(fd);
 }
 
+void SafeSaveFileLayer::StartWriteback(int fd, off_t offset, off_t size) {
+    ::sync_file_range(fd, offset, size, SYNC_FILE_RANGE_WRITE);
+}
+
 int SafeSaveFileLayer::ChangeMode(int fd, mode_t mode) {
     return ::fchmod(fd, mode);
 }
@@ -125,6 +129,7 @@ public:
 
 private:
     static constexpr size_t kBufferSize = 64 * 1024;
+    static constexpr off_t kWritebackStep = 1024 * 1024;
 
     bool WriteAll(const char* data, size_t size) {
         while (size > 0) {
@@ -137,12 +142,21 @@ private:
             }
             data += n;
             size -= static_cast<size_t>(n);
+            m_written += n;
+        }
+        // A large file goes to disk while the rest is still being produced, so that the final
+        // sync waits only for the tail.
+        if (m_written - m_sent >= kWritebackStep) {
+            Layer().StartWriteback(m_fd, m_sent, m_written - m_sent);
+            m_sent = m_written;
         }
         return true;
     }
 
     int m_fd;
     int m_error = 0;
+    off_t m_written = 0;
+    off_t m_sent = 0;
     std::vector<char> m_buffer;
 };
 

@@ -20,6 +20,9 @@ public:
     virtual int StatPath(const char* path, struct stat* info);
     virtual ssize_t Write(int fd, const void* data, size_t size);
     virtual int Sync(int fd);
+    /// Asks the kernel to start writing [offset, offset + size) to disk without waiting (a hint:
+    /// the final Sync still decides whether the save succeeded).
+    virtual void StartWriteback(int fd, off_t offset, off_t size);
     virtual int ChangeMode(int fd, mode_t mode);
     virtual int Close(int fd);
     virtual int Rename(const char* from, const char* to);

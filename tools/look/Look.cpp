@@ -1,8 +1,12 @@
 #include "Look.h"
 
+#include <QVBoxLayout>
+
 #include <cstdio>
 
 #include "AppealUtils.h"
+#include "CAppealDataPage.h"
+#include "CodePage.h"
 #include "DbTestServer.h"
 
 namespace Look {
@@ -24,6 +28,16 @@ bool Register(const char* name, Factory factory) {
 
 const std::map<std::string, Factory>& Dialogs() {
     return Registry();
+}
+
+std::unique_ptr<QDialog> HostPage(CAppealDataPage* page, const CAppeal* appeal) {
+    auto host = std::make_unique<QDialog>();
+    host->setWindowTitle(QString::fromUtf8(CodePage::Cp1251ToUtf8(page->PageName().str())));
+    auto* layout = new QVBoxLayout(host.get());
+    page->Create(page->GetTemplateId(), host.get());
+    layout->addWidget(page);
+    page->UpdatePage(appeal);
+    return host;
 }
 
 Context::~Context() {

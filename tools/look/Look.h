@@ -25,6 +25,8 @@
 #include "CQORClient.h"
 #include "CSettingsDB.h"
 
+class CAppealDataPage;
+
 namespace Look {
 
 class Context {
@@ -82,6 +84,10 @@ private:
 /// Makes the dialog, its host objects set; the tool runs it modally (DoModal for the kit's
 /// dialogs) and deletes it afterwards.
 using Factory = std::function<std::unique_ptr<QDialog>(Context&)>;
+
+/// A plain dialog holding one appeal page the way an appeal dialog holds it: the page is created
+/// as its child (and deleted with it), then shown `appeal` (which may be null).
+std::unique_ptr<QDialog> HostPage(CAppealDataPage* page, const CAppeal* appeal);
 
 /// Registers a dialog under its class name; true, so a file-scope constant can hold the call.
 bool Register(const char* name, Factory factory);

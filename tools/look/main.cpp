@@ -7,9 +7,11 @@
 //
 // One dialog runs with the Qt message boxes and file dialogs; with --shot it is grabbed into the
 // file as soon as it shows and closed. --all opens every registered dialog in turn and closes
-// it, answering boxes with their default button and file dialogs with Cancel; it fails when a
-// dialog cannot be made, does not show, or shows an error box. Exit status 77: no test server.
+// it, answering boxes with their default button and file dialogs with Cancel, and starting no
+// program for a file it would open; it fails when a dialog cannot be made, does not show, or
+// shows an error box. Exit status 77: no test server.
 #include <QApplication>
+#include <QPushButton>
 #include <QDir>
 #include <QMessageBox>
 #include <QPixmap>
@@ -27,6 +29,7 @@
 #include "CodePage.h"
 #include "Look.h"
 #include "RecordingFileChooser.h"
+#include "RecordingFileOpener.h"
 #include "RecordingNotifier.h"
 
 namespace {
@@ -47,14 +50,28 @@ int Usage() {
 
 /// Runs `dialog` modally. With `close` set, grabs it into `shot` (when given) once it is the
 /// active modal window and closes it: through its own Cancel first, then by force if that did
-/// not end it. False when it never showed.
+/// not end it. A message box that comes first is grabbed beside the shot ("FILE.box1.png"), its
+/// text written to stderr, and answered with its default button, so a run under Xvfb never
+/// waits for a hand. False when the dialog never showed.
 bool Run(QDialog& dialog, bool close, const QString& shot) {
     bool shown = false;
-    int tries = 0;
+    int tries = 0, boxes = 0;
     QTimer poll;
     if (close) {
         poll.setInterval(20);
         QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                std::fprintf(stderr, "qor-look: box \"%s\"\n", box->text().toUtf8().constData());
+                const QString stem = shot.endsWith(".png") ? shot.chopped(4) : shot;
+                const QString file = stem + QString(".box%1.png").arg(++boxes);
+                if (!shot.isEmpty())
+                    box->grab().save(file);
+                if (QPushButton* answer = box->defaultButton())
+                    answer->click();
+                else
+                    box->reject();
+                return;
+            }
             if (QApplication::activeModalWidget() != &dialog || !dialog.isVisible())
                 return;
             if (!shown) {
@@ -157,6 +174,7 @@ int main(int argc, char** argv) {
     for (const auto& [dialog, factory] : Look::Dialogs()) {
         Platform::RecordingNotifier boxes;
         QorTest::RecordingFileChooser files;
+        QorTest::RecordingFileOpener opener;
         const QString file = shots.isEmpty()
                                  ? QString()
                                  : QDir(shots).filePath(QString::fromStdString(dialog) + ".png");

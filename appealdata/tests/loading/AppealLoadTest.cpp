@@ -105,8 +105,8 @@ protected:
 
 TEST_F(AppealLoad, OneChainedRowThenEveryRecordReachable) {
     CString error;
-    // The row's columns: the appeal's 13, three of state, the identity, the decision's 11 and
-    // the participant's.
+    // The row's columns: the appeal's 13, the block text and two counts, the identity's 3, the
+    // decision's 11 and the participant's 33, each part read by its own loader.
     {
         CRecordset rs(&db);
         rs.SetParameters({CDatabaseParam(fixture->appealId)});
@@ -117,8 +117,15 @@ TEST_F(AppealLoad, OneChainedRowThenEveryRecordReachable) {
         long column = 0;
         int flag = 0;
         ASSERT_EQ(appeal.LoadAppeal(column, rs, flag, &error), 1) << error.GetString();
+        EXPECT_EQ(column, 13 + 3 + 3);
+        ASSERT_EQ(appeal.GetDecision()->LoadAppealDecisionData(column, rs, flag, &error), 1)
+            << error.GetString();
+        _smart_ptr_t<CParticipant> participant(new CParticipant());
+        ASSERT_EQ(participant->LoadParticipant(column, rs, flag, &error, 1), 1)
+            << error.GetString();
+        appeal.SetParticipant(participant);
         EXPECT_EQ(column, rs.GetODBCFieldCount());
-        EXPECT_EQ(column, 13 + 3 + 1 + 11 + 33);
+        EXPECT_EQ(column, 13 + 3 + 3 + 11 + 33);
         EXPECT_EQ(appeal.GetAppealID().AsText(), fixture->appealId);
         EXPECT_EQ(appeal.GetIdentity().GetCode(), 1);
         EXPECT_EQ(appeal.GetDecision()->GetExamID(), fixture->examId);

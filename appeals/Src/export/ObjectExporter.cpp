@@ -1,6 +1,9 @@
 #include "ObjectExporter.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,22 +40,6 @@ CString Code(const char* format, long code) {
     return text;
 }
 
-// "%0<width>ld" without the formatter, for the many rows of the text export.
-void AppendCode(std::string& row, long code, int width) {
-    char digits[24];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, code);
-    std::string_view text(digits, static_cast<size_t>(end - digits));
-    bool negative = code < 0;
-    if (negative) {
-        row += '-';
-        text.remove_prefix(1);
-        --width;
-    }
-    for (int pad = width - static_cast<int>(text.size()); pad > 0; --pad)
-        row += '0';
-    row += text;
-}
-
 // The register pointers may be unresolved; such a code is written as 0.
 long RegionCode(const CParticipant& p) {
     return p.GetREGION() ? p.GetREGION()->GetRegionCode() : 0;
@@ -69,24 +56,120 @@ CString FirstExamDate(const CParticipantSelector& selector) {
     return dates.empty() ? CString() : dates.front();
 }
 
-// A field the separator, a quote or a line break would break is quoted, its quotes doubled;
-// every other field goes as it is, so plain rows stay as readers know them.
-void AppendField(std::string& row, const CString& field) {
-    std::string_view text(field.GetString(), static_cast<size_t>(field.GetLength()));
-    bool quote = false;
-    for (char c : text)
-        quote = quote || c == '#' || c == '"' || c == '\r' || c == '\n';
-    if (!quote) {
-        row += text;
+// The text export: rows are written straight into one buffer that goes to the file in large
+// pieces, without the formatter and without copying the participants' texts.
+class RowWriter {
+public:
+    explicit RowWriter(Platform::SafeSaveSink& sink) : m_sink(sink), m_buffer(kChunk + 4096) {}
+
+    /// A place for `size` more bytes; null once the file cannot be written.
+    char* Room(size_t size) {
+        if (m_used + size > m_buffer.size()) {
+            if (!Flush())
+                return nullptr;
+            if (size > m_buffer.size())
+                m_buffer.resize(size);
+        }
+        return m_buffer.data() + m_used;
+    }
+    /// Ends a row at `end`; full pieces go out (one write a row would cost a call each).
+    bool Done(const char* end) {
+        m_used = static_cast<size_t>(end - m_buffer.data());
+        return m_used < kChunk || Flush();
+    }
+    bool Flush() {
+        bool ok = m_sink.Write(m_buffer.data(), m_used);
+        m_used = 0;
+        return ok;
+    }
+
+    // "%0<width>ld".
+    static constexpr size_t kCodeSize = 24;
+    static char* Code(char* out, long code, int width) {
+        char digits[kCodeSize];
+        char* end = std::to_chars(digits, digits + sizeof digits, code).ptr;
+        const char* first = digits;
+        if (code < 0) {
+            *out++ = '-';
+            ++first;
+            --width;
+        }
+        for (long pad = width - (end - first); pad > 0; --pad)
+            *out++ = '0';
+        return std::copy(first, static_cast<const char*>(end), out);
+    }
+
+    /// At most the room a field of `length` bytes takes, quoted and with its quotes doubled.
+    static size_t FieldSize(size_t length) { return 2 * length + 2; }
+    // A field the separator, a quote or a line break would break is quoted, its quotes doubled;
+    // every other field goes as it is, so plain rows stay as readers know them.
+    static char* Field(char* out, std::string_view text) {
+        if (!Breaks(text))
+            return std::copy(text.begin(), text.end(), out);
+        *out++ = '"';
+        for (char c : text) {
+            if (c == '"')
+                *out++ = '"';
+            *out++ = c;
+        }
+        *out++ = '"';
+        return out;
+    }
+
+private:
+    static constexpr size_t kChunk = 1u << 16;
+
+    // Eight bytes at a time: a byte equal to `c` shows as a set high bit.
+    static uint64_t Has(uint64_t word, unsigned char c) {
+        constexpr uint64_t kOnes = 0x0101010101010101u;
+        uint64_t x = word ^ (kOnes * c);
+        return (x - kOnes) & ~x & (kOnes << 7);
+    }
+    static bool Breaking(char c) { return c == '#' || c == '"' || c == '\r' || c == '\n'; }
+    static bool Breaks(std::string_view text) {
+        size_t i = 0;
+        for (; i + 8 <= text.size(); i += 8) {
+            uint64_t w;
+            std::memcpy(&w, text.data() + i, 8);
+            if (Has(w, '#') | Has(w, '"') | Has(w, '\r') | Has(w, '\n'))
+                return true;
+        }
+        for (; i < text.size(); ++i)
+            if (Breaking(text[i]))
+                return true;
+        return false;
+    }
+
+    Platform::SafeSaveSink& m_sink;
+    std::vector<char> m_buffer;
+    size_t m_used = 0;
+};
+
+// Participants lie scattered on the heap, so a row waits on memory far longer than it takes to
+// write: the rows ahead are fetched early, their own texts first (the five stand together), then
+// what those point at.
+constexpr unsigned long kFar = 16;
+constexpr unsigned long kNear = 8;
+
+void FetchTexts(CParticipant* p) {
+    if (!p)
         return;
-    }
-    row += '"';
-    for (char c : text) {
-        if (c == '"')
-            row += '"';
-        row += c;
-    }
-    row += '"';
+    const char* first = reinterpret_cast<const char*>(&p->GetSurnameRef());
+    const char* last = reinterpret_cast<const char*>(&p->GetDocumentNumberRef() + 1);
+    for (const char* line = first; line < last; line += 64)
+        __builtin_prefetch(line);
+    __builtin_prefetch(last - 1);
+}
+
+void FetchPointees(CParticipant* p) {
+    if (!p)
+        return;
+    __builtin_prefetch(p->GetSurnameRef().GetString());
+    __builtin_prefetch(p->GetSchool());
+}
+
+std::string_view View(const CString& text) {
+    return std::string_view(text.GetString(), static_cast<size_t>(text.GetLength()));
 }
 
 CString ErrorText(const _com_error& e) {
@@ -248,37 +331,50 @@ void ToCSV(const SCHEME::CScheme&, const RBD::CRegionArray&, const CParticipantS
     if (path.IsEmpty())
         return;
     // Subject and date are the same on every row.
-    std::string common;
-    AppendCode(common, selector.GetSubjectCode(), 2);
-    common += '#';
-    AppendField(common, FirstExamDate(selector));
+    const CString date = FirstExamDate(selector);
+    std::string common(RowWriter::kCodeSize + 1 + RowWriter::FieldSize(date.GetLength()), '\0');
+    char* end = RowWriter::Code(common.data(), selector.GetSubjectCode(), 2);
+    *end++ = '#';
+    end = RowWriter::Field(end, View(date));
+    common.resize(static_cast<size_t>(end - common.data()));
     auto writer = [&](Platform::SafeSaveSink& sink, CString*) {
-        // Rows go out in large pieces: one write a row would cost a call each.
-        std::string rows;
-        for (unsigned long i = 0; i < participants.Size(); ++i) {
-            const CParticipant* p = participants.Get(i).get();
+        RowWriter rows(sink);
+        const unsigned long count = participants.Size();
+        for (unsigned long i = 0; i < count; ++i) {
+            if (i + kFar < count)
+                FetchTexts(participants.Get(i + kFar).get());
+            if (i + kNear < count)
+                FetchPointees(participants.Get(i + kNear).get());
+            // Read in place: a copy of each text would cost an allocation a row.
+            CParticipant* p = participants.Get(i).get();
             if (!p)
                 continue;
-            AppendCode(rows, RegionCode(*p), 2);
-            rows += '#';
-            AppendCode(rows, AreaCode(*p), 3);
-            rows += '#';
-            AppendCode(rows, SchoolCode(*p), 6);
-            rows += '#';
-            rows += common;
-            for (const CString& field : {p->GetSurname(), p->GetName(), p->GetSecondName(),
-                                         p->GetDocumentSeries(), p->GetDocumentNumber()}) {
-                rows += '#';
-                AppendField(rows, field);
+            const std::string_view fields[] = {
+                View(p->GetSurnameRef()), View(p->GetNameRef()), View(p->GetSecondNameRef()),
+                View(p->GetDocumentSeriesRef()), View(p->GetDocumentNumberRef())};
+            size_t size = 3 * (RowWriter::kCodeSize + 1) + common.size() + 2;
+            for (std::string_view field : fields)
+                size += 1 + RowWriter::FieldSize(field.size());
+            char* out = rows.Room(size);
+            if (!out)
+                return false;
+            out = RowWriter::Code(out, RegionCode(*p), 2);
+            *out++ = '#';
+            out = RowWriter::Code(out, AreaCode(*p), 3);
+            *out++ = '#';
+            out = RowWriter::Code(out, SchoolCode(*p), 6);
+            *out++ = '#';
+            out = std::copy(common.begin(), common.end(), out);
+            for (std::string_view field : fields) {
+                *out++ = '#';
+                out = RowWriter::Field(out, field);
             }
-            rows += "\r\n";
-            if (rows.size() >= (1u << 16)) {
-                if (!sink.Write(rows))
-                    return false;
-                rows.clear();
-            }
+            *out++ = '\r';
+            *out++ = '\n';
+            if (!rows.Done(out))
+                return false;
         }
-        return sink.Write(rows);
+        return rows.Flush();
     };
     CString error;
     if (!Platform::SaveFileAtomically(path, writer, &error)) {

@@ -10,7 +10,15 @@
 #include "RbdRegion.h"
 #include "CTime.h"
 #include "Logging.h"
+#include "ProtocolAppendix.h"
 #include "ProtocolWords.h"
+#include "CTask.h"
+#include "CTaskArray.h"
+#include "CTasksConfig.h"
+#include "CVariant.h"
+#include "CVariantArray.h"
+#include "CAnswersData.h"
+#include "CSheet_R.h"
 
 #include <ctime>
 
@@ -55,7 +63,7 @@ AppendixPrinterWords::Form FormTexts(const CAppeal& appeal,
     f.secondName = participant->GetSecondName();
     f.document = participant->GetDocumentSeries() + "     " + participant->GetDocumentNumber();
     // The form's date is read from the clock anew; the year boxes share it.
-    const std::time_t clock = std::time(nullptr);
+    const std::time_t clock = AppendixPrinterWords::ProtocolClock()();
     std::tm now{};
     localtime_r(&clock, &now);
     f.day = Today(now, "%d");
@@ -71,10 +79,149 @@ AppendixPrinterWords::Form FormTexts(const CAppeal& appeal,
     return f;
 }
 
+// A number the pages print with "%d" (or another format).
+CString Number(long value, const char* format = "%ld") {
+    CString text;
+    text.Format(format, value);
+    return text;
+}
+
+// The variant the human test names; the subject's first one when it names none of them.
+_smart_ptr_t<SCHEME::CVariant> VariantOf(const SCHEME::CSubject& subject, long code) {
+    const auto variants = subject.GetVariants();
+    if (!variants || variants->Size() == 0)
+        return _smart_ptr_t<SCHEME::CVariant>();
+    const auto found = variants->GetByCode(code);
+    return found ? found : variants->Get(0);
+}
+
+// The tasks of `variant` labelled by `config`, each with its answer in `answers`.
+std::vector<AppendixPrinterWords::TaskLine> TaskLines(const SCHEME::CVariant* variant,
+                                                      SCHEME::CTasksConfig* config,
+                                                      const CAnswersData& answers) {
+    std::vector<AppendixPrinterWords::TaskLine> lines;
+    const auto tasks = variant ? variant->GetTasks() : _smart_ptr_t<SCHEME::CTaskArray>();
+    if (!tasks)
+        return lines;
+    for (unsigned long i = 0; i < tasks->Size(); ++i) {
+        const auto& task = tasks->Get(i);
+        if (!task)
+            continue;
+        AppendixPrinterWords::TaskLine line;
+        line.number = task->GetTaskNumber();
+        line.type = task->GetTaskTypeCode();
+        line.label =
+            AppendixPrinterWords::TaskLabel(config, line.type, task->GetMainNumber(), line.number);
+        // Task types 1 to 3 keep their answers in the arrays B to D (GetAnswers(1) to (3)).
+        const auto part = line.type >= 1 && line.type <= 3 ? answers.GetAnswers(line.type)
+                                                           : _smart_ptr_t<CAnswerArray>();
+        const auto answer = part ? part->GetByNumber(line.number) : _smart_ptr_t<CAnswer>();
+        if (answer) {
+            line.answered = TRUE;
+            line.answer = answer->GetAnswerValue();
+            line.category = Number(answer->GetCategoryValue());
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The texts of page 4, 5, 6, 7 or 9 when shown; what that page reads must be there.
+AppendixPrinterWords::Appendix AppendixTexts(const CAppeal& appeal,
+                                             const CAppealPrinter::Print2AP& data, long page,
+                                             const SCHEME::CSubject* oralSubject) {
+    const auto test = appeal.GetHumanTest();
+    const SCHEME::CSubject& subject = *test->GetSubject();
+    const auto complect = test->GetComplect();
+    AppendixPrinterWords::Appendix a;
+    const auto answers = test->GetAnswers();
+    if (!answers)
+        Missing("ответы участника");
+    a.subjectCode = subject.GetSubjectCode();
+    const auto variant = VariantOf(subject, test->GetVariantCode());
+    a.tasks = TaskLines(variant.get(), subject.GetTasksConfig(), *answers);
+    if (page == 6) {
+        const auto oral =
+            oralSubject ? oralSubject->GetVariants() : _smart_ptr_t<SCHEME::CVariantArray>();
+        if (!oral || oral->Size() == 0)
+            Missing("варианты предмета устной части");
+        a.oralTasks = TaskLines(oral->Get(0).get(), oralSubject->GetTasksConfig(), *answers);
+    }
+    if (page == 7) {
+        const auto oral = answers->GetAnswersD();
+        for (long n = 1; n <= 8; ++n) {
+            const auto answer = oral ? oral->GetByNumber(n) : _smart_ptr_t<CAnswer>();
+            a.oralCategories.push_back(answer ? Number(answer->GetCategoryValue()) : CString("X"));
+        }
+        a.variantCode = Number(test->GetVariantCode(), "%03ld");
+        if (data.IsOral && complect->GetSheet_RO()) {
+            a.hasAudioVariant = TRUE;
+            a.audioVariantCode = Number(complect->GetSheet_RO()->GetVariantCode(), "%03ld");
+        }
+        const auto marks = test->GetMarks();
+        if (!marks)
+            Missing("баллы участника");
+        a.primaryMark = Number(marks->GetPrimaryMark());
+        a.mark5 = Number(marks->GetMark5());
+        // Only the parts the page shows are asked for.
+        const BOOL oralOnly = data.IsOral && !data.IsOralFull;
+        if (!oralOnly) {
+            if (!marks->GetResultB())
+                Missing("результат части B");
+            a.primaryMarkB = Number(marks->GetResultB()->GetPrimaryMark());
+            if (!data.WithoutSheet2 && !data.IsTovoExam) {
+                if (!marks->GetResultC())
+                    Missing("результат части C");
+                a.primaryMarkC = Number(marks->GetResultC()->GetPrimaryMark());
+            }
+        }
+        if (data.IsOral) {
+            if (!marks->GetResultD())
+                Missing("результат части D");
+            a.primaryMarkD = Number(marks->GetResultD()->GetPrimaryMark());
+        }
+    }
+    if (page == 9) {
+        const CTOvoExtendedData& tovo = test->GetTovoData();
+        a.examDate = test->GetExamDate();
+        a.stuffCode = complect->GetStuffCode();
+        a.barcodeR = complect->GetBarcode_R();
+        a.checkSum = tovo.GetCheckSum();
+        a.agreementDate = tovo.GetAgreementDate();
+    }
+    return a;
+}
+
 [[noreturn]] void Missing(const char* source) {
     CString text;
     text.Format("Нет данных для протокола: %s.", source);
     throw new CUserException(text);
+}
+
+// Pages 4 to 7 and 9: each page's own contents.
+void AddAppendixPage(CAppealPrinter::page_t& prepared, long page,
+                     const CAppealPrinter::Print2AP& data, const AppendixPrinterWords::Words& words,
+                     const AppendixPrinterWords::Appendix& texts,
+                     const std::vector<CTOvoExtendedData::tovo_marks_data_t>& answers) {
+    switch (page) {
+        case 4:
+            AppendixPrinterWords::AddShortAnswerAppendix(prepared, words, texts);
+            break;
+        case 5:
+            AppendixPrinterWords::AddDetailedAnswerAppendix(prepared, words, texts);
+            break;
+        case 6:
+            AppendixPrinterWords::AddOralAppendix(prepared, data, words, texts);
+            break;
+        case 7:
+            AppendixPrinterWords::AddBriefProtocol(prepared, data, words, texts);
+            break;
+        case 9:
+            AppendixPrinterWords::AddAnswerProtocol(prepared, texts, answers);
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace
@@ -83,7 +230,7 @@ void CAppealPrinter::PreparePage(long page, const Print2AP& data, int hide) {
     using namespace QorUtilLibrary::Logging;
     Trace(Level::Error, kModule, kSource, kPrepare, __LINE__, "Подготовка страницы №%ld...\r\n",
           page);
-    const CTime started = CTime::GetCurrentTime();
+    const std::time_t started = AppendixPrinterWords::ProtocolClock()();
 
     // Every page, hidden or not, carries cells drawn from these; a missing one stops the run
     // rather than printing a protocol with holes.
@@ -136,7 +283,7 @@ void CAppealPrinter::PreparePage(long page, const Print2AP& data, int hide) {
         participant->GetDocumentSeries().GetString(), participant->GetDocumentNumber().GetString());
     common.region = AppendixPrinterWords::TwoDigits(appeal.GetREGIONCODE());
     common.subject = AppendixPrinterWords::TwoDigits(test->GetSubject()->GetSubjectCode());
-    const std::time_t clock = std::time(nullptr);
+    const std::time_t clock = AppendixPrinterWords::ProtocolClock()();
     std::tm now{};
     localtime_r(&clock, &now);
     common.day = Today(now, "%d");
@@ -161,6 +308,10 @@ void CAppealPrinter::PreparePage(long page, const Print2AP& data, int hide) {
                 AppendixPrinterWords::AddDecisionPage(prepared, words,
                                                       test->GetTovoData().GetContainerName(),
                                                       test->GetTovoData().GetFileName());
+            else
+                AddAppendixPage(prepared, page, data, words,
+                                AppendixTexts(appeal, data, page, oralSubject),
+                                test->GetTovoData().GetAnswers());
         } else {
             prepared.hide = TRUE;
         }
@@ -168,7 +319,7 @@ void CAppealPrinter::PreparePage(long page, const Print2AP& data, int hide) {
         Pages.emplace(static_cast<int>(page), prepared);
     }
     Trace(Level::Debug, kModule, kSource, kPrepare, __LINE__, "Лист №%ld подготовлен за %s", page,
-          (CTime::GetCurrentTime() - started)
+          CTimeSpan(AppendixPrinterWords::ProtocolClock()() - started)
               .Format(" %D дней, %H часов %M минут %S секунд\r\n")
               .GetString());
 }

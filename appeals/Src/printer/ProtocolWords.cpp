@@ -38,6 +38,11 @@ Words ForAppeal(long type, long region) {
     return w;
 }
 
+std::function<std::time_t()>& ProtocolClock() {
+    static std::function<std::time_t()> clock = [] { return std::time(nullptr); };
+    return clock;
+}
+
 CString TwoDigits(long code) {
     CString text;
     text.Format("%02ld", code);

@@ -1,6 +1,9 @@
 #pragma once
 
 // The words and common cells every protocol page shares, apart from the appeal they come from.
+#include <ctime>
+#include <functional>
+
 #include "AppendixPrinter.h"
 #include "CString.h"
 #include "QorControlACExport.h"
@@ -20,6 +23,9 @@ struct Words {
 
 /// The words of appeal type `type` from region `region` (region 50 has its own commission).
 QOR_CONTROLAC_API Words ForAppeal(long type, long region);
+
+/// The clock the pages take their dates from (the system's); tests put a fixed one in its place.
+QOR_CONTROLAC_API std::function<std::time_t()>& ProtocolClock();
 
 /// `code` formatted "%02d", cut to its first two characters.
 QOR_CONTROLAC_API CString TwoDigits(long code);

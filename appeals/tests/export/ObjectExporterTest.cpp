@@ -126,6 +126,28 @@ TEST_F(ObjectExporterTest, TextFileWithoutExamDatesLeavesTheDateEmpty) {
               std::string(CString("07#003#001234#00##Петров#Иван#Сергеевич#4510#123456\r\n")));
 }
 
+// Fields are scanned eight bytes at a time, so a breaking byte is tried at every place of a long
+// field, Cyrillic letters around it.
+TEST_F(ObjectExporterTest, TextFieldIsQuotedWhereverItsBreakingByteStands) {
+    const std::string letters = std::string(CString("ЖжЖжЖжЖжЖжЖжЖжЖжЖжЖжЖ"));
+    std::string expected;
+    for (char breaking : {'#', '"', '\r', '\n'}) {
+        for (size_t at = 0; at < letters.size(); ++at) {
+            std::string field = letters;
+            field[at] = breaking;
+            participants.Add(7, 3, 1234, field.c_str(), "Иван", "", "", "1");
+            std::string quoted = field;
+            if (breaking == '"')
+                quoted.insert(at, 1, '"');
+            expected += std::string(CString("07#003#001234#00##\"")) + quoted +
+                        std::string(CString("\"#Иван###1\r\n"));
+        }
+    }
+    chooser.Answer(TargetText("p.csv"));
+    ObjectExporter::ToCSV(scheme, regions, selector, participants.list, temp.Text());
+    EXPECT_EQ(ReadBytes(Target("p.csv")), expected);
+}
+
 TEST_F(ObjectExporterTest, EmptyListGivesAnEmptyTextFile) {
     chooser.Answer(TargetText("p.csv"));
     ObjectExporter::ToCSV(scheme, regions, selector, participants.list, temp.Text());

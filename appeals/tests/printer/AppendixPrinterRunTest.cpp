@@ -13,6 +13,7 @@
 #include "EnvGuard.h"
 #include "ObjectFactory.h"
 #include "ProtocolFiles.h"
+#include "ProtocolFixture.h"
 #include "TempDir.h"
 
 namespace fs = std::filesystem;
@@ -108,6 +109,24 @@ struct ExcelDouble {
             return app;
         });
         (void)put;
+    }
+
+    // Everything a run that gets through its pages calls: ranges, borders, saving and printing.
+    COleDispatchDriver range{new DispatchDouble("range", log)};
+    COleDispatchDriver borders{new DispatchDouble("borders", log)};
+    COleDispatchDriver border{new DispatchDouble("border", log)};
+    void AnswerTheWholeRun() {
+        const WORD get = DISPATCH_PROPERTYGET, put = DISPATCH_PROPERTYPUT, call = DISPATCH_METHOD;
+        Of(sheet).Returns("Range", get, Obj(range));
+        Of(sheet).Returns("Visible", put, Variant());
+        Of(range).Returns("Value2", put, Variant());
+        Of(range).Returns("Borders", get, Obj(borders));
+        Of(range).Returns("Delete", call, Variant(true));
+        Of(borders).Returns("Count", get, Variant(4L));
+        Of(borders).Returns("Item", get, Obj(border));
+        Of(border).Returns("LineStyle", put, Variant());
+        Of(book).Returns("SaveAs", call, Variant());
+        Of(book).Returns("PrintOut", call, Variant());
     }
 
     std::vector<std::string> Calls() const {
@@ -252,4 +271,99 @@ TEST(AppendixPrinterPrintOut, ComErrorClosesEverythingAndIsAppended) {
                         "book.Close",    "app.Quit",   "app.Quit"};
     const Calls calls = excel.Calls();
     EXPECT_EQ(Calls(calls.end() - tail.size(), calls.end()), tail);
+}
+
+namespace {
+
+// The calls of a run apart from the cell writes, each with its arguments when it has any.
+std::vector<std::string> RunCalls(const ExcelDouble& excel) {
+    std::vector<std::string> calls;
+    for (const DispatchCall& c : *excel.log) {
+        const std::string object = c.object.GetString();
+        if (object == "range" || object == "borders" || object == "border" ||
+            (object == "sheet" && c.name == "Range"))
+            continue;
+        std::string line = object + "." + c.name.GetString() + "#" + std::to_string(c.dispid);
+        for (size_t i = 0; i < c.args.size(); ++i) {
+            Variant text;
+            const bool missing = c.args[i].Type() == VT_ERROR;
+            if (!missing)
+                Variant::Convert(c.args[i], VT_BSTR, &text);
+            line += (i ? "," : " ") + (missing ? std::string("-") : text.GetText().GetString());
+        }
+        calls.push_back(line);
+    }
+    return calls;
+}
+
+}  // namespace
+
+TEST(AppendixPrinterRun, WrittenAppealSavedPrintedAndQuit) {
+    QorTest::TempDir images("qor-protocol-images");
+    ExcelDouble excel;
+    excel.AnswerTheWholeRun();
+    PrinterTest::AppealSpec spec;
+    spec.tasks = {{1, 1, 1}, {27, 2, 1}};
+    PrinterTest::ProtocolAppeal appeal(spec);
+    CKorvaneSettings settings;
+    settings.SetImageSheets(images.Text());
+    CAppealPrinter printer;
+    long out = 7;
+    short kind = 1;
+    CString error;
+    ASSERT_EQ(printer._DoPrintProtocol(appeal.Appeal(), settings, "Принтер", out, kind, &error), 1)
+        << error.GetString();
+    EXPECT_EQ(out, 0);
+    // The folders are joined with the separator the settings' paths use; the engine takes both.
+    const std::string copy =
+        images.Path().string() + "\\0A1B2C3D-0000-0000-0000-000000000001\\Protocol-AP-OLK.xlsx";
+    Calls expected = {"app.DisplayAlerts#343 0", "app.Workbooks#572",  "books.Open",
+                      "book.Worksheets#494",     "sheets.Item#170 1",  "sheets.Item#170 2",
+                      "sheets.Item#170 3",       "book.Worksheets#494"};
+    for (int page = 1; page <= 9; ++page)
+        expected.push_back("sheets.Item#170 " + std::to_string(page));
+    // The pages that do not apply are hidden after every page is written.
+    for (int page : {2, 3, 6, 8, 9}) {
+        expected.push_back("sheets.Item#170 " + std::to_string(page));
+        expected.push_back("sheet.Visible#558 2");
+    }
+    for (const std::string& line :
+         {"book.SaveAs#284 " + copy + ",-,-,-,-,-,1,-,-,-,-",
+          std::string("book.PrintOut#905 -,-,-,-,Принтер,-,-"), std::string("book.Close#277 0,-,-"),
+          std::string("books.Close#277"), std::string("app.Quit#302")})
+        expected.push_back(line);
+    Calls calls = RunCalls(excel);
+    // The template's path depends on the build folder.
+    ASSERT_GT(calls.size(), 2u);
+    EXPECT_EQ(calls[2].rfind("books.Open#682 ", 0), 0u);
+    EXPECT_NE(calls[2].find("protocol-all.xltx,-,-,-,-,-,-,-,-,-,-,-,-"), std::string::npos);
+    calls[2] = expected[2] = "books.Open";
+    EXPECT_EQ(calls, expected);
+}
+
+TEST(AppendixPrinterRun, AppealTypesThreeToFivePrintAsRechecks) {
+    // clang-format off
+    const struct { long type; const char* copy; } cases[] = {
+        {1, "Protocol-AP-OLK.xlsx"}, {2, "Protocol-AP-OLK.xlsx"},
+        {3, "Protocol-R.xlsx"}, {4, "Protocol-R.xlsx"}, {5, "Protocol-R.xlsx"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        QorTest::TempDir images("qor-protocol-images");
+        ExcelDouble excel;
+        excel.AnswerTheWholeRun();
+        PrinterTest::AppealSpec spec;
+        spec.appealType = c.type;
+        spec.tasks = {{1, 1, 1}};
+        PrinterTest::ProtocolAppeal appeal(spec);
+        CKorvaneSettings settings;
+        settings.SetImageSheets(images.Text());
+        AppendixPrinterNS::DoPrintProtocol(appeal.Appeal(), settings, CString());
+        std::string saved;
+        for (const DispatchCall& call : *excel.log)
+            if (call.name == "SaveAs")
+                saved = call.args.at(0).GetText().GetString();
+        EXPECT_TRUE(saved.ends_with(std::string("\\") + c.copy)) << c.type << " " << saved;
+        EXPECT_EQ(excel.Calls().back(), "app.Quit") << c.type;
+    }
 }

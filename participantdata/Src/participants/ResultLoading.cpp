@@ -133,7 +133,7 @@ int CHumanTest::LoadTovoData(CDatabase& database, CString* error) {
             const long code = row.Long();
             std::vector<CTOvoExtendedData::tovo_marks_data_t>& answers = data.GetAnswers();
             if (answers.empty() || answers.back().code != code)
-                answers.push_back({static_cast<int32_t>(code), {}});
+                answers.push_back({static_cast<int32_t>(code), {}, {}});
             answers.back().values.push_back(row.Text());
             return true;
         },

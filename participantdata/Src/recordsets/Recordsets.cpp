@@ -328,6 +328,17 @@ void CRSAlternative::DoFieldExchange(CFieldExchange* fx) {
     RFX_Text(fx, "[ExamDate]", m_ExamDate);
 }
 
+CRSCheck::CRSCheck(CDatabase* database) : CRecordset(database) {
+    m_nFields = 4;
+}
+
+void CRSCheck::DoFieldExchange(CFieldExchange* fx) {
+    fx->SetFieldType(CFieldExchange::outputColumn);
+    RunOfTexts(fx, "Text", m_Texts);
+    RFX_LongBinary(fx, "[Data1]", m_Data[0]);
+    RFX_LongBinary(fx, "[Data2]", m_Data[1]);
+}
+
 }  // namespace Recordsets
 
 CHumanTestRS::CHumanTestRS(CDatabase* database) : CRecordset(database) {

@@ -152,12 +152,12 @@ TEST(HumanTestRecords, ScalerSetTwiceKeepsOnlyTheSecondCopy) {
 
 TEST(HumanTestRecords, CopiedFormDataOwnsItsVector) {
     CTOvoExtendedData data;
-    data.GetAnswers().push_back({5, {"А", "Б"}});
+    data.GetAnswers().push_back({5, {"А", "Б"}, {}});
     CString name = "контейнер";
     data.SetContainerName(name);
     CTOvoExtendedData copy(data);
     copy.GetAnswers()[0].values.push_back("В");
-    copy.GetAnswers().push_back({6, {}});
+    copy.GetAnswers().push_back({6, {}, {}});
     ASSERT_EQ(data.GetAnswers().size(), 1u);
     EXPECT_EQ(data.GetAnswers()[0].values.size(), 2u);
     EXPECT_EQ(copy.GetContainerName(), "контейнер");

@@ -1,6 +1,7 @@
 // The participant data recordsets on the fixture region of the test server: each opens on its
-// default statement, narrowed to the fixture's rows, and reads a row whose every text column the
-// test filled, so every text member comes back filled and in its place; and the progress record.
+// default statement (the check record, which has none, on the test's), narrowed to the fixture's
+// rows, and reads a row whose every text column the test filled, so every text member comes back
+// filled and in its place; and the progress record.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -57,12 +58,14 @@ protected:
         return DbTest::Exec(db, sql, params);
     }
 
-    /// Opens `rs` on its default statement narrowed by `filter`; true when it stands on a row.
-    bool Open(CRecordset& rs, const char* filter, std::vector<CDatabaseParam> params) {
+    /// Opens `rs` on `sql` (its default statement when null) narrowed by `filter`; true when it
+    /// stands on a row.
+    bool Open(CRecordset& rs, const char* filter, std::vector<CDatabaseParam> params,
+              const char* sql = nullptr) {
         rs.m_strFilter = filter;
         rs.SetParameters(std::move(params));
         try {
-            rs.Open(CRecordset::forwardOnly, nullptr, CRecordset::readOnly);
+            rs.Open(CRecordset::forwardOnly, sql, CRecordset::readOnly);
         } catch (CException* e) {
             ADD_FAILURE() << UTIL::GetExceptionMessage(e).GetString();
             e->Delete();
@@ -409,6 +412,24 @@ TEST_F(RecordsetRows, ProtocolAndAlternativeReadTheirTexts) {
     EXPECT_EQ(alt.m_Alt, 1);
     EXPECT_EQ(alt.m_AltValue, 5);
     EXPECT_EQ(alt.m_ExpertCode, 17);
+}
+
+TEST_F(RecordsetRows, CheckReadsItsTwoTextsAndTwoBinariesFromTheCallersStatement) {
+    Recordsets::CRSCheck rs(&db);
+    ASSERT_TRUE(Open(rs, "", {},
+                     "SELECT 'Проверка' AS Text1, '2026.06.01' AS Text2, "
+                     "decode('00ff10', 'hex') AS Data1, CAST(NULL AS bytea) AS Data2"));
+    const Texts texts = Texts()(rs.m_Texts);
+    EXPECT_EQ(texts.Size(), 2u);
+    EXPECT_EQ(texts.Filled(), 2u);
+    EXPECT_EQ(rs.m_Texts[0], "Проверка");
+    ASSERT_EQ(rs.m_Data[0].m_dwDataLength, 3u);
+    const auto* bytes = static_cast<const unsigned char*>(rs.m_Data[0].m_hData);
+    EXPECT_EQ(bytes[0], 0x00);
+    EXPECT_EQ(bytes[1], 0xFF);
+    EXPECT_EQ(bytes[2], 0x10);
+    EXPECT_EQ(rs.m_Data[1].m_dwDataLength, 0u);
+    EXPECT_EQ(rs.m_Data[1].m_hData, nullptr);
 }
 
 TEST(ProcessProgress, CopiesAndMovesCarryTheSixValuesAndTheText) {

@@ -11,6 +11,7 @@
 #include "ObjectFactory.h"
 #include "PrintOut.h"
 #include "QorSheet.h"
+#include "ScriptFile.h"
 #include "SheetWorkbook.h"
 #include "TempDir.h"
 #include "VariantArray.h"
@@ -411,16 +412,7 @@ TEST(ExcelAutomation, ParticipantExportReadsBack) {
     }
 }
 
-namespace {
-
-// Writes an executable shell script `name` into `dir`.
-void Script(const QorTest::TempDir& dir, const char* name, const std::string& body) {
-    std::string path = (dir.Path() / name).string();
-    std::ofstream(path) << "#!/bin/sh\n" << body;
-    ::chmod(path.c_str(), 0755);
-}
-
-}  // namespace
+using QorTest::Script;
 
 TEST(ExcelAutomation, PrintOutConvertsWithLibreOfficeAndSendsToLp) {
     QorTest::TempDir bin("qor-sheet-bin");
