@@ -1,6 +1,10 @@
 #include "CCancellationInputDlg.h"
 
+#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -22,6 +26,7 @@
 #include "IFileChooser.h"
 #include "IFileOpener.h"
 #include "RecordLoading.h"
+#include "SearchLayout.h"
 
 using QorControl::ToQt;
 
@@ -444,6 +449,21 @@ void CCancellationInputDlg::OnAddAppendixCID() {
 CCancellationAddAppendixDlg::CCancellationAddAppendixDlg(QWidget* parent)
     : CDialog(IDD, parent), appendix(std::make_unique<CCancellationAppendix>()) {
     setWindowTitle(ToQt("Добавление приложения"));
+    auto* grid = new QGridLayout(this);
+    auto* file = new QLineEdit(this);
+    QorControl::SetDlgCtrlID(file, IdFile);
+    auto* browse = new QPushButton(ToQt("..."), this);
+    QorControl::SetDlgCtrlID(browse, IdBrowse);
+    auto* comment = new QPlainTextEdit(this);
+    QorControl::SetDlgCtrlID(comment, IdComment);
+    grid->addWidget(new QLabel(ToQt("Файл"), this), 0, 0);
+    grid->addWidget(file, 0, 1);
+    grid->addWidget(browse, 0, 2);
+    grid->addWidget(new QLabel(ToQt("Комментарий"), this), 1, 0, Qt::AlignTop);
+    grid->addWidget(comment, 1, 1, 1, 2);
+    auto* buttons = new QVBoxLayout;
+    grid->addLayout(buttons, 2, 0, 1, 3);
+    QorControl::Search::AddOkCancel(this, buttons, "Добавить", "Отменить");
 }
 
 CCancellationAddAppendixDlg::~CCancellationAddAppendixDlg() = default;

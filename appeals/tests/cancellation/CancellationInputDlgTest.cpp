@@ -40,6 +40,22 @@ TEST(CancelResultStatement, SqlServerCallKeepsItsWordsWithBoundValues) {
               "CALL dbo.qor_res_CancelResult(?, ?, ?, ?, ?, ?)");
 }
 
+TEST(CancellationAddAppendixDlg, OkAndCancelCloseItLeavingItsMembers) {
+    QorTest::App();
+    for (UINT button : {UINT(IDOK), UINT(IDCANCEL)}) {
+        CCancellationAddAppendixDlg dialog;
+        EXPECT_EQ(RunModal(dialog,
+                           [&] {
+                               static_cast<QPushButton*>(dialog.GetDlgItem(button))->click();
+                           }),
+                  int(button));
+        EXPECT_EQ(QorControl::GetWindowText(&dialog), "Добавление приложения");
+        EXPECT_EQ(dialog.flag, 0);
+        EXPECT_TRUE(dialog.text.IsEmpty());
+        EXPECT_TRUE(dialog.appendix->GetFileName().IsEmpty());
+    }
+}
+
 class CancellationInputDb : public DbFixture {
 protected:
     void SetUp() override {
