@@ -45,9 +45,7 @@ TEST(CancellationAddAppendixDlg, OkAndCancelCloseItLeavingItsMembers) {
     for (UINT button : {UINT(IDOK), UINT(IDCANCEL)}) {
         CCancellationAddAppendixDlg dialog;
         EXPECT_EQ(RunModal(dialog,
-                           [&] {
-                               static_cast<QPushButton*>(dialog.GetDlgItem(button))->click();
-                           }),
+                           [&] { static_cast<QPushButton*>(dialog.GetDlgItem(button))->click(); }),
                   int(button));
         EXPECT_EQ(QorControl::GetWindowText(&dialog), "Добавление приложения");
         EXPECT_EQ(dialog.flag, 0);
