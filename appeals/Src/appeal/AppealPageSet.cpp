@@ -1,0 +1,64 @@
+#include "AppealPageSet.h"
+
+#include "CAppealBarcodePage.h"
+#include "CAppealDataPage.h"
+
+namespace AppealPages {
+
+std::vector<Kind> PageSet(Host host, long appealType, long testTypeCode) {
+    std::vector<Kind> kinds = {Barcode, Appendix};
+    if (host == SubmitDialog)
+        kinds.push_back(NewAppendix);
+    kinds.push_back(host == ViewDialog && testTypeCode == 9 ? FinalInterviewTask : Task);
+    if (appealType == 2)
+        kinds.push_back(Decision);
+    return kinds;
+}
+
+unsigned TemplateId(Kind kind) {
+    switch (kind) {
+        case Barcode:
+            return 5011;
+        case Appendix:
+        case NewAppendix:
+            return 29006;
+        case Task:
+            return 5010;
+        case FinalInterviewTask:
+            return 15013;
+        case Decision:
+            return 5015;
+    }
+    return 0;
+}
+
+namespace {
+
+Factory& CurrentFactory() {
+    static Factory factory;
+    return factory;
+}
+
+}  // namespace
+
+void SetFactory(Factory factory) {
+    CurrentFactory() = std::move(factory);
+}
+
+CAppealDataPage* Create(Kind kind, int readOnly, const Objects& objects) {
+    if (const Factory& factory = CurrentFactory())
+        return factory(kind, readOnly, objects);
+    switch (kind) {
+        case Barcode: {
+            auto* page = new CAppealBarcodePage(objects.scheme, objects.regionArray,
+                                                objects.connection, readOnly);
+            page->settings = objects.settings;
+            return page;
+        }
+        default:
+            // The other tab pages join the library with their layer; until then none is made.
+            return nullptr;
+    }
+}
+
+}  // namespace AppealPages
