@@ -97,6 +97,10 @@ public:
     const Statements& AsWrittenOr(const Statements& sqlServer, const Statements& portable) const {
         return m_server == PostgreSQL ? portable : sqlServer;
     }
+    /// A condition true when the date text `column` (yyyy.mm.dd) lies between the current time
+    /// less the days bound to its one `?` marker and the current time: "CONVERT(DATE, column,
+    /// 102) BETWEEN GETDATE()-? AND GETDATE()". `column` comes from code.
+    CString DateWithinLastDays(const CString& column) const;
     /// The escape character of PrefixPattern.
     static constexpr char kLikeEscape = '!';
     /// A condition true when `column` begins with the text bound to its one `?` marker (the

@@ -468,6 +468,19 @@ CString CDbDialect::ExtraConnectOptions(const CString& connect) const {
     return options;
 }
 
+CString CDbDialect::DateWithinLastDays(const CString& column) const {
+    CString condition;
+    if (m_server == PostgreSQL)
+        condition.Format(
+            "to_date(%s, 'YYYY.MM.DD') BETWEEN now() - CAST(? AS int) * interval "
+            "'1 day' AND now()",
+            column.GetString());
+    else
+        condition.Format("CONVERT(DATE, %s, 102) BETWEEN GETDATE()-? AND GETDATE()",
+                         column.GetString());
+    return condition;
+}
+
 CString CDbDialect::PrefixMatch(const CString& column) const {
     CString condition;
     condition.Format("%s %s ? ESCAPE '%c'", column.GetString(),
