@@ -25,7 +25,14 @@ public:
         IdComplete = 29006,
     };
     /// The pages an appeal's input may have, in the order they are created.
-    enum class PageKind { Barcode, Appendix, FinalInterviewTask, Task, Decision, ConflictCommission };
+    enum class PageKind {
+        Barcode,
+        Appendix,
+        FinalInterviewTask,
+        Task,
+        Decision,
+        ConflictCommission
+    };
 
     explicit CAppealInputDlg(QWidget* parent = nullptr);
 

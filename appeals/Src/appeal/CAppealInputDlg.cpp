@@ -85,8 +85,7 @@ std::vector<AppealFrame::HostObject> CAppealInputDlg::RequiredObjects() const {
 }
 
 std::vector<CAppealInputDlg::PageKind> CAppealInputDlg::PagePlan(long testType, long subject,
-                                                                 long appealType,
-                                                                 long windowType) {
+                                                                 long appealType, long windowType) {
     std::vector<PageKind> plan{PageKind::Barcode, PageKind::Appendix};
     if (!(testType == kNoTaskTest && subject == kNoCommissionSubject))
         plan.push_back(testType == kFinalInterviewTest && subject == kFinalInterviewSubject
@@ -202,6 +201,10 @@ void CAppealInputDlg::OnCompleteInput() {
         ShowError(error);
         return;
     }
+    // The library stores only; the appeal in memory follows what was committed.
+    appeal->SetConditionCode(result.ResultCode);
+    appeal->SetAppealComment(result.Comment);
+    appeal->InitAppeal(*scheme, *regionArray, &error, false);
     _UpdateAppeal(appeal);
     ChangeStored();
     AfxMessageBox(FormatWithText("Ввод данных для %s завершен", words.genitive),
@@ -232,6 +235,7 @@ void CAppealInputDlg::OnDeclined() {
         ShowError(error);
         return;
     }
+    appeal->SetDeclinedByCommittee(flag);
     _UpdateAppeal(appeal);
     ChangeStored();
 }
