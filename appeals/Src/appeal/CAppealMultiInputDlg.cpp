@@ -359,14 +359,14 @@ CAppealArray CAppealMultiInputDlg::Collect(Accept accept) const {
     CAppealArray collected;
     CReportCtrl* list = List();
     for (int row : list->GetCheckedItems()) {
-        const auto* shown = reinterpret_cast<const CAppeal*>(list->GetItemData(row));
-        if (!shown)
-            continue;
-        // A row whose appeal left the list is skipped.
-        const _smart_ptr_t<CAppeal> appeal =
-            appeals.GetByID(shown->GetREGIONCODE(), shown->GetAppealID());
-        if (appeal && accept(appeal->GetConditionCode()))
-            collected.Add(appeal);
+        // The row's appeal is looked for among those loaded, never read through the row: a
+        // checked row whose appeal left the list is skipped.
+        const DWORD_PTR shown = list->GetItemData(row);
+        for (const auto& appeal : appeals)
+            if (DWORD_PTR(appeal.get()) == shown && accept(appeal->GetConditionCode())) {
+                collected.Add(appeal);
+                break;
+            }
     }
     return collected;
 }
