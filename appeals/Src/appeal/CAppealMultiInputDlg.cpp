@@ -166,7 +166,6 @@ BOOL CAppealMultiInputDlg::OnInitDialog() {
         keys.push_back({ID_ACCEL_F5, [this] { OnPrintProtocols(); }});
     InstallAccelerators(this, keys);
     OnSize();
-    show();
     OnSelect();
     return TRUE;
 }

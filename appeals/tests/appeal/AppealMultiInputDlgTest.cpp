@@ -113,6 +113,7 @@ TEST_F(AppealMultiInputDlg, TextsByWindowType) {
 TEST_F(AppealMultiInputDlg, LayoutAtTwoSizes) {
     TestListDlg dialog;
     dialog.InitDialog();
+    dialog.show();  // a shown window gets its size events
     for (QSize size : {QSize(700, 480), QSize(900, 600)}) {
         SCOPED_TRACE(size.width());
         dialog.resize(size);
