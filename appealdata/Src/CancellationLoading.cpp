@@ -456,3 +456,22 @@ int CCancellationAppendixData::LoadCancellationAppendixData(CDatabase& database,
     CCancellationAppendixArray::operator=(loaded);
     return 1;
 }
+
+CString CCancellation::CancelResultStatement(const CDbDialect& dialect) {
+    return dialect.AsWrittenOr(CString("{CALL dbo.qor_res_CancelResult(?, ?, ?, 1, NULL, 1)}"),
+                               dialect.ExecProcedure("dbo.qor_res_CancelResult", 6));
+}
+
+int CCancellation::CancelResult(const CGuid& humanTestId, CDatabase& database,
+                                CString* error) const {
+    const CDbDialect& dialect = database.GetDialect();
+    std::vector<CDatabaseParam> params = {
+        CDatabaseParam(m_RegionCode), CDatabaseParam(humanTestId.AsText()), CDatabaseParam(206L)};
+    // The SQL Server text carries the last three values as written.
+    if (dialect.GetServer() == CDbDialect::PostgreSQL) {
+        params.emplace_back(1L);
+        params.push_back(CDatabaseParam::Null());
+        params.emplace_back(1L);
+    }
+    return Execute(database, CancelResultStatement(dialect), params, error);
+}

@@ -5,14 +5,17 @@
 #include <map>
 #include <vector>
 
+#include "AppealsManagerDrivers.h"
 #include "CKorvaneSettings.h"
 #include "CString.h"
 #include "CTOvoExtendedData.h"
+#include "Collections.h"
 #include "DispatchDriver.h"
 #include "QorControlACExport.h"
 #include "_non_copyable_t.h"
 
 class CAppeal;
+class CAppealArray;
 
 // Thin drivers over the spreadsheet objects; each member is one call by its fixed identifier.
 namespace ExcelWrapper {
@@ -162,9 +165,42 @@ public:
     /// Writes the prepared pages into the worksheets of `workbook` and hides the hidden ones.
     void Render(ExcelWrapper::CWorkbook& workbook);
 
+    // Scanned sheets and recordings through the appeals manager. Each returns non-zero on
+    // success and 0 with the reason in `*error` (null allowed unless said otherwise).
+
+    /// Opens a manager session for `region` and keeps a copy of `settings` for the calls below.
+    int DoInitManager(const long& region, const CKorvaneSettings& settings, CString* error);
+    /// Prints the sheets of one appeal; `status` 3 when all were printed, 2 when one was not.
+    /// `error` must not be null. Manager errors are raised to the caller.
+    int DoPrintSheets(const CAppeal& appeal, const CString& folder, long& status, CString* error);
+    /// Prints the sheets of several appeals, one status per appeal.
+    int DoPrintSheets(const CAppealArray& appeals, const CString& folder, CArray<long>& statuses,
+                      CString* error);
+    /// Describes one appeal and its sheet items to the manager under the next key.
+    int FindAndPrintSingle(const CAppeal& appeal, AppealsMngrDrivers::IRVPupilsPtr& pupils,
+                           CStringArray& keys, const CString& folder, long& status, CString* error);
+    /// Reads back, key by key, whether every sheet item of the pupil was found.
+    int GetPrintedState(AppealsMngrDrivers::IRVPupilsPtr pupils, CStringArray& keys,
+                        CArray<long>& statuses, CString* error);
+    /// Describes the recording of one appeal to be saved into `folder`.
+    int FindAndSaveAudio(const CAppeal& appeal, AppealsMngrDrivers::IRVPupilsPtr& pupils,
+                         CStringArray& keys, const CString& folder, long& status, CString* error);
+    /// Saves the recordings of several appeals into `folder`.
+    int DoFindAndSaveAudio(const CAppealArray& appeals, const CString& folder,
+                           CArray<long>& statuses, CString* error);
+
+    // Fillers of a workbook the caller opened from the three-sheet template; a failing call or a
+    // missing source raises _com_error, leaving the cells written so far.
+    void FillFirstSheet(const Print2AP& data);
+    void FillSecondSheet(const Print2AP& data);
+    void FillThirdSheet(const Print2AP& data);
+
     std::map<int, page_t> Pages;
     long REGION = 0;
     CKorvaneSettings Settings;
+    AppealsMngrDrivers::IAppealsMngrPtr Manager;
+    AppealsMngrDrivers::IPrintAppealCallbackPtr Callback1;
+    AppealsMngrDrivers::IRVCallbackPtr Callback2;
 };
 
 namespace AppendixPrinterNS {

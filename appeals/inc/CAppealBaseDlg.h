@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AppealFrame.h"
+#include "AppealPageSet.h"
 #include "CChat.h"
 #include "CDialog.h"
 #include "CString.h"
@@ -84,6 +85,13 @@ protected:
     virtual void _UpdateAppeal(const CAppeal* appeal);
     void OnSelchangeAppealData();
 
+    /// Creates the pages of `kinds` through the page maker as children of the dialog; every
+    /// page is read-only but those in `editable`.
+    void AddPages(const std::vector<AppealPages::Kind>& kinds, const AppealPages::Objects& objects,
+                  const std::vector<AppealPages::Kind>& editable = {});
+    /// Reads the appeal's comment thread into the chat and shows it; a failure shows its error
+    /// (the display's with the appeal's identifier) and answers FALSE.
+    BOOL ShowThread(const CAppeal& appeal, int showCondition);
     /// Ends the dialog before its window is shown (during OnInitDialog).
     void EndAtStart(int result);
     /// Shows or hides control `id` when the template has it.

@@ -18,6 +18,7 @@
 #include "_smart_ptr_t.h"
 
 class CDatabase;
+class CDbDialect;
 class CCancellationAppendixData;
 class CCancellationsRecordset;
 class CCancellationAppendixRecordset;
@@ -125,6 +126,13 @@ public:
     /// stored condition is still the one read; an unknown condition, a broken comment, a
     /// cancellation that is not stored or one another station has changed fails. (QorAC)
     int DoActionCL(const CANCELLATIONRESULT& result, CDatabase& database, CString* error);
+    /// Marks the result or sub-result `humanTestId` of the cancellation's region cancelled
+    /// (process condition 206) in the caller's transaction; one already cancelled succeeds, an
+    /// unknown one fails. (QorAC)
+    int CancelResult(const CGuid& humanTestId, CDatabase& database, CString* error) const;
+    /// The statement of CancelResult for the server: the procedure with its six values (region,
+    /// result, condition and three the procedure ignores). (QorAC)
+    static CString CancelResultStatement(const CDbDialect& dialect);
     /// Takes the values of the recordset's current row; the participant information and the
     /// appendices stay to be loaded. (QorAC)
     int LoadCancellation(const CCancellationsRecordset& rs, CString* error);

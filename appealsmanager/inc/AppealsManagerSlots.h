@@ -108,7 +108,7 @@ inline constexpr SlotInfo Project{26, "Project", DISPATCH_PROPERTYPUT, 1};
 struct InterfaceInfo {
     const char* name;
     const char* iid;
-    std::span<const SlotInfo> slots;
+    std::span<const SlotInfo> members;
 };
 
 QOR_APPEALS_MANAGER_API const InterfaceInfo& AppealsMngrInterface();

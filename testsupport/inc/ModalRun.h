@@ -10,14 +10,23 @@ namespace QorTest {
 /// What RunModal answers for a dialog that was still open after the steps.
 inline constexpr int LeftOpen = -2;
 
-/// Calls `dialog.DoModal()`, running `steps` inside its loop; DoModal's result, or LeftOpen.
+/// Calls `dialog.DoModal()`, running `steps` inside its loop once the dialog shows; DoModal's
+/// result, or LeftOpen. A dialog that runs events while it starts (a wait notice in
+/// OnInitDialog) is waited for; one that ends before it shows never runs the steps.
 template <class Dialog, class Steps>
 auto RunModal(Dialog& dialog, Steps steps) {
-    QTimer::singleShot(0, &dialog, [&dialog, &steps] {
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &dialog, [&dialog, &steps, &timer] {
+        if (!dialog.isVisible()) {
+            timer.start(0);
+            return;
+        }
         steps();
         if (dialog.isVisible())
             dialog.QDialog::done(LeftOpen);
     });
+    timer.start(0);
     return dialog.DoModal();
 }
 

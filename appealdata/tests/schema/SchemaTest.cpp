@@ -158,6 +158,34 @@ TEST_F(AppealSchema, HoldsEveryListedTableAndColumn) {
     ExpectListedColumns(db);
 }
 
+// A birth day travels in its stored form "yyyy-mm-dd hh:mm:ss.fff"; a narrower column refused
+// every correction and participant written with one.
+TEST_F(AppealSchema, BirthDayColumnsHoldTheStoredForm) {
+    const std::string stored = "2008-05-17 00:00:00.000";
+    // clang-format off
+    const struct { const char* table; const char* column; } columns[] = {
+        {"rbd_participants", "birthday"},
+        {"ac_corrections",   "oldbirthday"},
+        {"ac_corrections",   "newbirthday"},
+        {"rbd_participantsview", "birthday"},
+    };
+    // clang-format on
+    for (const auto& c : columns) {
+        CRecordset rs(&db);
+        rs.Open(
+            CRecordset::forwardOnly,
+            CString("SELECT COALESCE(character_maximum_length, 0) FROM information_schema.columns "
+                    "WHERE table_schema = 'dbo' AND table_name = '") +
+                c.table + "' AND column_name = '" + c.column + "'",
+            CRecordset::readOnly);
+        ASSERT_FALSE(rs.IsEOF()) << c.table << "." << c.column;
+        CString length;
+        rs.GetFieldValue(short(0), length);
+        EXPECT_GE(std::atoi(length.GetString()), static_cast<int>(stored.size()))
+            << c.table << "." << c.column;
+    }
+}
+
 // ---- applying and upgrading on the scratch database ----
 
 fs::path SourceDir() {

@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "CAppeal.h"
 #include "CAppealDataPage.h"
 #include "CArea.h"
@@ -225,6 +228,39 @@ void CAppealBaseDlg::_UpdateAppeal(const CAppeal* appeal) {
             if (page)
                 page->hide();
     }
+}
+
+void CAppealBaseDlg::AddPages(const std::vector<AppealPages::Kind>& kinds,
+                              const AppealPages::Objects& objects,
+                              const std::vector<AppealPages::Kind>& editable) {
+    for (AppealPages::Kind kind : kinds) {
+        const bool edits = std::find(editable.begin(), editable.end(), kind) != editable.end();
+        CAppealDataPage* page = AppealPages::Create(kind, edits ? 0 : 1, objects);
+        if (!page)
+            continue;
+        page->SetWindowType(objects.windowType);
+        pages.push_back(page);
+        page->Create(AppealPages::TemplateId(kind), this);
+    }
+}
+
+BOOL CAppealBaseDlg::ShowThread(const CAppeal& appeal, int showCondition) {
+    CString error;
+    try {
+        if (!chat.Read(appeal.GetAppealComment(), &error)) {
+            AppealFrame::ShowNotice(error);
+            return FALSE;
+        }
+    } catch (const std::exception& e) {
+        // A damaged thread is refused by the record itself.
+        AppealFrame::ShowNotice(e.what());
+        return FALSE;
+    }
+    if (!chat.DisplayText(showCondition, &error)) {
+        AppealFrame::ShowNotice(error + FormatWithText("\nID '%s'", appeal.GetAppealID().AsText()));
+        return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL CAppealBaseDlg::DestroyWindow() {

@@ -89,10 +89,15 @@ int AddEntry(QComboBox* combo, const CString& text, const void* data, bool sorte
     const QString shown = ToQt(text);
     int at = combo->count();
     if (sorted) {
-        at = 0;
-        while (at < combo->count() &&
-               QString::compare(combo->itemText(at), shown, Qt::CaseInsensitive) <= 0)
-            ++at;
+        // After the equal texts already listed; a school lists thousands of participants.
+        int low = 0;
+        while (low < at) {
+            const int middle = (low + at) / 2;
+            if (QString::compare(combo->itemText(middle), shown, Qt::CaseInsensitive) <= 0)
+                low = middle + 1;
+            else
+                at = middle;
+        }
     }
     combo->insertItem(at, shown, QVariant::fromValue(reinterpret_cast<quintptr>(data)));
     return at;

@@ -42,6 +42,9 @@ CAppealPrinter::~CAppealPrinter() = default;
 
 void CAppealPrinter::ClearData() {
     REGION = 0;
+    Callback2.ReleaseDispatch();
+    Callback1.ReleaseDispatch();
+    Manager.ReleaseDispatch();
 }
 
 void CAppealPrinter::Render(ExcelWrapper::CWorkbook& workbook) {

@@ -67,7 +67,7 @@ const SlotInfo* FindSlot(const InterfaceInfo& interface, const char* name, DISPI
                          WORD flags) {
     if (Matches(kQueryInterface, name, dispid, flags))
         return &kQueryInterface;
-    for (const SlotInfo& slot : interface.slots)
+    for (const SlotInfo& slot : interface.members)
         if (Matches(slot, name, dispid, flags))
             return &slot;
     return nullptr;

@@ -62,7 +62,7 @@ TEST(AppealsManagerSlots, EveryInterfaceHasExactlyTheSlotsItsCallersUse) {
     for (const auto& [interface, name, iid] : ids) {
         EXPECT_STREQ(interface().name, name);
         EXPECT_STREQ(interface().iid, iid);
-        for (const AM::SlotInfo& slot : interface().slots) {
+        for (const AM::SlotInfo& slot : interface().members) {
             actual.insert({interface().name, slot.slot, slot.kind, slot.argCount});
             // Each row is found by its slot, by its name, and by both.
             EXPECT_EQ(AM::FindSlot(interface(), nullptr, slot.slot, slot.kind), &slot);

@@ -3,6 +3,8 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "SheetFailure.h"
@@ -14,9 +16,20 @@ XmlDocPtr ParseXmlPart(std::string_view bytes, std::string_view name) {
     text.Format("Часть книги '%.*s' повреждена.", static_cast<int>(name.size()), name.data());
     if (bytes.size() > static_cast<size_t>(INT32_MAX))
         throw SheetFailure(text);
-    XmlDocPtr doc(xmlReadMemory(
-        bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT));
+    xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
+    if (!ctxt)
+        throw SheetFailure(text);
+    xmlCtxtUseOptions(
+        ctxt, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT);
+    // No part of ours has ID or IDREF attributes: looking each attribute up costs a good share
+    // of the parse.
+    ctxt->loadsubset |= XML_SKIP_IDS;
+    xmlParseDocument(ctxt);
+    XmlDocPtr doc(ctxt->wellFormed ? ctxt->myDoc : nullptr);
+    if (!ctxt->wellFormed)
+        xmlFreeDoc(ctxt->myDoc);
+    ctxt->myDoc = nullptr;
+    xmlFreeParserCtxt(ctxt);
     if (!doc || !xmlDocGetRootElement(doc.get()))
         throw SheetFailure(text);
     // Workbook parts never need a DTD; one is only ever there to declare entities.
@@ -27,11 +40,56 @@ XmlDocPtr ParseXmlPart(std::string_view bytes, std::string_view name) {
 
 namespace {
 
+// Appends to a string through a cursor into its spare room: a part is written in tens of
+// thousands of short pieces, and std::string's checks per piece cost more than the copying.
+class Output {
+public:
+    explicit Output(std::string& s) : m_s(s), m_len(s.size()) { m_s.resize(m_s.capacity()); }
+    ~Output() { m_s.resize(m_len); }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    [[gnu::always_inline]] void append(const char* text, size_t n) {
+        if (m_s.size() - m_len < n)
+            Grow(n);
+        char* to = m_s.data() + m_len;
+        m_len += n;
+        // Most pieces are a few bytes: a call to memcpy costs more than copying them.
+        if (n > 32)
+            std::memcpy(to, text, n);
+        else
+            while (n--)
+                *to++ = *text++;
+    }
+    void append(const char* begin, const char* end) {
+        append(begin, static_cast<size_t>(end - begin));
+    }
+    [[gnu::always_inline]] Output& operator+=(const char* text) {
+        append(text, std::strlen(text));
+        return *this;
+    }
+    [[gnu::always_inline]] Output& operator+=(char c) {
+        append(&c, 1);
+        return *this;
+    }
+
+private:
+    [[gnu::noinline]] void Grow(size_t n) { m_s.resize(std::max(m_s.size() * 2, m_len + n)); }
+
+    std::string& m_s;
+    size_t m_len;
+};
+
 // Writes a document the way libxml2's dump does (UTF-8, no indenting), straight into a string:
 // the dump's small buffered writes cost more than the rest of a save.
 class Writer {
 public:
     explicit Writer(std::string& out) : m_out(out) {}
+
+    bool Newline() {
+        m_out += '\n';
+        return true;
+    }
 
     // False for a node this writer does not know; the caller then leaves it to libxml2.
     bool Node(const xmlNode* node) {
@@ -124,6 +182,8 @@ private:
         const char* p = reinterpret_cast<const char*>(text);
         const char* run = p;
         for (; *p; ++p) {
+            if (!kSpecial[static_cast<unsigned char>(*p)])
+                continue;
             const char* with = nullptr;
             switch (*p) {
                 case '<':
@@ -159,7 +219,15 @@ private:
         m_out.append(run, p);
     }
 
-    std::string& m_out;
+    // The characters Escaped may have to replace.
+    static constexpr auto kSpecial = [] {
+        std::array<bool, 256> table{};
+        for (unsigned char c : {'<', '>', '&', '\r', '\n', '\t', '"'})
+            table[c] = true;
+        return table;
+    }();
+
+    Output m_out;
 };
 
 }  // namespace
@@ -175,11 +243,11 @@ std::string SerializeXml(xmlDoc* doc) {
         else if (doc->standalone == 1)
             out += " standalone=\"yes\"";
         out += "?>\n";
-        Writer writer(out);
         bool ok = true;
-        for (const xmlNode* child = doc->children; ok && child; child = child->next) {
-            ok = writer.Node(child);
-            out += '\n';
+        {
+            Writer writer(out);
+            for (const xmlNode* child = doc->children; ok && child; child = child->next)
+                ok = writer.Node(child) && writer.Newline();
         }
         if (ok)
             return out;

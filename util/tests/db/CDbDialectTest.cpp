@@ -128,6 +128,14 @@ TEST(CDbDialectTest, PostgreSqlConnectionsGetKeepaliveAndBlockFetch) {
 
 // Typed prefixes are bound, never written into the statement; their LIKE wildcards are taken as
 // themselves.
+TEST(CDbDialectTest, DateWithinLastDaysBindsTheDays) {
+    EXPECT_EQ(sqlServer.DateWithinLastDays("de.ExamDate"),
+              "CONVERT(DATE, de.ExamDate, 102) BETWEEN GETDATE()-? AND GETDATE()");
+    EXPECT_EQ(postgres.DateWithinLastDays("de.ExamDate"),
+              "to_date(de.ExamDate, 'YYYY.MM.DD') BETWEEN now() - CAST(? AS int) * interval "
+              "'1 day' AND now()");
+}
+
 TEST(CDbDialectTest, PrefixMatchBindsAnEscapedPattern) {
     EXPECT_EQ(sqlServer.PrefixMatch("p.Surname"), "p.Surname LIKE ? ESCAPE '!'");
     EXPECT_EQ(postgres.PrefixMatch("p.Surname"), "p.Surname ILIKE ? ESCAPE '!'");
