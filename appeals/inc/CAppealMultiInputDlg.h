@@ -104,6 +104,9 @@ protected:
     int Reload(CAppeal& appeal, CString* error) const;
     /// Rebuilds the list and checks again the rows of `checked`.
     void Rebuild(const CAppealArray& checked);
+    /// Runs an appeal dialog on `current` with the list's objects; whether it stored a change.
+    template <class Dialog>
+    int RunOn(Dialog& dialog, CAppeal& current);
 
     long windowType = 1;
     SCHEME::CScheme* scheme = nullptr;

@@ -683,30 +683,28 @@ void CAppealMultiInputDlg::OnDecline() {
                           MB_OK | MB_ICONINFORMATION);
 }
 
-int CAppealMultiInputDlg::RunInput(CAppeal& current) {
-    CAppealInputDlg dialog(this);
+template <class Dialog>
+int CAppealMultiInputDlg::RunOn(Dialog& dialog, CAppeal& current) {
     dialog.SetAppeal(&current);
     dialog.SetScheme(scheme);
     dialog.SetRegionArray(regionArray);
     dialog.SetConnectionDB(connection);
     dialog.SetSettings(settings);
     dialog.SetWindowType(windowType);
-    dialog.SetIsSingleInput(0);
     dialog.DoModal();
     return dialog.GetIsModified();
+}
+
+int CAppealMultiInputDlg::RunInput(CAppeal& current) {
+    CAppealInputDlg dialog(this);
+    dialog.SetIsSingleInput(0);
+    return RunOn(dialog, current);
 }
 
 int CAppealMultiInputDlg::RunView(CAppealArray& related, CAppeal& current) {
     CAppealViewDlg dialog(this);
     dialog.SetAppealArray(&related);
-    dialog.SetAppeal(&current);
-    dialog.SetScheme(scheme);
-    dialog.SetRegionArray(regionArray);
-    dialog.SetConnectionDB(connection);
-    dialog.SetSettings(settings);
-    dialog.SetWindowType(windowType);
-    dialog.DoModal();
-    return dialog.GetIsModified();
+    return RunOn(dialog, current);
 }
 
 void CAppealMultiInputDlg::OnOpen() {
