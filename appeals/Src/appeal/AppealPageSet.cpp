@@ -80,8 +80,8 @@ CAppealDataPage* Create(Kind kind, int readOnly, const Objects& objects) {
             return new CAppealFinalInterviewTaskPage(objects.scheme, objects.regionArray,
                                                      objects.connection, readOnly);
         case Decision:
-            return new CAppealDecisionPage(objects.scheme, objects.regionArray,
-                                           objects.connection, readOnly);
+            return new CAppealDecisionPage(objects.scheme, objects.regionArray, objects.connection,
+                                           readOnly);
     }
     return nullptr;
 }

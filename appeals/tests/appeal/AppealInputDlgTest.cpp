@@ -1,0 +1,332 @@
+// The appeal input dialog: its pages by test type and subject, its texts by appeal and window
+// type, completing the input, the commission's decline flag, and the criteria entered through
+// the interview review (scripted here), on the test server.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include "AppealDialogFixture.h"
+#include "AppealFixture.h"
+#include "CAppealInputDlg.h"
+#include "CEditEx.h"
+#include "ModalRun.h"
+
+namespace {
+
+using AppealDialogTest::CountedPage;
+using AppealDialogTest::Entries;
+using Kind = CAppealInputDlg::PageKind;
+using QorControl::GetWindowText;
+namespace Scheme = AppealTest::AppealScheme;
+
+const char* KindName(Kind kind) {
+    switch (kind) {
+        case Kind::Barcode:
+            return "Штрихкоды";
+        case Kind::Appendix:
+            return "Приложения";
+        case Kind::FinalInterviewTask:
+            return "Измененные критерии";
+        case Kind::Task:
+            return "Задания";
+        case Kind::Decision:
+            return "Решение";
+        case Kind::ConflictCommission:
+            return "Конфликтная комиссия";
+    }
+    return "";
+}
+
+/// The input dialog with counted pages in place of the real ones and a scripted review.
+class TestInputDlg : public CAppealInputDlg {
+public:
+    using CAppealInputDlg::chat;
+    using CAppealInputDlg::pages;
+    std::vector<Kind> created;
+    std::vector<APPEALTASK> review;
+    INT_PTR reviewResult = IDOK;
+
+protected:
+    CAppealDataPage* CreatePage(Kind kind) override {
+        created.push_back(kind);
+        auto* page = new CountedPage(KindName(kind), 1);
+        page->Create(7000, this);
+        return page;
+    }
+    INT_PTR RunInterviewReview(std::vector<APPEALTASK>& records) override {
+        records = review;
+        return reviewResult;
+    }
+};
+
+class AppealInputDlg : public ::testing::Test {
+protected:
+    /// An appeal of `type` on a human test of `testType` and `subject`.
+    void Prepare(long type, long testType, long subject) {
+        auto* test = new CHumanTest;
+        test->SetTestTypeCode(testType);
+        test->SetSubjectCode(subject);
+        appeal.SetHumanTest(_smart_ptr_t<CHumanTest>(test));
+        appeal.SetAppealTypeCode(type);
+    }
+    QApplication& app = QorTest::App();
+    Platform::RecordingNotifier notifier;
+    CAppeal appeal;
+};
+
+TEST_F(AppealInputDlg, PagesByTestTypeSubjectAppealTypeAndWindowType) {
+    struct Case {
+        long testType, subject, appealType, windowType;
+        std::vector<Kind> pages;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {4, 25, 1, 1, {Kind::Barcode, Kind::Appendix}},
+        {9, 20, 1, 1, {Kind::Barcode, Kind::Appendix, Kind::FinalInterviewTask, Kind::ConflictCommission}},
+        {5, 25, 1, 2, {Kind::Barcode, Kind::Appendix, Kind::Task}},
+        {4, 9, 2, 1, {Kind::Barcode, Kind::Appendix, Kind::Task, Kind::Decision, Kind::ConflictCommission}},
+        {4, 9, 1, 3, {Kind::Barcode, Kind::Appendix, Kind::Task}},
+        {5, 20, 4, 2, {Kind::Barcode, Kind::Appendix, Kind::Task, Kind::ConflictCommission}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.testType << "/" << c.subject << "/" << c.appealType
+                                        << "/" << c.windowType);
+        Prepare(c.appealType, c.testType, c.subject);
+        TestInputDlg dialog;
+        dialog.SetAppeal(&appeal);
+        dialog.SetWindowType(c.windowType);
+        dialog.InitDialog();
+        EXPECT_EQ(dialog.created, c.pages);
+        std::vector<CString> names;
+        for (Kind kind : c.pages)
+            names.push_back(KindName(kind));
+        EXPECT_EQ(Entries(dialog.GetDlgItem(CAppealInputDlg::IdPages)), names);
+    }
+}
+
+TEST_F(AppealInputDlg, TextsByAppealTypeAndWindowType) {
+    struct Case {
+        long appealType, windowType, testType;
+        const char *caption, *typeLabel, *idLabel, *declined;
+        bool declinedShown, inputShown;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {1, 1, 5, "Ввод данных для апелляции", "Тип апелляции", "ID апелляции", "Отклонена по решению апелляционной комиссии", true, false},
+        {1, 1, 9, "Ввод данных для апелляции", "Тип апелляции", "ID апелляции", "Отклонена по решению апелляционной комиссии", true, true},
+        {3, 2, 9, "Ввод данных для перепроверки", "Тип перепроверки", "ID перепроверки", "Отклонена по решению предметной комиссии", false, true},
+        {4, 2, 5, "Ввод данных для перепроверки", "Тип перепроверки", "ID перепроверки", "Отклонена по решению предметной комиссии", true, false},
+        {2, 3, 5, "Ввод данных для пересмотра", "Тип пересмотра", "ID пересмотра", "Отклонен по решению апелляционной комиссии", true, false},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.appealType << "/" << c.windowType << "/" << c.testType);
+        Prepare(c.appealType, c.testType, 20);
+        TestInputDlg dialog;
+        dialog.SetAppeal(&appeal);
+        dialog.SetWindowType(c.windowType);
+        EXPECT_TRUE(dialog.InitDialog());
+        EXPECT_EQ(QorControl::GetWindowText(&dialog), c.caption);
+        EXPECT_EQ(GetWindowText(dialog.GetDlgItem(CAppealInputDlg::IdTypeLabel)), c.typeLabel);
+        EXPECT_EQ(GetWindowText(dialog.GetDlgItem(CAppealInputDlg::IdIdLabel)), c.idLabel);
+        EXPECT_EQ(GetWindowText(dialog.GetDlgItem(CAppealInputDlg::IdDeclined)), c.declined);
+        EXPECT_EQ(dialog.GetDlgItem(CAppealInputDlg::IdDeclined)->isVisibleTo(&dialog),
+                  c.declinedShown);
+        // "Ввод" only for the final interview, whatever the appeal type.
+        EXPECT_EQ(dialog.GetDlgItem(CAppealInputDlg::IdAddCriteria)->isVisibleTo(&dialog),
+                  c.inputShown);
+    }
+}
+
+class AppealInputDlgDb : public AppealDialogTest::AppealDb {
+protected:
+    long Condition(const CAppeal& appeal) {
+        return AppealTest::CountRows(
+            db, "SELECT AppealCondition FROM dbo.ac_Appeals WHERE AppealID = ?",
+            {CDatabaseParam(appeal.GetAppealID().AsText())});
+    }
+    long Declined(const CAppeal& appeal) {
+        return AppealTest::CountRows(
+            db, "SELECT DeclinedByCommittee FROM dbo.ac_Appeals WHERE AppealID = ?",
+            {CDatabaseParam(appeal.GetAppealID().AsText())});
+    }
+    long Tasks(const CAppeal& appeal, const char* filter = "") {
+        return AppealTest::CountRows(
+            db, CString("SELECT COUNT(*) FROM dbo.ac_AppealTasks WHERE AppealFK = ?") + filter,
+            {CDatabaseParam(appeal.GetAppealID().AsText())});
+    }
+    void Attach(TestInputDlg& dialog, CAppeal& appeal) {
+        dialog.SetAppeal(&appeal);
+        dialog.SetScheme(&Scheme());
+        dialog.SetRegionArray(&Register());
+        dialog.SetConnectionDB(connection.get());
+    }
+    /// A stored task of the appeal; the appeal is loaded again to have it.
+    _smart_ptr_t<CAppeal> WithTask(const _smart_ptr_t<CAppeal>& appeal, long type, long number,
+                                   const char* value) {
+        EXPECT_TRUE(
+            DbTest::Exec(db,
+                         "INSERT INTO dbo.ac_AppealTasks (REGION, AppealTaskID, AppealFK, "
+                         "TaskTypeCode, TaskNumber, OldValue, NewValue) "
+                         "VALUES (?, ?, ?, ?, ?, '1', ?)",
+                         {CDatabaseParam(appeal->GetREGIONCODE()),
+                          CDatabaseParam(AppealTest::RegionFixture::NewId()),
+                          CDatabaseParam(appeal->GetAppealID().AsText()), CDatabaseParam(type),
+                          CDatabaseParam(number), CDatabaseParam(value)}));
+        return Load(appeal->GetHumanTestFK().AsText(), appeal->GetAppealID().AsText());
+    }
+};
+
+TEST_F(AppealInputDlgDb, CompletingIsRefusedBeforeSheetsArePrintedAndForWrongTasks) {
+    _smart_ptr_t<CAppeal> appeal = NewAppeal(Scheme::WrittenExamID, 1, 10);
+    ASSERT_TRUE(appeal);
+    {
+        TestInputDlg dialog;
+        Attach(dialog, *appeal);
+        dialog.InitDialog();
+        static_cast<QPushButton*>(dialog.GetDlgItem(CAppealInputDlg::IdComplete))->click();
+        ASSERT_EQ(notifier.Boxes().size(), 1u);
+        EXPECT_EQ(notifier.Boxes()[0].text, "Для апелляции не зарегистрирована печать бланков.\n");
+        EXPECT_EQ(notifier.Boxes()[0].type & MB_ICONMASK, UINT(MB_ICONERROR));
+        EXPECT_EQ(Condition(*appeal), 10);
+    }
+    // A task the variant does not have.
+    appeal = WithTask(NewAppeal(Scheme::WrittenExamID, 1, 11, "Петров"), 2, 99, "1");
+    ASSERT_TRUE(appeal);
+    TestInputDlg dialog;
+    Attach(dialog, *appeal);
+    dialog.InitDialog();
+    static_cast<QPushButton*>(dialog.GetDlgItem(CAppealInputDlg::IdComplete))->click();
+    ASSERT_EQ(notifier.Boxes().size(), 2u);
+    CString error;
+    EXPECT_FALSE(appeal->CheckTasks(&error));
+    EXPECT_EQ(notifier.Boxes()[1].text,
+              "Ошибка при проверке заданий для апелляции!\nНеверно введены данные:\r\n" + error);
+    EXPECT_EQ(Condition(*appeal), 11);
+}
+
+TEST_F(AppealInputDlgDb, NoToTheQuestionStoresNothingAndARetryStoresTheAnswerOnce) {
+    const _smart_ptr_t<CAppeal> appeal = NewAppeal(Scheme::WrittenExamID, 1, 11);
+    ASSERT_TRUE(appeal);
+    TestInputDlg dialog;
+    Attach(dialog, *appeal);
+    notifier.Answer(IDNO);
+    notifier.Answer(IDYES);
+    const INT_PTR result = QorTest::RunModal(dialog, [&] {
+        QWidget* edit = dialog.GetDlgItem(CAppealInputDlg::IdChat);
+        QorControl::SetWindowText(edit, GetWindowText(edit) + "Проверено");
+        auto* complete = static_cast<QPushButton*>(dialog.GetDlgItem(CAppealInputDlg::IdComplete));
+        complete->click();
+        EXPECT_EQ(Condition(*appeal), 11);
+        EXPECT_EQ(dialog.GetIsModified(), 0);
+        EXPECT_TRUE(dialog.isVisible());
+        complete->click();
+    });
+    EXPECT_EQ(result, IDOK);
+    ASSERT_EQ(notifier.Boxes().size(), 3u);
+    EXPECT_EQ(notifier.Boxes()[0].text, "Вы уверены, что хотите изменить апелляцию?");
+    EXPECT_EQ(notifier.Boxes()[2].text, "Ввод данных для апелляции завершен");
+    EXPECT_EQ(Condition(*appeal), 12);
+    EXPECT_EQ(appeal->GetConditionCode(), 12);
+    EXPECT_EQ(dialog.GetIsModified(), 1);
+    const CString comment = appeal->GetAppealComment();
+    const int first = comment.Find("Проверено");
+    EXPECT_GE(first, 0);
+    EXPECT_LT(comment.Find("Проверено", first + 1), 0) << comment.GetString();
+    EXPECT_EQ(connection->GetTransactionsCount(), 0);
+}
+
+TEST_F(AppealInputDlgDb, DeclineFlagIsRefusedIn10AndStoredBothWaysIn11) {
+    const _smart_ptr_t<CAppeal> early = NewAppeal(Scheme::WrittenExamID, 1, 10);
+    const _smart_ptr_t<CAppeal> printed = NewAppeal(Scheme::WrittenExamID, 1, 11, "Петров");
+    ASSERT_TRUE(early && printed);
+    {
+        TestInputDlg dialog;
+        Attach(dialog, *early);
+        dialog.InitDialog();
+        auto* box = static_cast<QCheckBox*>(dialog.GetDlgItem(CAppealInputDlg::IdDeclined));
+        box->click();
+        EXPECT_FALSE(box->isChecked());
+        ASSERT_EQ(notifier.Boxes().size(), 1u);
+        EXPECT_EQ(notifier.Boxes()[0].text, "Для апелляции не зарегистрирована печать бланков.");
+        EXPECT_EQ(Declined(*early), 0);
+        EXPECT_EQ(dialog.GetIsModified(), 0);
+    }
+    TestInputDlg dialog;
+    Attach(dialog, *printed);
+    dialog.InitDialog();
+    auto* box = static_cast<QCheckBox*>(dialog.GetDlgItem(CAppealInputDlg::IdDeclined));
+    box->click();
+    EXPECT_EQ(Declined(*printed), 1);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(dialog.GetIsModified(), 1);
+    box->click();
+    EXPECT_EQ(Declined(*printed), 0);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(notifier.Boxes().size(), 1u);
+    EXPECT_EQ(connection->GetTransactionsCount(), 0);
+}
+
+TEST_F(AppealInputDlgDb, ReviewRecordsAreStoredEachInItsOwnTransaction) {
+    const _smart_ptr_t<CAppeal> appeal =
+        WithTask(NewAppeal(Scheme::InterviewExamID, 1, 11), 3, 1, "0");
+    ASSERT_TRUE(appeal && appeal->GetTasks() && appeal->GetTasks()->Size() == 1);
+    const CGuid duplicate = appeal->GetTasks()->Get(0)->GetAppealTaskID();
+    auto record = [&](long code, long type, long number, const char* value, CGuid id) {
+        APPEALTASK task;
+        task.Code = code;
+        task.REGIONCODE = appeal->GetREGIONCODE();
+        task.AppealTaskID = id;
+        task.AppealFK = appeal->GetAppealID();
+        task.TaskTypeCode = type;
+        task.TaskNumber = number;
+        task.NewValue = value;
+        return task;
+    };
+    const CGuid added(AppealTest::RegionFixture::NewId());
+    TestInputDlg dialog;
+    Attach(dialog, *appeal);
+    dialog.review = {
+        record(1, 3, 1, "1", CGuid(CString())),  // update
+        record(1, 3, 9, "1", CGuid(CString())),  // no such task: nothing written
+        record(3, 3, 2, "1", duplicate),         // insert failing on the key
+        record(3, 3, 3, "1", added),             // insert
+        record(2, 3, 4, "1", CGuid(AppealTest::RegionFixture::NewId())),  // nothing
+    };
+    dialog.InitDialog();
+    auto* input = static_cast<QPushButton*>(dialog.GetDlgItem(CAppealInputDlg::IdAddCriteria));
+    ASSERT_TRUE(input->isVisibleTo(&dialog));
+    CountedPage* criteria = nullptr;
+    for (CAppealDataPage* page : dialog.pages)
+        if (page->PageName() == "Измененные критерии")
+            criteria = static_cast<CountedPage*>(page);
+    ASSERT_TRUE(criteria);
+    const int updates = criteria->updates;
+    input->click();
+    EXPECT_EQ(connection->GetTransactionsCount(), 0);
+    EXPECT_EQ(Tasks(*appeal), 2);
+    EXPECT_EQ(Tasks(*appeal, " AND TaskNumber = 1 AND NewValue = '1'"), 1);
+    EXPECT_EQ(Tasks(*appeal, " AND TaskNumber = 3"), 1);
+    // Memory as stored: the update and the insert, not the failed record.
+    ASSERT_EQ(appeal->GetTasks()->Size(), 2u);
+    EXPECT_EQ(appeal->GetTasks()->GetByNumber(3, 1)->GetNewValue(), "1");
+    EXPECT_TRUE(appeal->GetTasks()->GetByNumber(3, 3));
+    EXPECT_FALSE(appeal->GetTasks()->GetByNumber(3, 2));
+    EXPECT_EQ(criteria->updates, updates + 1);
+    EXPECT_EQ(dialog.GetIsModified(), 1);
+    // One error box: the failed insert.
+    size_t errors = 0;
+    for (const auto& box : notifier.Boxes())
+        errors += (box.type & MB_ICONMASK) == MB_ICONERROR;
+    EXPECT_EQ(errors, 1u);
+    // A review ended otherwise stores nothing.
+    dialog.reviewResult = IDCANCEL;
+    input->click();
+    EXPECT_EQ(Tasks(*appeal), 2);
+}
+
+}  // namespace
