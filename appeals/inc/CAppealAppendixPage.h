@@ -4,9 +4,7 @@
 // it is one of the participant's scanned sheets and blue when it is a deleted sheet image; an
 // editable page adds one file with a comment, many files from the appeal's image folder, and
 // deletes appendices, each change in its own transaction.
-#include <unordered_map>
-
-#include "CAppealDataPage.h"
+#include "CAppealAppendixPageBase.h"
 #include "CString.h"
 #include "Collections.h"
 #include "QorControlACExport.h"
@@ -14,21 +12,9 @@
 
 class CAppeal;
 class CAppealAppendix;
-class CKorvaneSettings;
-class CReportCtrl;
-class QResizeEvent;
 
-class QOR_CONTROLAC_API CAppealAppendixPage : public CAppealDataPage {
+class QOR_CONTROLAC_API CAppealAppendixPage : public CAppealAppendixPageBase {
 public:
-    enum : UINT {
-        IDD = 29006,
-        IdList = 2028,
-        IdOpen = 5034,
-        IdMultiAdd = 5039,
-        IdMaterials = 5041,
-        IdDelete = 5040,
-        IdFileCrc = 29036,
-    };
     enum : COLORREF {
         SheetColor = 0x7700,
         DeletedSheetColor = 0x990000,
@@ -51,10 +37,6 @@ public:
     /// shown.
     CStringArray sheetCrcs;
     CStringArray deletedSheetCrcs;
-    CReportCtrl* list = nullptr;
-    /// The station's settings (the image folder); set by the dialog before the first
-    /// UpdatePage.
-    CKorvaneSettings* settings = nullptr;
 
     /// The SQL Server text of the sheet checksum query and its portable form, with the barcode
     /// bound.
@@ -68,20 +50,16 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
-    void resizeEvent(QResizeEvent* event) override;
 
-    void OnOpen();
-    void OnMultiAdd();
-    void OnAditionalAdd();
-    void OnAdd();
-    void OnDelete();
+    void OnOpen() override;
+    void OnDelete() override;
     void OnFileCRC();
 
-private:
-    CAppeal* Appeal() const;
-    void CollectSheetCrcs();
+    CAppealAppendixArray* Appendixes() const override;
     /// Stores a new appendix read from `path` and shows it; 0 with the error.
-    int StoreNew(_smart_ptr_t<CAppealAppendix> record, const CString& path, CString* error);
+    int AddRecord(_smart_ptr_t<CAppealAppendix> record, const CString& path,
+                  CString* error) override;
 
-    std::unordered_map<const CAppealAppendix*, CString> m_copies;
+private:
+    void CollectSheetCrcs();
 };

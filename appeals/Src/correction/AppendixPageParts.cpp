@@ -5,6 +5,7 @@
 
 #include "AppealFrame.h"
 #include "CCorrection.h"
+#include "CCorrectionAppendixPageBase.h"
 #include "CDialog.h"
 #include "CReportCtrl.h"
 #include "DialogItems.h"
@@ -13,6 +14,7 @@
 #include "UtilErrors.h"
 
 using QorControl::ToQt;
+using Page = CCorrectionAppendixPageBase;
 
 namespace CorrectionAppendixParts {
 
@@ -20,20 +22,20 @@ namespace {
 
 // clang-format off
 const struct { UINT id; const char* caption; } Buttons[] = {
-    {IdOpen, "Открыть"}, {IdMultiAdd, "Добавить бланки"}, {IdAdd, "Материалы"},
-    {IdDelete, "Удалить"}, {IdCrc, "CRC файла"}, {IDOK, "Закрыть"},
+    {Page::IdOpen, "Открыть"}, {Page::IdMultiAdd, "Добавить бланки"}, {Page::IdAdd, "Материалы"},
+    {Page::IdDelete, "Удалить"}, {Page::IdCrc, "CRC файла"}, {IDOK, "Закрыть"},
 };
 // clang-format on
 
 bool Editing(UINT id) {
-    return id == IdMultiAdd || id == IdAdd || id == IdDelete;
+    return id == Page::IdMultiAdd || id == Page::IdAdd || id == Page::IdDelete;
 }
 
 }  // namespace
 
 CReportCtrl* Build(CDialog* page, std::function<void(UINT)> command) {
     auto* list = new CReportCtrl(page);
-    QorControl::SetDlgCtrlID(list, IdList);
+    QorControl::SetDlgCtrlID(list, Page::IdList);
     for (const auto& b : Buttons) {
         auto* button = new QPushButton(ToQt(b.caption), page);
         QorControl::SetDlgCtrlID(button, b.id);
@@ -47,7 +49,7 @@ CReportCtrl* Build(CDialog* page, std::function<void(UINT)> command) {
     }
     list->SetDoubleClickHandler([command](int row, int) {
         if (row >= 0)
-            command(IdOpen);
+            command(Page::IdOpen);
     });
     page->resize(508, 238);
     return list;
@@ -58,7 +60,7 @@ void Init(CDialog* page, CReportCtrl* list, int readOnly) {
                            CReportCtrl::LVS_EX_FLATSB);
     list->InsertColumn(0, "Имя файла", CReportCtrl::LVCFMT_LEFT, 400);
     for (const auto& b : Buttons) {
-        if (b.id == IdCrc || (readOnly && Editing(b.id)))
+        if (b.id == Page::IdCrc || (readOnly && Editing(b.id)))
             page->GetDlgItem(b.id)->hide();
     }
     Layout(page, list, readOnly);
@@ -68,7 +70,8 @@ void Layout(CDialog* page, CReportCtrl* list, int readOnly) {
     const int width = page->width();
     list->setGeometry(0, 0, std::max(0, width - 86), std::max(0, page->height() - 1));
     int top = 2;
-    for (UINT id : {UINT(IdOpen), UINT(IdMultiAdd), UINT(IdAdd), UINT(IdDelete)}) {
+    for (UINT id :
+         {UINT(Page::IdOpen), UINT(Page::IdMultiAdd), UINT(Page::IdAdd), UINT(Page::IdDelete)}) {
         if (readOnly && Editing(id))
             continue;
         QWidget* button = page->GetDlgItem(id);

@@ -14,16 +14,8 @@ class QWidget;
 
 namespace CorrectionAppendixParts {
 
-enum : UINT {
-    IdList = 2028,
-    IdOpen = 5034,
-    IdMultiAdd = 5039,
-    IdAdd = 5041,
-    IdDelete = 5040,
-    IdCrc = 29036,
-};
-
-/// The list and the buttons of the page template; a button click runs `command` with its id.
+/// The list and the buttons of the page template (the ids CCorrectionAppendixPageBase names); a
+/// button click runs `command` with its id.
 CReportCtrl* Build(CDialog* page, std::function<void(UINT)> command);
 /// List styles and its column; editing buttons hidden on a read-only page; the checksum always.
 void Init(CDialog* page, CReportCtrl* list, int readOnly);

@@ -17,14 +17,14 @@
 #include "CParticipantFoundDlg.h"
 #include "CSchool.h"
 #include "Check.h"
-#include "CorrectionLists.h"
 #include "DialogItems.h"
 #include "SearchLayout.h"
+#include "SelectLists.h"
 
 using QorControl::ToQt;
-using QorControl::Correction::AddEntry;
-using QorControl::Correction::ElementAt;
-using QorControl::Correction::Selected;
+using QorControl::Search::AddEntry;
+using QorControl::Search::ElementAt;
+using QorControl::Search::Selected;
 
 namespace {
 

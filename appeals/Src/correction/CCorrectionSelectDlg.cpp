@@ -10,59 +10,29 @@
 #include "CArea.h"
 #include "CSchool.h"
 #include "Check.h"
-#include "CorrectionLists.h"
 #include "DialogItems.h"
 #include "SearchLayout.h"
+#include "SelectLists.h"
 
 using QorControl::ToQt;
-using QorControl::Correction::AddEntry;
-using QorControl::Correction::Selected;
-
-namespace {
-
-/// Clears the list and adds its "all" entry.
-void Reset(QComboBox* combo, const char* all) {
-    combo->clear();
-    AddEntry(combo, all, nullptr);
-}
-
-}  // namespace
+using QorControl::Search::AddEntry;
+using QorControl::Search::Reset;
+using QorControl::Search::Selected;
 
 CCorrectionSelectDlg::CCorrectionSelectDlg(QWidget* parent) : CAppealDialog(IDD, parent) {
     setWindowTitle(ToQt("Выборка"));
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    int line = 0;
-    auto add = [&](const char* label, QWidget* control, UINT id) {
-        auto* caption = new QLabel(ToQt(label), this);
-        caption->setBuddy(control);
-        QorControl::SetDlgCtrlID(control, id);
-        grid->addWidget(caption, line, 0);
-        grid->addWidget(control, line++, 1);
-    };
     // clang-format off
-    const struct { const char* label; UINT id; } combos[] = {
+    QorControl::Search::AddRows(this, grid, {
         {"Регион", IdRegion}, {"Район", IdArea}, {"Учреждение", IdSchool},
         {"Состояние", IdCondition},
-    };
-    const struct { const char* label; UINT id; } edits[] = {
+    }, {
         {"Фамилия", IdSurname}, {"Имя", IdName}, {"Отчество", IdSecondName},
         {"Серия документа", IdDocumentSeries}, {"Номер документа", IdDocumentNumber},
         {"Число строк", IdRowLimit}, {"ID коррекции", IdCorrectionId},
-    };
+    });
     // clang-format on
-    for (const auto& c : combos) {
-        auto* combo = new QComboBox(this);
-        // Wide enough for a school's code and name; longer texts show in the drop-down.
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->setMinimumContentsLength(36);
-        add(c.label, combo, c.id);
-    }
-    for (const auto& e : edits)
-        add(e.label, new QLineEdit(this), e.id);
-    auto* rowLimit = static_cast<QLineEdit*>(GetDlgItem(IdRowLimit));
-    rowLimit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), rowLimit));
     layout->addLayout(grid);
     QorControl::Search::AddOkCancel(this, layout, "Выбрать", "Отменить");
     QorControl::Search::ResizeInDialogUnits(this, 288, 220);
@@ -95,13 +65,7 @@ std::vector<AppealFrame::HostObject> CCorrectionSelectDlg::RequiredObjects() con
 BOOL CCorrectionSelectDlg::OnInitDialog() {
     CAppealDialog::OnInitDialog();
 
-    QComboBox* regions = Combo(IdRegion);
-    Reset(regions, "Все регионы");
-    for (const auto& region : *regionArray) {
-        const int index = AddEntry(regions, region->ToString(), region.get());
-        if (region->GetRegionCode() == selector.GetRegionCode())
-            regions->setCurrentIndex(index);
-    }
+    QorControl::Search::ListRegions(this);
     OnSelchangeRegion();
 
     QComboBox* conditions = Combo(IdCondition);
@@ -113,51 +77,22 @@ BOOL CCorrectionSelectDlg::OnInitDialog() {
     }
     OnSelchangeCondition();
 
-    for (UINT id : {IdSurname, IdName, IdSecondName, IdDocumentSeries, IdDocumentNumber})
-        static_cast<QLineEdit*>(GetDlgItem(id))->setMaxLength(50);
-    static_cast<QLineEdit*>(GetDlgItem(IdRowLimit))->setMaxLength(3);
+    QorControl::Search::LimitPersonEdits(this);
     return TRUE;
 }
 
 void CCorrectionSelectDlg::OnSelchangeRegion() {
-    if (Combo(IdRegion)->currentIndex() < 0)
-        return;
-    const RBD::CRegion* region = Selected<RBD::CRegion>(Combo(IdRegion));
-    selector.SetRegionCode(region ? region->GetRegionCode() : 0);
-    QComboBox* areas = Combo(IdArea);
-    Reset(areas, "Все районы");
-    if (region && region->GetAreas()) {
-        for (const auto& area : *region->GetAreas()) {
-            const int index = AddEntry(areas, area->ToString(), area.get());
-            if (area->GetAreaCode() == selector.GetAreaCode())
-                areas->setCurrentIndex(index);
-        }
-    }
-    OnSelchangeArea();
+    if (QorControl::Search::TakeRegion(this))
+        OnSelchangeArea();
 }
 
 void CCorrectionSelectDlg::OnSelchangeArea() {
-    if (Combo(IdArea)->currentIndex() < 0)
-        return;
-    const RBD::CArea* area = Selected<RBD::CArea>(Combo(IdArea));
-    selector.SetAreaCode(area ? area->GetAreaCode() : 0);
-    QComboBox* schools = Combo(IdSchool);
-    Reset(schools, "Все учреждения");
-    if (area && area->GetSchools()) {
-        for (const auto& school : *area->GetSchools()) {
-            const int index = AddEntry(schools, school->ToString(), school.get());
-            if (school->GetSchoolCode() == selector.GetSchoolCode())
-                schools->setCurrentIndex(index);
-        }
-    }
-    OnSelchangeSchool();
+    if (QorControl::Search::TakeArea(this))
+        OnSelchangeSchool();
 }
 
 void CCorrectionSelectDlg::OnSelchangeSchool() {
-    if (Combo(IdSchool)->currentIndex() < 0)
-        return;
-    const RBD::CSchool* school = Selected<RBD::CSchool>(Combo(IdSchool));
-    selector.SetSchoolCode(school ? school->GetSchoolCode() : 0);
+    QorControl::Search::TakeSchool(this);
 }
 
 void CCorrectionSelectDlg::OnSelchangeCondition() {
@@ -169,19 +104,7 @@ void CCorrectionSelectDlg::OnSelchangeCondition() {
 
 void CCorrectionSelectDlg::DoDataExchange(CDataExchange* pDX) {
     CAppealDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, IdSurname, selector.GetRefSurname());
-    CHECK::CheckSurnameEdit(pDX, selector.GetSurname(), 0);
-    DDX_Text(pDX, IdName, selector.GetRefName());
-    CHECK::CheckNameEdit(pDX, selector.GetName(), 0);
-    DDX_Text(pDX, IdSecondName, selector.GetRefSecondName());
-    CHECK::CheckSecondNameEdit(pDX, selector.GetSecondName(), 0);
-    DDX_Text(pDX, IdDocumentSeries, selector.GetRefDocumentSeries());
-    CHECK::CheckDocumentSeriesEdit(pDX, selector.GetDocumentSeries(), 0);
-    DDX_Text(pDX, IdDocumentNumber, selector.GetRefDocumentNumber());
-    CHECK::CheckDocumentNumberEdit(pDX, selector.GetDocumentNumber(), 0);
-    int rowLimit = int(selector.GetRowLimit());
-    DDX_Text(pDX, IdRowLimit, rowLimit);
-    selector.SetRowLimit(rowLimit);
+    QorControl::Search::ExchangePerson(pDX, this);
     DDX_Text(pDX, IdCorrectionId, selector.GetRefCorrectionID());
     CHECK::CheckGuidEdit(pDX, IdCorrectionId);
 }

@@ -5,34 +5,29 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include "CAppealAppendixPageBase.h"
 #include "CDialog.h"
 #include "CReportCtrl.h"
 #include "DialogItems.h"
 
 namespace AppendixTemplate {
 
-enum : UINT {
-    IDD = 29006,
-    IdList = 2028,
-    IdOpen = 5034,
-    IdMultiAdd = 5039,
-    IdMaterials = 5041,
-    IdDelete = 5040,
-    IdFileCrc = 29036,
-};
+/// The template's ids, as the pages name them.
+using Ids = CAppealAppendixPageBase;
 
 /// The buttons of the column, top down.
-inline constexpr UINT kColumn[] = {IdOpen, IdMultiAdd, IdMaterials, IdDelete};
+inline constexpr UINT kColumn[] = {Ids::IdOpen, Ids::IdMultiAdd, Ids::IdMaterials, Ids::IdDelete};
 
 /// Makes the controls of the template on `page`; the list.
 inline CReportCtrl* Build(CDialog* page) {
     auto* list = new CReportCtrl(page);
-    QorControl::SetDlgCtrlID(list, IdList);
+    QorControl::SetDlgCtrlID(list, Ids::IdList);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     // clang-format off
     const struct { UINT id; const char* text; } buttons[] = {
-        {IdOpen, "Открыть"}, {IdMultiAdd, "Добавить бланки"}, {IdMaterials, "Материалы"},
-        {IdDelete, "Удалить"}, {IdFileCrc, "CRC файла"}, {IDOK, "Закрыть"},
+        {Ids::IdOpen, "Открыть"}, {Ids::IdMultiAdd, "Добавить бланки"},
+        {Ids::IdMaterials, "Материалы"}, {Ids::IdDelete, "Удалить"},
+        {Ids::IdFileCrc, "CRC файла"}, {IDOK, "Закрыть"},
     };
     // clang-format on
     for (const auto& b : buttons) {
@@ -57,7 +52,7 @@ void Connect(Page* page, UINT id, void (Page::*handler)()) {
 /// bottom; the buttons keep their sizes and stand in that column from the top, 5 pixels apart.
 inline void Layout(CDialog* page) {
     const int width = page->width(), height = page->height();
-    if (QWidget* list = page->GetDlgItem(IdList))
+    if (QWidget* list = page->GetDlgItem(Ids::IdList))
         list->setGeometry(0, 0, std::max(0, width - 86), std::max(0, height - 1));
     int top = 0;
     for (UINT id : kColumn) {
@@ -70,9 +65,9 @@ inline void Layout(CDialog* page) {
 /// Hides the editing buttons of a read-only page; the checksum button always.
 inline void HideButtons(CDialog* page, int readOnly) {
     if (readOnly)
-        for (UINT id : {IdMultiAdd, IdMaterials, IdDelete})
+        for (UINT id : {Ids::IdMultiAdd, Ids::IdMaterials, Ids::IdDelete})
             page->GetDlgItem(id)->hide();
-    page->GetDlgItem(IdFileCrc)->hide();
+    page->GetDlgItem(Ids::IdFileCrc)->hide();
 }
 
 }  // namespace AppendixTemplate

@@ -6,7 +6,6 @@
 #include "AppendixPageCommon.h"
 #include "AppendixTemplate.h"
 #include "CAppeal.h"
-#include "CAppealAddAppendixDlg.h"
 #include "CAppealAppendix.h"
 #include "CBaseSheet.h"
 #include "CComplect.h"
@@ -48,17 +47,8 @@ void CAppealAppendixPage::SetChecksumViewer(ChecksumViewer viewer) {
 
 CAppealAppendixPage::CAppealAppendixPage(SCHEME::CScheme* scheme, RBD::CRegionArray* regionArray,
                                          CConnectionDB* connection, int readOnly, QWidget* parent)
-    : CAppealDataPage(scheme, regionArray, connection, readOnly, parent) {
-    list = Build(this);
-    Connect(this, IdOpen, &CAppealAppendixPage::OnOpen);
-    Connect(this, IdMultiAdd, &CAppealAppendixPage::OnMultiAdd);
-    Connect(this, IdMaterials, &CAppealAppendixPage::OnAditionalAdd);
-    Connect(this, IdDelete, &CAppealAppendixPage::OnDelete);
+    : CAppealAppendixPageBase(scheme, regionArray, connection, readOnly, parent) {
     Connect(this, IdFileCrc, &CAppealAppendixPage::OnFileCRC);
-    list->SetDoubleClickHandler([this](int row, int) {
-        if (row >= 0)
-            OnOpen();
-    });
 }
 
 CAppealAppendixPage::~CAppealAppendixPage() = default;
@@ -67,9 +57,8 @@ CString CAppealAppendixPage::PageName() {
     return "Приложения";
 }
 
-CAppeal* CAppealAppendixPage::Appeal() const {
-    // The page edits the appendices of the dialog's own appeal record.
-    return const_cast<CAppeal*>(appeal);
+CAppealAppendixArray* CAppealAppendixPage::Appendixes() const {
+    return appeal ? appeal->GetAppendixes().get() : nullptr;
 }
 
 BOOL CAppealAppendixPage::OnInitDialog() {
@@ -80,11 +69,6 @@ BOOL CAppealAppendixPage::OnInitDialog() {
     list->InsertColumn(1, "CRC", CReportCtrl::LVCFMT_LEFT, 200);
     HideButtons(this, readOnly);
     return TRUE;
-}
-
-void CAppealAppendixPage::resizeEvent(QResizeEvent* event) {
-    CAppealDataPage::resizeEvent(event);
-    Layout(this);
 }
 
 CString CAppealAppendixPage::CopyPath(int row) const {
@@ -267,12 +251,8 @@ void CAppealAppendixPage::OnDelete() {
     ChangeStored();
 }
 
-void CAppealAppendixPage::OnAditionalAdd() {
-    OnAdd();
-}
-
-int CAppealAppendixPage::StoreNew(_smart_ptr_t<CAppealAppendix> record, const CString& path,
-                                  CString* error) {
+int CAppealAppendixPage::AddRecord(_smart_ptr_t<CAppealAppendix> record, const CString& path,
+                                   CString* error) {
     CAppeal* owner = Appeal();
     record->SetAppeal(owner);
     record->SetObjectAppendixAppeal(owner);
@@ -291,33 +271,4 @@ int CAppealAppendixPage::StoreNew(_smart_ptr_t<CAppealAppendix> record, const CS
     _UpdateItem(row, record.get());
     FreeContent(*record);
     return 1;
-}
-
-void CAppealAppendixPage::OnAdd() {
-    CAppealAddAppendixDlg dialog(this);
-    dialog.appeal = Appeal();
-    if (dialog.DoModal() != IDOK)
-        return;
-    AppealFrame::CWaitNotice notice("Создается новое приложение...", this);
-    _smart_ptr_t<CAppealAppendix> record(new CAppealAppendix(dialog.appendix));
-    CString error;
-    if (!StoreNew(record, dialog.filePath, &error))
-        return (void)notice.ErrorBox(error);
-}
-
-void CAppealAppendixPage::OnMultiAdd() {
-    CAppeal* owner = Appeal();
-    if (!owner)
-        return;
-    const std::vector<CString> paths = ChooseSheets(*owner, settings);
-    if (paths.empty())
-        return;
-    AppealFrame::CWaitNotice notice("Создается новое приложение...", this);
-    CString error;
-    for (const CString& path : paths) {
-        const _smart_ptr_t<CAppealAppendix> record = SheetRecord(*owner, path);
-        if (!CObjectAppendix::CheckFileName(record->GetFileName(), &error) ||
-            !StoreNew(record, path, &error))
-            return (void)notice.ErrorBox(error);
-    }
 }

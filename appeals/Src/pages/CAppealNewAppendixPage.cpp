@@ -4,7 +4,6 @@
 #include "AppendixPageCommon.h"
 #include "AppendixTemplate.h"
 #include "CAppeal.h"
-#include "CAppealAddAppendixDlg.h"
 #include "CAppealAppendix.h"
 #include "CReportCtrl.h"
 
@@ -15,26 +14,12 @@ CAppealNewAppendixPage::CAppealNewAppendixPage(SCHEME::CScheme* scheme,
                                                RBD::CRegionArray* regionArray,
                                                CConnectionDB* connection, int readOnly,
                                                QWidget* parent)
-    : CAppealDataPage(scheme, regionArray, connection, readOnly, parent) {
-    list = Build(this);
-    Connect(this, IdOpen, &CAppealNewAppendixPage::OnOpen);
-    Connect(this, IdMultiAdd, &CAppealNewAppendixPage::OnMultiAdd);
-    Connect(this, IdMaterials, &CAppealNewAppendixPage::OnAditionalAdd);
-    Connect(this, IdDelete, &CAppealNewAppendixPage::OnDelete);
-    list->SetDoubleClickHandler([this](int row, int) {
-        if (row >= 0)
-            OnOpen();
-    });
-}
+    : CAppealAppendixPageBase(scheme, regionArray, connection, readOnly, parent) {}
 
 CAppealNewAppendixPage::~CAppealNewAppendixPage() = default;
 
 CString CAppealNewAppendixPage::PageName() {
     return "Новые приложения";
-}
-
-CAppeal* CAppealNewAppendixPage::Appeal() const {
-    return const_cast<CAppeal*>(appeal);
 }
 
 BOOL CAppealNewAppendixPage::OnInitDialog() {
@@ -44,11 +29,6 @@ BOOL CAppealNewAppendixPage::OnInitDialog() {
     list->InsertColumn(0, "Имя файла", CReportCtrl::LVCFMT_LEFT, 350);
     HideButtons(this, readOnly);
     return TRUE;
-}
-
-void CAppealNewAppendixPage::resizeEvent(QResizeEvent* event) {
-    CAppealDataPage::resizeEvent(event);
-    Layout(this);
 }
 
 void CAppealNewAppendixPage::UpdatePage(const CAppeal* appeal) {
@@ -121,12 +101,8 @@ void CAppealNewAppendixPage::OnDelete() {
     list->DeleteItem(mark);
 }
 
-void CAppealNewAppendixPage::OnAditionalAdd() {
-    OnAdd();
-}
-
-int CAppealNewAppendixPage::AddNew(_smart_ptr_t<CAppealAppendix> record, const CString& path,
-                                   CString* error) {
+int CAppealNewAppendixPage::AddRecord(_smart_ptr_t<CAppealAppendix> record, const CString& path,
+                                      CString* error) {
     CAppeal* owner = Appeal();
     if (!owner || !newAppendixes)
         return 0;
@@ -140,30 +116,4 @@ int CAppealNewAppendixPage::AddNew(_smart_ptr_t<CAppealAppendix> record, const C
     const int row = list->InsertItem(list->GetItemCount(), CString());
     _UpdateItem(row, record.get());
     return 1;
-}
-
-void CAppealNewAppendixPage::OnAdd() {
-    CAppealAddAppendixDlg dialog(this);
-    dialog.appeal = Appeal();
-    if (dialog.DoModal() != IDOK)
-        return;
-    AppealFrame::CWaitNotice notice("Создается новое приложение...", this);
-    CString error;
-    if (!AddNew(_smart_ptr_t<CAppealAppendix>(new CAppealAppendix(dialog.appendix)),
-                dialog.filePath, &error))
-        return (void)notice.ErrorBox(error);
-}
-
-void CAppealNewAppendixPage::OnMultiAdd() {
-    CAppeal* owner = Appeal();
-    if (!owner || !newAppendixes)
-        return;
-    const std::vector<CString> paths = ChooseSheets(*owner, settings);
-    if (paths.empty())
-        return;
-    AppealFrame::CWaitNotice notice("Создается новое приложение...", this);
-    CString error;
-    for (const CString& path : paths)
-        if (!AddNew(SheetRecord(*owner, path), path, &error))
-            return (void)notice.ErrorBox(error);
 }

@@ -20,28 +20,14 @@
 #include "Check.h"
 #include "DialogItems.h"
 #include "SearchLayout.h"
+#include "SelectLists.h"
 
 using QorControl::ToQt;
+using QorControl::Search::AddEntry;
+using QorControl::Search::Reset;
+using QorControl::Search::Selected;
 
 namespace {
-
-/// Adds an entry whose item data is `element` (null for an "all" entry); its index.
-int AddEntry(QComboBox* combo, const CString& text, const void* element) {
-    combo->addItem(ToQt(text), QVariant::fromValue(reinterpret_cast<quintptr>(element)));
-    return combo->count() - 1;
-}
-
-/// The element of the selected entry; null for an "all" entry or no selection.
-template <class T>
-const T* Selected(const QComboBox* combo) {
-    return reinterpret_cast<const T*>(combo->currentData().value<quintptr>());
-}
-
-/// Clears the list and adds its "all" entry.
-void Reset(QComboBox* combo, const char* all) {
-    combo->clear();
-    AddEntry(combo, all, nullptr);
-}
 
 bool IsReviewSubject(long code) {
     return code == 20 || code == 21;
@@ -75,41 +61,17 @@ CAppealSelectDlg::CAppealSelectDlg(QWidget* parent) : CAppealDialog(IDD, parent)
     setWindowTitle(ToQt("Выборка"));
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    int line = 0;
-    auto add = [&](const char* label, QWidget* control, UINT id, UINT labelId = 0) {
-        auto* caption = new QLabel(ToQt(label), this);
-        if (labelId)
-            QorControl::SetDlgCtrlID(caption, labelId);
-        caption->setBuddy(control);
-        QorControl::SetDlgCtrlID(control, id);
-        grid->addWidget(caption, line, 0);
-        grid->addWidget(control, line++, 1);
-    };
     // clang-format off
-    const struct { const char* label; UINT id; } combos[] = {
+    QorControl::Search::AddRows(this, grid, {
         {"Регион", IdRegion}, {"Район", IdArea}, {"Учреждение", IdSchool},
         {"Предмет", IdSubject}, {"Дата экзамена", IdExamDate}, {"Состояние", IdCondition},
         {"Критерий", IdCriterion},
-    };
-    const struct { const char* label; UINT id; } edits[] = {
+    }, {
         {"Фамилия", IdSurname}, {"Имя", IdName}, {"Отчество", IdSecondName},
         {"Серия документа", IdDocumentSeries}, {"Номер документа", IdDocumentNumber},
-        {"Число строк", IdRowLimit},
-    };
+        {"Число строк", IdRowLimit}, {"label", IdAppealId, IdAppealIdLabel},
+    });
     // clang-format on
-    for (const auto& c : combos) {
-        auto* combo = new QComboBox(this);
-        // Wide enough for a school's code and name; longer texts show in the drop-down.
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->setMinimumContentsLength(36);
-        add(c.label, combo, c.id);
-    }
-    for (const auto& e : edits)
-        add(e.label, new QLineEdit(this), e.id);
-    add("label", new QLineEdit(this), IdAppealId, IdAppealIdLabel);
-    auto* rowLimit = static_cast<QLineEdit*>(GetDlgItem(IdRowLimit));
-    rowLimit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), rowLimit));
     layout->addLayout(grid);
     QorControl::Search::AddOkCancel(this, layout, "Выбрать", "Отменить");
 
@@ -144,13 +106,7 @@ std::vector<AppealFrame::HostObject> CAppealSelectDlg::RequiredObjects() const {
 BOOL CAppealSelectDlg::OnInitDialog() {
     CAppealDialog::OnInitDialog();
 
-    QComboBox* regions = Combo(IdRegion);
-    Reset(regions, "Все регионы");
-    for (const auto& region : *regionArray) {
-        const int index = AddEntry(regions, region->ToString(), region.get());
-        if (region->GetRegionCode() == selector.GetRegionCode())
-            regions->setCurrentIndex(index);
-    }
+    QorControl::Search::ListRegions(this);
     OnSelchangeRegion();
 
     QComboBox* subjects = Combo(IdSubject);
@@ -202,9 +158,7 @@ BOOL CAppealSelectDlg::OnInitDialog() {
     }
     OnSelchangeCriterion();
 
-    for (UINT id : {IdSurname, IdName, IdSecondName, IdDocumentSeries, IdDocumentNumber})
-        static_cast<QLineEdit*>(GetDlgItem(id))->setMaxLength(50);
-    static_cast<QLineEdit*>(GetDlgItem(IdRowLimit))->setMaxLength(3);
+    QorControl::Search::LimitPersonEdits(this);
 
     const char* caption = windowType == 1   ? "ID апелляции"
                           : windowType == 2 ? "ID перепроверки"
@@ -215,44 +169,17 @@ BOOL CAppealSelectDlg::OnInitDialog() {
 }
 
 void CAppealSelectDlg::OnSelchangeRegion() {
-    if (Combo(IdRegion)->currentIndex() < 0)
-        return;
-    const RBD::CRegion* region = Selected<RBD::CRegion>(Combo(IdRegion));
-    selector.SetRegionCode(region ? region->GetRegionCode() : 0);
-    QComboBox* areas = Combo(IdArea);
-    Reset(areas, "Все районы");
-    if (region && region->GetAreas()) {
-        for (const auto& area : *region->GetAreas()) {
-            const int index = AddEntry(areas, area->ToString(), area.get());
-            if (area->GetAreaCode() == selector.GetAreaCode())
-                areas->setCurrentIndex(index);
-        }
-    }
-    OnSelchangeArea();
+    if (QorControl::Search::TakeRegion(this))
+        OnSelchangeArea();
 }
 
 void CAppealSelectDlg::OnSelchangeArea() {
-    if (Combo(IdArea)->currentIndex() < 0)
-        return;
-    const RBD::CArea* area = Selected<RBD::CArea>(Combo(IdArea));
-    selector.SetAreaCode(area ? area->GetAreaCode() : 0);
-    QComboBox* schools = Combo(IdSchool);
-    Reset(schools, "Все учреждения");
-    if (area && area->GetSchools()) {
-        for (const auto& school : *area->GetSchools()) {
-            const int index = AddEntry(schools, school->ToString(), school.get());
-            if (school->GetSchoolCode() == selector.GetSchoolCode())
-                schools->setCurrentIndex(index);
-        }
-    }
-    OnSelchangeSchool();
+    if (QorControl::Search::TakeArea(this))
+        OnSelchangeSchool();
 }
 
 void CAppealSelectDlg::OnSelchangeSchool() {
-    if (Combo(IdSchool)->currentIndex() < 0)
-        return;
-    const RBD::CSchool* school = Selected<RBD::CSchool>(Combo(IdSchool));
-    selector.SetSchoolCode(school ? school->GetSchoolCode() : 0);
+    QorControl::Search::TakeSchool(this);
 }
 
 void CAppealSelectDlg::OnSelchangeSubject() {
@@ -308,19 +235,7 @@ void CAppealSelectDlg::OnSelchangeCriterion() {
 
 void CAppealSelectDlg::DoDataExchange(CDataExchange* pDX) {
     CAppealDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, IdSurname, selector.GetRefSurname());
-    CHECK::CheckSurnameEdit(pDX, selector.GetSurname(), 0);
-    DDX_Text(pDX, IdName, selector.GetRefName());
-    CHECK::CheckNameEdit(pDX, selector.GetName(), 0);
-    DDX_Text(pDX, IdSecondName, selector.GetRefSecondName());
-    CHECK::CheckSecondNameEdit(pDX, selector.GetSecondName(), 0);
-    DDX_Text(pDX, IdDocumentSeries, selector.GetRefDocumentSeries());
-    CHECK::CheckDocumentSeriesEdit(pDX, selector.GetDocumentSeries(), 0);
-    DDX_Text(pDX, IdDocumentNumber, selector.GetRefDocumentNumber());
-    CHECK::CheckDocumentNumberEdit(pDX, selector.GetDocumentNumber(), 0);
-    int rowLimit = int(selector.GetRowLimit());
-    DDX_Text(pDX, IdRowLimit, rowLimit);
-    selector.SetRowLimit(rowLimit);
+    QorControl::Search::ExchangePerson(pDX, this);
     DDX_Text(pDX, IdAppealId, selector.GetRefAppealID());
     CHECK::CheckGuidEdit(pDX, IdAppealId);
 }

@@ -16,6 +16,7 @@
 #include "ModalRun.h"
 #include "RecordingNotifier.h"
 #include "TestApp.h"
+#include "SelectDlgFixture.h"
 #include "TypeText.h"
 
 namespace {
@@ -27,58 +28,22 @@ using Dlg = CCorrectionSelectDlg;
 
 const char kGuid[] = "6F9619FF-8B86-D011-B42D-00CF4FC964FF";
 
-class CorrectionSelect : public ::testing::Test {
+class CorrectionSelect : public SelectDlgTest::Fixture<Dlg> {
 protected:
     void SetUp() override {
         // Region 77: area 1 with schools 101 and 102, area 2 with school 201; region 50 empty.
-        for (long code : {77L, 50L}) {
-            _smart_ptr_t<RBD::CRegion> region(new RBD::CRegion);
-            region->SetRegionCode(code);
-            region->SetRegionName(code == 77 ? "Москва" : "Московская область");
-            for (long areaCode : code == 77 ? std::vector<long>{1, 2} : std::vector<long>{}) {
-                _smart_ptr_t<RBD::CArea> area(new RBD::CArea);
-                area->SetAreaCode(areaCode);
-                area->SetAreaName(areaCode == 1 ? "Центральный" : "Северный");
-                for (long schoolCode :
-                     areaCode == 1 ? std::vector<long>{101, 102} : std::vector<long>{201}) {
-                    _smart_ptr_t<RBD::CSchool> school(new RBD::CSchool);
-                    school->SetSchoolCode(schoolCode);
-                    school->SetSchoolName("Школа");
-                    area->GetSchools()->Add(school);
-                }
-                region->GetAreas()->Add(area);
-            }
-            regions.Add(region);
-        }
+        SelectDlgTest::AddRegion(regions, 77, "Москва",
+                                 {{1, "Центральный", {{101, "Школа"}, {102, "Школа"}}},
+                                  {2, "Северный", {{201, "Школа"}}}});
+        SelectDlgTest::AddRegion(regions, 50, "Московская область", {});
         dialog.regionArray = &regions;
     }
 
-    QComboBox* Combo(UINT id) { return static_cast<QComboBox*>(dialog.GetDlgItem(id)); }
-    std::vector<CString> Entries(UINT id) {
-        std::vector<CString> texts;
-        for (int i = 0; i < Combo(id)->count(); ++i)
-            texts.push_back(QorControl::FromQt(Combo(id)->itemText(i)));
-        return texts;
-    }
-    CString Current(UINT id) { return QorControl::FromQt(Combo(id)->currentText()); }
     /// The operator picks entry `index`.
     void Choose(UINT id, int index) {
         Combo(id)->setCurrentIndex(index);
         Q_EMIT Combo(id)->activated(index);
     }
-    void Type(UINT id, const char* text) {
-        dialog.GetDlgItem(id)->setFocus();
-        QorTest::TypeText(dialog.GetDlgItem(id), QorTest::ToQt(text));
-    }
-    void Clear(UINT id) { static_cast<QLineEdit*>(dialog.GetDlgItem(id))->clear(); }
-    void ClickOk() {
-        QTest::mouseClick(static_cast<QWidget*>(dialog.GetDlgItem(IDOK)), Qt::LeftButton);
-    }
-
-    QApplication& app = QorTest::App();
-    Platform::RecordingNotifier notifier;
-    RBD::CRegionArray regions;
-    Dlg dialog;
 };
 
 TEST_F(CorrectionSelect, AFilledFilterComesBackUnchanged) {

@@ -19,6 +19,7 @@
 #include "ModalRun.h"
 #include "RecordingNotifier.h"
 #include "TestApp.h"
+#include "SelectDlgFixture.h"
 #include "TypeText.h"
 
 namespace {
@@ -27,60 +28,24 @@ using QorControl::GetWindowText;
 using QorTest::LeftOpen;
 using QorTest::RunModal;
 using Dlg = CAppealSelectDlg;
+using SelectDlgTest::AddRegion;
 
 const char kGuid[] = "6F9619FF-8B86-D011-B42D-00CF4FC964FF";
 
-class AppealSelect : public ::testing::Test {
+class AppealSelect : public SelectDlgTest::Fixture<Dlg> {
 protected:
     void SetUp() override {
         CString error;
         scheme = AppealTest::AppealScheme::MakeScheme(&error);
         ASSERT_TRUE(scheme) << error.GetString();
-        AddRegion(77, "Москва",
+        AddRegion(regions, 77, "Москва",
                   {{1, "Центральный", {{101, "Школа №1"}, {102, "Лицей"}}},
                    {2, "Северный", {{201, "Гимназия"}}}});
-        AddRegion(50, "Московская область", {});
+        AddRegion(regions, 50, "Московская область", {});
         dialog.scheme = scheme.get();
         dialog.regionArray = &regions;
     }
 
-    struct School {
-        long code;
-        const char* name;
-    };
-    struct Area {
-        long code;
-        const char* name;
-        std::vector<School> schools;
-    };
-    void AddRegion(long code, const char* name, const std::vector<Area>& areas) {
-        _smart_ptr_t<RBD::CRegion> region(new RBD::CRegion);
-        region->SetRegionCode(code);
-        region->SetRegionName(name);
-        for (const Area& a : areas) {
-            _smart_ptr_t<RBD::CArea> area(new RBD::CArea);
-            area->SetAreaCode(a.code);
-            area->SetAreaName(a.name);
-            for (const School& s : a.schools) {
-                _smart_ptr_t<RBD::CSchool> school(new RBD::CSchool);
-                school->SetSchoolCode(s.code);
-                school->SetSchoolName(s.name);
-                area->GetSchools()->Add(school);
-            }
-            region->GetAreas()->Add(area);
-        }
-        regions.Add(region);
-    }
-
-    QComboBox* Combo(UINT id) { return static_cast<QComboBox*>(dialog.GetDlgItem(id)); }
-    /// The entries of a list as shown.
-    std::vector<CString> Entries(UINT id) {
-        std::vector<CString> texts;
-        for (int i = 0; i < Combo(id)->count(); ++i)
-            texts.push_back(QorControl::FromQt(Combo(id)->itemText(i)));
-        return texts;
-    }
-    CString Current(UINT id) { return QorControl::FromQt(Combo(id)->currentText()); }
     /// The operator picks the entry shown as `text`.
     void Choose(UINT id, const char* text) {
         QComboBox* combo = Combo(id);
@@ -90,20 +55,8 @@ protected:
         combo->setCurrentIndex(index);
         Q_EMIT combo->activated(index);
     }
-    void Type(UINT id, const char* text) {
-        dialog.GetDlgItem(id)->setFocus();
-        QorTest::TypeText(dialog.GetDlgItem(id), QorTest::ToQt(text));
-    }
-    void Clear(UINT id) { static_cast<QLineEdit*>(dialog.GetDlgItem(id))->clear(); }
-    void ClickOk() {
-        QTest::mouseClick(static_cast<QWidget*>(dialog.GetDlgItem(IDOK)), Qt::LeftButton);
-    }
 
-    QApplication& app = QorTest::App();
-    Platform::RecordingNotifier notifier;
     _smart_ptr_t<SCHEME::CScheme> scheme;
-    RBD::CRegionArray regions;
-    Dlg dialog;
 };
 
 TEST_F(AppealSelect, EveryFieldOfTheFilterComesBackUnchanged) {
