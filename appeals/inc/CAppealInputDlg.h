@@ -52,8 +52,8 @@ protected:
     BOOL OnInitDialog() override;
     void _CreatePages() override;
 
-    /// Creates one page with the dialog's scheme, register and connection (not read-only);
-    /// null for a page this build has no class for.
+    /// Creates one page as a child of the dialog, with its scheme, register, connection and
+    /// settings (not read-only); tests put their own pages in here.
     virtual CAppealDataPage* CreatePage(PageKind kind);
     /// Runs the interview review dialog; on IDOK `records` holds its task records.
     virtual INT_PTR RunInterviewReview(std::vector<APPEALTASK>& records);

@@ -69,8 +69,12 @@ protected:
     /// Prints the sheets of `printed` through the appeals manager; `states` gets one printing
     /// state per appeal.
     virtual int PrintSheets(CAppealArray& printed, std::vector<long>& states, CString* error);
-    /// Opens the view dialog on `current` among its related appeals.
-    virtual void RunView(CAppealArray& related, CAppeal& current);
+    /// Saves the recordings of `recorded` into `folder` through the appeals manager; `states`
+    /// holds one state per appeal.
+    virtual int SaveAudio(CAppealArray& recorded, const CString& folder, std::vector<long>& states,
+                          CString* error);
+    /// Opens the view dialog on `current` among its related appeals; whether it stored a change.
+    virtual int RunView(CAppealArray& related, CAppeal& current);
     /// Opens the input dialog on `current`; whether it stored a change.
     virtual int RunInput(CAppeal& current);
 
@@ -82,6 +86,7 @@ protected:
     void OnDecline();
     void OnOpen();
     void OnRegisterPrinting();
+    void OnSaveAudio();
     void OnColumnClick(int column);
     /// Places the list and the buttons on the client area.
     void OnSize();
@@ -99,6 +104,9 @@ protected:
     int Reload(CAppeal& appeal, CString* error) const;
     /// Rebuilds the list and checks again the rows of `checked`.
     void Rebuild(const CAppealArray& checked);
+    /// Runs an appeal dialog on `current` with the list's objects; whether it stored a change.
+    template <class Dialog>
+    int RunOn(Dialog& dialog, CAppeal& current);
 
     long windowType = 1;
     SCHEME::CScheme* scheme = nullptr;

@@ -5,8 +5,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "AppealPageSet.h"
 #include "CAppeal.h"
+#include "CAppealAddInterviewDlg.h"
 #include "CAppealDataPage.h"
+#include "CConflictComissionPage.h"
 #include "CConnectionDB.h"
 #include "DialogItems.h"
 #include "RbdRegion.h"
@@ -98,13 +101,59 @@ std::vector<CAppealInputDlg::PageKind> CAppealInputDlg::PagePlan(long testType, 
     return plan;
 }
 
-CAppealDataPage* CAppealInputDlg::CreatePage(PageKind) {
-    // The page classes are wired in here as their layer provides them.
-    return nullptr;
+CAppealDataPage* CAppealInputDlg::CreatePage(PageKind kind) {
+    if (kind == PageKind::ConflictCommission) {
+        auto* page =
+            new CConflictComissionPage(scheme, regionArray, connection, 0, appeal, nullptr);
+        page->SetWindowType(windowType);
+        page->SetWindow(windowType == AppealFrame::WindowRecheck ? 2 : 1);
+        page->Create(CConflictComissionPage::IDD, this);
+        return page;
+    }
+    AppealPages::Kind shared = AppealPages::Barcode;
+    switch (kind) {
+        case PageKind::Barcode:
+            shared = AppealPages::Barcode;
+            break;
+        case PageKind::Appendix:
+            shared = AppealPages::Appendix;
+            break;
+        case PageKind::FinalInterviewTask:
+            shared = AppealPages::FinalInterviewTask;
+            break;
+        case PageKind::Task:
+            shared = AppealPages::Task;
+            break;
+        case PageKind::Decision:
+            shared = AppealPages::Decision;
+            break;
+        case PageKind::ConflictCommission:
+            return nullptr;
+    }
+    AppealPages::Objects objects;
+    objects.scheme = scheme;
+    objects.regionArray = regionArray;
+    objects.connection = connection;
+    objects.settings = settings;
+    objects.windowType = windowType;
+    CAppealDataPage* page = AppealPages::Create(shared, 0, objects);
+    if (!page)
+        return nullptr;
+    page->SetWindowType(windowType);
+    page->Create(AppealPages::TemplateId(shared), this);
+    return page;
 }
 
-INT_PTR CAppealInputDlg::RunInterviewReview(std::vector<APPEALTASK>&) {
-    return IDCANCEL;
+INT_PTR CAppealInputDlg::RunInterviewReview(std::vector<APPEALTASK>& records) {
+    CAppealAddInterviewDlg review(this);
+    review.appeal = appeal;
+    review.SetConnectionDB(connection);
+    review.SetScheme(scheme);
+    review.SetRegionArray(regionArray);
+    const INT_PTR result = review.DoModal();
+    if (result == IDOK)
+        records = review.changedTasks;
+    return result;
 }
 
 void CAppealInputDlg::_CreatePages() {

@@ -7,13 +7,16 @@
 #include "AppendixPrinter.h"
 #include "CAppealInputDlg.h"
 #include "CAppealSelectDlg.h"
+#include "CAppealViewDlg.h"
 #include "CConnectionDB.h"
 #include "CKorvaneSettings.h"
 #include "CQORClient.h"
 #include "CReportCtrl.h"
 #include "CSchool.h"
 #include "CSubject.h"
+#include "DIRFN.h"
 #include "DialogItems.h"
+#include "IFileChooser.h"
 #include "RbdRegion.h"
 
 using AppealFrame::AskYesNo;
@@ -30,6 +33,22 @@ struct ListWords {
     const char* plural;
     const char* single;
 };
+
+/// Runs calls on the appeals manager; a failure it raises instead of reporting becomes `*error`.
+template <class Calls>
+int ManagerCall(CString* error, Calls calls) {
+    try {
+        return calls() ? 1 : 0;
+    } catch (const _com_error& fault) {
+        *error = fault.ErrorMessage();
+    } catch (CException* fault) {
+        char text[1024] = {};
+        fault->GetErrorMessage(text, sizeof text);
+        fault->Delete();
+        *error = text;
+    }
+    return 0;
+}
 
 const ListWords& WordsOf(long windowType) {
     static const ListWords words[] = {{"апелляций", "апелляции", "Апелляция"},
@@ -87,7 +106,7 @@ CAppealMultiInputDlg::CAppealMultiInputDlg(QWidget* parent) : CAppealDialog(IDD,
         {IdDecline, "Отклонение апелляций", &CAppealMultiInputDlg::OnDecline},
         {IdOpen, "Просмотр апелляции", &CAppealMultiInputDlg::OnOpen},
         {IdRegisterPrinting, "Регистрация печати", &CAppealMultiInputDlg::OnRegisterPrinting},
-        {IdSaveAudio, "Выгрузка аудиозаписей", nullptr},
+        {IdSaveAudio, "Выгрузка аудиозаписей", &CAppealMultiInputDlg::OnSaveAudio},
         {IDCANCEL, "Закрыть", nullptr},
     };
     for (const Button& b : buttons) {
@@ -382,13 +401,77 @@ void CAppealMultiInputDlg::Rebuild(const CAppealArray& checked) {
 
 int CAppealMultiInputDlg::PrintSheets(CAppealArray& printed, std::vector<long>& states,
                                       CString* error) {
+    if (printed.Size() == 0)
+        return 1;
     CAppealPrinter printer;
-    (void)printed;
-    (void)states;
-    (void)printer;
-    if (error)
-        *error = "CAppealPrinter::DoPrintSheets";
-    return 0;
+    CArray<long> statuses;
+    const int done = ManagerCall(error, [&] {
+        return printer.DoInitManager(printed.Get(0)->GetREGIONCODE(), *settings, error) &&
+               printer.DoPrintSheets(printed, CString(), statuses, error);
+    });
+    if (!done)
+        return 0;
+    states.assign(printed.Size(), 0);
+    for (unsigned long i = 0; i < printed.Size() && INT_PTR(i) < statuses.GetSize(); ++i)
+        states[i] = statuses[INT_PTR(i)];
+    return 1;
+}
+
+int CAppealMultiInputDlg::SaveAudio(CAppealArray& recorded, const CString& folder,
+                                    std::vector<long>& states, CString* error) {
+    CAppealPrinter printer;
+    CArray<long> statuses;
+    for (long state : states)
+        statuses.Add(state);
+    const int saved = ManagerCall(error, [&] {
+        return printer.DoInitManager(recorded.Get(0)->GetREGIONCODE(), *settings, error) &&
+               printer.DoFindAndSaveAudio(recorded, folder, statuses, error);
+    });
+    if (!saved)
+        return 0;
+    for (unsigned long i = 0; i < states.size() && INT_PTR(i) < statuses.GetSize(); ++i)
+        states[i] = statuses[INT_PTR(i)];
+    return 1;
+}
+
+void CAppealMultiInputDlg::OnSaveAudio() {
+    if (!settings) {
+        ShowNotice("Ошибка настроек. Выгрузка аудиозаписей невозможна!");
+        return;
+    }
+    CAppealArray recorded;
+    std::vector<long> states;
+    CString error;
+    const CAppealArray checked = Collect([](long) { return true; });
+    for (const auto& appeal : checked) {
+        const _smart_ptr_t<CHumanTest> test = appeal->GetHumanTest();
+        const SCHEME::CSubject* subject = test ? test->GetSubject() : nullptr;
+        if (!subject || !subject->IsLanguage())
+            continue;
+        if (!Reload(*appeal, &error)) {
+            ShowError(error);
+            return;
+        }
+        recorded.Add(appeal);
+        states.push_back(1);
+    }
+    if (recorded.Size() == 0) {
+        ShowNotice("Не выбраны апелляции с устным ответом!");
+        return;
+    }
+    QorUtilLibrary::FileChoice choice;
+    choice.title = "Выбор папки для сохранения аудиозаписей";
+    CString folder = QorUtilLibrary::GetFileChooser().Folder(choice);
+    if (folder.IsEmpty())
+        return;
+    // A local folder ends with its own separator; a backslash would become part of a name.
+    const char last = folder[folder.GetLength() - 1];
+    if (folder.Find('/') >= 0 && last != '/' && last != '\\')
+        folder += '/';
+    else
+        folder = DIRFN::IOSlash(folder, 1);
+    if (!SaveAudio(recorded, folder, states, &error))
+        ShowError(error);
 }
 
 void CAppealMultiInputDlg::OnPrintSheets() {
@@ -600,21 +683,28 @@ void CAppealMultiInputDlg::OnDecline() {
                           MB_OK | MB_ICONINFORMATION);
 }
 
-int CAppealMultiInputDlg::RunInput(CAppeal& current) {
-    CAppealInputDlg dialog(this);
+template <class Dialog>
+int CAppealMultiInputDlg::RunOn(Dialog& dialog, CAppeal& current) {
     dialog.SetAppeal(&current);
     dialog.SetScheme(scheme);
     dialog.SetRegionArray(regionArray);
     dialog.SetConnectionDB(connection);
     dialog.SetSettings(settings);
     dialog.SetWindowType(windowType);
-    dialog.SetIsSingleInput(0);
     dialog.DoModal();
     return dialog.GetIsModified();
 }
 
-void CAppealMultiInputDlg::RunView(CAppealArray&, CAppeal&) {
-    // The view dialog is wired in here as its layer provides it.
+int CAppealMultiInputDlg::RunInput(CAppeal& current) {
+    CAppealInputDlg dialog(this);
+    dialog.SetIsSingleInput(0);
+    return RunOn(dialog, current);
+}
+
+int CAppealMultiInputDlg::RunView(CAppealArray& related, CAppeal& current) {
+    CAppealViewDlg dialog(this);
+    dialog.SetAppealArray(&related);
+    return RunOn(dialog, current);
 }
 
 void CAppealMultiInputDlg::OnOpen() {
@@ -647,8 +737,7 @@ void CAppealMultiInputDlg::OnOpen() {
     if (condition == 0 || condition == 10 || condition == 11) {
         changed = RunInput(*appeal);
     } else {
-        RunView(related, *appeal);
-        changed = 0;
+        changed = RunView(related, *appeal);
     }
     // A change stored inside shows in the row at once.
     if (changed) {

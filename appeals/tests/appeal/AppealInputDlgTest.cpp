@@ -181,6 +181,38 @@ protected:
     }
 };
 
+// The library's own pages, inactive ones (the task page of an appeal on procedure) included.
+TEST_F(AppealInputDlgDb, RealPagesAreCreatedInPlanOrder) {
+    struct Case {
+        long exam, appealType, windowType;
+        std::vector<CString> names;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {Scheme::WrittenExamID, 2, 1, {"Имена файлов, номера изображений и штрих-коды", "Приложения", "Измененные задания", "Решение апелляционной комиссии", "Информация об эксперте"}},
+        {Scheme::InterviewExamID, 1, 3, {"Имена файлов, номера изображений и штрих-коды", "Приложения", "Измененные критерии"}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.exam << "/" << c.appealType << "/" << c.windowType);
+        const _smart_ptr_t<CAppeal> appeal = NewAppeal(c.exam, c.appealType, 11);
+        ASSERT_TRUE(appeal);
+        struct RealPagesDlg : CAppealInputDlg {
+            using CAppealInputDlg::pages;
+        } dialog;
+        dialog.SetAppeal(appeal.get());
+        dialog.SetScheme(&Scheme());
+        dialog.SetRegionArray(&Register());
+        dialog.SetConnectionDB(connection.get());
+        dialog.SetWindowType(c.windowType);
+        dialog.InitDialog();
+        std::vector<CString> names;
+        for (CAppealDataPage* page : dialog.pages)
+            names.push_back(page->PageName());
+        EXPECT_EQ(names, c.names);
+    }
+}
+
 TEST_F(AppealInputDlgDb, CompletingIsRefusedBeforeSheetsArePrintedAndForWrongTasks) {
     _smart_ptr_t<CAppeal> appeal = NewAppeal(Scheme::WrittenExamID, 1, 10);
     ASSERT_TRUE(appeal);

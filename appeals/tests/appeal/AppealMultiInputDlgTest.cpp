@@ -10,10 +10,12 @@
 
 #include "AppealDialogFixture.h"
 #include "AppealFixture.h"
+#include "AppealsManagerDouble.h"
 #include "CAppealMultiInputDlg.h"
 #include "CKorvaneSettings.h"
 #include "CReportCtrl.h"
 #include "ModalRun.h"
+#include "RecordingFileChooser.h"
 #include "StationSessions.h"
 
 namespace {
@@ -29,6 +31,7 @@ public:
     using CAppealMultiInputDlg::OnOpen;
     using CAppealMultiInputDlg::OnPrintSheets;
     using CAppealMultiInputDlg::OnRegisterPrinting;
+    using CAppealMultiInputDlg::OnSaveAudio;
     using CAppealMultiInputDlg::selector;
 
     CReportCtrl* list() const { return List(); }
@@ -42,6 +45,10 @@ public:
     bool printFails = false;
     std::vector<long> opened;  // 1 input, 2 view
     std::function<void()> duringPrint;
+    /// Printing and saving go to the appeals manager (a double the test registers).
+    bool throughManager = false;
+    /// Each audio save: the folder and the surnames.
+    std::vector<std::pair<CString, std::vector<CString>>> audio;
 
 protected:
     INT_PTR RunSelect(CAppealSelector& chosen) override {
@@ -56,6 +63,8 @@ protected:
     int PrintSheets(CAppealArray& sheets, std::vector<long>& states, CString* error) override {
         if (duringPrint)
             duringPrint();
+        if (throughManager)
+            return CAppealMultiInputDlg::PrintSheets(sheets, states, error);
         if (printFails) {
             *error = "Принтер недоступен";
             return 0;
@@ -67,11 +76,24 @@ protected:
         }
         return 1;
     }
+    int SaveAudio(CAppealArray& recorded, const CString& folder, std::vector<long>& states,
+                  CString* error) override {
+        std::vector<CString> surnames;
+        for (unsigned long i = 0; i < recorded.Size(); ++i)
+            surnames.push_back(recorded.Get(i)->GetParticipant()->GetSurname());
+        audio.emplace_back(folder, surnames);
+        if (throughManager)
+            return CAppealMultiInputDlg::SaveAudio(recorded, folder, states, error);
+        return 1;
+    }
     int RunInput(CAppeal&) override {
         opened.push_back(1);
         return 0;
     }
-    void RunView(CAppealArray&, CAppeal&) override { opened.push_back(2); }
+    int RunView(CAppealArray&, CAppeal&) override {
+        opened.push_back(2);
+        return 0;
+    }
 };
 
 class AppealMultiInputDlg : public ::testing::Test {
@@ -158,8 +180,9 @@ protected:
         dialog.SetSettings(withSettings ? &settings : nullptr);
         dialog.region = region->withAreas;
     }
-    CString Add(const char* surname, long condition, long type = 1) {
-        const auto result = results->AddResult(Scheme::WrittenExamID, surname);
+    CString Add(const char* surname, long condition, long type = 1,
+                long exam = Scheme::WrittenExamID) {
+        const auto result = results->AddResult(exam, surname);
         return results->AddAppeal(result, type, condition);
     }
     long Condition(const CString& id) {
@@ -349,6 +372,77 @@ TEST_F(AppealMultiInputDlgDb, PrintSheetsMovesOnlyPrintedAppealsIn10AndSkipsHeld
     dialog.OnPrintSheets();
     EXPECT_EQ(notifier.Boxes().back().text, "Принтер недоступен");
     EXPECT_EQ(Blocks(), 1);
+    dialog.hide();
+}
+
+TEST_F(AppealMultiInputDlgDb, PrintSheetsGoesThroughTheAppealsManager) {
+    const CString id = Add("Лист", 10);
+    const CString failing = Add("Сбой", 10);
+    AppealsManagerTest::AppealsManagerDouble manager;
+    TestListDlg dialog;
+    Attach(dialog);
+    dialog.throughManager = true;
+    dialog.InitDialog();
+    Check(dialog, {"Лист"});
+    dialog.OnPrintSheets();
+    EXPECT_FALSE(manager.Get().openArgs.empty());
+    ASSERT_EQ(manager.Get().processing.size(), 1u);
+    EXPECT_TRUE(manager.Get().processing[0].withCallback);
+    EXPECT_EQ(notifier.Boxes().back().text, "Печать бланков завершена.");
+    EXPECT_EQ(Condition(id), 11);  // the manager printed every sheet
+    EXPECT_EQ(Blocks(), 0);
+    // A manager that cannot be made: its reason shown, nothing moved, no block left.
+    manager.Get().managerFails = true;
+    Check(dialog, {"Сбой"});
+    dialog.OnPrintSheets();
+    EXPECT_NE(notifier.Boxes().back().text.Find("IAppealsMngr"), -1);
+    EXPECT_EQ(notifier.Boxes().back().type & MB_ICONMASK, UINT(MB_ICONERROR));
+    EXPECT_EQ(Condition(failing), 10);
+    EXPECT_EQ(Blocks(), 0);
+    dialog.hide();
+}
+
+TEST_F(AppealMultiInputDlgDb, SaveAudioRefusalsChooserCancelAndTheFolderWithItsSlash) {
+    Add("Письмо", 11);
+    Add("Речь", 11, 1, Scheme::OralLanguageExamID);
+    QorTest::RecordingFileChooser chooser;
+    AppealsManagerTest::AppealsManagerDouble manager;
+    {
+        TestListDlg dialog;
+        Attach(dialog, false);
+        dialog.InitDialog();
+        Check(dialog, {"Речь"});
+        dialog.OnSaveAudio();
+        EXPECT_EQ(notifier.Boxes().back().text,
+                  "Ошибка настроек. Выгрузка аудиозаписей невозможна!");
+        dialog.hide();
+    }
+    TestListDlg dialog;
+    Attach(dialog);
+    dialog.throughManager = true;
+    dialog.InitDialog();
+    Check(dialog, {"Письмо"});
+    dialog.OnSaveAudio();
+    EXPECT_EQ(notifier.Boxes().back().text, "Не выбраны апелляции с устным ответом!");
+    EXPECT_EQ(notifier.Boxes().back().type & MB_ICONMASK, 0u);
+    EXPECT_TRUE(chooser.Requests().empty());
+    Check(dialog, {"Речь"});
+    const size_t boxes = notifier.Boxes().size();
+    chooser.Cancel();
+    dialog.OnSaveAudio();
+    ASSERT_EQ(chooser.Requests().size(), 1u);
+    EXPECT_EQ(chooser.Requests()[0].kind, QorTest::RecordingFileChooser::Kind::Folder);
+    EXPECT_EQ(chooser.Requests()[0].choice.title, "Выбор папки для сохранения аудиозаписей");
+    EXPECT_TRUE(dialog.audio.empty());
+    chooser.Answer(CString("/tmp/audio"));
+    dialog.OnSaveAudio();
+    ASSERT_EQ(dialog.audio.size(), 1u);
+    EXPECT_EQ(dialog.audio[0].first, "/tmp/audio/");
+    EXPECT_EQ(dialog.audio[0].second, std::vector<CString>{"Речь"});
+    EXPECT_FALSE(manager.Get().openArgs.empty());
+    ASSERT_EQ(manager.Get().processing.size(), 1u);
+    EXPECT_FALSE(manager.Get().processing[0].withCallback);
+    EXPECT_EQ(notifier.Boxes().size(), boxes);  // saved without a box
     dialog.hide();
 }
 
