@@ -36,10 +36,9 @@ public:
     CConnectionDB* connection = nullptr;
     CReportCtrl* list = nullptr;
 
-    /// The stored images of a sheet, in SQL Server's words and in the portable form, with the
-    /// barcode bound.
+    /// The stored images of a sheet in SQL Server's words, with the barcode bound; PostgreSQL
+    /// runs it as WITH RECURSIVE.
     static const char* const kImageQuery;
-    static const char* const kImageQueryPortable;
 
 protected:
     std::vector<AppealFrame::HostObject> RequiredObjects() const override;

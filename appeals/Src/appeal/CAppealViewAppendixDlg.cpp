@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cstring>
 #include <map>
 
 #include "AppendixCopy.h"
@@ -28,31 +29,6 @@ using QorControl::ToQt;
 
 const char* const CAppealViewAppendixDlg::kImageQuery =
     "WITH crc (REGION, ImageID, ParentID, ImageType, Code, ParentCode, ProjectName, BatchID,\r\n"
-    "          BatchName, DocPosition, BatchPosition, CRC, Calculated, NotActual)\r\n"
-    "  AS (SELECT REGION , ImageID, ParentID, ImageType, Code, Code AS ParentCode, ProjectName, "
-    "BatchID,\r\n"
-    "             BatchName, DocPosition, BatchPosition, CRC, Calculated, NotActual\r\n"
-    "        FROM sheets.CRC\r\n"
-    "       WHERE ParentID IS NULL AND Code = ?\r\n"
-    "       UNION ALL\r\n"
-    "      SELECT c.REGION , c.ImageID, c.ParentID, c.ImageType, c.Code, crc.Code AS ParentCode, "
-    "c.ProjectName, c.BatchID,\r\n"
-    "             c.BatchName, c.DocPosition, c.BatchPosition, c.CRC, c.Calculated, "
-    "c.NotActual\r\n"
-    "        FROM sheets.CRC AS c\r\n"
-    "        JOIN crc\r\n"
-    "          ON crc.ImageID = c.ParentID)\r\n"
-    "SELECT ROW_NUMBER() OVER (PARTITION BY crc.ParentCode ORDER BY DocPosition) AS nmbr,\r\n"
-    "       crc.REGION, crc.ImageID, crc.ParentID, crc.ImageType, crc.Code, crc.ParentCode, "
-    "crc.ProjectName, crc.BatchID,\r\n"
-    "       crc.BatchName, crc.DocPosition, crc.BatchPosition, crc.CRC, crc.Calculated, "
-    "crc.NotActual\r\n"
-    "  FROM crc\r\n";
-
-// PostgreSQL names a self-referencing WITH as such; the rest runs as written.
-const char* const CAppealViewAppendixDlg::kImageQueryPortable =
-    "WITH RECURSIVE crc (REGION, ImageID, ParentID, ImageType, Code, ParentCode, ProjectName, "
-    "BatchID,\r\n"
     "          BatchName, DocPosition, BatchPosition, CRC, Calculated, NotActual)\r\n"
     "  AS (SELECT REGION , ImageID, ParentID, ImageType, Code, Code AS ParentCode, ProjectName, "
     "BatchID,\r\n"
@@ -227,8 +203,10 @@ void CAppealViewAppendixDlg::_UpdateAppendix() {
         std::map<CString, CString> images;
         if (connection) {
             CDatabase& database = *connection->GetDatabasePtr();
-            const CString sql = database.GetDialect().AsWrittenOr(CString(kImageQuery),
-                                                                  CString(kImageQueryPortable));
+            // PostgreSQL names a self-referencing WITH as such; the rest runs as written.
+            const CString written(kImageQuery);
+            const CString sql = database.GetDialect().AsWrittenOr(
+                written, "WITH RECURSIVE" + written.Mid(int(std::strlen("WITH"))));
             const int ok = QorUseLoad::ForEachRow(
                 database, sql, {CDatabaseParam(sheet->GetBarcode())},
                 [&images](CRecordset& rs) {
