@@ -183,7 +183,7 @@ TEST_F(ExpertSelectDb, SearchRefusesBadFieldsAndFindsByPrefixOrCode) {
         {"", "", "x1", "", "Поле <Отчество> должно состоять из алфавита '- а-яё'."},
         {"", "", "", "12a", "Поле <Код эксперта> должно быть числом."},
         {"", "", "", "", "Введите данные для поиска эксперта."},
-        {"Сидоров", "", "", "", "Эксперт не найден!"},
+        {"Щукин", "", "", "", "Эксперт не найден!"},  // a name no other test stores: the search spans every region
         {"иванц", "", "", "", "Эксперт не найден!"},  // deleted from the register
     };
     // clang-format on
