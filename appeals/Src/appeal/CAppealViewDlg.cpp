@@ -177,6 +177,8 @@ void CAppealViewDlg::_UpdateAppeal(const CAppeal* shown) {
         typeWord = " пересмотра";
     SetItemText(IdAppealTypeLabel, FormatWithText("Тип%s", typeWord));
     setWindowTitle(ToQt(FormatWithText("Просмотр%s", captionWord)));
+    // The identifier field follows the appeal shown, also when paging.
+    SetItemText(IdId, shown->GetAppealID().AsText());
     chat.SetCondition(condition);
     if (!ShowThread(*shown, 1))
         return;
@@ -215,9 +217,14 @@ void CAppealViewDlg::DisplayUpdatesWindows(const CAppeal* shown) {
 }
 
 void CAppealViewDlg::PassTexts(const CAppeal& shown, CString& oldText, CString& newText) {
+    // Without a stored change record its pass marks are unknown: their texts stay empty.
     const _smart_ptr_t<CAppealChanges> changes = shown.GetChanges();
-    const long oldMark = changes ? changes->GetOldMark100() : 0;
-    const long newMark = changes ? changes->GetNewMark100() : 0;
+    const bool stored = changes && !changes->GetAppealID().IsNull();
+    auto recorded = [stored](long mark100) {
+        return stored ? CString(PassText(mark100)) : CString();
+    };
+    const long oldMark = stored ? changes->GetOldMark100() : 0;
+    const long newMark = stored ? changes->GetNewMark100() : 0;
     const _smart_ptr_t<CHumanTest> test = shown.GetHumanTest();
     const _smart_ptr_t<CParticipant> person = shown.GetParticipant();
     std::vector<CString> tests;
@@ -243,8 +250,8 @@ void CAppealViewDlg::PassTexts(const CAppeal& shown, CString& oldText, CString& 
         }
     }
     if (tests.size() < 2) {
-        oldText = PassText(oldMark);
-        newText = PassText(newMark);
+        oldText = recorded(oldMark);
+        newText = recorded(newMark);
         return;
     }
     std::map<long, CString> byMark;
@@ -269,7 +276,7 @@ void CAppealViewDlg::PassTexts(const CAppeal& shown, CString& oldText, CString& 
     }
     // With no mark row at all the old result has no source: it stays empty.
     oldText = byMark.empty() ? CString() : byMark.begin()->second;
-    newText = byMark.size() < 2 ? CString(PassText(newMark)) : std::next(byMark.begin())->second;
+    newText = byMark.size() < 2 ? recorded(newMark) : std::next(byMark.begin())->second;
 }
 
 void CAppealViewDlg::DisplayMarkChangesWindows(int show, const CAppeal* shown) {
