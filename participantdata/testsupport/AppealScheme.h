@@ -326,7 +326,7 @@ public:
         if (!Exec(m_db,
                   "INSERT INTO dbo.rbd_ParticipantsExams (REGION, ParticipantID, ExamGlobalID) "
                   "VALUES (?, ?, ?)",
-                  {CDatabaseParam(of.region), CDatabaseParam(of.participantId),
+                  {CDatabaseParam(RegionOf(of)), CDatabaseParam(of.participantId),
                    CDatabaseParam(examId)}))
             return result;
         result = AddTest(of, codes, condition, examId);
@@ -335,7 +335,7 @@ public:
             ok = ok && Exec(m_db,
                             "INSERT INTO dbo.res_Answers (HumanTestFK, REGION, TaskTypeCode, "
                             "TaskNumber, AnswerValue) VALUES (?, ?, ?, 1, '1')",
-                            {CDatabaseParam(result.humanTestId), CDatabaseParam(of.region),
+                            {CDatabaseParam(result.humanTestId), CDatabaseParam(RegionOf(of)),
                              CDatabaseParam(type)});
         return ok ? result : Result();
     }
@@ -357,19 +357,20 @@ public:
                  "INSERT INTO dbo.res_HumanTests (HumanTestID, REGION, ParticipantFK, "
                  "SubjectCode, TestTypeCode, ExamDate, VariantCode, ExamID, ProcessCondition) "
                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 {CDatabaseParam(test), CDatabaseParam(of.region), CDatabaseParam(of.participantId),
-                  CDatabaseParam(codes.subject), CDatabaseParam(codes.testType),
-                  CDatabaseParam(codes.examDate), CDatabaseParam(codes.variant),
-                  CDatabaseParam(examId), CDatabaseParam(condition)}) &&
+                 {CDatabaseParam(test), CDatabaseParam(RegionOf(of)),
+                  CDatabaseParam(of.participantId), CDatabaseParam(codes.subject),
+                  CDatabaseParam(codes.testType), CDatabaseParam(codes.examDate),
+                  CDatabaseParam(codes.variant), CDatabaseParam(examId),
+                  CDatabaseParam(condition)}) &&
             Exec(m_db,
                  "INSERT INTO dbo.res_Marks (HumanTestID, REGION, PrimaryMark, Mark100, Mark5) "
                  "VALUES (?, ?, 10, 50, 4)",
-                 {CDatabaseParam(test), CDatabaseParam(of.region)});
+                 {CDatabaseParam(test), CDatabaseParam(RegionOf(of))});
         if (ok) {
             result.participantId = of.participantId;
             result.humanTestId = test;
             result.examId = examId;
-            result.region = of.region;
+            result.region = RegionOf(of);
         }
         return result;
     }

@@ -33,7 +33,7 @@ protected:
     }
 };
 
-TEST_F(AppealViewDlg, MarkChangeShownForSatisfiedAppealsOfEveryTypeButOnProcedure) {
+TEST_F(AppealViewDlg, PagingShowsEachAppealsOwnIdentifierAndMarkChange) {
     std::vector<AppealResults::FixtureAppeal> all;
     CAppealArray appeals;
     for (long type = 1; type <= 5; ++type)
@@ -70,9 +70,9 @@ TEST_F(AppealViewDlg, MarkChangeShownForSatisfiedAppealsOfEveryTypeButOnProcedur
     }
 }
 
-// A review's pass marks: with one result of the subject from the change record's 100-point marks
-// (none without a record), with two or more from the results' texts by primary mark.
-TEST_F(AppealViewDlg, ReviewPassMarksFromTheRecordOrFromTheResults) {
+// A review's pass marks: with one result of the subject from the change record's 100-point marks,
+// with two or more from the results' texts by primary mark; without a record none is made up.
+TEST_F(AppealViewDlg, ReviewPassMarksWithoutAChangeRecordAreNotMadeUp) {
     /// A result's primary and 100-point marks and result A's text; `none`: no marks row.
     struct Marks {
         long primary;
