@@ -16,6 +16,7 @@
 #include "CMarksData.h"
 #include "CParticipant.h"
 #include "CSchool.h"
+#include "CSheet_AB.h"
 #include "CSheet_E.h"
 #include "CSheet_R.h"
 #include "CSubject.h"
@@ -45,6 +46,8 @@ struct AppealSpec {
     long appealType = 1;
     long region = 77;
     long subjectCode = 2;
+    /// The human test's test type (5, 7 and 8 are the ЖАВ examinations).
+    long testType = 1;
     /// The subject's variants, each with `tasks`; the human test names `variantCode`.
     std::vector<long> variantCodes = {11, 12};
     long variantCode = 12;
@@ -55,6 +58,8 @@ struct AppealSpec {
     bool configuration = false;
     /// The complect's oral sheet (code 777) and oral registration sheet (variant 101).
     bool oralSheet = false;
+    /// The complect's written sheet (with a sheet identifier), beside the oral one.
+    bool writtenSheet = false;
     /// The oral sheet's own subject (code 29) with these tasks in its one variant.
     std::vector<TaskSpec> oralSubjectTasks;
     std::vector<CTOvoExtendedData::tovo_marks_data_t> computerAnswers;
@@ -88,6 +93,7 @@ public:
 
         m_test = _smart_ptr_t<CHumanTest>(new CHumanTest);
         m_test->SetSubject(m_subject.get());
+        m_test->SetTestTypeCode(spec.testType);
         m_test->SetVariantCode(spec.variantCode);
         m_test->SetExamDate("01.06.2026");
         m_test->SetAuditoriumCode("0101");
@@ -117,6 +123,11 @@ public:
             _smart_ptr_t<CSheet_R> oralRegistration(new CSheet_R);
             oralRegistration->SetVariantCode(101);
             complect->SetSheet_RO(oralRegistration);
+        }
+        if (spec.writtenSheet) {
+            _smart_ptr_t<CSheet_AB> written(new CSheet_AB);
+            written->SetSheetID(CGuid::New());
+            complect->SetSheet_AB(written);
         }
         m_test->SetComplect(complect);
 
