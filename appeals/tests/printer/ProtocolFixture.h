@@ -206,6 +206,68 @@ private:
     CAppeal m_appeal;
 };
 
+// ---- the fixture appeals the protocol tests share ----
+
+// Short answers 1, 2, 3, 25, 26 (3 unanswered, 25 answered empty), detailed answers 1 and 2, and
+// oral answers 1, 3 and 8.
+inline AppealSpec WrittenSpec() {
+    AppealSpec s;
+    s.tasks = {{1, 1, 1}, {2, 1, 2}, {3, 1, 3}, {25, 1, 25}, {26, 1, 26}, {27, 2, 1}, {28, 2, 2}};
+    s.answersB.assign(26, {nullptr, 0});
+    s.answersB[0] = {"12", 1};
+    s.answersB[1] = {"абв", 0};
+    s.answersB[24] = {"", 0};
+    s.answersB[25] = {"7", 1};
+    s.answersC = {{"2", 2}, {"", 0}};
+    s.answersD = {{"2", 2},     {nullptr, 0}, {"1", 1},     {nullptr, 0},
+                  {nullptr, 0}, {nullptr, 0}, {nullptr, 0}, {"0", 0}};
+    return s;
+}
+
+// `s` as an appeal of `appealType` from `region`.
+inline AppealSpec WithType(AppealSpec s, long appealType, long region = 77) {
+    s.appealType = appealType;
+    s.region = region;
+    return s;
+}
+
+// Two oral tasks alone: the complect's oral sheet without a written one.
+inline AppealSpec OralOnlySpec() {
+    AppealSpec s = WrittenSpec();
+    s.tasks = {{1, 3, 1}, {2, 3, 2}};
+    s.oralSheet = true;
+    return s;
+}
+
+// The oral sheet has its own subject, whose one variant holds oral task 1 (main number 5).
+inline AppealSpec OralAndWrittenSpec() {
+    AppealSpec s = WrittenSpec();
+    s.oralSheet = true;
+    s.writtenSheet = true;
+    s.oralSubjectTasks = {{5, 3, 1}};
+    return s;
+}
+
+// A computer-delivered exam: the answer records of tasks 24 and 25, the latter with two matrix
+// rows out of key order.
+inline AppealSpec ComputerDeliveredSpec() {
+    AppealSpec s = WrittenSpec();
+    s.testType = 9;
+    s.computerAnswers.resize(2);
+    s.computerAnswers[0].code = 24;
+    s.computerAnswers[0].rows = {{1, {"не тот"}}};
+    s.computerAnswers[1].code = 25;
+    s.computerAnswers[1].rows = {{2, {"б"}}, {1, {"а", "в"}}};
+    return s;
+}
+
+// Test type 5, a ЖАВ examination.
+inline AppealSpec JavSpec() {
+    AppealSpec s = WrittenSpec();
+    s.testType = 5;
+    return s;
+}
+
 /// Puts a fixed clock in place of the pages' clock for the guard's life.
 class ClockGuard {
 public:

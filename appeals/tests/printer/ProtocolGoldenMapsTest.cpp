@@ -19,6 +19,12 @@ namespace {
 
 using Lines = std::vector<std::string>;
 using PrinterTest::AppealSpec;
+using PrinterTest::ComputerDeliveredSpec;
+using PrinterTest::JavSpec;
+using PrinterTest::OralAndWrittenSpec;
+using PrinterTest::OralOnlySpec;
+using PrinterTest::WithType;
+using PrinterTest::WrittenSpec;
 
 // ---- entries as lines ------------------------------------------------------------------------
 
@@ -84,73 +90,18 @@ struct Golden {
     std::set<long> shown;
 };
 
-// Short answers 1, 2, 3, 25, 26 (3 unanswered, 25 answered empty), detailed answers 1 and 2, and
-// oral answers 1, 3 and 8.
-AppealSpec Written() {
-    AppealSpec s;
-    s.tasks = {{1, 1, 1}, {2, 1, 2}, {3, 1, 3}, {25, 1, 25}, {26, 1, 26}, {27, 2, 1}, {28, 2, 2}};
-    s.answersB.assign(26, {nullptr, 0});
-    s.answersB[0] = {"12", 1};
-    s.answersB[1] = {"абв", 0};
-    s.answersB[24] = {"", 0};
-    s.answersB[25] = {"7", 1};
-    s.answersC = {{"2", 2}, {"", 0}};
-    s.answersD = {{"2", 2},     {nullptr, 0}, {"1", 1},     {nullptr, 0},
-                  {nullptr, 0}, {nullptr, 0}, {nullptr, 0}, {"0", 0}};
-    return s;
-}
-
-AppealSpec With(AppealSpec s, long appealType, long region = 77) {
-    s.appealType = appealType;
-    s.region = region;
-    return s;
-}
-
-AppealSpec OralOnly() {
-    AppealSpec s = Written();
-    s.tasks = {{1, 3, 1}, {2, 3, 2}};
-    s.oralSheet = true;
-    return s;
-}
-
-// The oral sheet has its own subject, whose one variant holds oral task 1 (main number 5).
-AppealSpec OralAndWritten() {
-    AppealSpec s = Written();
-    s.oralSheet = true;
-    s.writtenSheet = true;
-    s.oralSubjectTasks = {{5, 3, 1}};
-    return s;
-}
-
-AppealSpec ComputerDelivered() {
-    AppealSpec s = Written();
-    s.testType = 9;
-    s.computerAnswers.resize(2);
-    s.computerAnswers[0].code = 24;
-    s.computerAnswers[0].rows = {{1, {"не тот"}}};
-    s.computerAnswers[1].code = 25;
-    s.computerAnswers[1].rows = {{2, {"б"}}, {1, {"а", "в"}}};
-    return s;
-}
-
-AppealSpec Jav() {
-    AppealSpec s = Written();
-    s.testType = 5;
-    return s;
-}
-
 // clang-format off
 const std::vector<Golden>& Fixtures() {
     static const std::vector<Golden> fixtures = {
-        {"type 1 written",      Written(),              kAppeal,   Tasks::Written,  1, FALSE, FALSE, FALSE, FALSE, {1, 4, 5, 7}},
-        {"type 3 recheck",      With(Written(), 3),     kRecheck,  Tasks::Written,  2, FALSE, FALSE, FALSE, FALSE, {2, 4, 5, 7}},
-        {"test type 5",         Jav(),                  kAppeal,   Tasks::Written,  1, FALSE, FALSE, TRUE,  FALSE, {3}},
-        {"oral only",           OralOnly(),             kAppeal,   Tasks::OralOnly, 1, TRUE,  FALSE, FALSE, FALSE, {1, 5, 6, 7}},
-        {"oral and written",    OralAndWritten(),       kAppeal,   Tasks::Written,  1, TRUE,  TRUE,  FALSE, FALSE, {1, 4, 5, 6, 7}},
-        {"region 50",           With(Written(), 1, 50), kRegion50, Tasks::Written,  1, FALSE, FALSE, FALSE, FALSE, {1, 4, 5, 7}},
-        {"type 6",              With(Written(), 6),     kUnknown,  Tasks::Written,  2, FALSE, FALSE, FALSE, FALSE, {2, 4, 5, 7}},
+        {"type 1 written",     WrittenSpec(),                   kAppeal,   Tasks::Written,  1, FALSE, FALSE, FALSE, FALSE, {1, 4, 5, 7}},
+        {"type 3 recheck",     WithType(WrittenSpec(), 3),      kRecheck,  Tasks::Written,  2, FALSE, FALSE, FALSE, FALSE, {2, 4, 5, 7}},
+        {"test type 5",        JavSpec(),                       kAppeal,   Tasks::Written,  1, FALSE, FALSE, TRUE,  FALSE, {3}},
+        {"oral only",          OralOnlySpec(),                  kAppeal,   Tasks::OralOnly, 1, TRUE,  FALSE, FALSE, FALSE, {1, 5, 6, 7}},
+        {"oral and written",   OralAndWrittenSpec(),            kAppeal,   Tasks::Written,  1, TRUE,  TRUE,  FALSE, FALSE, {1, 4, 5, 6, 7}},
+        {"region 50",          WithType(WrittenSpec(), 1, 50),  kRegion50, Tasks::Written,  1, FALSE, FALSE, FALSE, FALSE, {1, 4, 5, 7}},
+        {"type 6",             WithType(WrittenSpec(), 6),      kUnknown,  Tasks::Written,  2, FALSE, FALSE, FALSE, FALSE, {2, 4, 5, 7}},
         // Pages 8 and 9 are always hidden in a run; here they are prepared directly.
-        {"computer-delivered",  ComputerDelivered(),    kAppeal,   Tasks::Written,  1, FALSE, FALSE, FALSE, TRUE,  {1, 7, 8, 9}},
+        {"computer-delivered", ComputerDeliveredSpec(),         kAppeal,   Tasks::Written,  1, FALSE, FALSE, FALSE, TRUE,  {1, 7, 8, 9}},
     };
     return fixtures;
 }
