@@ -97,8 +97,8 @@ void Fill() {
         "(ARRAY['Иванов','Смирнов','Кузнецов','Попов','Васильев','Петров','Соколов',"
         "'Михайлов','Новиков','Фёдоров'])[1 + n % 10] || (n % 53), 'Иван', 'Иванович', "
         "'4500', lpad(n::text, 6, '0'), n % 2, '11А', '2008.01.31', "
-        "(SELECT SchoolID FROM dbo.rbd_Schools WHERE REGION = ?::int AND SchoolCode = 101 + n % "
-        "20) "
+        "(SELECT SchoolID FROM dbo.rbd_Schools "
+        "WHERE REGION = ?::int AND SchoolCode = 101 + n % 20) "
         "FROM generate_series(1, ?::int) AS n",
         {region, region, CDatabaseParam(kAppeals)});
     Db().ExecuteSQL(
