@@ -96,7 +96,8 @@ Statement CManageAppealDecisions::MakeLoadQuery(const CDbDialect& dialect, long 
         "            rb.CloseTime IS NULL\r\n"
         "  LEFT JOIN rt_Sessions AS rs ON rs.SessionID = rb.SessionFK\r\n"
         "  JOIN ac_AppealDecisions AS d ON a.AppealID = d.AppealID\r\n"
-        "  JOIN rbd_Participants AS p ON p.ParticipantID = d.ParticipantFK AND p.Region = d.REGION\r\n"
+        "  JOIN rbd_Participants AS p ON p.ParticipantID = d.ParticipantFK AND p.Region = "
+        "d.REGION\r\n"
         "  CROSS APPLY(SELECT TOP 1 e.TestTypeCode, e.SubjectCode, e.ExamDate\r\n"
         "                FROM dat_Exams AS e\r\n"
         "               WHERE e.ExamGlobalID = d.ExamID\r\n"
@@ -168,9 +169,10 @@ Statement CManageAppealDecisions::MakeDecisionsQuery(const CDbDialect&, int dele
 }
 
 Statement CManageAppealDecisions::MakeExamsQuery(const CDbDialect&) {
-    return {"SELECT ExamGlobalID, TestTypeCode, SubjectCode, ExamDate\n  FROM dat_Exams\n"
-            " ORDER BY SchemeVersionID DESC",
-            {}};
+    return {
+        "SELECT ExamGlobalID, TestTypeCode, SubjectCode, ExamDate\n  FROM dat_Exams\n"
+        " ORDER BY SchemeVersionID DESC",
+        {}};
 }
 
 Statement CManageAppealDecisions::MakeResultsExistQuery(const CDbDialect& dialect,
@@ -209,9 +211,8 @@ Statement CManageAppealDecisions::MakeResultsExistQuery(const CDbDialect& dialec
 }
 
 Statement CManageAppealDecisions::MakeResultQuery(const CDbDialect& dialect, long region,
-                                                  const CGuid& participant,
-                                                  const CString& examDate, long testType,
-                                                  long subject) {
+                                                  const CGuid& participant, const CString& examDate,
+                                                  long testType, long subject) {
     static const CString sqlServer =
         "SELECT CAST(1 AS INT), HumanTestID\r\n"
         "  FROM res_HumanTests\r\n"
@@ -244,9 +245,9 @@ Statement CManageAppealDecisions::MakeResultQuery(const CDbDialect& dialect, lon
         " ORDER BY 1, 2";
     Statement st{dialect.AsWrittenOr(sqlServer, portable), {}};
     for (int i = 0; i < 2; ++i)
-        for (CDatabaseParam value : {CDatabaseParam(region), Guid(participant),
-                                     CDatabaseParam(examDate), CDatabaseParam(testType),
-                                     CDatabaseParam(subject)})
+        for (CDatabaseParam value :
+             {CDatabaseParam(region), Guid(participant), CDatabaseParam(examDate),
+              CDatabaseParam(testType), CDatabaseParam(subject)})
             st.params.push_back(value);
     return st;
 }
@@ -311,7 +312,8 @@ Statement CManageAppealDecisions::MakeBarcodesQuery(const CDbDialect& dialect,
 
 Statement CManageAppealDecisions::MakeDeleteExperts(const CDbDialect& dialect, long region,
                                                     const CGuid& appeal) {
-    static const CString sqlServer = "DELETE FROM ac_AppealExperts\n WHERE REGION = ? AND AppealID = ?";
+    static const CString sqlServer =
+        "DELETE FROM ac_AppealExperts\n WHERE REGION = ? AND AppealID = ?";
     static const CString portable =
         "DELETE FROM ac_AppealExperts WHERE REGION = ? AND AppealID = CAST(? AS uuid)";
     return {dialect.AsWrittenOr(sqlServer, portable), {CDatabaseParam(region), Guid(appeal)}};
@@ -348,10 +350,7 @@ void CManageAppealDecisions::CReportCtrlEX::mousePressEvent(QMouseEvent* event) 
 
 CManageAppealDecisions::CManageAppealDecisions(CConnectionDB* connection, SCHEME::CScheme* scheme,
                                                RBD::CRegionArray* regionArray, QWidget* parent)
-    : CAppealDialog(IDD, parent),
-      connection(connection),
-      scheme(scheme),
-      regionArray(regionArray) {
+    : CAppealDialog(IDD, parent), connection(connection), scheme(scheme), regionArray(regionArray) {
     setWindowTitle(QStringLiteral("Dialog"));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -591,8 +590,7 @@ void CManageAppealDecisions::UpdateADReport() {
     list->DeleteAllItems();
     for (unsigned long i = 0; i < appeals.Size(); ++i) {
         CAppeal* appeal = appeals.Get(i).get();
-        const int row =
-            list->InsertItem(int(i), CString(), DWORD_PTR(appeal->GetDecision().get()));
+        const int row = list->InsertItem(int(i), CString(), DWORD_PTR(appeal->GetDecision().get()));
         UpdateItem(row, appeal);
     }
     list->setUpdatesEnabled(true);
@@ -624,8 +622,9 @@ void CManageAppealDecisions::UpdateItem(long row, CAppeal* appeal) {
     list->SetItemText(r, ColName, person ? person->GetName() : CString());
     list->SetItemText(r, ColSecondName, person ? person->GetSecondName() : CString());
     const CEnum& conditions = AppealConditionTexts();
-    list->SetItemText(r, ColCondition,
-                      conditions.Exists(condition) ? conditions.ByCode(condition)->name : CString());
+    list->SetItemText(
+        r, ColCondition,
+        conditions.Exists(condition) ? conditions.ByCode(condition)->name : CString());
     const bool shown = HasDate(decision.GetDecisionDate()) ||
                        !decision.GetDecisionNumber().IsEmpty() ||
                        !decision.GetResponsible().IsEmpty();
@@ -706,8 +705,7 @@ void CManageAppealDecisions::OnAssignExpertDlgMAD() {
             const COleDateTime date = decision.GetDecisionDate();
             const CString responsible = decision.GetResponsible();
             const int deleted = decision.GetIsDeleted();
-            decision.SetDecision(dialog.decisionNumber, dialog.decisionDate, dialog.responsible,
-                                 0);
+            decision.SetDecision(dialog.decisionNumber, dialog.decisionDate, dialog.responsible, 0);
             AppealFrame::CTransactionScope transaction(*connection);
             CString error;
             if (!transaction.Begin(&error) ||
@@ -749,8 +747,8 @@ int CManageAppealDecisions::CheckHT(CString appealID, CString* error) {
 int CManageAppealDecisions::ProcBarcodes(int regionCode, CString appealID, CString humanTestID,
                                          CString* error) {
     CDatabase& database = *connection;
-    const int has = HasRow(database, MakeBarcodesQuery(database.GetDialect(), CGuid(appealID)),
-                           error);
+    const int has =
+        HasRow(database, MakeBarcodesQuery(database.GetDialect(), CGuid(appealID)), error);
     if (has < 0)
         return 0;
     if (has > 0)
@@ -776,10 +774,9 @@ int CManageAppealDecisions::SendAppeal(int mode, long& failed, int& missing, CSt
     const SCHEME::CTestType* testType = exam ? exam->GetTestType() : nullptr;
     CGuid result = CGuid::GuidEmpty();
     if (subject && testType) {
-        const Statement st =
-            MakeResultQuery(database.GetDialect(), decision.GetREGIONCODE(),
-                            decision.GetParticipantFK(), exam->GetExamDate(),
-                            testType->GetTestTypeCode(), subject->GetSubjectCode());
+        const Statement st = MakeResultQuery(
+            database.GetDialect(), decision.GetREGIONCODE(), decision.GetParticipantFK(),
+            exam->GetExamDate(), testType->GetTestTypeCode(), subject->GetSubjectCode());
         // One result of the kind the exam asks for: the oral part of an oral subject, else the
         // main result.
         const long wanted = SCHEME::GLOBAL::IsExamOral(subject->GetSubjectCode()) ? 2 : 1;
@@ -819,8 +816,8 @@ int CManageAppealDecisions::SendAppeal(int mode, long& failed, int& missing, CSt
     args.remove = 0;
     AppealFrame::CTransactionScope transaction(*connection);
     if (!transaction.Begin(&text) || !AppealProcedures::ChangeAppeal(database, args, &text) ||
-        (mode == 0 && !ProcBarcodes(int(args.region), args.appeal.AsText(), result.AsText(),
-                                    &text)) ||
+        (mode == 0 &&
+         !ProcBarcodes(int(args.region), args.appeal.AsText(), result.AsText(), &text)) ||
         !transaction.Commit(&text)) {
         transaction.Rollback();
         ++failed;
@@ -860,10 +857,11 @@ void CManageAppealDecisions::OnAcceptMAD() {
     }
     if (withResult == 0) {
         UpdateADReport();
-        ShowNotice(FormatWithInt("Среди выбранных апелляций (всего: %d) отсутствует результат. "
-                                 "Такие апелляции можно отправить на обработку после появления "
-                                 "результата.",
-                                 int(withoutResult)));
+        ShowNotice(
+            FormatWithInt("Среди выбранных апелляций (всего: %d) отсутствует результат. "
+                          "Такие апелляции можно отправить на обработку после появления "
+                          "результата.",
+                          int(withoutResult)));
         return;
     }
     AppealFrame::CWaitNotice notice("Идёт отправка апелляций по процедуре...", this);
@@ -991,8 +989,8 @@ void CManageAppealDecisions::OnDeclineMAD() {
     if (errors.IsEmpty() && !missing) {
         summary.Format("Отклонено '%d'\n", int(declined));
     } else {
-        summary.Format("Отклонено '%d'\nНе отклонено '%d'\nВозникшие ошибки:\n%s\n",
-                       int(declined), int(failed), errors.GetString());
+        summary.Format("Отклонено '%d'\nНе отклонено '%d'\nВозникшие ошибки:\n%s\n", int(declined),
+                       int(failed), errors.GetString());
         if (missing)
             summary += missingText;
     }
@@ -1073,8 +1071,7 @@ void CManageAppealDecisions::OnDeleteMAD() {
     notice.MessageBox(message, MB_OK);
 }
 
-int CManageAppealDecisions::DeletePreliminaryAppeal(CAppealDecisionData* decision,
-                                                    CString* error) {
+int CManageAppealDecisions::DeletePreliminaryAppeal(CAppealDecisionData* decision, CString* error) {
     if (!decision || !connection) {
         if (error)
             *error = "Нет данных апелляции.";

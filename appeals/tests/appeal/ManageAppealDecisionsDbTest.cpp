@@ -86,6 +86,24 @@ protected:
                           CDatabaseParam(AppealTest::ProcessAppealSchemeVersion())}));
     }
 
+    void TearDown() override {
+        // Complects do not leave with the region.
+        for (const CString& id : complects)
+            Exec(db, "DELETE FROM sht_Complects WHERE ComplectID = CAST(? AS uuid)",
+                 {CDatabaseParam(id)});
+        AppealDb::TearDown();
+    }
+
+    /// A complect of the result with a short-answer and a detailed-answer barcode.
+    void AddComplect(const Procedure& p) {
+        complects.push_back(AppealTest::RegionFixture::NewId());
+        EXPECT_TRUE(Exec(db,
+                         "INSERT INTO sht_Complects (REGION, ComplectID, HumanTestFK, Barcode_AB, "
+                         "Barcode_C) VALUES (?, CAST(? AS uuid), CAST(? AS uuid), 'AB-1', 'C-1')",
+                         {CDatabaseParam(region->withAreas), CDatabaseParam(complects.back()),
+                          CDatabaseParam(p.result)}));
+    }
+
     /// A participant with a result of `resultExam` in `resultCondition` (none when negative)
     /// and an appeal on procedure of `exam` in `condition` with the decision's data.
     Procedure Add(long exam, const char* surname, long condition, long resultCondition = 6,
@@ -127,23 +145,24 @@ protected:
     }
     /// The appeal bound to its result in condition `condition`, as a station that sent it.
     void Bind(const Procedure& p, long condition) {
-        EXPECT_TRUE(Exec(db,
-                         "UPDATE ac_Appeals SET HumanTestFK = CAST(? AS uuid), AppealCondition = "
-                         "? WHERE AppealID = CAST(? AS uuid)",
-                         {CDatabaseParam(p.result), CDatabaseParam(condition),
-                          CDatabaseParam(p.appeal)}));
+        EXPECT_TRUE(
+            Exec(db,
+                 "UPDATE ac_Appeals SET HumanTestFK = CAST(? AS uuid), AppealCondition = "
+                 "? WHERE AppealID = CAST(? AS uuid)",
+                 {CDatabaseParam(p.result), CDatabaseParam(condition), CDatabaseParam(p.appeal)}));
     }
     /// The oral part of a written language result under a new participant.
     Procedure AddOral(const char* surname, long condition, const DecisionData& data) {
-        Procedure p = Add(Scheme::OralLanguageExamID, surname, condition, 6, data,
-                          Scheme::LanguageExamID);
+        Procedure p =
+            Add(Scheme::OralLanguageExamID, surname, condition, 6, data, Scheme::LanguageExamID);
         AppealTest::AppealResults::Result written;
         written.participantId = p.participant;
         written.humanTestId = p.result;
         EXPECT_TRUE(results->AddOralPart(written));
-        p.result = Value("SELECT CAST(SubtestID AS varchar) FROM res_SubTests WHERE "
-                         "ParticipantFK = CAST(? AS uuid)",
-                         p.participant);
+        p.result = Value(
+            "SELECT CAST(SubtestID AS varchar) FROM res_SubTests WHERE "
+            "ParticipantFK = CAST(? AS uuid)",
+            p.participant);
         // A main result of the oral subject too: the oral exam still binds the oral part.
         EXPECT_TRUE(Exec(db,
                          "INSERT INTO res_HumanTests (HumanTestID, REGION, ParticipantFK, "
@@ -176,17 +195,17 @@ protected:
                      p.appeal);
     }
     CString Bound(const Procedure& p) {
-        return Value("SELECT CAST(HumanTestFK AS varchar) FROM ac_Appeals WHERE AppealID = "
-                     "CAST(? AS uuid)",
-                     p.appeal);
+        return Value(
+            "SELECT CAST(HumanTestFK AS varchar) FROM ac_Appeals WHERE AppealID = "
+            "CAST(? AS uuid)",
+            p.appeal);
     }
     long Barcodes(const Procedure& p) {
         return Count("SELECT COUNT(*) FROM ac_AppealBarcodes WHERE AppealFK = CAST(? AS uuid)",
                      p.appeal);
     }
     long Exists(const Procedure& p) {
-        return Count("SELECT COUNT(*) FROM ac_Appeals WHERE AppealID = CAST(? AS uuid)",
-                     p.appeal);
+        return Count("SELECT COUNT(*) FROM ac_Appeals WHERE AppealID = CAST(? AS uuid)", p.appeal);
     }
 
     std::unique_ptr<TestManager> Manager() {
@@ -234,6 +253,7 @@ protected:
     }
 
     long privateExam = 0;
+    std::vector<CString> complects;
     /// Boxes before this one are left out of BoxTexts.
     size_t mark = 0;
 };
@@ -287,10 +307,9 @@ TEST_F(ManageAppealDecisionsDb, ListColumnsColoursAndFilters) {
         EXPECT_EQ(AppealDialogTest::Entries(dialog.GetDlgItem(Dlg::IdShow)),
                   (std::vector<CString>{"Все", "Отклонённые"}));
         CReportCtrl* list = dialog.List();
-        const std::vector<CString> headings = {"",        "ID",        "Для обработки",
-                                               "Экзамен", "Фамилия",   "Имя",
-                                               "Отчество", "Статус",   "Номер решения",
-                                               "Дата",    "Председатель КК"};
+        const std::vector<CString> headings = {
+            "",         "ID",     "Для обработки", "Экзамен", "Фамилия",        "Имя",
+            "Отчество", "Статус", "Номер решения", "Дата",    "Председатель КК"};
         ASSERT_EQ(list->GetColumnCount(), int(headings.size()));
         for (int c = 0; c < list->GetColumnCount(); ++c)
             EXPECT_EQ(list->GetHeaderText(c), headings[size_t(c)]) << c;
@@ -301,17 +320,10 @@ TEST_F(ManageAppealDecisionsDb, ListColumnsColoursAndFilters) {
         ASSERT_GE(r, 0);
         CString id = ready.decision;
         id.MakeUpper();
-        const std::vector<CString> texts = {"",
-                                            id,
-                                            "да",
-                                            "09 - Английский язык [2026.06.10]",
-                                            "Алексеев",
-                                            "Иван",
-                                            "Петрович",
-                                            AppealConditionTexts().ByCode(0)->name,
-                                            "12-К",
-                                            "01.07.2026",
-                                            "Петров П.П."};
+        const std::vector<CString> texts = {
+            "",         id,           "да",         "09 - Английский язык [2026.06.10]",
+            "Алексеев", "Иван",       "Петрович",   AppealConditionTexts().ByCode(0)->name,
+            "12-К",     "01.07.2026", "Петров П.П."};
         for (int c = 0; c < int(texts.size()); ++c)
             EXPECT_EQ(list->GetItemText(r, c), texts[size_t(c)]) << c;
 
@@ -391,7 +403,8 @@ TEST_F(ManageAppealDecisionsDb, RefusedRowsAreNamedInOneBox) {
     const CString text = notifier.Boxes()[0].text;
     for (const Procedure* p : {&first, &second}) {
         CString id = p->appeal;
-        EXPECT_GE(text.Find("Ошибка инициализации апелляции '{" + id.MakeUpper() + "}':\r\n"
+        EXPECT_GE(text.Find("Ошибка инициализации апелляции '{" + id.MakeUpper() +
+                            "}':\r\n"
                             "Регион не найден\r\n"),
                   0);
     }
@@ -404,7 +417,8 @@ TEST_F(ManageAppealDecisionsDb, RefusedRowsAreNamedInOneBox) {
 TEST_F(ManageAppealDecisionsDb, DecisionDataEnteredViewedAndRefused) {
     const Procedure open = Add(Scheme::LanguageExamID, "Кириллов", 11);
     const Procedure entered = Add(Scheme::WrittenExamID, "Комаров", 12, 6, kComplete);
-    const Procedure declined = Add(Scheme::WrittenExamID, "Королёв", 101, 6, {"1", nullptr, nullptr, 1});
+    const Procedure declined =
+        Add(Scheme::WrittenExamID, "Королёв", 101, 6, {"1", nullptr, nullptr, 1});
     auto dialog = Manager();
     dialog->InitDialog();
 
@@ -416,14 +430,15 @@ TEST_F(ManageAppealDecisionsDb, DecisionDataEnteredViewedAndRefused) {
     QorTest::OnNextModal([](QDialog& d) {
         QorControl::SetWindowText(QorControl::GetDlgItem(&d, CAppealAddDecisionDlg::IdNumber),
                                   "15-К");
-        QorControl::SetWindowText(
-            QorControl::GetDlgItem(&d, CAppealAddDecisionDlg::IdResponsible), "Орлов О.О.");
+        QorControl::SetWindowText(QorControl::GetDlgItem(&d, CAppealAddDecisionDlg::IdResponsible),
+                                  "Орлов О.О.");
         static_cast<QPushButton*>(QorControl::GetDlgItem(&d, IDOK))->click();
     });
     mark = notifier.Boxes().size();
     dialog->OnAssignExpertDlgMAD();
-    EXPECT_EQ(BoxTexts(true), (std::vector<CString>{"Нельзя ввести данные для отклоненной апелляции",
-                                                    "Нельзя ввести данные для этой апелляции"}));
+    EXPECT_EQ(BoxTexts(true),
+              (std::vector<CString>{"Нельзя ввести данные для отклоненной апелляции",
+                                    "Нельзя ввести данные для этой апелляции"}));
     const CString today = QorControl::FromQt(QDate::currentDate().toString("dd.MM.yyyy"));
     const int row = Row(*dialog, open);
     EXPECT_EQ(dialog->List()->GetItemText(row, Dlg::ColNumber), "15-К");
@@ -466,6 +481,7 @@ TEST_F(ManageAppealDecisionsDb, DecisionDataEnteredViewedAndRefused) {
 
 TEST_F(ManageAppealDecisionsDb, SendingToProcessing) {
     const Procedure written = Add(Scheme::LanguageExamID, "Лебедев", 0, 6, kComplete);
+    AddComplect(written);
     const Procedure oral = AddOral("Лазарев", 10, kComplete);
     const Procedure noChairman =
         Add(Scheme::LanguageExamID, "Лаврентьев", 0, 6, {"3", "2026-07-01", nullptr});
@@ -517,6 +533,7 @@ TEST_F(ManageAppealDecisionsDb, SendingToProcessing) {
         EXPECT_EQ(dialog->List()->GetItemTextColor(Row(*dialog, *p), Dlg::ColId), Dlg::SentColor);
     }
     // Barcodes are made once: the appeal that had some keeps them.
+    EXPECT_EQ(Barcodes(written), 2);
     EXPECT_EQ(Barcodes(withBarcode), 1);
     for (const Procedure* p : {&noChairman, &noResult}) {
         EXPECT_EQ(Condition(*p), 0);
@@ -528,9 +545,9 @@ TEST_F(ManageAppealDecisionsDb, SendingToProcessing) {
     const Procedure moved = Add(Scheme::LanguageExamID, "Людвигов", 0, 6, kComplete);
     TestManager second(connection.get(), &Scheme(), &Register());
     second.InitDialog();
-    ASSERT_TRUE(
-        Exec(db, "UPDATE ac_Appeals SET AppealCondition = 100 WHERE AppealID = CAST(? AS uuid)",
-             {CDatabaseParam(moved.appeal)}));
+    ASSERT_TRUE(Exec(db,
+                     "UPDATE ac_Appeals SET AppealCondition = 100 WHERE AppealID = CAST(? AS uuid)",
+                     {CDatabaseParam(moved.appeal)}));
     mark = notifier.Boxes().size();
     Check(second, {&moved});
     second.OnAcceptMAD();
@@ -549,7 +566,8 @@ TEST_F(ManageAppealDecisionsDb, SendingToProcessing) {
 TEST_F(ManageAppealDecisionsDb, DecliningByTheCommission) {
     const Procedure plain = Add(Scheme::LanguageExamID, "Макаров", 11, 2, kComplete);
     const Procedure processing = Add(Scheme::WrittenExamID, "Медведев", 12, 8);
-    const Procedure already = Add(Scheme::WrittenExamID, "Мельников", 101, 2, {"1", nullptr, nullptr, 1});
+    const Procedure already =
+        Add(Scheme::WrittenExamID, "Мельников", 101, 2, {"1", nullptr, nullptr, 1});
     const Procedure sent = Add(Scheme::WrittenExamID, "Миронов", 20, 6);
     Bind(sent, 20);
     auto dialog = Manager();
@@ -646,7 +664,8 @@ TEST_F(ManageAppealDecisionsDb, DeletingSkipsARowWhoseAppealLeftTheList) {
             break;
         }
     // Another station's change after the load: the server refuses the deletion.
-    ASSERT_TRUE(Exec(db, "UPDATE ac_Appeals SET AppealCondition = 20 WHERE AppealID = CAST(? AS uuid)",
+    ASSERT_TRUE(Exec(db,
+                     "UPDATE ac_Appeals SET AppealCondition = 20 WHERE AppealID = CAST(? AS uuid)",
                      {CDatabaseParam(refusedByServer.appeal)}));
     dialog->OnDeleteMAD();
     EXPECT_EQ(Exists(gone), 1);
