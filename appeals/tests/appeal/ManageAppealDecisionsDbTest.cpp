@@ -354,10 +354,13 @@ TEST_F(ManageAppealDecisionsDb, ListColumnsColoursAndFilters) {
         EXPECT_EQ(Loaded(dialog, oral)->GetDecision()->GetExpectedTestID().AsText(), oral.result);
         EXPECT_EQ(Loaded(dialog, ready)->GetDecision()->GetExpectedTestID().AsText(),
                   CString(ready.result).MakeUpper());
-        long listed = 0;
-        for (int at = 0; at < list->GetItemCount(); ++at)
-            listed += list->GetItemText(at, Dlg::ColId).CompareNoCase(twice.decision) == 0;
-        EXPECT_EQ(listed, 1);
+        // Both kinds of result, or two of one kind, still list the appeal once.
+        for (const Procedure* p : {&twice, &oral}) {
+            long listed = 0;
+            for (int at = 0; at < list->GetItemCount(); ++at)
+                listed += list->GetItemText(at, Dlg::ColId).CompareNoCase(p->decision) == 0;
+            EXPECT_EQ(listed, 1);
+        }
 
         // The selection menu checks and unchecks every row.
         const QPoint point = list->visualRect(list->model()->index(0, 2)).center();
@@ -570,6 +573,8 @@ TEST_F(ManageAppealDecisionsDb, DecliningByTheCommission) {
         Add(Scheme::WrittenExamID, "Мельников", 101, 2, {"1", nullptr, nullptr, 1});
     const Procedure sent = Add(Scheme::WrittenExamID, "Миронов", 20, 6);
     Bind(sent, 20);
+    // An oral exam whose main result is in processing but whose oral part is missing.
+    const Procedure oralOnly = Add(Scheme::OralLanguageExamID, "Михайлов", 10, 8);
     auto dialog = Manager();
     dialog->InitDialog();
     dialog->OnDeclineMAD();
@@ -583,6 +588,15 @@ TEST_F(ManageAppealDecisionsDb, DecliningByTheCommission) {
     EXPECT_EQ(BoxTexts(true), (std::vector<CString>{"Нельзя отклонить апелляцию!",
                                                     "Нельзя отклонить уже отклоненные апелляции!",
                                                     "Отклонено '2'\n"}));
+
+    Check(*dialog, {&oralOnly});
+    mark = notifier.Boxes().size();
+    dialog->OnDeclineMAD();
+    EXPECT_EQ(BoxTexts(),
+              std::vector<CString>{"Отклонено '0'\nНе отклонено '1'\nВозникшие ошибки:\n \n"
+                                   "Не существует человеко-теста для апелляции " +
+                                   Tag(oralOnly, Scheme::OralLanguageExamID)});
+    EXPECT_EQ(Condition(oralOnly), 10);
 
     EXPECT_EQ(Condition(plain), 101);
     EXPECT_EQ(Count("SELECT DeclinedByCommittee FROM ac_Appeals WHERE AppealID = CAST(? AS uuid)",
