@@ -46,6 +46,10 @@ CAppealViewDlg::CAppealViewDlg(QWidget* parent) : CAppealBaseDlg(IDD, parent) {
         QorControl::SetDlgCtrlID(caption, labelId);
         auto* edit = new QLineEdit(this);
         edit->setReadOnly(id != IdId);
+        // Room for a whole identifier or date.
+        const char* sample =
+            id == IdId ? "DDDDDDDD-DDDD-DDDD-DDDD-DDDDDDDDDDDD" : "00.00.0000 00:00:00";
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(ToQt(sample)) + 12);
         QorControl::SetDlgCtrlID(edit, id);
         grid->addWidget(caption, row, column);
         grid->addWidget(edit, row, column + 1);
