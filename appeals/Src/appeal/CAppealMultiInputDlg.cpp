@@ -603,16 +603,25 @@ void CAppealMultiInputDlg::OnPrintProtocols() {
             }
         // The protocol's kind follows the appeal's type: an appeal's, else a recheck's.
         const long type = appeal->GetAppealTypeCode();
-        short kind = type == 1 || type == 2 ? 1 : 2;
-        long out = 0;
-        CAppealPrinter printer;
-        if (!printer._DoPrintProtocol(*appeal, *settings, CString(), out, kind, &error)) {
+        if (!PrintProtocol(*appeal, type == 1 || type == 2 ? 1 : 2, &error)) {
             notice.ErrorBox(error);
             return;
         }
     }
     notice.Close();
     ShowInfo("Протоколы успешно отправлены на печать.");
+}
+
+int CAppealMultiInputDlg::PrintProtocol(CAppeal& appeal, short kind, CString* error) {
+    long out = 0;
+    CAppealPrinter printer;
+    return printer._DoPrintProtocol(appeal, *settings, CString(), out, kind, error);
+}
+
+int CAppealMultiInputDlg::DeclineAppeal(CAppeal& appeal, CString* error) {
+    APPEALRESULT result;
+    result.ResultCode = 12;
+    return appeal.DoDecline(1, *connection, error) && appeal.DoAction(result, *connection, error);
 }
 
 void CAppealMultiInputDlg::OnDecline() {
@@ -658,12 +667,9 @@ void CAppealMultiInputDlg::OnDecline() {
             notice.InfoBox(FormatWithText("%s блокирована другим пользователем.", words.single));
             continue;
         }
-        APPEALRESULT result;
-        result.ResultCode = 12;
         AppealFrame::CTransactionScope transaction(*connection);
-        if (!transaction.Begin(&error) || !appeal->DoDecline(1, *connection, &error) ||
-            !appeal->DoAction(result, *connection, &error) || !transaction.Commit(&error) ||
-            !Reload(*appeal, &error)) {
+        if (!transaction.Begin(&error) || !DeclineAppeal(*appeal, &error) ||
+            !transaction.Commit(&error) || !Reload(*appeal, &error)) {
             transaction.Rollback();
             blocks.Release(appeal->GetAppealID());
             failed = true;
