@@ -94,6 +94,8 @@ protected:
     void OnColumnClick(int column);
     /// Places the list and the buttons on the client area.
     void OnSize();
+    /// Sizes the buttons to their captions and the dialog's smallest size to the column.
+    void FitButtons();
 
     int _LoadData(CString* error);
     void _UpdateDialog(int show);

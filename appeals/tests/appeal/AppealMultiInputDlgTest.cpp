@@ -154,6 +154,31 @@ TEST_F(AppealMultiInputDlg, TextsByWindowType) {
     }
 }
 
+TEST_F(AppealMultiInputDlg, CaptionsClippedAndCloseOverTheLastButtonAtTheSmallestSize) {
+    for (long windowType : {1L, 3L}) {
+        SCOPED_TRACE(windowType);
+        TestListDlg dialog;
+        dialog.SetWindowType(windowType);
+        dialog.InitDialog();
+        dialog.show();
+        dialog.resize(dialog.minimumSize());
+        QApplication::processEvents();
+        const QRect close = dialog.GetDlgItem(IDCANCEL)->geometry();
+        int bottom = 0;
+        for (UINT id :
+             {1009u, 5081u, 5082u, 5038u, 5085u, 5084u, 5052u, 1082u, 1083u, UINT(IDCANCEL)}) {
+            QWidget* button = dialog.GetDlgItem(id);
+            EXPECT_GE(button->width(), button->sizeHint().width()) << id;
+            EXPECT_GE(button->height(), button->sizeHint().height()) << id;
+            if (id != IDCANCEL)
+                bottom = button->geometry().bottom();
+        }
+        EXPECT_LT(bottom + 8, close.top());
+        EXPECT_LE(dialog.list()->geometry().right() + 8, close.left());
+        dialog.hide();
+    }
+}
+
 TEST_F(AppealMultiInputDlg, LayoutAtTwoSizes) {
     TestListDlg dialog;
     dialog.InitDialog();
@@ -162,8 +187,12 @@ TEST_F(AppealMultiInputDlg, LayoutAtTwoSizes) {
         SCOPED_TRACE(size.width());
         dialog.resize(size);
         QApplication::processEvents();
+        // The list ends 8 pixels left of the buttons' column (109 from the edge for a column of
+        // 92 pixels); the column is as wide as its widest caption.
         const QRect list = dialog.list()->geometry();
-        EXPECT_EQ(list, QRect(QPoint(8, 8), QPoint(size.width() - 109 - 1, size.height() - 9 - 1)));
+        const int column = dialog.GetDlgItem(IDCANCEL)->width();
+        EXPECT_EQ(list, QRect(QPoint(8, 8),
+                              QPoint(size.width() - column - 17 - 1, size.height() - 9 - 1)));
         int y = 8;
         for (UINT id : {1009u, 5081u, 5082u, 5038u, 5085u, 5084u, 5052u, 1082u, 1083u}) {
             const QRect button = dialog.GetDlgItem(id)->geometry();
