@@ -621,10 +621,11 @@ TEST_F(AppealMultiInputDlgDb, ProtocolsOnePerCheckedAppealOfTheKindOfItsType) {
         const size_t before = notifier.Boxes().size();
         Check(dialog, {c.checked[0].first, c.checked[1].first, "Поздно"});
         dialog.OnPrintProtocols();
-        // In the list's order, which the identifiers give.
+        // Compared apart from the list's order, which the identifiers give.
         Printed printed = dialog.protocols, expected = c.printed;
-        std::sort(printed.begin(), printed.end());
-        std::sort(expected.begin(), expected.end());
+        auto bySurname = [](const auto& a, const auto& b) { return a.first.Compare(b.first) < 0; };
+        std::sort(printed.begin(), printed.end(), bySurname);
+        std::sort(expected.begin(), expected.end(), bySurname);
         EXPECT_EQ(printed, expected);
         EXPECT_EQ(BoxTexts(before),
                   std::vector<CString>{"Протоколы успешно отправлены на печать."});
