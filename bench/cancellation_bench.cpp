@@ -1,0 +1,217 @@
+// Cancelling 1,000 results of one cancellation the way its input dialog does it, each in its own
+// transaction (the result's processing condition through qor_res_CancelResult, then its mark in
+// the cancellation's participant list), beside 1,000 plain updates of the same result rows
+// (goal: 2 or less). Needs the test server with the shipped schema (QOR_TEST_DB_CONN, as
+// scripts/test-servers.sh and scripts/apply-schema.sh leave it); its rows are keyed by the
+// process and removed again.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppealFrame.h"
+#include "BestTimes.h"
+#include "CCancellation.h"
+#include "CConnectionDB.h"
+#include "CDatabase.h"
+#include "CGuid.h"
+#include "CSettingsDB.h"
+#include "UtilErrors.h"
+
+extern "C" {
+short SQLAllocHandle(short type, void* input, void** output);
+short SQLFreeHandle(short type, void* handle);
+short SQLPrepareW(void* hstmt, unsigned short* text, int length);
+short SQLBindParameter(void* hstmt, unsigned short number, short ioType, short cType, short sqlType,
+                       unsigned long size, short digits, void* value, long length, long* indicator);
+short SQLExecute(void* hstmt);
+short SQLRowCount(void* hstmt, long* count);
+short SQLFreeStmt(void* hstmt, unsigned short option);
+}
+
+namespace {
+
+constexpr int kResults = 1000;
+
+CString ConnectValue(const char* key) {
+    const CString conn = std::getenv("QOR_TEST_DB_CONN");
+    int start = 0;
+    for (CString pair = conn.Tokenize(";", start); start >= 0; pair = conn.Tokenize(";", start)) {
+        const int eq = pair.Find('=');
+        if (eq > 0 && pair.Left(eq).CompareNoCase(key) == 0)
+            return pair.Mid(eq + 1);
+    }
+    return CString();
+}
+
+struct Fixture {
+    CSettingsDB settings;
+    std::unique_ptr<CConnectionDB> connection;
+    long region = -static_cast<long>(getpid());
+    CString cancellationId = CGuid::New().AsText();
+    std::vector<CString> results;
+    CString info;
+};
+
+Fixture& F() {
+    static Fixture fixture;
+    return fixture;
+}
+
+CDatabase& Db() {
+    return *F().connection->GetDatabasePtr();
+}
+
+void Empty() {
+    const std::vector<CDatabaseParam> region = {CDatabaseParam(F().region)};
+    Db().ExecuteSQL("DELETE FROM dbo.ac_Cancellations WHERE REGION = ?", region);
+    Db().ExecuteSQL("DELETE FROM dbo.res_HumanTests WHERE REGION = ?", region);
+}
+
+void Fill() {
+    Empty();
+    F().info = "<participants_info>";
+    for (int i = 0; i < kResults; ++i) {
+        const CString id = CGuid::New().AsText();
+        F().results.push_back(id);
+        F().info += "<participant human_test_id=\"" + id + "\" result=\"0\"/>";
+    }
+    F().info += "</participants_info>";
+    Db().ExecuteSQL(
+        "INSERT INTO dbo.res_HumanTests (HumanTestID, REGION, ParticipantFK, ProcessCondition)"
+        " SELECT CAST(unnest(string_to_array(?, ',')) AS uuid), ?, gen_random_uuid(), 6",
+        {CDatabaseParam([] {
+             CString all;
+             for (const CString& id : F().results)
+                 all += (all.IsEmpty() ? "" : ",") + id;
+             return all;
+         }()),
+         CDatabaseParam(F().region)});
+    Db().ExecuteSQL(
+        "INSERT INTO dbo.ac_Cancellations (REGION, CancellationID, CancellationName, "
+        "ParticipantInfo) VALUES (?, CAST(? AS uuid), 'Отмена для замера', CAST(? AS xml))",
+        {CDatabaseParam(F().region), CDatabaseParam(F().cancellationId), CDatabaseParam(F().info)});
+}
+
+/// Every result back in processing and unmarked.
+void Reset() {
+    Db().ExecuteSQL("UPDATE dbo.res_HumanTests SET ProcessCondition = 6 WHERE REGION = ?",
+                    {CDatabaseParam(F().region)});
+    Db().ExecuteSQL(
+        "UPDATE dbo.ac_Cancellations SET ParticipantInfo = CAST(? AS xml), UpdateTime = NULL"
+        " WHERE CancellationID = CAST(? AS uuid)",
+        {CDatabaseParam(F().info), CDatabaseParam(F().cancellationId)});
+}
+
+void CancelAsTheDialog(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Reset();
+        CCancellation cancellation;
+        cancellation.SetRegionCode(F().region);
+        cancellation.SetCancellationID(CGuid(F().cancellationId));
+        CString error;
+        if (!cancellation.LoadParticipantInfos(Db(), &error)) {
+            state.SkipWithError(error.GetString());
+            return;
+        }
+        state.ResumeTiming();
+        int cancelled = 0;
+        for (auto& [id, info] : cancellation.GetParticipantInfoRef()) {
+            AppealFrame::CTransactionScope transaction(*F().connection);
+            bool ok = transaction.Begin(&error) &&
+                      cancellation.CancelResult(info->GetHumanTestID(), Db(), &error);
+            if (ok) {
+                info->SetResult(1);
+                ok = cancellation.StoreParticipantInfos(Db(), &error) && transaction.Commit(&error);
+            }
+            cancelled += ok ? 1 : 0;
+        }
+        if (cancelled != kResults)
+            state.SkipWithError(("not every result cancelled: " + error).GetString());
+    }
+}
+
+/// One prepared UPDATE, each result's identifier bound as wide text, in autocommit.
+void PlainUpdates(benchmark::State& state) {
+    constexpr short kHandleStmt = 3, kParamInput = 1, kCWChar = -8, kSqlWVarChar = -9, kCLong = 4,
+                    kSqlInteger = 4;
+    constexpr unsigned short kResetParams = 3;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Reset();
+        state.ResumeTiming();
+        void* hstmt = nullptr;
+        SQLAllocHandle(kHandleStmt, Db().m_hdbc, &hstmt);
+        std::u16string text = Db().GetDialect().ToServerText(
+            "UPDATE dbo.res_HumanTests SET ProcessCondition = 206"
+            " WHERE REGION = ? AND HumanTestID = CAST(? AS uuid)");
+        SQLPrepareW(hstmt, reinterpret_cast<unsigned short*>(text.data()), int(text.size()));
+        int region = static_cast<int>(F().region);
+        long updated = 0;
+        for (const CString& id : F().results) {
+            std::u16string value = Db().GetDialect().ToServerText(id);
+            long none = 0, length = long(value.size() * 2);
+            SQLBindParameter(hstmt, 1, kParamInput, kCLong, kSqlInteger, 0, 0, &region, 0, &none);
+            SQLBindParameter(hstmt, 2, kParamInput, kCWChar, kSqlWVarChar, value.size(), 0,
+                             value.data(), length, &length);
+            SQLExecute(hstmt);
+            long rows = 0;
+            SQLRowCount(hstmt, &rows);
+            updated += rows;
+            SQLFreeStmt(hstmt, kResetParams);
+        }
+        SQLFreeHandle(kHandleStmt, hstmt);
+        if (updated != kResults)
+            state.SkipWithError("not every row updated");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QOR_TEST_DB_CONN") || !*std::getenv("QOR_TEST_DB_CONN")) {
+        std::printf("cancellation_bench: no test server (QOR_TEST_DB_CONN); nothing measured\n");
+        return 0;
+    }
+    F().settings.SetDriverDB(CSettingsDB::DriverPostgreSQL);
+    F().settings.SetServerDB(ConnectValue("Server") + "," + ConnectValue("Port"));
+    F().settings.SetNameDB(ConnectValue("Database"));
+    F().settings.SetLogin(ConnectValue("Uid"));
+    F().settings.SetPassword(ConnectValue("Pwd"));
+    F().connection = std::make_unique<CConnectionDB>(F().settings);
+    CString error;
+    if (!F().connection->Open(&error)) {
+        std::printf("cancellation_bench: %s\n", error.GetString());
+        return 1;
+    }
+    try {
+        Fill();
+        for (auto [name, run] : {std::pair{"CancelAsTheDialog", CancelAsTheDialog},
+                                 std::pair{"PlainUpdates", PlainUpdates}})
+            benchmark::RegisterBenchmark(name, run)
+                ->Unit(benchmark::kMillisecond)
+                ->Repetitions(3)
+                ->Iterations(1);
+        benchmark::Initialize(&argc, argv);
+        QorBench::BestTimes reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        const auto& best = reporter.Best();
+        if (best.count("CancelAsTheDialog") && best.count("PlainUpdates"))
+            std::printf(
+                "\n%d results, best of the repetitions: cancelled as the dialog does / plain "
+                "updates %.2f (goal: 2 or less)\n",
+                kResults, best.at("CancelAsTheDialog") / best.at("PlainUpdates"));
+        benchmark::Shutdown();
+        Empty();
+    } catch (CException* e) {
+        std::printf("cancellation_bench: %s\n", UTIL::GetExceptionMessage(e).GetString());
+        e->Delete();
+        return 1;
+    }
+    return 0;
+}
