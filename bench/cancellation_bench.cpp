@@ -1,7 +1,10 @@
 // Cancelling 1,000 results of one cancellation the way its input dialog does it, each in its own
 // transaction (the result's processing condition through qor_res_CancelResult, then its mark in
-// the cancellation's participant list), beside 1,000 plain updates of the same result rows
-// (goal: 2 or less). Needs the test server with the shipped schema (QOR_TEST_DB_CONN, as
+// the cancellation's participant list through qorac_MarkCancelledResult), beside 1,000 plain
+// updates of the same result rows (goal: 2 or less), and beside plain updates of the result rows
+// together with their marks replaced as text in the list. For comparison, the same cancelling
+// with the whole list rewritten from the client per result (StoreParticipantInfos), as the dialog
+// did first. Needs the test server with the shipped schema (QOR_TEST_DB_CONN, as
 // scripts/test-servers.sh and scripts/apply-schema.sh leave it); its rows are keyed by the
 // process and removed again.
 #include <benchmark/benchmark.h>
@@ -11,9 +14,11 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppealFrame.h"
+#include "AppealProcedures.h"
 #include "BestTimes.h"
 #include "CCancellation.h"
 #include "CConnectionDB.h"
@@ -107,7 +112,9 @@ void Reset() {
         {CDatabaseParam(F().info), CDatabaseParam(F().cancellationId)});
 }
 
-void CancelAsTheDialog(benchmark::State& state) {
+/// Each result cancelled in its own transaction, its mark set by `mark`.
+template <class Mark>
+void Cancel(benchmark::State& state, Mark mark) {
     for (auto _ : state) {
         state.PauseTiming();
         Reset();
@@ -125,10 +132,7 @@ void CancelAsTheDialog(benchmark::State& state) {
             AppealFrame::CTransactionScope transaction(*F().connection);
             bool ok = transaction.Begin(&error) &&
                       cancellation.CancelResult(info->GetHumanTestID(), Db(), &error);
-            if (ok) {
-                info->SetResult(1);
-                ok = cancellation.StoreParticipantInfos(Db(), &error) && transaction.Commit(&error);
-            }
+            ok = ok && mark(cancellation, *info, error) && transaction.Commit(&error);
             cancelled += ok ? 1 : 0;
         }
         if (cancelled != kResults)
@@ -136,8 +140,26 @@ void CancelAsTheDialog(benchmark::State& state) {
     }
 }
 
-/// One prepared UPDATE, each result's identifier bound as wide text, in autocommit.
-void PlainUpdates(benchmark::State& state) {
+void CancelAsTheDialog(benchmark::State& state) {
+    Cancel(state, [](CCancellation& cancellation, CParticipantInfo& info, CString& error) {
+        if (!AppealProcedures::MarkCancelledResult(Db(), cancellation.GetCancellationID(),
+                                                   info.GetHumanTestID(), &error))
+            return false;
+        info.SetResult(1);
+        return true;
+    });
+}
+
+void CancelRewritingTheList(benchmark::State& state) {
+    Cancel(state, [](CCancellation& cancellation, CParticipantInfo& info, CString& error) {
+        info.SetResult(1);
+        return cancellation.StoreParticipantInfos(Db(), &error) != 0;
+    });
+}
+
+/// Prepared UPDATEs, in autocommit: each result's row, and with `marks` also the result's mark
+/// in the cancellation's list, replaced as text. Identifiers are bound as wide text.
+void PlainUpdates(benchmark::State& state, bool marks) {
     constexpr short kHandleStmt = 3, kParamInput = 1, kCWChar = -8, kSqlWVarChar = -9, kCLong = 4,
                     kSqlInteger = 4;
     constexpr unsigned short kResetParams = 3;
@@ -151,8 +173,17 @@ void PlainUpdates(benchmark::State& state) {
             "UPDATE dbo.res_HumanTests SET ProcessCondition = 206"
             " WHERE REGION = ? AND HumanTestID = CAST(? AS uuid)");
         SQLPrepareW(hstmt, reinterpret_cast<unsigned short*>(text.data()), int(text.size()));
+        void* hmark = nullptr;
+        SQLAllocHandle(kHandleStmt, Db().m_hdbc, &hmark);
+        std::u16string markText = Db().GetDialect().ToServerText(
+            "UPDATE dbo.ac_Cancellations SET ParticipantInfo = CAST(replace(CAST(ParticipantInfo"
+            " AS text), ? || '\" result=\"0\"', ? || '\" result=\"1\"') AS xml), UpdateTime ="
+            " LOCALTIMESTAMP(0) WHERE CancellationID = CAST(? AS uuid)");
+        SQLPrepareW(hmark, reinterpret_cast<unsigned short*>(markText.data()),
+                    int(markText.size()));
+        std::u16string cancellation = Db().GetDialect().ToServerText(F().cancellationId);
         int region = static_cast<int>(F().region);
-        long updated = 0;
+        long updated = 0, marked = 0;
         for (const CString& id : F().results) {
             std::u16string value = Db().GetDialect().ToServerText(id);
             long none = 0, length = long(value.size() * 2);
@@ -164,9 +195,23 @@ void PlainUpdates(benchmark::State& state) {
             SQLRowCount(hstmt, &rows);
             updated += rows;
             SQLFreeStmt(hstmt, kResetParams);
+            if (!marks)
+                continue;
+            long cancellationLength = long(cancellation.size() * 2);
+            for (unsigned short n : {1, 2})
+                SQLBindParameter(hmark, n, kParamInput, kCWChar, kSqlWVarChar, value.size(), 0,
+                                 value.data(), length, &length);
+            SQLBindParameter(hmark, 3, kParamInput, kCWChar, kSqlWVarChar, cancellation.size(), 0,
+                             cancellation.data(), cancellationLength, &cancellationLength);
+            SQLExecute(hmark);
+            rows = 0;
+            SQLRowCount(hmark, &rows);
+            marked += rows;
+            SQLFreeStmt(hmark, kResetParams);
         }
+        SQLFreeHandle(kHandleStmt, hmark);
         SQLFreeHandle(kHandleStmt, hstmt);
-        if (updated != kResults)
+        if (updated != kResults || (marks && marked != kResults))
             state.SkipWithError("not every row updated");
     }
 }
@@ -191,8 +236,14 @@ int main(int argc, char** argv) {
     }
     try {
         Fill();
-        for (auto [name, run] : {std::pair{"CancelAsTheDialog", CancelAsTheDialog},
-                                 std::pair{"PlainUpdates", PlainUpdates}})
+        using Run = void (*)(benchmark::State&);
+        const std::pair<const char*, Run> runs[] = {
+            {"CancelAsTheDialog", CancelAsTheDialog},
+            {"CancelRewritingTheList", CancelRewritingTheList},
+            {"PlainUpdates", [](benchmark::State& state) { PlainUpdates(state, false); }},
+            {"PlainUpdatesWithMarks", [](benchmark::State& state) { PlainUpdates(state, true); }},
+        };
+        for (const auto& [name, run] : runs)
             benchmark::RegisterBenchmark(name, run)
                 ->Unit(benchmark::kMillisecond)
                 ->Repetitions(3)
@@ -206,6 +257,14 @@ int main(int argc, char** argv) {
                 "\n%d results, best of the repetitions: cancelled as the dialog does / plain "
                 "updates %.2f (goal: 2 or less)\n",
                 kResults, best.at("CancelAsTheDialog") / best.at("PlainUpdates"));
+        if (best.count("CancelAsTheDialog") && best.count("PlainUpdatesWithMarks"))
+            std::printf(
+                "cancelled as the dialog does / plain updates of the results and their "
+                "marks %.2f\n",
+                best.at("CancelAsTheDialog") / best.at("PlainUpdatesWithMarks"));
+        if (best.count("CancelRewritingTheList") && best.count("PlainUpdates"))
+            std::printf("rewriting the whole list per result instead / plain updates %.2f\n",
+                        best.at("CancelRewritingTheList") / best.at("PlainUpdates"));
         benchmark::Shutdown();
         Empty();
     } catch (CException* e) {
