@@ -19,6 +19,7 @@
 
 #include "AppealFrame.h"
 #include "AppealProcedures.h"
+#include "BenchConnection.h"
 #include "BestTimes.h"
 #include "CCancellation.h"
 #include "CConnectionDB.h"
@@ -41,17 +42,6 @@ short SQLFreeStmt(void* hstmt, unsigned short option);
 namespace {
 
 constexpr int kResults = 1000;
-
-CString ConnectValue(const char* key) {
-    const CString conn = std::getenv("QOR_TEST_DB_CONN");
-    int start = 0;
-    for (CString pair = conn.Tokenize(";", start); start >= 0; pair = conn.Tokenize(";", start)) {
-        const int eq = pair.Find('=');
-        if (eq > 0 && pair.Left(eq).CompareNoCase(key) == 0)
-            return pair.Mid(eq + 1);
-    }
-    return CString();
-}
 
 struct Fixture {
     CSettingsDB settings;
@@ -223,14 +213,9 @@ int main(int argc, char** argv) {
         std::printf("cancellation_bench: no test server (QOR_TEST_DB_CONN); nothing measured\n");
         return 0;
     }
-    F().settings.SetDriverDB(CSettingsDB::DriverPostgreSQL);
-    F().settings.SetServerDB(ConnectValue("Server") + "," + ConnectValue("Port"));
-    F().settings.SetNameDB(ConnectValue("Database"));
-    F().settings.SetLogin(ConnectValue("Uid"));
-    F().settings.SetPassword(ConnectValue("Pwd"));
-    F().connection = std::make_unique<CConnectionDB>(F().settings);
     CString error;
-    if (!F().connection->Open(&error)) {
+    F().connection = QorBench::OpenTestConnection(F().settings, &error);
+    if (!F().connection) {
         std::printf("cancellation_bench: %s\n", error.GetString());
         return 1;
     }

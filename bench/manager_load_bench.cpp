@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "BenchConnection.h"
 #include "BestTimes.h"
 #include "CConnectionDB.h"
 #include "CDatabase.h"
@@ -31,17 +32,6 @@ namespace {
 
 constexpr long kResults = 500000;
 constexpr long kAppeals = 5000;
-
-CString ConnectValue(const char* key) {
-    const CString conn = std::getenv("QOR_TEST_DB_CONN");
-    int start = 0;
-    for (CString pair = conn.Tokenize(";", start); start >= 0; pair = conn.Tokenize(";", start)) {
-        const int eq = pair.Find('=');
-        if (eq > 0 && pair.Left(eq).CompareNoCase(key) == 0)
-            return pair.Mid(eq + 1);
-    }
-    return CString();
-}
 
 struct Fixture {
     CSettingsDB settings;
@@ -185,14 +175,9 @@ int main(int argc, char** argv) {
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    F().settings.SetDriverDB(CSettingsDB::DriverPostgreSQL);
-    F().settings.SetServerDB(ConnectValue("Server") + "," + ConnectValue("Port"));
-    F().settings.SetNameDB(ConnectValue("Database"));
-    F().settings.SetLogin(ConnectValue("Uid"));
-    F().settings.SetPassword(ConnectValue("Pwd"));
-    F().connection = std::make_unique<CConnectionDB>(F().settings);
     CString error;
-    if (!F().connection->Open(&error)) {
+    F().connection = QorBench::OpenTestConnection(F().settings, &error);
+    if (!F().connection) {
         std::printf("manager_load_bench: %s\n", error.GetString());
         return 1;
     }
