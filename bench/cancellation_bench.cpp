@@ -26,15 +26,11 @@
 #include "CDatabase.h"
 #include "CGuid.h"
 #include "CSettingsDB.h"
+#include "PlainOdbc.h"
 #include "UtilErrors.h"
 
+// The two ODBC calls the plain loop needs beyond those of PlainOdbc.h.
 extern "C" {
-short SQLAllocHandle(short type, void* input, void** output);
-short SQLFreeHandle(short type, void* handle);
-short SQLPrepareW(void* hstmt, unsigned short* text, int length);
-short SQLBindParameter(void* hstmt, unsigned short number, short ioType, short cType, short sqlType,
-                       unsigned long size, short digits, void* value, long length, long* indicator);
-short SQLExecute(void* hstmt);
 short SQLRowCount(void* hstmt, long* count);
 short SQLFreeStmt(void* hstmt, unsigned short option);
 }

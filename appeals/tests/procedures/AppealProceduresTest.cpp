@@ -114,6 +114,18 @@ protected:
         return ok ? appeal : CString();
     }
 
+    /// A cancellation of the region with the participant list `info`; its identifier, empty
+    /// when the row was refused.
+    CString AddCancellation(const CString& info) {
+        const CString id = RegionFixture::NewId();
+        return Exec(db,
+                    "INSERT INTO dbo.ac_Cancellations (REGION, CancellationID, ParticipantInfo)"
+                    " VALUES (?, ?, CAST(? AS xml))",
+                    {CDatabaseParam(Region()), CDatabaseParam(id), CDatabaseParam(info)})
+                   ? id
+                   : CString();
+    }
+
     /// Result, declined mark, condition, whether InProcess is set, and the comment.
     CString Stored(const CString& appeal) {
         const std::vector<CString> rows =
@@ -341,12 +353,8 @@ TEST_F(AppealProceduresDb, MarkingSetsOneResultAndKeepsEveryOtherCharacterOfTheL
                            "' note=\"x\"/>\n  <participant human_test_id=\"{" + ids[2] +
                            "}\" result = \"1\" />\n  <participant human_test_id=\"" + ids[3] +
                            "\"/>\n</participants_info>";
-    const CString cancellation = RegionFixture::NewId();
-    ASSERT_TRUE(
-        Exec(db,
-             "INSERT INTO dbo.ac_Cancellations (REGION, CancellationID, ParticipantInfo)"
-             " VALUES (?, ?, CAST(? AS xml))",
-             {CDatabaseParam(Region()), CDatabaseParam(cancellation), CDatabaseParam(stored)}));
+    const CString cancellation = AddCancellation(stored);
+    ASSERT_FALSE(cancellation.IsEmpty());
     const char* read =
         "SELECT CAST(ParticipantInfo AS text), CASE WHEN UpdateTime IS NULL THEN 0 ELSE 1 END"
         " FROM dbo.ac_Cancellations WHERE CancellationID = CAST(? AS uuid)";
@@ -375,12 +383,8 @@ TEST_F(AppealProceduresDb, MarkingAResultTheCancellationLacksIsRefusedUnchanged)
     const CString listed = RegionFixture::NewId(), other = RegionFixture::NewId();
     const CString stored = "<participants_info><participant human_test_id=\"" + listed +
                            "\" result=\"0\" other=\"" + other + "\"/></participants_info>";
-    const CString cancellation = RegionFixture::NewId();
-    ASSERT_TRUE(
-        Exec(db,
-             "INSERT INTO dbo.ac_Cancellations (REGION, CancellationID, ParticipantInfo)"
-             " VALUES (?, ?, CAST(? AS xml))",
-             {CDatabaseParam(Region()), CDatabaseParam(cancellation), CDatabaseParam(stored)}));
+    const CString cancellation = AddCancellation(stored);
+    ASSERT_FALSE(cancellation.IsEmpty());
     struct Case {
         CString cancellation;
         CString result;
