@@ -423,20 +423,21 @@ public:
                      CDatabaseParam(oral.examDate), CDatabaseParam(oral.variantCode)});
     }
 
-    /// An appeal of `appealType` (1 to 5, AppealUtils::Types) in `condition` on the result,
-    /// with its identity (object type 2 for rechecks, else 1) and the decision row naming the
-    /// exam; its identifier, empty (and a test failure) when a statement failed.
+    /// An appeal of `appealType` (1 to 5, AppealUtils::Types) in `condition` on the result (also
+    /// the result it was made on, which the list finds related appeals by), with its identity
+    /// (object type 2 for rechecks, else 1) and the decision row naming the exam; its
+    /// identifier, empty (and a test failure) when a statement failed.
     CString AddAppeal(const Result& result, long appealType, long condition) {
         const CString appeal = RegionFixture::NewId();
         const long region = RegionOf(result);
         const long objectType = appealType == 3 || appealType == 4 ? 2 : 1;
         const bool ok =
-            Exec(
-                m_db,
-                "INSERT INTO dbo.ac_Appeals (REGION, AppealID, HumanTestFK, AppealType, "
-                "AppealCondition) VALUES (?, ?, ?, ?, ?)",
-                {CDatabaseParam(region), CDatabaseParam(appeal), CDatabaseParam(result.humanTestId),
-                 CDatabaseParam(appealType), CDatabaseParam(condition)}) &&
+            Exec(m_db,
+                 "INSERT INTO dbo.ac_Appeals (REGION, AppealID, HumanTestFK, HumanTestOld, "
+                 "AppealType, AppealCondition) VALUES (?, ?, ?, ?, ?, ?)",
+                 {CDatabaseParam(region), CDatabaseParam(appeal),
+                  CDatabaseParam(result.humanTestId), CDatabaseParam(result.humanTestId),
+                  CDatabaseParam(appealType), CDatabaseParam(condition)}) &&
             Exec(m_db,
                  "INSERT INTO dbo.ac_AppealIdentities (AppealID, REGION, ObjectType) "
                  "VALUES (?, ?, ?)",
