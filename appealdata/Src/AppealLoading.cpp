@@ -2,7 +2,7 @@
 // the register and the scheme, the list by selector, actions and stores. Statement texts come
 // from code; every value is bound.
 #include <cstring>
-#include <functional>
+#include <utility>
 #include <vector>
 
 #include "AppealRows.h"
@@ -129,10 +129,36 @@ int LoadAppealRow(CAppeal& appeal, CRecordset& rs, CString* error) {
     return 1;
 }
 
-/// Runs the appeal query and reads each row's appeal, then its sub-records.
+/// The sub-records and participants of a list of appeals, one statement per table for the
+/// whole list rather than LoadDetails' statements per appeal.
+int LoadListDetails(const std::vector<_smart_ptr_t<CAppeal>>& appeals, CDatabase& database,
+                    CString* error) {
+    std::vector<CAppealTaskData*> tasks;
+    std::vector<CAppealVariantData*> variants;
+    std::vector<std::pair<CGuid, CAppealChanges*>> changes;
+    std::vector<CAppealBarcodeData*> barcodes;
+    std::vector<CAppealAppendixData*> appendixes;
+    std::vector<CParticipant*> participants;
+    for (const _smart_ptr_t<CAppeal>& appeal : appeals) {
+        tasks.push_back(appeal->GetTasks().get());
+        variants.push_back(appeal->GetVariant().get());
+        changes.emplace_back(appeal->GetAppealID(), appeal->GetChanges().get());
+        barcodes.push_back(appeal->GetBarcodes().get());
+        appendixes.push_back(appeal->GetAppendixes().get());
+        if (_smart_ptr_t<CParticipant> participant = appeal->GetParticipant())
+            participants.push_back(participant.get());
+    }
+    return CAppealTaskData::LoadAppealTaskData(tasks, database, error) &&
+           CAppealVariantData::LoadAppealVariantData(variants, database, error) &&
+           CAppealChangesRS(&database).Load(changes, error) &&
+           CAppealBarcodeData::LoadAppealBarcodeData(barcodes, database, error) &&
+           CAppealAppendixData::LoadAppealAppendixData(appendixes, database, error) &&
+           CParticipant::ReloadParticipants(participants, database, error);
+}
+
+/// Runs the appeal query and reads each row's appeal, then the sub-records of them all.
 int LoadAppeals(CAppealArray& appeals, const CString& where,
-                const std::vector<CDatabaseParam>& params, CDatabase& database, CString* error,
-                const std::function<int(CAppeal&, CDatabase&, CString*)>& details) {
+                const std::vector<CDatabaseParam>& params, CDatabase& database, CString* error) {
     std::vector<_smart_ptr_t<CAppeal>> loaded;
     const int ok = ForEachRow(
         database, AppealQuery(where), params,
@@ -146,9 +172,8 @@ int LoadAppeals(CAppealArray& appeals, const CString& where,
         error);
     if (!ok)
         return 0;
-    for (const _smart_ptr_t<CAppeal>& appeal : loaded)
-        if (!details(*appeal, database, error))
-            return 0;
+    if (!LoadListDetails(loaded, database, error))
+        return 0;
     appeals.Clear();
     for (const _smart_ptr_t<CAppeal>& appeal : loaded)
         appeals.Add(appeal);
@@ -346,8 +371,7 @@ int CAppealArray::LoadAppealArray(const CGuid& humanTestId, long typeMask, CData
     return LoadAppeals(
         *this, "(CAST(? AS int) & (1 << a.AppealType)) <> 0 AND a.HumanTestFK = CAST(? AS uuid)",
         {CDatabaseParam(NormalMask(typeMask)), CDatabaseParam(humanTestId.AsText())}, database,
-        error,
-        [](CAppeal& appeal, CDatabase& db, CString* e) { return appeal.LoadDetails(db, e); });
+        error);
 }
 
 int CAppealArray::LoadAppealArray(const CAppealSelector& selector, CDatabase& database,
@@ -439,9 +463,7 @@ int CAppealArray::LoadAppealArray(const CAppealSelector& selector, CDatabase& da
         Clear();
         return 1;
     }
-    return LoadAppeals(
-        *this, where, params, database, error,
-        [](CAppeal& appeal, CDatabase& db, CString* e) { return appeal.LoadDetails(db, e); });
+    return LoadAppeals(*this, where, params, database, error);
 }
 
 int CAppealArray::InitAppealArray(const SCHEME::CScheme& scheme, const RBD::CRegionArray& regions,

@@ -4,6 +4,8 @@
 // identifiers and the error text.
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "CData.h"
@@ -102,6 +104,34 @@ inline CDatabaseParam DateParam(const COleDateTime& date) {
 /// A GUID bound as its text; NULL for the empty GUID.
 inline CDatabaseParam GuidParam(const CGuid& id) {
     return id.IsNull() ? CDatabaseParam::Null() : CDatabaseParam(id.AsText());
+}
+
+/// The records of several appeals read with one statement: `sql` selects the appeal's key first
+/// and has one `?` marker, bound to the appeals' keys as a uuid[]. Each row goes to
+/// `row(record, rs, column)` with the record of its appeal and the offset after the key, so an
+/// appeal's rows keep the statement's order. Nothing is run for no records.
+template <class Record, class Row>
+int ForEachAppealRow(CDatabase& database, const CString& sql,
+                     const std::vector<std::pair<CGuid, Record*>>& records, Row row,
+                     CString* error) {
+    if (records.empty())
+        return 1;
+    std::map<CString, Record*> byKey;
+    std::vector<CString> keys;
+    for (const auto& [id, record] : records) {
+        CString key = id.AsText();
+        QorUseLoad::UpperGuid(key);
+        if (byKey.emplace(key, record).second)
+            keys.push_back(key);
+    }
+    return QorUseLoad::ForEachRow(
+        database, sql, {QorUseLoad::ArrayParam(keys)},
+        [&](CRecordset& rs) {
+            long column = 0;
+            const auto found = byKey.find(QorUseLoad::CRowReader(rs, column).Guid());
+            return found == byKey.end() || row(*found->second, rs, column);
+        },
+        error);
 }
 
 }  // namespace QorAC::Internal

@@ -1,6 +1,8 @@
 // The sub-records of an appeal in the database: tasks, variant, mark change, printed sheets,
 // decision, experts and appendices.
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "AppealRows.h"
 #include "CAppeal.h"
@@ -87,28 +89,37 @@ int CAppealTask::DeleteAppealTask(CDatabase& database, CString* error) const {
 }
 
 int CAppealTaskData::LoadAppealTaskData(CDatabase& database, CString* error) {
-    CAppealTaskArray loaded;
+    return LoadAppealTaskData(std::vector<CAppealTaskData*>{this}, database, error);
+}
+
+int CAppealTaskData::LoadAppealTaskData(const std::vector<CAppealTaskData*>& lists,
+                                        CDatabase& database, CString* error) {
+    // Each list takes its tasks only when every row was read.
+    std::vector<CAppealTaskArray> loaded(lists.size());
+    std::vector<std::pair<CGuid, CAppealTaskArray*>> records;
+    for (size_t i = 0; i < lists.size(); ++i)
+        records.emplace_back(lists[i]->m_Appeal.GetAppealID(), &loaded[i]);
     bool first = true;
-    const int ok = ForEachRow(
+    const int ok = ForEachAppealRow(
         database,
-        "SELECT REGION, AppealTaskID, AppealFK, TaskTypeCode, TaskNumber, OldValue, NewValue"
-        " FROM dbo.ac_AppealTasks WHERE AppealFK = CAST(? AS uuid)"
-        " ORDER BY TaskTypeCode, TaskNumber",
-        {CDatabaseParam(m_Appeal.GetAppealID().AsText())},
-        [&](CRecordset& rs) {
+        "SELECT AppealFK, REGION, AppealTaskID, AppealFK, TaskTypeCode, TaskNumber, OldValue,"
+        " NewValue FROM dbo.ac_AppealTasks WHERE AppealFK = ANY(CAST(? AS uuid[]))"
+        " ORDER BY AppealFK, TaskTypeCode, TaskNumber",
+        records,
+        [&](CAppealTaskArray& tasks, CRecordset& rs, long& column) {
             _smart_ptr_t<CAppealTask> task(new CAppealTask());
-            long column = 0;
             int flag = 0;
             if (!task->LoadAppealTask(column, rs, flag, error, first))
                 return false;
             first = false;
-            loaded.Add(task);
+            tasks.Add(task);
             return true;
         },
         error);
     if (!ok)
         return 0;
-    CAppealTaskArray::operator=(loaded);
+    for (size_t i = 0; i < lists.size(); ++i)
+        lists[i]->CAppealTaskArray::operator=(loaded[i]);
     return 1;
 }
 
@@ -123,19 +134,27 @@ int CAppealTaskData::InitAppealTaskData(const SCHEME::CScheme& scheme,
 // ---- variant --------------------------------------------------------------------------------
 
 int CAppealVariantData::LoadAppealVariantData(CDatabase& database, CString* error) {
-    ClearAppealVariantData();
-    return ForEachRow(
+    return LoadAppealVariantData(std::vector<CAppealVariantData*>{this}, database, error);
+}
+
+int CAppealVariantData::LoadAppealVariantData(const std::vector<CAppealVariantData*>& variants,
+                                              CDatabase& database, CString* error) {
+    std::vector<std::pair<CGuid, CAppealVariantData*>> records;
+    for (CAppealVariantData* variant : variants) {
+        variant->ClearAppealVariantData();
+        records.emplace_back(variant->m_Appeal.GetAppealID(), variant);
+    }
+    return ForEachAppealRow(
         database,
-        "SELECT REGION, AppealVariantID, OldVariantCode, NewVariantCode"
-        " FROM dbo.ac_AppealVariants WHERE AppealFK = CAST(? AS uuid)",
-        {CDatabaseParam(m_Appeal.GetAppealID().AsText())},
-        [&](CRecordset& rs) {
-            long column = 0;
+        "SELECT AppealFK, REGION, AppealVariantID, OldVariantCode, NewVariantCode"
+        " FROM dbo.ac_AppealVariants WHERE AppealFK = ANY(CAST(? AS uuid[]))",
+        records,
+        [&](CAppealVariantData& variant, CRecordset& rs, long& column) {
             CRowReader row(rs, column);
-            m_REGIONCODE = row.Long();
-            m_AppealVariantID = row.Guid();
-            m_OldVariantCode = row.Long();
-            m_NewVariantCode = row.Long();
+            variant.m_REGIONCODE = row.Long();
+            variant.m_AppealVariantID = row.Guid();
+            variant.m_OldVariantCode = row.Long();
+            variant.m_NewVariantCode = row.Long();
             return true;
         },
         error);
@@ -174,28 +193,33 @@ CAppealChangesRS::CAppealChangesRS(CDatabase* database) : CRecordset(database) {
 CAppealChangesRS::~CAppealChangesRS() = default;
 
 int CAppealChangesRS::Load(const CGuid& appealId, CAppealChanges& changes, CString* error) {
-    changes.Clear();
+    return Load({{appealId, &changes}}, error);
+}
+
+int CAppealChangesRS::Load(const std::vector<std::pair<CGuid, CAppealChanges*>>& changes,
+                           CString* error) {
+    for (const auto& record : changes)
+        record.second->Clear();
     if (!GetDatabase()) {
         SetError(error, "Нет соединения с базой данных.");
         return 0;
     }
-    return ForEachRow(
+    return ForEachAppealRow(
         *GetDatabase(),
-        "SELECT REGION, AppealID, OldPrimaryMark, OldMark100, OldMark5, NewPrimaryMark,"
+        "SELECT AppealID, REGION, AppealID, OldPrimaryMark, OldMark100, OldMark5, NewPrimaryMark,"
         " NewMark100, NewMark5, TasksInfo, CreateDate, UpdateDate, ProcessDate"
-        " FROM dbo.ac_AppealChanges WHERE AppealID = CAST(? AS uuid)",
-        {CDatabaseParam(appealId.AsText())},
-        [&](CRecordset& rs) {
-            long column = 0;
+        " FROM dbo.ac_AppealChanges WHERE AppealID = ANY(CAST(? AS uuid[]))",
+        changes,
+        [&](CAppealChanges& change, CRecordset& rs, long& column) {
             CRowReader row(rs, column);
-            changes.m_RegionCode = row.Long();
-            changes.m_AppealID = row.Guid();
-            changes.m_OldPrimaryMark = row.Long();
-            changes.m_OldMark100 = row.Long();
-            changes.m_OldMark5 = row.Long();
-            changes.m_NewPrimaryMark = row.Long();
-            changes.m_NewMark100 = row.Long();
-            changes.m_NewMark5 = row.Long();
+            change.m_RegionCode = row.Long();
+            change.m_AppealID = row.Guid();
+            change.m_OldPrimaryMark = row.Long();
+            change.m_OldMark100 = row.Long();
+            change.m_OldMark5 = row.Long();
+            change.m_NewPrimaryMark = row.Long();
+            change.m_NewMark100 = row.Long();
+            change.m_NewMark5 = row.Long();
             CDBVariant info;
             rs.GetFieldValue(static_cast<short>(column++), info);
             // Four little-endian bytes per task.
@@ -203,11 +227,11 @@ int CAppealChangesRS::Load(const CGuid& appealId, CAppealChanges& changes, CStri
                 const uint32_t v =
                     uint32_t(info.m_binary[i]) | uint32_t(info.m_binary[i + 1]) << 8 |
                     uint32_t(info.m_binary[i + 2]) << 16 | uint32_t(info.m_binary[i + 3]) << 24;
-                changes.m_TasksInfo.push_back(static_cast<int32_t>(v));
+                change.m_TasksInfo.push_back(static_cast<int32_t>(v));
             }
-            changes.m_CreateDate = ToText(row.TimeStamp(), true);
-            changes.m_UpdateDate = ToText(row.TimeStamp(), true);
-            changes.m_ProcessDate = ToText(row.TimeStamp(), true);
+            change.m_CreateDate = ToText(row.TimeStamp(), true);
+            change.m_UpdateDate = ToText(row.TimeStamp(), true);
+            change.m_ProcessDate = ToText(row.TimeStamp(), true);
             return true;
         },
         error);
@@ -216,21 +240,31 @@ int CAppealChangesRS::Load(const CGuid& appealId, CAppealChanges& changes, CStri
 // ---- printed sheets -------------------------------------------------------------------------
 
 int CAppealBarcodeData::LoadAppealBarcodeData(CDatabase& database, CString* error) {
-    ClearAppealBarcodeData();
-    // Sheet types 1 to 5: AB, C, R, D, RO.
-    _smart_ptr_t<CAppealSheet>* sheets[] = {&m_Barcode_AB, &m_Barcode_C, &m_Barcode_R, &m_Barcode_D,
-                                            &m_Barcode_RO};
-    return ForEachRow(
+    return LoadAppealBarcodeData(std::vector<CAppealBarcodeData*>{this}, database, error);
+}
+
+int CAppealBarcodeData::LoadAppealBarcodeData(const std::vector<CAppealBarcodeData*>& barcodes,
+                                              CDatabase& database, CString* error) {
+    std::vector<std::pair<CGuid, CAppealBarcodeData*>> records;
+    for (CAppealBarcodeData* data : barcodes) {
+        data->ClearAppealBarcodeData();
+        records.emplace_back(data->m_Appeal.GetAppealID(), data);
+    }
+    return ForEachAppealRow(
         database,
-        "SELECT REGION, AppealBarcodeID, SheetType, Barcode, FileName, IsEmpty"
-        " FROM dbo.ac_AppealBarcodes WHERE AppealFK = CAST(? AS uuid) ORDER BY SheetType",
-        {CDatabaseParam(m_Appeal.GetAppealID().AsText())},
-        [&](CRecordset& rs) {
-            long column = 0;
+        "SELECT AppealFK, REGION, AppealBarcodeID, SheetType, Barcode, FileName, IsEmpty"
+        " FROM dbo.ac_AppealBarcodes WHERE AppealFK = ANY(CAST(? AS uuid[]))"
+        " ORDER BY AppealFK, SheetType",
+        records,
+        [&](CAppealBarcodeData& data, CRecordset& rs, long& column) {
             CRowReader row(rs, column);
-            m_REGIONCODE = row.Long();
-            m_AppealBarcodeID = row.Guid();
+            data.m_REGIONCODE = row.Long();
+            data.m_AppealBarcodeID = row.Guid();
             const long type = row.Long();
+            // Sheet types 1 to 5: AB, C, R, D, RO.
+            _smart_ptr_t<CAppealSheet>* sheets[] = {&data.m_Barcode_AB, &data.m_Barcode_C,
+                                                    &data.m_Barcode_R, &data.m_Barcode_D,
+                                                    &data.m_Barcode_RO};
             if (type < 1 || type > 5)
                 return true;
             CAppealSheet& sheet = **sheets[type - 1];
@@ -391,15 +425,23 @@ int CAppealAppendix::LoadData(CDatabase& database, CString* error) {
 }
 
 int CAppealAppendixData::LoadAppealAppendixData(CDatabase& database, CString* error) {
-    CAppealAppendixArray loaded;
-    const int ok = ForEachRow(
+    return LoadAppealAppendixData(std::vector<CAppealAppendixData*>{this}, database, error);
+}
+
+int CAppealAppendixData::LoadAppealAppendixData(const std::vector<CAppealAppendixData*>& lists,
+                                                CDatabase& database, CString* error) {
+    // Each list takes its appendices only when every row was read.
+    std::vector<CAppealAppendixArray> loaded(lists.size());
+    std::vector<std::pair<CGuid, CAppealAppendixArray*>> records;
+    for (size_t i = 0; i < lists.size(); ++i)
+        records.emplace_back(lists[i]->m_Appeal.GetAppealID(), &loaded[i]);
+    const int ok = ForEachAppealRow(
         database,
-        "SELECT REGION, AppealAppendixID, AppealFK, OriginalFileName, FileName, AppendixComment"
-        " FROM dbo.ac_AppealAppendixes WHERE AppealFK = CAST(? AS uuid)"
-        " ORDER BY CreateTime, FileName, AppealAppendixID",
-        {CDatabaseParam(m_Appeal.GetAppealID().AsText())},
-        [&](CRecordset& rs) {
-            long column = 0;
+        "SELECT AppealFK, REGION, AppealAppendixID, AppealFK, OriginalFileName, FileName,"
+        " AppendixComment FROM dbo.ac_AppealAppendixes WHERE AppealFK = ANY(CAST(? AS uuid[]))"
+        " ORDER BY AppealFK, CreateTime, FileName, AppealAppendixID",
+        records,
+        [&](CAppealAppendixArray& appendixes, CRecordset& rs, long& column) {
             CRowReader row(rs, column);
             _smart_ptr_t<CAppealAppendix> appendix(new CAppealAppendix());
             appendix->SetREGIONCODE(row.Long());
@@ -408,13 +450,14 @@ int CAppealAppendixData::LoadAppealAppendixData(CDatabase& database, CString* er
             appendix->SetOriginalFileName(row.Text());
             appendix->SetFileName(row.Text());
             appendix->SetAppendixComment(row.Text());
-            loaded.Add(appendix);
+            appendixes.Add(appendix);
             return true;
         },
         error);
     if (!ok)
         return 0;
-    CAppealAppendixArray::operator=(loaded);
+    for (size_t i = 0; i < lists.size(); ++i)
+        lists[i]->CAppealAppendixArray::operator=(loaded[i]);
     return 1;
 }
 

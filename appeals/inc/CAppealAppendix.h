@@ -2,6 +2,8 @@
 
 // The files attached to an appeal, each with its names and comment, and the appeal's list of
 // them. Initialising, reading and storing are the appeal data library's.
+#include <vector>
+
 #include "CGuid.h"
 #include "CObjectAppendix.h"
 #include "CString.h"
@@ -91,6 +93,9 @@ public:
     void ClearAppealAppendixData();
     /// Reads the appeal's appendices without their content. (QorAC)
     int LoadAppealAppendixData(CDatabase& database, CString* error);
+    /// Reads the appendices of several appeals (distinct ones) with one statement. (QorAC)
+    static int LoadAppealAppendixData(const std::vector<CAppealAppendixData*>& lists,
+                                      CDatabase& database, CString* error);
 
 private:
     const CAppeal& m_Appeal;

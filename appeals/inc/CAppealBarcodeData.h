@@ -2,6 +2,8 @@
 
 // The printed sheets of an appeal: one record per sheet kind with its barcode and image file,
 // and the plain sheet record. Clearing is the appeal data library's.
+#include <vector>
+
 #include "CGuid.h"
 #include "CString.h"
 #include "QorControlACExport.h"
@@ -79,6 +81,9 @@ public:
     void ClearAppealBarcodeData();
     /// Reads the appeal's printed sheets. (QorAC)
     int LoadAppealBarcodeData(CDatabase& database, CString* error);
+    /// Reads the printed sheets of several appeals (distinct ones) with one statement. (QorAC)
+    static int LoadAppealBarcodeData(const std::vector<CAppealBarcodeData*>& barcodes,
+                                     CDatabase& database, CString* error);
 
 private:
     long m_REGIONCODE = 0;

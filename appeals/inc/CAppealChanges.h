@@ -4,6 +4,7 @@
 // the times of the change. Clearing, the destructor and the recordset are the appeal data
 // library's.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "CGuid.h"
@@ -73,4 +74,6 @@ public:
 
     /// Reads the change of the appeal into `changes`; an appeal without one leaves it cleared.
     int Load(const CGuid& appealId, CAppealChanges& changes, CString* error);
+    /// Reads the changes of several appeals (distinct ones) with one statement.
+    int Load(const std::vector<std::pair<CGuid, CAppealChanges*>>& changes, CString* error);
 };

@@ -3,6 +3,8 @@
 // The changed tasks of an appeal: one row per task whose answer or mark the commission changed,
 // its plain form a dialog fills, and the appeal's list of them. Clearing, initialising, storing
 // and the look-ups are the appeal data library's.
+#include <vector>
+
 #include "CEnum.h"
 #include "CGuid.h"
 #include "CString.h"
@@ -123,6 +125,9 @@ public:
     void ClearAppealTaskData();
     /// Reads the appeal's tasks. (QorAC)
     int LoadAppealTaskData(CDatabase& database, CString* error);
+    /// Reads the tasks of several appeals (distinct ones) with one statement. (QorAC)
+    static int LoadAppealTaskData(const std::vector<CAppealTaskData*>& lists, CDatabase& database,
+                                  CString* error);
     /// Initialises every task. (QorAC)
     int InitAppealTaskData(const SCHEME::CScheme& scheme, const RBD::CRegionArray& regions,
                            CString* error);

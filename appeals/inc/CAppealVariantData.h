@@ -2,6 +2,8 @@
 
 // The variant change of an appeal and its plain form. Clearing, initialising and storing are the
 // appeal data library's.
+#include <vector>
+
 #include "CGuid.h"
 #include "QorControlACExport.h"
 #include "_non_copyable_t.h"
@@ -54,6 +56,9 @@ public:
     void ClearAppealVariantData();
     /// Reads the appeal's variant change, if it has one. (QorAC)
     int LoadAppealVariantData(CDatabase& database, CString* error);
+    /// Reads the variant changes of several appeals (distinct ones) with one statement. (QorAC)
+    static int LoadAppealVariantData(const std::vector<CAppealVariantData*>& variants,
+                                     CDatabase& database, CString* error);
     int InitAppealVariantData(const SCHEME::CScheme& scheme, const RBD::CRegionArray& regions,
                               CString* error);
     /// Stores (replacing the appeal's former one) or removes the change, in the caller's

@@ -2,6 +2,9 @@
 
 // The complects of sheets, loaded with their sheets in one pass and then initialised against
 // the scheme and the register.
+#include <utility>
+#include <vector>
+
 #include "CComplect.h"
 #include "CGuid.h"
 #include "CString.h"
@@ -18,6 +21,12 @@ public:
     /// (QorUseLoad)
     int LoadComplectArray(const long& region, const CGuid& humanTestID, CDatabase& database,
                           CString* error);
+    /// LoadComplectArray for several human tests (region, human test; distinct ones) with one
+    /// statement for the complects: `lists` gets their complects in the order of `keys`.
+    /// (QorUseLoad)
+    static int LoadComplectArrays(const std::vector<std::pair<long, CGuid>>& keys,
+                                  std::vector<CComplectArray>& lists, CDatabase& database,
+                                  CString* error);
     /// Points every complect and sheet at its register region and scheme objects. (QorUseLoad)
     int InitComplectArray(const SCHEME::CScheme& scheme, const RBD::CRegionArray& regions,
                           CString* error);

@@ -5,6 +5,7 @@
 // reloading, initialising, the appeal checks, shared copies and the display text are the
 // participant data library's.
 #include <map>
+#include <vector>
 
 #include "CEnum.h"
 #include "CGuid.h"
@@ -149,6 +150,11 @@ public:
     int LoadParticipant(long& column, CRecordset& rs, int& flag, CString* error, int check);
     /// Reads the participant again with its human tests, their answers and marks. (QorUseLoad)
     int ReloadParticipant(CDatabase& database, CString* error);
+    /// ReloadParticipant for several participants with one statement per table; one person
+    /// listed twice is read again for the second record, which gets its own human tests. On
+    /// failure the records read before it keep their new values. (QorUseLoad)
+    static int ReloadParticipants(const std::vector<CParticipant*>& participants,
+                                  CDatabase& database, CString* error);
     /// Points the participant and its human tests at the register and the scheme. (QorUseLoad)
     int InitParticipant(const SCHEME::CScheme& scheme, const RBD::CRegionArray& regions,
                         CString* error);
@@ -167,6 +173,9 @@ private:
     friend class CParticipantArray;
     // A reload takes every value of a fresh record at once; callers copy with Create.
     CParticipant& operator=(const CParticipant&) = default;
+    /// ReloadParticipants for participants that are all different people.
+    static int ReloadDistinct(const std::vector<CParticipant*>& participants, CDatabase& database,
+                              CString* error);
 
     CString m_OlkAccapted;
     CString m_HasForeignEducation;

@@ -82,6 +82,10 @@ private:
 /// Upper-cases the letters of a GUID text in place (the server may give lower case).
 QOR_USELOAD_API void UpperGuid(CString& text);
 
+/// Keys of records already read (GUID texts or numbers) bound as one array value, for
+/// "= ANY(CAST(? AS uuid[]))" and the like: a list's rows read with one statement.
+QOR_USELOAD_API CDatabaseParam ArrayParam(const std::vector<CString>& items);
+
 /// Runs a query from code with `params` bound and calls `row(rs)` for each row; `row` returns
 /// false to stop with failure (having written its error). A database error, also one raised
 /// while a row is read, becomes the error text; the result is 0 then.

@@ -2,6 +2,7 @@
 // and the scheme, actions, the list by selector and the attachments' stores.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 #include "AppealFixture.h"
@@ -389,6 +390,111 @@ TEST_F(AppealLoad, SelectorHonoursEachField) {
             << row.what << ": " << error.GetString();
         EXPECT_EQ(appeals.Size(), row.count) << row.what;
     }
+}
+
+/// What an appeal's records hold, as one text: tasks, variant, change, sheets, appendices and
+/// its participant's human tests, each pointing back at its own participant.
+CString Records(const CAppeal& appeal) {
+    CString text;
+    for (const _smart_ptr_t<CAppealTask>& task : *appeal.GetTasks())
+        text.AppendFormat("task %ld.%ld=%s; ", task->GetTaskTypeCode(), task->GetTaskNumber(),
+                          task->GetNewValue().GetString());
+    text.AppendFormat(
+        "variant %ld->%ld; change %ld->%ld; ", appeal.GetVariant()->GetOldVariantCode(),
+        appeal.GetVariant()->GetNewVariantCode(), appeal.GetChanges()->GetOldPrimaryMark(),
+        appeal.GetChanges()->GetNewPrimaryMark());
+    text += "sheets " + appeal.GetBarcodes()->GetBarcode_AB()->GetBarcode() + "/" +
+            appeal.GetBarcodes()->GetBarcode_C()->GetBarcode() + "; appendices";
+    for (const _smart_ptr_t<CAppealAppendix>& appendix : *appeal.GetAppendixes())
+        text += " " + appendix->GetFileName();
+    if (const _smart_ptr_t<CParticipant> participant = appeal.GetParticipant()) {
+        text += "; tests";
+        for (const _smart_ptr_t<CHumanTest>& test : *participant->GetHumanTests())
+            text += test->GetParticipant() == participant.get()
+                        ? " " + test->GetHumanTestID().AsText()
+                        : CString(" foreign");
+    }
+    return text;
+}
+
+TEST_F(AppealLoad, AListLoadGivesEachAppealExactlyItsOwnRecords) {
+    // A third appeal on the first appeal's result: other tasks, variant, change, sheet and
+    // appendix, and the same person, who must still get human tests of their own.
+    const long region = fixture->withAreas;
+    const CString third = AppealTest::RegionFixture::NewId();
+    ASSERT_TRUE(
+        Exec(db,
+             "INSERT INTO dbo.ac_Appeals (REGION, AppealID, HumanTestFK, AppealType,"
+             " AppealCondition) VALUES (?, ?, ?, 3, 10)",
+             {CDatabaseParam(region), CDatabaseParam(third),
+              CDatabaseParam(fixture->participants[0].humanTest)}) &&
+        Exec(db,
+             "INSERT INTO dbo.ac_AppealTasks (REGION, AppealTaskID, AppealFK, TaskTypeCode,"
+             " TaskNumber, OldValue, NewValue) VALUES (?, gen_random_uuid(), ?, 2, 5, '1', '2'),"
+             " (?, gen_random_uuid(), ?, 1, 3, '0', '1')",
+             {CDatabaseParam(region), CDatabaseParam(third), CDatabaseParam(region),
+              CDatabaseParam(third)}) &&
+        Exec(db,
+             "INSERT INTO dbo.ac_AppealVariants (REGION, AppealVariantID, AppealFK,"
+             " OldVariantCode, NewVariantCode) VALUES (?, gen_random_uuid(), ?, 401, 402)",
+             {CDatabaseParam(region), CDatabaseParam(third)}) &&
+        Exec(db,
+             "INSERT INTO dbo.ac_AppealChanges (REGION, AppealID, OldPrimaryMark, NewPrimaryMark)"
+             " VALUES (?, ?, 30, 28)",
+             {CDatabaseParam(region), CDatabaseParam(third)}) &&
+        Exec(db,
+             "INSERT INTO dbo.ac_AppealBarcodes (REGION, AppealFK, SheetType, Barcode, FileName,"
+             " IsEmpty) VALUES (?, ?, 1, '1000000000014', 'ab.tif', 0)",
+             {CDatabaseParam(region), CDatabaseParam(third)}) &&
+        Exec(db,
+             "INSERT INTO dbo.ac_AppealAppendixes (REGION, AppealAppendixID, AppealFK,"
+             " OriginalFileName, FileName) VALUES (?, gen_random_uuid(), ?, 'c.doc', 'c.doc')",
+             {CDatabaseParam(region), CDatabaseParam(third)}));
+
+    CAppealSelector selector;
+    selector.SetRegionCode(region);
+    CAppealArray appeals;
+    CString error;
+    ASSERT_EQ(appeals.LoadAppealArray(selector, db, &error), 1) << error.GetString();
+    ASSERT_EQ(appeals.Size(), 3u);
+    CString test = fixture->participants[0].humanTest;
+    test.MakeUpper();
+    std::map<CString, CString> expected = {
+        {CGuid(fixture->appealId).AsText(),
+         "task 1.1=4; variant 301->302; change 20->21; sheets /2000000000011;"
+         " appendices a.pdf b.jpg"},
+        {CGuid(third).AsText(),
+         "task 1.3=1; task 2.5=2; variant 401->402; change 30->28; sheets 1000000000014/;"
+         " appendices c.doc"},
+        {CGuid(otherAppeal).AsText(), "variant 0->0; change 0->0; sheets /; appendices"},
+    };
+    for (const _smart_ptr_t<CAppeal>& appeal : appeals) {
+        const CString id = appeal->GetAppealID().AsText();
+        ASSERT_EQ(expected.count(id), 1u) << id.GetString();
+        const CString records = Records(*appeal);
+        EXPECT_EQ(records.Left(expected[id].GetLength()), expected[id]) << records.GetString();
+        EXPECT_EQ(records.Find("foreign"), -1) << records.GetString();
+        // The single appeal's own reload, statement by statement, reads the same.
+        CAppeal single;
+        single.SetAppealID(appeal->GetAppealID());
+        ASSERT_EQ(single.ReloadAppeal(db, 0xFFFF, &error), 1) << error.GetString();
+        EXPECT_EQ(Records(single), records);
+    }
+    // The two appeals of one person hold two records of them, each with its own human tests.
+    const CAppeal* first = nullptr;
+    const CAppeal* again = nullptr;
+    for (const _smart_ptr_t<CAppeal>& appeal : appeals) {
+        if (appeal->GetAppealID().AsText() == CGuid(fixture->appealId).AsText())
+            first = appeal.get();
+        if (appeal->GetAppealID().AsText() == CGuid(third).AsText())
+            again = appeal.get();
+    }
+    ASSERT_TRUE(first && again && first->GetParticipant() && again->GetParticipant());
+    EXPECT_NE(first->GetParticipant().get(), again->GetParticipant().get());
+    EXPECT_NE(first->GetParticipant()->GetHumanTests().get(),
+              again->GetParticipant()->GetHumanTests().get());
+    for (const CAppeal* appeal : {first, again})
+        EXPECT_NE(Records(*appeal).Find("; tests " + test), -1) << Records(*appeal).GetString();
 }
 
 TEST_F(AppealLoad, GetQueryFiltersByWindowType) {

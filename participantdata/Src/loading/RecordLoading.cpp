@@ -38,6 +38,16 @@ void UpperGuid(CString& text) {
     }
 }
 
+CDatabaseParam ArrayParam(const std::vector<CString>& items) {
+    CString text = "{";
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i)
+            text += ",";
+        text += items[i];
+    }
+    return CDatabaseParam(text + "}");
+}
+
 bool CRowReader::Check(const ColumnLayout& layout, CString* error) const {
     const short count = m_rs.GetODBCFieldCount();
     for (long i = 0; i < layout.count; ++i) {

@@ -5,6 +5,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <utility>
+#include <vector>
 #include <unordered_map>
 
 #include "CComplectArray.h"
@@ -271,21 +274,40 @@ int CHumanTest::_LoadHumanTest(long& column, CRecordset& rs, int& flag, CString*
 
 namespace {
 
-// The answers and marks of the human tests of one participant, attached to their tests.
+/// A person's key in the region: one map key text (a pair holding a CString would compare the
+/// texts' addresses through its conversion to a pointer).
+CString PersonKey(long region, CString id) {
+    QorUseLoad::UpperGuid(id);
+    CString key;
+    key.Format("%ld/%s", region, id.GetString());
+    return key;
+}
+
+/// The participants' keys bound to the two markers of KeyJoin.
+using ParticipantKeys = std::vector<CDatabaseParam>;
+
+/// Joins the rows of `region` and `participant` (columns from code) to the keys bound as two
+/// arrays, so one statement reads the rows of a whole list of participants.
+CString KeyJoin(const char* region, const char* participant) {
+    return CString(
+               " JOIN unnest(CAST(? AS int[]), CAST(? AS uuid[])) AS k(REGION, ParticipantID)"
+               " ON ") +
+           region + " = k.REGION AND " + participant + " = k.ParticipantID";
+}
+
+// The answers and marks of the human tests of the participants, attached to their tests.
 int LoadResults(
-    CDatabase& database, long region, const CGuid& participant,
+    CDatabase& database, const ParticipantKeys& key,
     const std::unordered_map<CString, _smart_ptr_t<CAnswersData>, CStringHash<CString>>& answers,
     const std::unordered_map<CString, _smart_ptr_t<CMarksData>, CStringHash<CString>>& marks,
     CString* error) {
-    const std::vector<CDatabaseParam> key{CDatabaseParam(region),
-                                          CDatabaseParam(participant.AsText())};
     bool check = true;
     int ok = QorUseLoad::ForEachRow(
         database,
         "SELECT " + SelectList(kAnswerLayout, "a") +
             " FROM dbo.res_Answers AS a JOIN dbo.res_HumanTests AS h"
-            " ON h.HumanTestID = a.HumanTestFK"
-            " WHERE h.REGION = ? AND h.ParticipantFK = ?"
+            " ON h.HumanTestID = a.HumanTestFK" +
+            KeyJoin("h.REGION", "h.ParticipantFK") +
             " ORDER BY a.HumanTestFK, a.TaskTypeCode, a.TaskNumber",
         key,
         [&](CRecordset& rs) {
@@ -322,8 +344,8 @@ int LoadResults(
         database,
         "SELECT " + SelectList(kMarksLayout, "m") +
             " FROM dbo.res_Marks AS m JOIN dbo.res_HumanTests AS h"
-            " ON h.HumanTestID = m.HumanTestID"
-            " WHERE h.REGION = ? AND h.ParticipantFK = ?",
+            " ON h.HumanTestID = m.HumanTestID" +
+            KeyJoin("h.REGION", "h.ParticipantFK"),
         key,
         [&](CRecordset& rs) {
             long column = 0;
@@ -360,45 +382,97 @@ int LoadResults(
 }  // namespace
 
 int CParticipant::ReloadParticipant(CDatabase& database, CString* error) {
-    const long region = m_REGIONCODE;
-    const CGuid id = m_ParticipantID;
+    return ReloadParticipants({this}, database, error);
+}
+
+int CParticipant::ReloadParticipants(const std::vector<CParticipant*>& participants,
+                                     CDatabase& database, CString* error) {
+    if (participants.empty())
+        return 1;
     if (!GraduateCategories::Instance().Refresh(database, error))
         return 0;
-    CParticipant fresh;
-    int found = 0;
+    // One person's several records (appeals on several results) go to further rounds: each
+    // round reads distinct people, so every record gets human tests of its own.
+    std::vector<CParticipant*> remaining = participants;
+    while (!remaining.empty()) {
+        std::set<CString> seen;
+        std::vector<CParticipant*> round;
+        std::vector<CParticipant*> later;
+        for (CParticipant* participant : remaining) {
+            const CString key =
+                PersonKey(participant->m_REGIONCODE, participant->m_ParticipantID.AsText());
+            (seen.insert(key).second ? round : later).push_back(participant);
+        }
+        if (!ReloadDistinct(round, database, error))
+            return 0;
+        remaining = std::move(later);
+    }
+    return 1;
+}
+
+int CParticipant::ReloadDistinct(const std::vector<CParticipant*>& participants,
+                                 CDatabase& database, CString* error) {
+    const size_t count = participants.size();
+    std::map<CString, size_t> slots;
+    std::vector<CString> regions;
+    std::vector<CString> ids;
+    for (size_t i = 0; i < count; ++i) {
+        CString id = participants[i]->m_ParticipantID.AsText();
+        QorUseLoad::UpperGuid(id);
+        slots.emplace(PersonKey(participants[i]->m_REGIONCODE, id), i);
+        CString region;
+        region.Format("%ld", participants[i]->m_REGIONCODE);
+        regions.push_back(region);
+        ids.push_back(id);
+    }
+    const ParticipantKeys keys{QorUseLoad::ArrayParam(regions), QorUseLoad::ArrayParam(ids)};
+    auto slotOf = [&](long region, const CString& id) {
+        const auto found = slots.find(PersonKey(region, id));
+        return found == slots.end() ? count : found->second;
+    };
+
+    std::vector<std::unique_ptr<CParticipant>> fresh(count);
     int check = 1;
     int ok = QorUseLoad::ForEachRow(
         database,
-        "SELECT " + SelectList(kParticipantLayout, "p") +
-            " FROM dbo.rbd_Participants AS p WHERE p.REGION = ? AND p.ParticipantID = ?",
-        {CDatabaseParam(region), CDatabaseParam(id.AsText())},
+        "SELECT " + SelectList(kParticipantLayout, "p") + " FROM dbo.rbd_Participants AS p" +
+            KeyJoin("p.REGION", "p.ParticipantID"),
+        keys,
         [&](CRecordset& rs) {
             long column = 0;
             int flag = 0;
-            found = 1;
-            return fresh.LoadParticipant(column, rs, flag, error, check) != 0;
+            auto read = std::make_unique<CParticipant>();
+            if (!read->LoadParticipant(column, rs, flag, error, check))
+                return false;
+            check = 0;
+            const size_t slot = slotOf(read->m_REGIONCODE, read->m_ParticipantID.AsText());
+            if (slot < count)
+                fresh[slot] = std::move(read);
+            return true;
         },
         error);
     if (!ok)
         return 0;
-    if (!found) {
-        // The participant is gone: the error text names it, the record stays as it was.
-        CString text = "Участник не найден: ";
-        if (error)
-            *error = text + id.AsText();
-        return 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (!fresh[i]) {
+            // The participant is gone: the error text names it, the record stays as it was.
+            CString text = "Участник не найден: ";
+            if (error)
+                *error = text + participants[i]->m_ParticipantID.AsText();
+            return 0;
+        }
     }
 
-    _smart_ptr_t<CHumanTestArray> tests(new CHumanTestArray);
+    std::vector<CHumanTestArray> tests(count);
     std::unordered_map<CString, _smart_ptr_t<CAnswersData>, CStringHash<CString>> answers;
     std::unordered_map<CString, _smart_ptr_t<CMarksData>, CStringHash<CString>> marks;
+    std::vector<std::pair<long, CGuid>> complectKeys;
     bool checkTests = true;
     ok = QorUseLoad::ForEachRow(
         database,
-        "SELECT " + SelectList(kHumanTestLayout, "h") +
-            " FROM dbo.res_HumanTests AS h WHERE h.REGION = ? AND h.ParticipantFK = ?"
-            " ORDER BY h.ExamDate, h.HumanTestID",
-        {CDatabaseParam(region), CDatabaseParam(id.AsText())},
+        "SELECT " + SelectList(kHumanTestLayout, "h") + " FROM dbo.res_HumanTests AS h" +
+            KeyJoin("h.REGION", "h.ParticipantFK") + " ORDER BY h.ExamDate, h.HumanTestID",
+        keys,
         [&](CRecordset& rs) {
             long column = 0;
             int flag = 0;
@@ -406,43 +480,56 @@ int CParticipant::ReloadParticipant(CDatabase& database, CString* error) {
             if (!test->_LoadHumanTest(column, rs, flag, error, checkTests))
                 return false;
             checkTests = false;
+            const size_t slot = slotOf(test->m_REGIONCODE, test->m_ParticipantFK.AsText());
+            if (slot == count)
+                return true;
             test->m_Answers = _smart_ptr_t<CAnswersData>(new CAnswersData(*test));
             test->m_Marks = _smart_ptr_t<CMarksData>(new CMarksData(*test));
             const CString key = test->m_HumanTestID.AsText();
             answers[key] = test->m_Answers;
             marks[key] = test->m_Marks;
-            tests->Add(test);
+            complectKeys.emplace_back(test->m_REGIONCODE, test->m_HumanTestID);
+            tests[slot].Add(test);
             return true;
         },
         error);
-    if (!ok || !LoadResults(database, region, id, answers, marks, error))
+    if (!ok || !LoadResults(database, keys, answers, marks, error))
         return 0;
-    for (const _smart_ptr_t<CHumanTest>& test : *tests) {
-        CComplectArray complects;
-        if (!complects.LoadComplectArray(region, test->m_HumanTestID, database, error))
-            return 0;
-        if (complects.Size() > 0)
-            test->m_Complect = complects.Get(0UL);
+    std::vector<CComplectArray> complects;
+    if (!CComplectArray::LoadComplectArrays(complectKeys, complects, database, error))
+        return 0;
+    // The complect lists come in the order the human tests were read.
+    size_t next = 0;
+    for (CHumanTestArray& list : tests) {
+        for (const _smart_ptr_t<CHumanTest>& test : list) {
+            if (complects[next].Size() > 0)
+                test->m_Complect = complects[next].Get(0UL);
+            ++next;
+        }
     }
 
-    // Everything read: the record takes the new values, keeping its pointers until the next
+    // Everything read: each record takes the new values, keeping its pointers until the next
     // initialisation, and its human tests are replaced in the array it shares with its copies.
-    fresh.m_REGION = m_REGION;
-    fresh.m_School = m_School;
-    fresh.m_Area = m_Area;
-    fresh.m_Region = m_Region;
-    fresh.m_RegionFinish = m_RegionFinish;
-    fresh.m_ParticipantSex = m_ParticipantSex;
-    fresh.m_GraduateCategory = m_GraduateCategory;
-    fresh.m_HumanTests =
-        m_HumanTests ? m_HumanTests : _smart_ptr_t<CHumanTestArray>(new CHumanTestArray);
-    *fresh.m_HumanTests = std::move(*tests);
-    for (const _smart_ptr_t<CHumanTest>& test : *fresh.m_HumanTests)
-        test->m_Participant = this;
-    fresh.m_Properties = m_Properties;
-    fresh.m_RegionCor = m_RegionCor;
-    fresh.m_ActiveCorrection = m_ActiveCorrection;
-    *this = fresh;
+    for (size_t i = 0; i < count; ++i) {
+        CParticipant& self = *participants[i];
+        CParticipant& read = *fresh[i];
+        read.m_REGION = self.m_REGION;
+        read.m_School = self.m_School;
+        read.m_Area = self.m_Area;
+        read.m_Region = self.m_Region;
+        read.m_RegionFinish = self.m_RegionFinish;
+        read.m_ParticipantSex = self.m_ParticipantSex;
+        read.m_GraduateCategory = self.m_GraduateCategory;
+        read.m_HumanTests = self.m_HumanTests ? self.m_HumanTests
+                                              : _smart_ptr_t<CHumanTestArray>(new CHumanTestArray);
+        *read.m_HumanTests = std::move(tests[i]);
+        for (const _smart_ptr_t<CHumanTest>& test : *read.m_HumanTests)
+            test->m_Participant = &self;
+        read.m_Properties = self.m_Properties;
+        read.m_RegionCor = self.m_RegionCor;
+        read.m_ActiveCorrection = self.m_ActiveCorrection;
+        self = read;
+    }
     return 1;
 }
 

@@ -1,7 +1,10 @@
 // The stored sheets and complects: construction and clearing, loading a complect with its sheets
 // from one row and the marks of its detailed-answer sheets, and pointing them at the register
 // and the scheme.
+#include <map>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "CComplectArray.h"
 #include "CDepartmentArray.h"
@@ -459,58 +462,92 @@ int CComplect::_InitComplect(const SCHEME::CScheme& scheme, const RBD::CRegionAr
 
 int CComplectArray::LoadComplectArray(const long& region, const CGuid& humanTestID,
                                       CDatabase& database, CString* error) {
-    const CString sql = "SELECT " + SelectList(kComplectLayout, "c") + ", " +
-                        SelectList(kSheetLayout, "r") + ", " + SelectList(kSheetLayout, "ab") +
-                        ", " + SelectList(kSheetLayout, "sc") + ", " +
-                        SelectList(kSheetLayout, "sd") +
+    std::vector<CComplectArray> lists;
+    if (!LoadComplectArrays({{region, humanTestID}}, lists, database, error))
+        return 0;
+    static_cast<_smart_array_t<CComplect>&>(*this) = std::move(lists[0]);
+    return 1;
+}
+
+int CComplectArray::LoadComplectArrays(const std::vector<std::pair<long, CGuid>>& keys,
+                                       std::vector<CComplectArray>& lists, CDatabase& database,
+                                       CString* error) {
+    std::vector<CComplectArray> fresh(keys.size());
+    // Keyed by one text: a pair holding a CString would compare the texts' addresses.
+    std::map<CString, size_t> slots;
+    std::vector<CString> regions;
+    std::vector<CString> tests;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        CString test = keys[i].second.AsText();
+        QorUseLoad::UpperGuid(test);
+        CString region;
+        region.Format("%ld", keys[i].first);
+        slots.emplace(region + "/" + test, i);
+        regions.push_back(region);
+        tests.push_back(test);
+    }
+    // The key columns come first: the row's human test names its list.
+    const CString sql = "SELECT c.REGION AS KeyRegion, c.HumanTestFK AS KeyTest, " +
+                        SelectList(kComplectLayout, "c") + ", " + SelectList(kSheetLayout, "r") +
+                        ", " + SelectList(kSheetLayout, "ab") + ", " +
+                        SelectList(kSheetLayout, "sc") + ", " + SelectList(kSheetLayout, "sd") +
                         " FROM dbo.sht_Complects AS c"
+                        " JOIN unnest(CAST(? AS int[]), CAST(? AS uuid[])) AS k(REGION, TestID)"
+                        " ON c.REGION = k.REGION AND c.HumanTestFK = k.TestID"
                         " LEFT JOIN dbo.sht_Sheets_C AS r ON r.SheetID = c.SheetFK_R"
                         " LEFT JOIN dbo.sht_Sheets_C AS ab ON ab.SheetID = c.SheetFK_AB"
                         " LEFT JOIN dbo.sht_Sheets_C AS sc ON sc.SheetID = c.SheetFK_C"
                         " LEFT JOIN dbo.sht_Sheets_C AS sd ON sd.SheetID = c.SheetFK_D"
-                        " WHERE c.REGION = ? AND c.HumanTestFK = ?"
-                        " AND c.DeleteType = 0"
-                        " ORDER BY c.ComplectID";
-    CComplectArray fresh;
+                        " WHERE c.DeleteType = 0"
+                        " ORDER BY c.HumanTestFK, c.ComplectID";
     bool check = true;
-    const int loaded = QorUseLoad::ForEachRow(
-        database, sql, {CDatabaseParam(region), CDatabaseParam(humanTestID.AsText())},
-        [&](CRecordset& rs) {
-            long column = 0;
-            int flag = 0;
-            _smart_ptr_t<CComplect> complect(new CComplect);
-            if (!complect->_LoadComplect(column, rs, flag, error, check))
-                return false;
-            // A sheet whose key is NULL is absent: its pointer stays empty.
-            auto sheet = [&](auto made, auto& target) {
-                int absent = 0;
-                if (!made->_LoadSheet(column, rs, absent, error, check))
+    const int loaded =
+        keys.empty() ||
+        QorUseLoad::ForEachRow(
+            database, sql, {QorUseLoad::ArrayParam(regions), QorUseLoad::ArrayParam(tests)},
+            [&](CRecordset& rs) {
+                long column = 0;
+                int flag = 0;
+                CRowReader key(rs, column);
+                CString region;
+                region.Format("%ld", key.Long());
+                const auto slot = slots.find(region + "/" + key.Guid());
+                _smart_ptr_t<CComplect> complect(new CComplect);
+                if (!complect->_LoadComplect(column, rs, flag, error, check))
                     return false;
-                if (!absent)
-                    target = made;
-                return true;
-            };
-            const bool ok = sheet(_smart_ptr_t<CSheet_R>(new CSheet_R), complect->m_Sheet_R) &&
-                            sheet(_smart_ptr_t<CSheet_AB>(new CSheet_AB), complect->m_Sheet_AB) &&
-                            sheet(_smart_ptr_t<CSheet_E>(new CSheet_E('C')), complect->m_Sheet_C) &&
-                            sheet(_smart_ptr_t<CSheet_E>(new CSheet_E('D')), complect->m_Sheet_D);
-            check = false;
-            if (ok)
-                fresh.Add(complect);
-            return ok;
-        },
-        error);
+                // A sheet whose key is NULL is absent: its pointer stays empty.
+                auto sheet = [&](auto made, auto& target) {
+                    int absent = 0;
+                    if (!made->_LoadSheet(column, rs, absent, error, check))
+                        return false;
+                    if (!absent)
+                        target = made;
+                    return true;
+                };
+                const bool ok =
+                    sheet(_smart_ptr_t<CSheet_R>(new CSheet_R), complect->m_Sheet_R) &&
+                    sheet(_smart_ptr_t<CSheet_AB>(new CSheet_AB), complect->m_Sheet_AB) &&
+                    sheet(_smart_ptr_t<CSheet_E>(new CSheet_E('C')), complect->m_Sheet_C) &&
+                    sheet(_smart_ptr_t<CSheet_E>(new CSheet_E('D')), complect->m_Sheet_D);
+                check = false;
+                if (ok && slot != slots.end())
+                    fresh[slot->second].Add(complect);
+                return ok;
+            },
+            error);
     if (!loaded)
         return 0;
-    for (const _smart_ptr_t<CComplect>& complect : fresh) {
-        for (const _smart_ptr_t<CSheet_E>& sheet : {complect->m_Sheet_C, complect->m_Sheet_D}) {
-            if (sheet && !sheet->LoadMarks(database, error))
+    for (const CComplectArray& list : fresh) {
+        for (const _smart_ptr_t<CComplect>& complect : list) {
+            for (const _smart_ptr_t<CSheet_E>& sheet : {complect->m_Sheet_C, complect->m_Sheet_D}) {
+                if (sheet && !sheet->LoadMarks(database, error))
+                    return 0;
+            }
+            if (complect->m_Sheet_AB && !complect->m_Sheet_AB->LoadAnswers(database, error))
                 return 0;
         }
-        if (complect->m_Sheet_AB && !complect->m_Sheet_AB->LoadAnswers(database, error))
-            return 0;
     }
-    static_cast<_smart_array_t<CComplect>&>(*this) = std::move(fresh);
+    lists = std::move(fresh);
     return 1;
 }
 
