@@ -10,21 +10,28 @@
 namespace QorSheet::Internal {
 namespace {
 
-// Character classes of the ASCII bytes.
-enum : uint8_t { kSpace = 1, kNameStart = 2, kName = 4, kText = 8, kAttr = 16 };
+// Character classes of the bytes; none of them holds a byte of a multi-byte character.
+enum : uint8_t {
+    kSpace = 1,
+    kNameStart = 2,
+    kName = 4,
+    kText = 8,    // character data that needs no second look
+    kAttr = 16,   // attribute value characters that need no second look
+    kPlain = 32,  // of these, the ones a parser hands on unchanged
+};
 
 constexpr auto kClass = [] {
-    std::array<uint8_t, 128> t{};
+    std::array<uint8_t, 256> t{};
     for (int c = 0x20; c < 0x80; ++c)
-        t[c] = kText | kAttr;
+        t[c] = kText | kAttr | kPlain;
     for (unsigned char c : {'\t', '\n', '\r'})
         t[c] = kText | kAttr | kSpace;
     t[' '] |= kSpace;
     t['<'] = 0;
-    t['&'] &= ~(kText | kAttr);
+    t['&'] = 0;
     t[']'] &= ~kText;
-    t['"'] &= ~kAttr;
-    t['\''] &= ~kAttr;
+    t['"'] &= ~(kAttr | kPlain);
+    t['\''] &= ~(kAttr | kPlain);
     for (int c = 'a'; c <= 'z'; ++c)
         t[c] |= kNameStart | kName;
     for (int c = 'A'; c <= 'Z'; ++c)
@@ -38,8 +45,8 @@ constexpr auto kClass = [] {
     return t;
 }();
 
-bool Is(unsigned char c, uint8_t what) {
-    return c < 0x80 && (kClass[c] & what);
+bool Is(char c, uint8_t what) {
+    return kClass[static_cast<unsigned char>(c)] & what;
 }
 
 bool IsXmlChar(uint32_t c) {
@@ -411,10 +418,10 @@ struct SheetCells::Builder {
         const char* from = p;
         if (p >= end || !(Is(*p, kNameStart) || static_cast<unsigned char>(*p) >= 0x80))
             Bad();
-        while (p < end) {
-            if (Is(*p, kName))
+        for (;;) {
+            while (p < end && Is(*p, kName))
                 ++p;
-            else if (static_cast<unsigned char>(*p) >= 0x80)
+            if (p < end && static_cast<unsigned char>(*p) >= 0x80)
                 Wide();
             else
                 break;
@@ -424,24 +431,24 @@ struct SheetCells::Builder {
 
     // Character data up to the next '<'.
     void Text() {
-        while (p < end) {
+        for (;;) {
+            while (p < end && Is(*p, kText))
+                ++p;
+            if (p >= end)
+                return;
             const unsigned char c = static_cast<unsigned char>(*p);
-            if (c < 0x80) {
-                if (kClass[c] & kText) {
-                    ++p;
-                } else if (c == '<') {
-                    return;
-                } else if (c == '&') {
-                    Reference();
-                } else if (c == ']') {
-                    if (At("]]>"))
-                        Bad();
-                    ++p;
-                } else {
+            if (c == '<') {
+                return;
+            } else if (c == '&') {
+                Reference();
+            } else if (c == ']') {
+                if (At("]]>"))
                     Bad();
-                }
-            } else {
+                ++p;
+            } else if (c >= 0x80) {
                 Wide();
+            } else {
+                Bad();
             }
         }
     }
@@ -461,7 +468,7 @@ struct SheetCells::Builder {
             const unsigned char c = static_cast<unsigned char>(*p);
             if (c >= 0x80)
                 Wide();
-            else if (kClass[c] & (kText | kSpace) || c == '<' || c == '&' || c == ']')
+            else if (kClass[c] & kText || c == '<' || c == '&' || c == ']')
                 ++p;
             else
                 Bad();
@@ -523,6 +530,8 @@ struct SheetCells::Builder {
             a.plain = true;
             const char* from = p;
             for (;;) {
+                while (p < end && Is(*p, kPlain))
+                    ++p;
                 if (p >= end)
                     Bad();
                 const unsigned char c = static_cast<unsigned char>(*p);
@@ -531,7 +540,7 @@ struct SheetCells::Builder {
                 if (c >= 0x80) {
                     Wide();
                 } else if (kClass[c] & kAttr) {
-                    a.plain = a.plain && (c == ' ' || !(kClass[c] & kSpace));
+                    a.plain = false;  // white space a parser turns into blanks
                     ++p;
                 } else if (c == '&') {
                     a.plain = false;

@@ -3,6 +3,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "CellText.h"
@@ -217,6 +219,9 @@ public:
     // saved unchanged are copied from it as stored.
     std::string original;
     size_t readCount = 0;
+    // Entries of the package are inflated when first needed; `unread` marks those not yet.
+    std::unique_ptr<ZipReader> reader;
+    std::vector<bool> unread;
     std::map<std::string, XmlDocPtr> docs;
     std::set<std::string> dirty;
     std::string workbookPart;
@@ -226,17 +231,28 @@ public:
     std::map<std::string, int> derived;  // memo of derived cell formats
     xmlNode* styleRoot = nullptr;
     std::map<std::string, std::vector<xmlNode*>> styleLists;
+    // The edge line styles of each cell format, read once: clearing a frame asks for every cell
+    // of it. Formats and borders are only ever added, never changed.
+    std::vector<std::optional<std::array<std::string, 4>>> edgeStyles;
 
     xmlDoc* Doc(const std::string& name) {
         auto it = docs.find(name);
         if (it != docs.end())
             return it->second.get();
-        for (const auto& [n, bytes] : entries)
-            if (n == name) {
-                docs[name] = ParseXmlPart(bytes, name);
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].first == name) {
+                docs[name] = ParseXmlPart(Bytes(i), name);
                 return docs[name].get();
             }
         return nullptr;
+    }
+
+    const std::string& Bytes(size_t index) {
+        if (index < unread.size() && unread[index]) {
+            entries[index].second = reader->Read(index);
+            unread[index] = false;
+        }
+        return entries[index].second;
     }
     xmlNode* Root(const std::string& name) {
         xmlDoc* d = Doc(name);
@@ -304,11 +320,25 @@ public:
     }
     const SheetState& Sheet(int index) const { return const_cast<Impl*>(this)->Sheet(index); }
 
-    std::string_view RawBytes(const std::string& name) const {
-        for (const auto& [n, bytes] : entries)
-            if (n == name)
-                return bytes;
+    std::string_view RawBytes(const std::string& name) {
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].first == name)
+                return Bytes(i);
         return std::string_view();
+    }
+
+    // Whether a sheet not yet read may be selected: its views come before its cells, and a
+    // sheet that is only hidden needs no more of it.
+    bool SelectedInPart(const std::string& name) {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].first != name)
+                continue;
+            if (i < unread.size() && unread[i])
+                return reader->FindsBefore(i, "tabSelected", "sheetData");
+            const std::string& bytes = entries[i].second;
+            return bytes.find("tabSelected") < bytes.find("sheetData");
+        }
+        return false;
     }
 
     bool HasPart(const std::string& name) const {
@@ -351,9 +381,12 @@ public:
     }
 
     void Load(std::string_view bytes) {
-        entries = ReadZip(bytes);
         original.assign(bytes);
+        reader = std::make_unique<ZipReader>(original);
+        for (const std::string& name : reader->Names())
+            entries.emplace_back(name, std::string());
         readCount = entries.size();
+        unread.assign(readCount, true);
         if (!Doc("[Content_Types].xml"))
             Damaged("нет описания типов частей");
         for (const auto& [id, rel] : Rels(""))
@@ -584,15 +617,26 @@ public:
         Touch(s.part);
     }
 
-    std::string EdgeStyleOfXf(int xf, Edge edge) {
-        xmlNode* border = BorderOfXf(xf);
-        xmlNode* e = FirstChild(border, EdgeName(edge));
-        if (!e && edge == Edge::Left)
-            e = FirstChild(border, "start");
-        if (!e && edge == Edge::Right)
-            e = FirstChild(border, "end");
-        std::string style = e ? Attr(e, "style") : std::string();
-        return style == "none" ? std::string() : style;
+    const std::string& EdgeStyleOfXf(int xf, Edge edge) {
+        const size_t count = StyleList("cellXfs", "xf").size();
+        const size_t key = xf < 0 || static_cast<size_t>(xf) >= count ? 0 : static_cast<size_t>(xf);
+        if (edgeStyles.size() < count)
+            edgeStyles.resize(count);
+        auto& known = edgeStyles[key];
+        if (!known) {
+            xmlNode* border = BorderOfXf(xf);
+            known.emplace();
+            for (Edge e : {Edge::Left, Edge::Right, Edge::Top, Edge::Bottom}) {
+                xmlNode* node = FirstChild(border, EdgeName(e));
+                if (!node && e == Edge::Left)
+                    node = FirstChild(border, "start");
+                if (!node && e == Edge::Right)
+                    node = FirstChild(border, "end");
+                std::string style = node ? Attr(node, "style") : std::string();
+                (*known)[static_cast<size_t>(e)] = style == "none" ? std::string() : style;
+            }
+        }
+        return (*known)[static_cast<size_t>(edge)];
     }
 };
 
@@ -799,7 +843,7 @@ void Workbook::SetSheetVisibility(int sheet, Visibility visibility) {
             Fail("Нельзя скрыть все листы книги.");
         SetAttr(s.entry, "state", visibility == Visibility::Hidden ? "hidden" : "veryHidden");
         // A hidden sheet must be neither selected nor the active one.
-        if (!s.loaded && m.RawBytes(s.part).find("tabSelected") != std::string::npos)
+        if (!s.loaded && m.SelectedInPart(s.part))
             m.LoadSheet(s);
         xmlNode* views = s.loaded ? FirstChild(xmlDocGetRootElement(s.doc), "sheetViews") : nullptr;
         if (views)
@@ -1320,9 +1364,9 @@ bool Workbook::PrintArea(int sheet, Area* area) const {
 
 std::string Workbook::PartBytes(const std::string& name) const {
     Impl& m = *m_impl;
-    for (const auto& [n, bytes] : m.entries)
-        if (n == name)
-            return m.dirty.count(n) ? m.SerializePart(n) : bytes;
+    for (size_t i = 0; i < m.entries.size(); ++i)
+        if (m.entries[i].first == name)
+            return m.dirty.count(name) ? m.SerializePart(name) : m.Bytes(i);
     return std::string();
 }
 
