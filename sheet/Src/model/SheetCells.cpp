@@ -628,6 +628,13 @@ struct SheetCells::Builder {
             Damaged("слишком много ячеек");
     }
 
+    // The row just read is written again as it was read, as long as nothing in it changes.
+    void KeepRaw(const char* from) {
+        RowRec& row = cells.m_rows.back();
+        row.raw = std::string_view(from, static_cast<size_t>(p - from));
+        row.changed = false;
+    }
+
     // The content of <sheetData> up to its end tag, whose start is returned.
     const char* SheetData(std::string_view dataName) {
         constexpr size_t kMaxDepth = 256;
@@ -635,6 +642,7 @@ struct SheetCells::Builder {
         bool inRow = false, inCell = false;  // open[0] is a row, open[1] a cell of it
         const char* gap = p;                 // start of what lies between elements
         const char* content = nullptr;       // of the open cell
+        const char* rowStart = nullptr;      // of the open row
         int lastRow = 0;
         auto putGap = [&](const char* to) {
             const std::string_view between(gap, static_cast<size_t>(to - gap));
@@ -667,6 +675,7 @@ struct SheetCells::Builder {
                 } else if (inRow && open.empty()) {
                     putGap(lt);
                     inRow = false;
+                    KeepRaw(rowStart);
                     gap = p;
                 }
                 continue;
@@ -679,10 +688,13 @@ struct SheetCells::Builder {
             if (open.empty() && LocalName(name) == "row") {
                 putGap(lt);
                 Row(name, &lastRow);
+                rowStart = lt;
                 gap = p;
                 if (!empty) {
                     open.push_back(name);
                     inRow = true;
+                } else {
+                    KeepRaw(rowStart);
                 }
             } else if (inRow && open.size() == 1 && LocalName(name) == "c") {
                 putGap(lt);
@@ -784,6 +796,7 @@ bool SheetCells::Split(std::string_view xml, const std::string& part, std::strin
     }
     // The model's views point into its own copy of the part.
     const std::string_view copy = Store(xml);
+    m_read = xml.size();
     Builder builder{*this, part, copy.data(), copy.data() + copy.size(), {}};
     *rest = builder.Run(copy);
     return true;
@@ -831,15 +844,13 @@ const CellRec* SheetCells::Find(int row, int column) const {
     return it != r->cells.end() && it->column == column ? &*it : nullptr;
 }
 
-CellRec* SheetCells::Find(int row, int column) {
-    return const_cast<CellRec*>(static_cast<const SheetCells*>(this)->Find(row, column));
-}
-
 RowRec& SheetCells::EnsureRow(int row) {
     auto it = std::lower_bound(m_rows.begin(), m_rows.end(), row,
                                [](const RowRec& r, int n) { return r.row < n; });
-    if (it != m_rows.end() && it->row == row)
+    if (it != m_rows.end() && it->row == row) {
+        it->changed = true;
         return *it;
+    }
     RowRec made;
     made.row = row;
     made.name = m_rowName;
@@ -861,11 +872,14 @@ CellRec& SheetCells::Insert(RowRec& row, int column, const CellRec& cell) {
 }
 
 CellRec& SheetCells::Ensure(int row, int column) {
-    if (CellRec* found = Find(row, column))
-        return *found;
+    RowRec& r = EnsureRow(row);
+    auto it = std::lower_bound(r.cells.begin(), r.cells.end(), column,
+                               [](const CellRec& c, int n) { return c.column < n; });
+    if (it != r.cells.end() && it->column == column)
+        return *it;
     CellRec cell;
     cell.name = m_cellName;
-    return Insert(EnsureRow(row), column, cell);
+    return Insert(r, column, cell);
 }
 
 void SheetCells::DeleteShiftUp(int top, int bottom, int left, int right) {
@@ -878,9 +892,12 @@ void SheetCells::DeleteShiftUp(int top, int bottom, int left, int right) {
                                       [](const CellRec& c, int n) { return c.column < n; });
         auto last = std::upper_bound(first, row.cells.end(), right,
                                      [](int n, const CellRec& c) { return n < c.column; });
+        if (first == last)
+            continue;
         if (row.row > bottom)
             for (auto it = first; it != last; ++it)
                 moving.emplace_back(row.row - height, *it);
+        row.changed = true;
         m_count -= static_cast<size_t>(last - first);
         row.cells.erase(first, last);
     }
@@ -889,6 +906,7 @@ void SheetCells::DeleteShiftUp(int top, int bottom, int left, int right) {
 }
 
 void SheetCells::SetRowAttr(RowRec& row, std::string_view name, std::string_view value) {
+    row.changed = true;
     const std::string_view stored = Store(value);
     for (RawAttr& a : row.attrs)
         if (a.name == name) {
@@ -973,6 +991,11 @@ void SheetCells::Write(XmlOutput& out) const {
     out.append(m_head);
     char ref[48];  // 16 would do, but the compiler cannot see that WriteRef stays below 33
     for (const RowRec& row : m_rows) {
+        if (!row.changed) {
+            out.append(row.raw);
+            out.append(row.tail);
+            continue;
+        }
         out += '<';
         out.append(row.name);
         out.append(" r=\"", 4);

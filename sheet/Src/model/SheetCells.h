@@ -49,6 +49,8 @@ struct RowRec {
     std::string_view head;       // before the first cell
     std::string_view tail;       // after the row, up to the next one
     std::vector<CellRec> cells;  // in column order
+    std::string_view raw;        // the element as read, written again while nothing changed
+    bool changed = true;
 };
 
 class SheetCells {
@@ -66,15 +68,14 @@ public:
     /// The prefix new rows and cells are written with ("" or "x:").
     void SetPrefix(std::string_view prefix);
 
-    std::vector<RowRec>& Rows() { return m_rows; }
     const std::vector<RowRec>& Rows() const { return m_rows; }
     size_t Count() const { return m_count; }
     const RowRec* FindRow(int row) const;
-    CellRec* Find(int row, int column);
     const CellRec* Find(int row, int column) const;
+    /// The row, made if there is none, to change.
     RowRec& EnsureRow(int row);
-    /// The cell at (row, column), made empty if there is none; the reference lasts until the
-    /// next cell is added to its row.
+    /// The cell at (row, column), made empty if there is none, to change; the reference lasts
+    /// until the next cell is added to its row.
     CellRec& Ensure(int row, int column);
     /// Deletes the cells of the rectangle and moves the cells below it in its columns up.
     void DeleteShiftUp(int top, int bottom, int left, int right);
@@ -87,6 +88,8 @@ public:
     std::string StoredText(const CellRec& cell) const;
 
     bool Empty() const { return m_rows.empty() && m_head.empty(); }
+    /// About how much Write writes: as much as the part read.
+    size_t SizeHint() const { return m_read; }
     /// Writes the content of <sheetData>.
     void Write(XmlOutput& out) const;
 
@@ -99,6 +102,7 @@ private:
     std::string_view m_head;  // before the first row
     std::vector<RawAttr> m_extras;
     size_t m_count = 0;
+    size_t m_read = 0;
     std::string_view m_rowName = "row", m_cellName = "c", m_prefix;
     std::vector<std::unique_ptr<char[]>> m_blocks;  // every text the views above point into
     char* m_free = nullptr;

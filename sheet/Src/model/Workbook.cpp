@@ -436,9 +436,7 @@ public:
     CellRec& CellNode(SheetState& s, int row, int column) {
         if (row < 1 || row > kMaxRows || column < 1 || column > kMaxColumns)
             Fail("Адрес ячейки вне листа.");
-        if (CellRec* found = s.cells->Find(row, column))
-            return *found;
-        if (s.cells->Count() >= kMaxCells)
+        if (!s.cells->Find(row, column) && s.cells->Count() >= kMaxCells)
             Fail("Слишком много ячеек на листе.");
         return s.cells->Ensure(row, column);
     }
@@ -454,6 +452,7 @@ public:
                 XmlHole hole;
                 hole.node = s.data;
                 hole.empty = s.cells->Empty();
+                hole.size = s.cells->SizeHint();
                 hole.fill = [&s](XmlOutput& out) { s.cells->Write(out); };
                 return SerializeXml(s.doc, &hole);
             }
@@ -604,12 +603,11 @@ public:
 
     void SetCellBorder(SheetState& s, int row, int column, Edge edge, const std::string& style,
                        bool create) {
-        CellRec* cell = create ? &CellNode(s, row, column) : s.cells->Find(row, column);
-        if (!cell)
+        const CellRec* found = s.cells->Find(row, column);
+        if (!create && (!found || EdgeStyleOfXf(CellXf(found), edge).empty()))
             return;
+        CellRec* cell = &CellNode(s, row, column);
         int xf = CellXf(cell);
-        if (!create && EdgeStyleOfXf(xf, edge).empty())
-            return;
         const char* name = EdgeName(edge);
         int next = DeriveBorder(xf, std::string(name) + "=" + style,
                                 [&](xmlNode* border) { SetEdge(border, name, style); });

@@ -216,7 +216,7 @@ std::string SerializeXml(xmlDoc* doc, const XmlHole* hole) {
     const bool v11 = doc->version && xmlStrEqual(doc->version, BAD_CAST "1.1");
     if (!doc->version || v11 || xmlStrEqual(doc->version, BAD_CAST "1.0")) {
         std::string out;
-        out.reserve(64 * 1024);
+        out.reserve((hole ? hole->size : 0) + 16 * 1024);
         out += v11 ? "<?xml version=\"1.1\" encoding=\"UTF-8\""
                    : "<?xml version=\"1.0\" encoding=\"UTF-8\"";
         if (doc->standalone == 0)

@@ -78,6 +78,7 @@ private:
 struct XmlHole {
     const xmlNode* node = nullptr;
     bool empty = true;
+    size_t size = 0;  // about what `fill` writes
     std::function<void(XmlOutput&)> fill;
 };
 
