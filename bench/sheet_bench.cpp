@@ -1,12 +1,16 @@
 // One appeal protocol filled and saved by the workbook engine (template read, the cells of a
 // written appeal written, a few frames cleared, page 7's rows deleted, the copy saved), beside
-// libxlsxwriter writing the same cells into a new workbook. Prints the ratio (goal: 2 or less).
+// libxlsxwriter writing the same cells into a new workbook. Prints the ratio (goal: 2 or less) of
+// real times and of processor times: the engine's save waits for the disk to hold the copy, which
+// libxlsxwriter's does not, and on a busy machine that wait and the other load swing real times
+// far more than the work done.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +23,27 @@
 #endif
 
 namespace {
+
+// Keeps the best processor time of each benchmark as well.
+class BestTimesAndCpu : public QorBench::BestTimes {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const std::string name = run.run_name.function_name;
+            const double time = run.GetAdjustedCPUTime();
+            auto it = m_cpu.find(name);
+            if (it == m_cpu.end() || time < it->second)
+                m_cpu[name] = time;
+        }
+        BestTimes::ReportRuns(runs);
+    }
+    const std::map<std::string, double>& BestCpu() const { return m_cpu; }
+
+private:
+    std::map<std::string, double> m_cpu;
+};
 
 struct Cell {
     int sheet, row, column;
@@ -117,13 +142,16 @@ int main(int argc, char** argv) {
         ->Repetitions(5);
 #endif
     benchmark::Initialize(&argc, argv);
-    QorBench::BestTimes reporter;
+    BestTimesAndCpu reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto& best = reporter.Best();
+    const auto& cpu = reporter.BestCpu();
     std::printf("\n%zu cells per protocol\n", Cells().size());
     if (best.count("Protocol_Engine") && best.count("Protocol_Xlsxwriter"))
-        std::printf("Engine / libxlsxwriter, best of 5: %.2f (goal: 2 or less)\n",
-                    best.at("Protocol_Engine") / best.at("Protocol_Xlsxwriter"));
+        std::printf(
+            "Engine / libxlsxwriter, best of 5: %.2f real, %.2f processor (goal: 2 or less)\n",
+            best.at("Protocol_Engine") / best.at("Protocol_Xlsxwriter"),
+            cpu.at("Protocol_Engine") / cpu.at("Protocol_Xlsxwriter"));
     else
         std::printf("libxlsxwriter not found: no yardstick (install libxlsxwriter-dev)\n");
     benchmark::Shutdown();

@@ -59,6 +59,11 @@ std::string_view LocalName(std::string_view qname) {
     return colon == std::string_view::npos ? qname : qname.substr(colon + 1);
 }
 
+// Whether `qname` has the local name `local`; most names come without a prefix.
+bool Named(std::string_view qname, std::string_view local) {
+    return qname == local || (qname.size() > local.size() && LocalName(qname) == local);
+}
+
 void AppendUtf8(std::string& out, uint32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -521,11 +526,15 @@ struct SheetCells::Builder {
                 Bad();
             Attr a;
             a.name = Name();
-            SkipSpace();
-            Expect('=');
-            SkipSpace();
-            if (p >= end || (*p != '"' && *p != '\''))
-                Bad();
+            if (p + 1 < end && *p == '=' && (p[1] == '"' || p[1] == '\'')) {
+                ++p;  // the usual name="value", without blanks
+            } else {
+                SkipSpace();
+                Expect('=');
+                SkipSpace();
+                if (p >= end || (*p != '"' && *p != '\''))
+                    Bad();
+            }
             a.quote = *p++;
             a.plain = true;
             const char* from = p;
@@ -596,6 +605,9 @@ struct SheetCells::Builder {
             Damaged("неверный номер строки в " + part);
         *lastRow = r;
         row.row = r;
+        // Rows of a sheet tend to hold as many cells as the one before.
+        if (!cells.m_rows.empty())
+            row.cells.reserve(cells.m_rows.back().cells.size());
         cells.m_rows.push_back(std::move(row));
     }
 
@@ -606,13 +618,14 @@ struct SheetCells::Builder {
         cell.extraFirst = static_cast<uint32_t>(cells.m_extras.size());
         int cr = row.row, cc = row.cells.empty() ? 1 : row.cells.back().column + 1;
         for (const Attr& a : attrs) {
-            if (a.name == "r") {
+            const char one = a.name.size() == 1 ? a.name[0] : '\0';
+            if (one == 'r') {
                 std::string_view ref = Value(a);
                 if (!ref.empty() && (!ParseRef(ref, &cr, &cc) || cr != row.row))
                     Damaged("неверный адрес ячейки в " + part);
-            } else if (a.name == "s") {
+            } else if (one == 's') {
                 cell.style = ToInt(Value(a), 0);
-            } else if (a.name == "t") {
+            } else if (one == 't') {
                 cell.hasType = true;
                 cell.type = Value(a);
             } else {
@@ -626,6 +639,61 @@ struct SheetCells::Builder {
         row.cells.push_back(cell);
         if (++cells.m_count > kMaxCells)
             Damaged("слишком много ячеек");
+    }
+
+    // The usual start tag of a cell, <c r="B3" s="12"/> or ending in '>', read without the
+    // general machinery: it holds nothing that needs checking beyond its address. False, with
+    // nothing read, for any other form.
+    bool QuickCell(std::string_view name, bool* empty) {
+        const char* q = p;
+        auto literal = [&](const char* text, size_t n) {
+            if (static_cast<size_t>(end - q) < n)
+                return false;
+            for (size_t i = 0; i < n; ++i)
+                if (q[i] != text[i])
+                    return false;
+            q += n;
+            return true;
+        };
+        if (!literal(" r=\"", 4))
+            return false;
+        const char* ref = q;
+        while (q < end && ((*q >= 'A' && *q <= 'Z') || (*q >= '0' && *q <= '9')))
+            ++q;
+        const std::string_view address(ref, static_cast<size_t>(q - ref));
+        if (address.empty() || !literal("\"", 1))
+            return false;
+        int style = -1;
+        if (literal(" s=\"", 4)) {
+            const char* digits = q;
+            while (q < end && *q >= '0' && *q <= '9')
+                ++q;
+            const std::string_view number(digits, static_cast<size_t>(q - digits));
+            if (number.empty() || !literal("\"", 1))
+                return false;
+            style = ToInt(number, 0);
+        }
+        if (literal("/>", 2))
+            *empty = true;
+        else if (literal(">", 1))
+            *empty = false;
+        else
+            return false;
+        RowRec& row = cells.m_rows.back();
+        int cr = 0, cc = 0;
+        if (!ParseRef(address, &cr, &cc) || cr != row.row ||
+            (!row.cells.empty() && cc <= row.cells.back().column))
+            Damaged("неверный адрес ячейки в " + part);
+        CellRec cell;
+        cell.name = name;
+        cell.style = style;
+        cell.column = cc;
+        cell.extraFirst = static_cast<uint32_t>(cells.m_extras.size());
+        row.cells.push_back(cell);
+        if (++cells.m_count > kMaxCells)
+            Damaged("слишком много ячеек");
+        p = q;
+        return true;
     }
 
     // The row just read is written again as it was read, as long as nothing in it changes.
@@ -684,8 +752,23 @@ struct SheetCells::Builder {
                 continue;
             ++p;
             const std::string_view name = Name();
+            if (inRow && open.size() == 1 && Named(name, "c")) {
+                putGap(lt);
+                bool empty;
+                if (!QuickCell(name, &empty)) {
+                    empty = StartTag();
+                    Cell(name);
+                }
+                gap = p;
+                if (!empty) {
+                    open.push_back(name);
+                    inCell = true;
+                    content = p;
+                }
+                continue;
+            }
             const bool empty = StartTag();
-            if (open.empty() && LocalName(name) == "row") {
+            if (open.empty() && Named(name, "row")) {
                 putGap(lt);
                 Row(name, &lastRow);
                 rowStart = lt;
@@ -695,15 +778,6 @@ struct SheetCells::Builder {
                     inRow = true;
                 } else {
                     KeepRaw(rowStart);
-                }
-            } else if (inRow && open.size() == 1 && LocalName(name) == "c") {
-                putGap(lt);
-                Cell(name);
-                gap = p;
-                if (!empty) {
-                    open.push_back(name);
-                    inCell = true;
-                    content = p;
                 }
             } else if (!empty) {
                 if (open.size() >= kMaxDepth)

@@ -176,11 +176,12 @@ TEST(SheetWorkbook, DeleteThatWouldCutAMergeIsRefusedAndChangesNothing) {
         auto book = Workbook::CreateNew(1);
         book->SetText(1, 11, 1, "below");
         book->Merge(1, c.merge);
-        const std::string before = book->Save(false);
+        // Parts, not packages: the zip stamps entries with the time of the save.
+        const auto before = QorSheet::Internal::ReadZip(book->Save(false));
         Area deleted =
             c.merge.left == 1 && c.merge.right == 2 ? Area{10, 2, 10, 4} : Area{10, 1, 10, 4};
         EXPECT_THROW(book->DeleteShiftUp(1, deleted), SheetFailure) << c.what;
-        EXPECT_EQ(book->Save(false), before) << c.what;
+        EXPECT_EQ(QorSheet::Internal::ReadZip(book->Save(false)), before) << c.what;
     }
 }
 
