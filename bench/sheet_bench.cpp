@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -91,23 +92,33 @@ std::string TempPath(const char* name) {
     return "/tmp/qor-sheet-bench-" + std::to_string(::getpid()) + "-" + name;
 }
 
+// The protocol filled in the engine, as the printer fills it.
+std::unique_ptr<QorSheet::Workbook> Filled() {
+    auto book = QorSheet::Workbook::Load(TemplateBytes());
+    for (const Cell& c : Cells())
+        book->SetText(c.sheet, c.row, c.column, CString(c.text));
+    for (QorSheet::Edge e :
+         {QorSheet::Edge::Left, QorSheet::Edge::Right, QorSheet::Edge::Top, QorSheet::Edge::Bottom})
+        book->ClearEdge(1, {59, 1, 60, 32}, e);
+    for (int c = 31; c <= 39; ++c)
+        book->DeleteShiftUp(7, {31, 1, 31, c});
+    for (int s : {2, 3, 6, 8, 9})
+        book->SetSheetVisibility(s, QorSheet::Visibility::VeryHidden);
+    return book;
+}
+
 void Engine(benchmark::State& state) {
     const std::string path = TempPath("engine.xlsx");
-    for (auto _ : state) {
-        auto book = QorSheet::Workbook::Load(TemplateBytes());
-        for (const Cell& c : Cells())
-            book->SetText(c.sheet, c.row, c.column, CString(c.text));
-        for (QorSheet::Edge e : {QorSheet::Edge::Left, QorSheet::Edge::Right, QorSheet::Edge::Top,
-                                 QorSheet::Edge::Bottom})
-            book->ClearEdge(1, {59, 1, 60, 32}, e);
-        for (int c = 31; c <= 39; ++c)
-            book->DeleteShiftUp(7, {31, 1, 31, c});
-        for (int s : {2, 3, 6, 8, 9})
-            book->SetSheetVisibility(s, QorSheet::Visibility::VeryHidden);
-        if (!book->SaveAs(CString(path), false, nullptr))
+    for (auto _ : state)
+        if (!Filled()->SaveAs(CString(path), false, nullptr))
             state.SkipWithError("save failed");
-    }
     std::remove(path.c_str());
+}
+
+// The same without the file: what the atomic save's writing and syncing adds shows beside it.
+void EngineInMemory(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Filled()->Save(false));
 }
 
 #ifdef QOR_HAVE_XLSXWRITER
@@ -136,6 +147,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Protocol_Engine", Engine)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(5);
+    benchmark::RegisterBenchmark("Protocol_EngineInMemory", EngineInMemory)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5);
 #ifdef QOR_HAVE_XLSXWRITER
     benchmark::RegisterBenchmark("Protocol_Xlsxwriter", Xlsxwriter)
         ->Unit(benchmark::kMillisecond)
@@ -152,7 +166,10 @@ int main(int argc, char** argv) {
             "Engine / libxlsxwriter, best of 5: %.2f real, %.2f processor (goal: 2 or less)\n",
             best.at("Protocol_Engine") / best.at("Protocol_Xlsxwriter"),
             cpu.at("Protocol_Engine") / cpu.at("Protocol_Xlsxwriter"));
-    else
+    if (best.count("Protocol_EngineInMemory") && best.count("Protocol_Xlsxwriter"))
+        std::printf("Engine without its file / libxlsxwriter, best of 5: %.2f real\n",
+                    best.at("Protocol_EngineInMemory") / best.at("Protocol_Xlsxwriter"));
+    if (!best.count("Protocol_Xlsxwriter"))
         std::printf("libxlsxwriter not found: no yardstick (install libxlsxwriter-dev)\n");
     benchmark::Shutdown();
     return 0;
