@@ -1,12 +1,17 @@
 // One appeal protocol filled and saved by the workbook engine (template read, the cells of a
 // written appeal written, a few frames cleared, page 7's rows deleted, the copy saved), beside
-// libxlsxwriter writing the same cells into a new workbook. Prints the ratio (goal: 2 or less).
+// libxlsxwriter writing the same cells into a new workbook. Prints the ratio (goal: 2 or less) of
+// real times and of processor times: the engine's save waits for the disk to hold the copy, which
+// libxlsxwriter's does not, and on a busy machine that wait and the other load swing real times
+// far more than the work done.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +24,27 @@
 #endif
 
 namespace {
+
+// Keeps the best processor time of each benchmark as well.
+class BestTimesAndCpu : public QorBench::BestTimes {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const std::string name = run.run_name.function_name;
+            const double time = run.GetAdjustedCPUTime();
+            auto it = m_cpu.find(name);
+            if (it == m_cpu.end() || time < it->second)
+                m_cpu[name] = time;
+        }
+        BestTimes::ReportRuns(runs);
+    }
+    const std::map<std::string, double>& BestCpu() const { return m_cpu; }
+
+private:
+    std::map<std::string, double> m_cpu;
+};
 
 struct Cell {
     int sheet, row, column;
@@ -66,23 +92,33 @@ std::string TempPath(const char* name) {
     return "/tmp/qor-sheet-bench-" + std::to_string(::getpid()) + "-" + name;
 }
 
+// The protocol filled in the engine, as the printer fills it.
+std::unique_ptr<QorSheet::Workbook> Filled() {
+    auto book = QorSheet::Workbook::Load(TemplateBytes());
+    for (const Cell& c : Cells())
+        book->SetText(c.sheet, c.row, c.column, CString(c.text));
+    for (QorSheet::Edge e :
+         {QorSheet::Edge::Left, QorSheet::Edge::Right, QorSheet::Edge::Top, QorSheet::Edge::Bottom})
+        book->ClearEdge(1, {59, 1, 60, 32}, e);
+    for (int c = 31; c <= 39; ++c)
+        book->DeleteShiftUp(7, {31, 1, 31, c});
+    for (int s : {2, 3, 6, 8, 9})
+        book->SetSheetVisibility(s, QorSheet::Visibility::VeryHidden);
+    return book;
+}
+
 void Engine(benchmark::State& state) {
     const std::string path = TempPath("engine.xlsx");
-    for (auto _ : state) {
-        auto book = QorSheet::Workbook::Load(TemplateBytes());
-        for (const Cell& c : Cells())
-            book->SetText(c.sheet, c.row, c.column, CString(c.text));
-        for (QorSheet::Edge e : {QorSheet::Edge::Left, QorSheet::Edge::Right, QorSheet::Edge::Top,
-                                 QorSheet::Edge::Bottom})
-            book->ClearEdge(1, {59, 1, 60, 32}, e);
-        for (int c = 31; c <= 39; ++c)
-            book->DeleteShiftUp(7, {31, 1, 31, c});
-        for (int s : {2, 3, 6, 8, 9})
-            book->SetSheetVisibility(s, QorSheet::Visibility::VeryHidden);
-        if (!book->SaveAs(CString(path), false, nullptr))
+    for (auto _ : state)
+        if (!Filled()->SaveAs(CString(path), false, nullptr))
             state.SkipWithError("save failed");
-    }
     std::remove(path.c_str());
+}
+
+// The same without the file: what the atomic save's writing and syncing adds shows beside it.
+void EngineInMemory(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Filled()->Save(false));
 }
 
 #ifdef QOR_HAVE_XLSXWRITER
@@ -111,20 +147,29 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Protocol_Engine", Engine)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(5);
+    benchmark::RegisterBenchmark("Protocol_EngineInMemory", EngineInMemory)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5);
 #ifdef QOR_HAVE_XLSXWRITER
     benchmark::RegisterBenchmark("Protocol_Xlsxwriter", Xlsxwriter)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(5);
 #endif
     benchmark::Initialize(&argc, argv);
-    QorBench::BestTimes reporter;
+    BestTimesAndCpu reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto& best = reporter.Best();
+    const auto& cpu = reporter.BestCpu();
     std::printf("\n%zu cells per protocol\n", Cells().size());
     if (best.count("Protocol_Engine") && best.count("Protocol_Xlsxwriter"))
-        std::printf("Engine / libxlsxwriter, best of 5: %.2f (goal: 2 or less)\n",
-                    best.at("Protocol_Engine") / best.at("Protocol_Xlsxwriter"));
-    else
+        std::printf(
+            "Engine / libxlsxwriter, best of 5: %.2f real, %.2f processor (goal: 2 or less)\n",
+            best.at("Protocol_Engine") / best.at("Protocol_Xlsxwriter"),
+            cpu.at("Protocol_Engine") / cpu.at("Protocol_Xlsxwriter"));
+    if (best.count("Protocol_EngineInMemory") && best.count("Protocol_Xlsxwriter"))
+        std::printf("Engine without its file / libxlsxwriter, best of 5: %.2f real\n",
+                    best.at("Protocol_EngineInMemory") / best.at("Protocol_Xlsxwriter"));
+    if (!best.count("Protocol_Xlsxwriter"))
         std::printf("libxlsxwriter not found: no yardstick (install libxlsxwriter-dev)\n");
     benchmark::Shutdown();
     return 0;

@@ -3,6 +3,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -11,12 +12,14 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "CellText.h"
 #include "CodePage.h"
 #include "PathOnDisk.h"
 #include "SafeSave.h"
+#include "SheetCells.h"
 #include "XmlPart.h"
 #include "ZipPackage.h"
 
@@ -26,9 +29,6 @@ using namespace Internal;
 
 namespace {
 
-constexpr int kMaxRows = 1048576;
-constexpr int kMaxColumns = 16384;
-constexpr size_t kMaxCells = 1u << 20;
 constexpr size_t kMaxSheets = 1024;
 
 const char* const kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -115,30 +115,6 @@ std::string FormatNumber(double v) {
     return buf;
 }
 
-// Parses "B3" into row and column; false for anything else.
-bool ParseRef(const std::string& ref, int* row, int* column) {
-    size_t i = 0;
-    long col = 0;
-    while (i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i]))) {
-        col = col * 26 + (std::toupper(static_cast<unsigned char>(ref[i])) - 'A' + 1);
-        if (++i > 3)
-            return false;
-    }
-    if (i == 0 || i == ref.size() || col > kMaxColumns)
-        return false;
-    long r = 0;
-    for (size_t k = i; k < ref.size(); ++k) {
-        if (!std::isdigit(static_cast<unsigned char>(ref[k])) || k - i >= 7)
-            return false;
-        r = r * 10 + (ref[k] - '0');
-    }
-    if (r < 1 || r > kMaxRows)
-        return false;
-    *row = static_cast<int>(r);
-    *column = static_cast<int>(col);
-    return true;
-}
-
 bool ParseAreaRef(const std::string& ref, Area* area) {
     size_t colon = ref.find(':');
     std::string first = ref.substr(0, colon);
@@ -152,15 +128,9 @@ bool ParseAreaRef(const std::string& ref, Area* area) {
     return true;
 }
 
-// "B3" for row 3, column 2; built by hand, as every placed cell needs one.
 std::string RefName(int row, int column) {
-    char letters[8];  // an int column needs at most 7
-    char* p = std::end(letters);
-    for (int c = column; c > 0; c = (c - 1) / 26)
-        *--p = static_cast<char>('A' + (c - 1) % 26);
-    std::string out(p, std::end(letters));
-    out += std::to_string(row);
-    return out;
+    char name[16];
+    return std::string(name, WriteRef(name, row, column));
 }
 
 std::string AreaRef(const Area& a) {
@@ -229,17 +199,16 @@ CString CellName(int row, int column) {
 }
 
 bool ParseCellName(const CString& name, int* row, int* column) {
-    return ParseRef(name.str(), row, column);
+    return ParseRef(std::string_view(name.str()), row, column);
 }
 
 struct SheetState {
     bool loaded = false;  // parsed on first use: untouched sheets are copied as they came
     std::string part;
     xmlNode* entry = nullptr;  // <sheet> in the workbook part
-    xmlDoc* doc = nullptr;
-    xmlNode* data = nullptr;  // <sheetData>
-    std::map<int, xmlNode*> rows;
-    std::map<std::pair<int, int>, xmlNode*> cells;
+    xmlDoc* doc = nullptr;     // the part without its cells
+    xmlNode* data = nullptr;   // its empty <sheetData>, where the cells are written
+    std::unique_ptr<SheetCells> cells;
     std::vector<Area> merges;
 };
 
@@ -250,6 +219,9 @@ public:
     // saved unchanged are copied from it as stored.
     std::string original;
     size_t readCount = 0;
+    // Entries of the package are inflated when first needed; `unread` marks those not yet.
+    std::unique_ptr<ZipReader> reader;
+    std::vector<bool> unread;
     std::map<std::string, XmlDocPtr> docs;
     std::set<std::string> dirty;
     std::string workbookPart;
@@ -259,17 +231,28 @@ public:
     std::map<std::string, int> derived;  // memo of derived cell formats
     xmlNode* styleRoot = nullptr;
     std::map<std::string, std::vector<xmlNode*>> styleLists;
+    // The edge line styles of each cell format, read once: clearing a frame asks for every cell
+    // of it. Formats and borders are only ever added, never changed.
+    std::vector<std::optional<std::array<std::string, 4>>> edgeStyles;
 
     xmlDoc* Doc(const std::string& name) {
         auto it = docs.find(name);
         if (it != docs.end())
             return it->second.get();
-        for (const auto& [n, bytes] : entries)
-            if (n == name) {
-                docs[name] = ParseXmlPart(bytes, name);
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].first == name) {
+                docs[name] = ParseXmlPart(Bytes(i), name);
                 return docs[name].get();
             }
         return nullptr;
+    }
+
+    const std::string& Bytes(size_t index) {
+        if (index < unread.size() && unread[index]) {
+            entries[index].second = reader->Read(index);
+            unread[index] = false;
+        }
+        return entries[index].second;
     }
     xmlNode* Root(const std::string& name) {
         xmlDoc* d = Doc(name);
@@ -337,11 +320,25 @@ public:
     }
     const SheetState& Sheet(int index) const { return const_cast<Impl*>(this)->Sheet(index); }
 
-    std::string_view RawBytes(const std::string& name) const {
-        for (const auto& [n, bytes] : entries)
-            if (n == name)
-                return bytes;
+    std::string_view RawBytes(const std::string& name) {
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].first == name)
+                return Bytes(i);
         return std::string_view();
+    }
+
+    // Whether a sheet not yet read may be selected: its views come before its cells, and a
+    // sheet that is only hidden needs no more of it.
+    bool SelectedInPart(const std::string& name) {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].first != name)
+                continue;
+            if (i < unread.size() && unread[i])
+                return reader->FindsBefore(i, "tabSelected", "sheetData");
+            const std::string& bytes = entries[i].second;
+            return bytes.find("tabSelected") < bytes.find("sheetData");
+        }
+        return false;
     }
 
     bool HasPart(const std::string& name) const {
@@ -353,40 +350,27 @@ public:
 
     void LoadSheet(SheetState& s) {
         s.loaded = true;
-        s.doc = Doc(s.part);
-        if (!s.doc)
+        if (!HasPart(s.part))
             Damaged("нет листа " + s.part);
+        auto cells = std::make_unique<SheetCells>();
+        std::string rest;
+        const std::string_view bytes = RawBytes(s.part);
+        if (!cells->Split(bytes, s.part, &rest)) {
+            // Another encoding: read by libxml2 and written anew in UTF-8 first.
+            const std::string utf8 = SerializeXml(ParseXmlPart(bytes, s.part).get());
+            if (!cells->Split(utf8, s.part, &rest))
+                Damaged("нечитаемый лист " + s.part);
+        }
+        XmlDocPtr& doc = docs[s.part];
+        doc = ParseXmlPart(rest, s.part);
+        s.doc = doc.get();
         xmlNode* root = xmlDocGetRootElement(s.doc);
         if (!IsElement(root, "worksheet"))
             Damaged("лист " + s.part + " не является листом с ячейками");
         s.data = EnsureChild(root, "sheetData", kSheetOrder);
-        int lastRow = 0;
-        for (xmlNode* row : Children(s.data, "row")) {
-            const std::string stored = Attr(row, "r");
-            int r = ToInt(stored, lastRow + 1);
-            if (r < 1 || r > kMaxRows || r <= lastRow)
-                Damaged("неверный номер строки в " + s.part);
-            lastRow = r;
-            if (std::string number = std::to_string(r); number != stored)
-                SetAttr(row, "r", number);
-            // Rows and cells come in order, checked above: each goes in at the end.
-            s.rows.emplace_hint(s.rows.end(), r, row);
-            int lastColumn = 0;
-            for (xmlNode* c : Children(row, "c")) {
-                int cr = r, cc = lastColumn + 1;
-                std::string ref = Attr(c, "r");
-                if (!ref.empty() && (!ParseRef(ref, &cr, &cc) || cr != r))
-                    Damaged("неверный адрес ячейки в " + s.part);
-                if (cc <= lastColumn || cc > kMaxColumns)
-                    Damaged("неверный адрес ячейки в " + s.part);
-                lastColumn = cc;
-                if (ref.empty())
-                    SetAttr(c, "r", RefName(r, cc));
-                s.cells.emplace_hint(s.cells.end(), std::make_pair(r, cc), c);
-                if (s.cells.size() > kMaxCells)
-                    Damaged("слишком много ячеек");
-            }
-        }
+        if (s.data->ns && s.data->ns->prefix)
+            cells->SetPrefix(std::string(reinterpret_cast<const char*>(s.data->ns->prefix)) + ":");
+        s.cells = std::move(cells);
         if (xmlNode* mc = FirstChild(root, "mergeCells"))
             for (xmlNode* m : Children(mc, "mergeCell")) {
                 Area a;
@@ -397,9 +381,12 @@ public:
     }
 
     void Load(std::string_view bytes) {
-        entries = ReadZip(bytes);
         original.assign(bytes);
+        reader = std::make_unique<ZipReader>(original);
+        for (const std::string& name : reader->Names())
+            entries.emplace_back(name, std::string());
         readCount = entries.size();
+        unread.assign(readCount, true);
         if (!Doc("[Content_Types].xml"))
             Damaged("нет описания типов частей");
         for (const auto& [id, rel] : Rels(""))
@@ -428,6 +415,10 @@ public:
             s.entry = entry;
             if (!HasPart(s.part))
                 Damaged("нет листа " + s.part);
+            // Each sheet owns the tree of its part.
+            for (const SheetState& other : sheets)
+                if (other.part == s.part)
+                    Damaged("два листа в одной части " + s.part);
             sheets.push_back(std::move(s));
         }
         if (sheets.empty())
@@ -442,49 +433,30 @@ public:
     }
 
     // ---- cells ----
-    xmlNode* RowNode(SheetState& s, int row) {
-        auto it = s.rows.find(row);
-        if (it != s.rows.end())
-            return it->second;
-        xmlNode* node = NewElement(s.data, "row");
-        SetAttr(node, "r", std::to_string(row));
-        auto next = s.rows.upper_bound(row);
-        if (next == s.rows.end())
-            xmlAddChild(s.data, node);
-        else
-            xmlAddPrevSibling(next->second, node);
-        s.rows[row] = node;
-        return node;
-    }
-
-    void PlaceCell(SheetState& s, int row, int column, xmlNode* cell) {
-        xmlNode* rowNode = RowNode(s, row);
-        RemoveAttr(rowNode, "spans");
-        SetAttr(cell, "r", RefName(row, column));
-        auto next = s.cells.upper_bound({row, column});
-        if (next != s.cells.end() && next->first.first == row)
-            xmlAddPrevSibling(next->second, cell);
-        else
-            xmlAddChild(rowNode, cell);
-        s.cells[{row, column}] = cell;
-    }
-
-    xmlNode* CellNode(SheetState& s, int row, int column) {
+    CellRec& CellNode(SheetState& s, int row, int column) {
         if (row < 1 || row > kMaxRows || column < 1 || column > kMaxColumns)
             Fail("Адрес ячейки вне листа.");
-        auto it = s.cells.find({row, column});
-        if (it != s.cells.end())
-            return it->second;
-        if (s.cells.size() >= kMaxCells)
+        if (!s.cells->Find(row, column) && s.cells->Count() >= kMaxCells)
             Fail("Слишком много ячеек на листе.");
-        xmlNode* cell = NewElement(s.data, "c");
-        PlaceCell(s, row, column, cell);
-        return cell;
+        return s.cells->Ensure(row, column);
     }
 
-    const xmlNode* FindCell(const SheetState& s, int row, int column) const {
-        auto it = s.cells.find({row, column});
-        return it == s.cells.end() ? nullptr : it->second;
+    const CellRec* FindCell(const SheetState& s, int row, int column) const {
+        return s.cells->Find(row, column);
+    }
+
+    // The part as it is now: a sheet's cells go into its <sheetData>.
+    std::string SerializePart(const std::string& name) {
+        for (const SheetState& s : sheets)
+            if (s.loaded && s.part == name) {
+                XmlHole hole;
+                hole.node = s.data;
+                hole.empty = s.cells->Empty();
+                hole.size = s.cells->SizeHint();
+                hole.fill = [&s](XmlOutput& out) { s.cells->Write(out); };
+                return SerializeXml(s.doc, &hole);
+            }
+        return SerializeXml(Doc(name));
     }
 
     static void CheckArea(const Area& a) {
@@ -577,7 +549,7 @@ public:
         return xfs[static_cast<size_t>(index)];
     }
 
-    static int CellXf(const xmlNode* cell) { return cell ? ToInt(Attr(cell, "s"), 0) : 0; }
+    static int CellXf(const CellRec* cell) { return cell ? std::max(cell->style, 0) : 0; }
 
     xmlNode* BorderOfXf(int xf) {
         const auto& borders = StyleList("borders", "border");
@@ -631,34 +603,38 @@ public:
 
     void SetCellBorder(SheetState& s, int row, int column, Edge edge, const std::string& style,
                        bool create) {
-        xmlNode* cell = nullptr;
-        if (create) {
-            cell = CellNode(s, row, column);
-        } else {
-            auto it = s.cells.find({row, column});
-            if (it == s.cells.end())
-                return;
-            cell = it->second;
-        }
-        int xf = CellXf(cell);
-        if (!create && EdgeStyleOfXf(xf, edge).empty())
+        const CellRec* found = s.cells->Find(row, column);
+        if (!create && (!found || EdgeStyleOfXf(CellXf(found), edge).empty()))
             return;
+        CellRec* cell = &CellNode(s, row, column);
+        int xf = CellXf(cell);
         const char* name = EdgeName(edge);
         int next = DeriveBorder(xf, std::string(name) + "=" + style,
                                 [&](xmlNode* border) { SetEdge(border, name, style); });
-        SetAttr(cell, "s", std::to_string(next));
+        cell->style = next;
         Touch(s.part);
     }
 
-    std::string EdgeStyleOfXf(int xf, Edge edge) {
-        xmlNode* border = BorderOfXf(xf);
-        xmlNode* e = FirstChild(border, EdgeName(edge));
-        if (!e && edge == Edge::Left)
-            e = FirstChild(border, "start");
-        if (!e && edge == Edge::Right)
-            e = FirstChild(border, "end");
-        std::string style = e ? Attr(e, "style") : std::string();
-        return style == "none" ? std::string() : style;
+    const std::string& EdgeStyleOfXf(int xf, Edge edge) {
+        const size_t count = StyleList("cellXfs", "xf").size();
+        const size_t key = xf < 0 || static_cast<size_t>(xf) >= count ? 0 : static_cast<size_t>(xf);
+        if (edgeStyles.size() < count)
+            edgeStyles.resize(count);
+        auto& known = edgeStyles[key];
+        if (!known) {
+            xmlNode* border = BorderOfXf(xf);
+            known.emplace();
+            for (Edge e : {Edge::Left, Edge::Right, Edge::Top, Edge::Bottom}) {
+                xmlNode* node = FirstChild(border, EdgeName(e));
+                if (!node && e == Edge::Left)
+                    node = FirstChild(border, "start");
+                if (!node && e == Edge::Right)
+                    node = FirstChild(border, "end");
+                std::string style = node ? Attr(node, "style") : std::string();
+                (*known)[static_cast<size_t>(e)] = style == "none" ? std::string() : style;
+            }
+        }
+        return (*known)[static_cast<size_t>(edge)];
     }
 };
 
@@ -801,7 +777,7 @@ std::string Workbook::Save(bool asTemplate) const {
             made.push_back(SerializeXml(copy.get()));
             out.push_back({name, made.back()});
         } else if (m.dirty.count(name)) {
-            made.push_back(SerializeXml(m.Doc(name)));
+            made.push_back(m.SerializePart(name));
             out.push_back({name, made.back()});
         } else if (i < m.readCount) {
             out.push_back({name, bytes, static_cast<int64_t>(i)});
@@ -865,7 +841,7 @@ void Workbook::SetSheetVisibility(int sheet, Visibility visibility) {
             Fail("Нельзя скрыть все листы книги.");
         SetAttr(s.entry, "state", visibility == Visibility::Hidden ? "hidden" : "veryHidden");
         // A hidden sheet must be neither selected nor the active one.
-        if (!s.loaded && m.RawBytes(s.part).find("tabSelected") != std::string::npos)
+        if (!s.loaded && m.SelectedInPart(s.part))
             m.LoadSheet(s);
         xmlNode* views = s.loaded ? FirstChild(xmlDocGetRootElement(s.doc), "sheetViews") : nullptr;
         if (views)
@@ -891,53 +867,28 @@ void Workbook::SetSheetVisibility(int sheet, Visibility visibility) {
 void Workbook::SetText(int sheet, int row, int column, const CString& text) {
     Impl& m = *m_impl;
     SheetState& s = m.Sheet(sheet);
-    xmlNode* cell = m.CellNode(s, row, column);
-    xmlNode* child = cell->children;
-    while (child) {
-        xmlNode* next = child->next;
-        xmlUnlinkNode(child);
-        xmlFreeNode(child);
-        child = next;
-    }
-    if (text.IsEmpty()) {
-        RemoveAttr(cell, "t");
-    } else {
-        SetAttr(cell, "t", "inlineStr");
-        xmlNode* is = xmlAddChild(cell, NewElement(cell, "is"));
-        xmlNode* t = xmlAddChild(is, NewElement(is, "t"));
-        xmlNodeSetSpacePreserve(t, 1);
-        std::string stored = EncodeCellText(text);
-        xmlAddChild(
-            t, xmlNewDocTextLen(s.doc, BAD_CAST stored.data(), static_cast<int>(stored.size())));
-    }
+    CellRec& cell = m.CellNode(s, row, column);
+    if (text.IsEmpty())
+        s.cells->ClearText(cell);
+    else
+        s.cells->SetInlineText(cell, EncodeCellText(text));
     m.Touch(s.part);
 }
 
 CString Workbook::GetText(int sheet, int row, int column) const {
     const Impl& m = *m_impl;
-    const xmlNode* cell = m.FindCell(m.Sheet(sheet), row, column);
+    const SheetState& s = m.Sheet(sheet);
+    const CellRec* cell = m.FindCell(s, row, column);
     if (!cell)
         return CString();
-    std::string type = Attr(cell, "t");
-    xmlNode* node = const_cast<xmlNode*>(cell);
-    if (type == "inlineStr") {
-        std::string text;
-        if (xmlNode* is = FirstChild(node, "is")) {
-            if (xmlNode* t = FirstChild(is, "t"))
-                text = TextOf(t);
-            for (xmlNode* r : Children(is, "r"))
-                text += TextOf(FirstChild(r, "t"));
-        }
-        return DecodeCellText(text);
-    }
-    std::string v = TextOf(FirstChild(node, "v"));
-    if (type == "s") {
-        int index = ToInt(v, -1);
+    const std::string text = s.cells->StoredText(*cell);
+    if (cell->hasType && cell->type == "s") {
+        int index = ToInt(text, -1);
         if (index < 0 || static_cast<size_t>(index) >= m.shared.size())
             return CString();
         return DecodeCellText(m.shared[static_cast<size_t>(index)]);
     }
-    return DecodeCellText(v);
+    return DecodeCellText(text);
 }
 
 bool Workbook::HasCell(int sheet, int row, int column) const {
@@ -983,22 +934,7 @@ void Workbook::DeleteShiftUp(int sheet, const Area& area) {
             Fail("Нельзя изменить часть объединенной ячейки.");
         }
     }
-    std::vector<std::pair<std::pair<int, int>, xmlNode*>> moving;
-    for (auto it = s.cells.begin(); it != s.cells.end();) {
-        auto [row, column] = it->first;
-        if (row >= area.top && column >= area.left && column <= area.right) {
-            xmlUnlinkNode(it->second);
-            if (row <= area.bottom)
-                xmlFreeNode(it->second);
-            else
-                moving.push_back({{row - height, column}, it->second});
-            it = s.cells.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto& [pos, node] : moving)
-        m.PlaceCell(s, pos.first, pos.second, node);
+    s.cells->DeleteShiftUp(area.top, area.bottom, area.left, area.right);
     bool mergesChanged = merges != s.merges;
     s.merges = std::move(merges);
     if (mergesChanged)
@@ -1008,7 +944,7 @@ void Workbook::DeleteShiftUp(int sheet, const Area& area) {
 
 CString Workbook::BorderStyle(int sheet, int row, int column, Edge edge) const {
     Impl& m = *m_impl;
-    const xmlNode* cell = m.FindCell(m.Sheet(sheet), row, column);
+    const CellRec* cell = m.FindCell(m.Sheet(sheet), row, column);
     if (!cell)
         return CString();
     return CString(m.EdgeStyleOfXf(Impl::CellXf(cell), edge));
@@ -1122,8 +1058,8 @@ void Workbook::SetStyle(int sheet, const Area& area, const CellStyle& style) {
                       (style.textFormat ? "@" : "");
     for (int r = area.top; r <= area.bottom; ++r)
         for (int c = area.left; c <= area.right; ++c) {
-            xmlNode* cell = m.CellNode(s, r, c);
-            int xf = Impl::CellXf(cell);
+            CellRec& cell = m.CellNode(s, r, c);
+            int xf = Impl::CellXf(&cell);
             std::string memoKey = std::to_string(xf) + "|" + key;
             auto it = m.derived.find(memoKey);
             int next;
@@ -1155,7 +1091,7 @@ void Workbook::SetStyle(int sheet, const Area& area, const CellStyle& style) {
                 next = m.Append("cellXfs", "xf", copy);
                 m.derived[memoKey] = next;
             }
-            SetAttr(cell, "s", std::to_string(next));
+            cell.style = next;
         }
     m.Touch(s.part);
 }
@@ -1193,8 +1129,8 @@ void Workbook::SetTextFormat(int sheet, const Area& area) {
     SheetState& s = m.Sheet(sheet);
     for (int r = area.top; r <= area.bottom; ++r)
         for (int c = area.left; c <= area.right; ++c) {
-            xmlNode* cell = m.CellNode(s, r, c);
-            int xf = Impl::CellXf(cell);
+            CellRec& cell = m.CellNode(s, r, c);
+            int xf = Impl::CellXf(&cell);
             std::string memoKey = std::to_string(xf) + "|text";
             auto it = m.derived.find(memoKey);
             int next;
@@ -1207,7 +1143,7 @@ void Workbook::SetTextFormat(int sheet, const Area& area) {
                 next = m.Append("cellXfs", "xf", copy);
                 m.derived[memoKey] = next;
             }
-            SetAttr(cell, "s", std::to_string(next));
+            cell.style = next;
         }
     m.Touch(s.part);
 }
@@ -1267,16 +1203,20 @@ void Workbook::SetRowHeight(int sheet, int row, double height) {
     if (row < 1 || row > kMaxRows || !(height >= 0 && height <= 409))
         Fail("Неверная высота строки.");
     SheetState& s = m_impl->Sheet(sheet);
-    xmlNode* node = m_impl->RowNode(s, row);
-    SetAttr(node, "ht", FormatNumber(height));
-    SetAttr(node, "customHeight", "1");
+    RowRec& node = s.cells->EnsureRow(row);
+    s.cells->SetRowAttr(node, "ht", FormatNumber(height));
+    s.cells->SetRowAttr(node, "customHeight", "1");
     m_impl->Touch(s.part);
 }
 
 void Workbook::AutoFitColumns(int sheet, int firstColumn, int lastColumn) {
     SheetState& s = m_impl->Sheet(sheet);
     std::map<int, int> longest;
-    for (const auto& [pos, node] : s.cells) {
+    std::vector<std::pair<int, int>> positions;
+    for (const RowRec& row : s.cells->Rows())
+        for (const CellRec& cell : row.cells)
+            positions.emplace_back(row.row, cell.column);
+    for (const auto& pos : positions) {
         if (pos.second < firstColumn || pos.second > lastColumn)
             continue;
         // A merged cell's text spreads over its merge, not one column.
@@ -1422,9 +1362,9 @@ bool Workbook::PrintArea(int sheet, Area* area) const {
 
 std::string Workbook::PartBytes(const std::string& name) const {
     Impl& m = *m_impl;
-    for (const auto& [n, bytes] : m.entries)
-        if (n == name)
-            return m.dirty.count(n) ? SerializeXml(m.Doc(n)) : bytes;
+    for (size_t i = 0; i < m.entries.size(); ++i)
+        if (m.entries[i].first == name)
+            return m.dirty.count(name) ? m.SerializePart(name) : m.Bytes(i);
     return std::string();
 }
 

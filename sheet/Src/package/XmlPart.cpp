@@ -40,51 +40,11 @@ XmlDocPtr ParseXmlPart(std::string_view bytes, std::string_view name) {
 
 namespace {
 
-// Appends to a string through a cursor into its spare room: a part is written in tens of
-// thousands of short pieces, and std::string's checks per piece cost more than the copying.
-class Output {
-public:
-    explicit Output(std::string& s) : m_s(s), m_len(s.size()) { m_s.resize(m_s.capacity()); }
-    ~Output() { m_s.resize(m_len); }
-    Output(const Output&) = delete;
-    Output& operator=(const Output&) = delete;
-
-    [[gnu::always_inline]] void append(const char* text, size_t n) {
-        if (m_s.size() - m_len < n)
-            Grow(n);
-        char* to = m_s.data() + m_len;
-        m_len += n;
-        // Most pieces are a few bytes: a call to memcpy costs more than copying them.
-        if (n > 32)
-            std::memcpy(to, text, n);
-        else
-            while (n--)
-                *to++ = *text++;
-    }
-    void append(const char* begin, const char* end) {
-        append(begin, static_cast<size_t>(end - begin));
-    }
-    [[gnu::always_inline]] Output& operator+=(const char* text) {
-        append(text, std::strlen(text));
-        return *this;
-    }
-    [[gnu::always_inline]] Output& operator+=(char c) {
-        append(&c, 1);
-        return *this;
-    }
-
-private:
-    [[gnu::noinline]] void Grow(size_t n) { m_s.resize(std::max(m_s.size() * 2, m_len + n)); }
-
-    std::string& m_s;
-    size_t m_len;
-};
-
 // Writes a document the way libxml2's dump does (UTF-8, no indenting), straight into a string:
 // the dump's small buffered writes cost more than the rest of a save.
 class Writer {
 public:
-    explicit Writer(std::string& out) : m_out(out) {}
+    Writer(std::string& out, const XmlHole* hole) : m_out(out), m_hole(hole) {}
 
     bool Newline() {
         m_out += '\n';
@@ -103,6 +63,12 @@ public:
                     else
                         Escaped(node->content, false);
                 }
+                return true;
+            case XML_CDATA_SECTION_NODE:
+                m_out += "<![CDATA[";
+                if (node->content)
+                    m_out += reinterpret_cast<const char*>(node->content);
+                m_out += "]]>";
                 return true;
             case XML_COMMENT_NODE:
                 if (node->content) {
@@ -163,6 +129,18 @@ private:
                     Escaped(t->content, true);
             }
             m_out += '"';
+        }
+        if (m_hole && node == m_hole->node) {
+            if (m_hole->empty) {
+                m_out += "/>";
+                return true;
+            }
+            m_out += '>';
+            m_hole->fill(m_out);
+            m_out += "</";
+            Name(node->ns, node->name);
+            m_out += '>';
+            return true;
         }
         if (!node->children) {
             m_out += "/>";
@@ -227,17 +205,20 @@ private:
         return table;
     }();
 
-    Output m_out;
+    XmlOutput m_out;
+    const XmlHole* m_hole;
 };
 
 }  // namespace
 
-std::string SerializeXml(xmlDoc* doc) {
+std::string SerializeXml(xmlDoc* doc, const XmlHole* hole) {
     // Our own writer for the usual document; anything unusual goes through libxml2's dump.
-    if (!doc->version || xmlStrEqual(doc->version, BAD_CAST "1.0")) {
+    const bool v11 = doc->version && xmlStrEqual(doc->version, BAD_CAST "1.1");
+    if (!doc->version || v11 || xmlStrEqual(doc->version, BAD_CAST "1.0")) {
         std::string out;
-        out.reserve(64 * 1024);
-        out += "<?xml version=\"1.0\" encoding=\"UTF-8\"";
+        out.reserve((hole ? hole->size : 0) + 16 * 1024);
+        out += v11 ? "<?xml version=\"1.1\" encoding=\"UTF-8\""
+                   : "<?xml version=\"1.0\" encoding=\"UTF-8\"";
         if (doc->standalone == 0)
             out += " standalone=\"no\"";
         else if (doc->standalone == 1)
@@ -245,13 +226,15 @@ std::string SerializeXml(xmlDoc* doc) {
         out += "?>\n";
         bool ok = true;
         {
-            Writer writer(out);
+            Writer writer(out, hole);
             for (const xmlNode* child = doc->children; ok && child; child = child->next)
                 ok = writer.Node(child) && writer.Newline();
         }
         if (ok)
             return out;
     }
+    if (hole)
+        throw SheetFailure("Ошибка записи листа книги.");
     xmlChar* out = nullptr;
     int size = 0;
     xmlDocDumpMemoryEnc(doc, &out, &size, "UTF-8");

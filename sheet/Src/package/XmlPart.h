@@ -4,6 +4,9 @@
 // (and so every entity trick) and never touches the network; text stays UTF-8 as stored.
 #include <libxml/tree.h>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,11 +21,73 @@ struct XmlDocFree {
 };
 using XmlDocPtr = std::unique_ptr<xmlDoc, XmlDocFree>;
 
+/// Appends to a string through a cursor into its spare room: a part is written in tens of
+/// thousands of short pieces, and std::string's checks per piece cost more than the copying.
+class XmlOutput {
+public:
+    explicit XmlOutput(std::string& s) : m_s(s), m_len(s.size()) { m_s.resize(m_s.capacity()); }
+    ~XmlOutput() { m_s.resize(m_len); }
+    XmlOutput(const XmlOutput&) = delete;
+    XmlOutput& operator=(const XmlOutput&) = delete;
+
+    [[gnu::always_inline]] void append(const char* text, size_t n) {
+        if (m_s.size() - m_len < n)
+            Grow(n);
+        char* to = m_s.data() + m_len;
+        m_len += n;
+        // Most pieces are a few bytes: a call to memcpy costs more than copying them.
+        if (n > 32)
+            std::memcpy(to, text, n);
+        else
+            while (n--)
+                *to++ = *text++;
+    }
+    void append(const char* begin, const char* end) {
+        append(begin, static_cast<size_t>(end - begin));
+    }
+    [[gnu::always_inline]] void append(std::string_view text) { append(text.data(), text.size()); }
+    [[gnu::always_inline]] XmlOutput& operator+=(const char* text) {
+        append(text, std::strlen(text));
+        return *this;
+    }
+    [[gnu::always_inline]] XmlOutput& operator+=(char c) {
+        if (m_len == m_s.size())
+            Grow(1);
+        m_s[m_len++] = c;
+        return *this;
+    }
+    /// Writes a non-negative number in decimal.
+    void Number(unsigned long long value) {
+        char digits[24];
+        char* p = digits + sizeof digits;
+        do
+            *--p = static_cast<char>('0' + value % 10);
+        while (value /= 10);
+        append(p, digits + sizeof digits);
+    }
+
+private:
+    [[gnu::noinline]] void Grow(size_t n) { m_s.resize(std::max(m_s.size() * 2, m_len + n)); }
+
+    std::string& m_s;
+    size_t m_len;
+};
+
+/// An element whose children are written by `fill` instead of from the tree; `empty` says that
+/// `fill` writes nothing, so that the element closes itself.
+struct XmlHole {
+    const xmlNode* node = nullptr;
+    bool empty = true;
+    size_t size = 0;  // about what `fill` writes
+    std::function<void(XmlOutput&)> fill;
+};
+
 /// Parses the part `name`; throws SheetFailure naming it when it is not well-formed or carries a
 /// document type declaration.
 QOR_SHEET_API XmlDocPtr ParseXmlPart(std::string_view bytes, std::string_view name);
-/// The document as UTF-8 with its declaration.
-QOR_SHEET_API std::string SerializeXml(xmlDoc* doc);
+/// The document as UTF-8 with its declaration. With a hole, a document our writer cannot write
+/// is refused rather than handed to libxml2, which would leave the hole empty.
+QOR_SHEET_API std::string SerializeXml(xmlDoc* doc, const XmlHole* hole = nullptr);
 
 /// Element children of `parent` with the local name `name` (any namespace).
 std::vector<xmlNode*> Children(xmlNode* parent, const char* name);

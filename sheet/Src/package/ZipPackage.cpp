@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -25,29 +26,34 @@ struct FileCloser {
 
 }  // namespace
 
-ZipEntries ReadZip(std::string_view bytes, const ZipLimits& limits) {
+struct ZipReader::Archive {
+    std::unique_ptr<zip_t, ZipCloser> zip;
+};
+
+ZipReader::ZipReader(std::string_view bytes, const ZipLimits& limits)
+    : m_archive(std::make_unique<Archive>()) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
     if (!source)
         Refuse("нет памяти");
-    std::unique_ptr<zip_t, ZipCloser> archive(zip_open_from_source(source, ZIP_RDONLY, &error));
-    if (!archive) {
+    m_archive->zip.reset(zip_open_from_source(source, ZIP_RDONLY, &error));
+    if (!m_archive->zip) {
         zip_source_free(source);
         zip_error_fini(&error);
         Refuse("это не zip-архив");
     }
-    zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    zip_t* archive = m_archive->zip.get();
+    zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count < 0 || static_cast<size_t>(count) > limits.maxEntries)
         Refuse("слишком много частей");
-    ZipEntries entries;
     std::set<std::string> names;
     size_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(archive.get(), i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
-            !(st.valid & ZIP_STAT_SIZE))
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+            !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE))
             Refuse("нечитаемая часть");
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
             Refuse("зашифрованная часть");
@@ -56,24 +62,64 @@ ZipEntries ReadZip(std::string_view bytes, const ZipLimits& limits) {
         std::string name(st.name);
         if (!names.insert(name).second)
             Refuse("повторяющаяся часть");
-        std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive.get(), i, 0));
-        if (!file)
-            Refuse("нечитаемая часть");
-        std::string data(static_cast<size_t>(st.size), '\0');
-        size_t got = 0;
-        while (got < data.size()) {
-            zip_int64_t n = zip_fread(file.get(), data.data() + got, data.size() - got);
-            if (n <= 0)
-                Refuse("часть короче заявленного");
-            got += static_cast<size_t>(n);
-        }
-        // Data that goes on past its declared size is a trick, not a workbook.
-        char extra;
-        if (zip_fread(file.get(), &extra, 1) != 0)
-            Refuse("часть длиннее заявленного");
-        total += data.size();
-        entries.emplace_back(std::move(name), std::move(data));
+        total += static_cast<size_t>(st.size);
+        m_names.push_back(std::move(name));
+        m_sizes.push_back(st.size);
     }
+}
+
+ZipReader::~ZipReader() = default;
+
+std::string ZipReader::Read(size_t index) const {
+    std::unique_ptr<zip_file_t, FileCloser> file(
+        zip_fopen_index(m_archive->zip.get(), static_cast<zip_uint64_t>(index), 0));
+    if (!file)
+        Refuse("нечитаемая часть");
+    std::string data(static_cast<size_t>(m_sizes[index]), '\0');
+    size_t got = 0;
+    while (got < data.size()) {
+        zip_int64_t n = zip_fread(file.get(), data.data() + got, data.size() - got);
+        if (n <= 0)
+            Refuse("часть короче заявленного");
+        got += static_cast<size_t>(n);
+    }
+    // Data that goes on past its declared size is a trick, not a workbook.
+    char extra;
+    if (zip_fread(file.get(), &extra, 1) != 0)
+        Refuse("часть длиннее заявленного");
+    return data;
+}
+
+bool ZipReader::FindsBefore(size_t index, std::string_view text, std::string_view end) const {
+    std::unique_ptr<zip_file_t, FileCloser> file(
+        zip_fopen_index(m_archive->zip.get(), static_cast<zip_uint64_t>(index), 0));
+    if (!file)
+        Refuse("нечитаемая часть");
+    // What is read so far, less what can no longer start a match of either.
+    std::string window;
+    const size_t keep = std::max(text.size(), end.size());
+    uint64_t left = m_sizes[index];
+    char chunk[4096];
+    while (left > 0) {
+        zip_int64_t n = zip_fread(file.get(), chunk, std::min<uint64_t>(sizeof chunk, left));
+        if (n <= 0)
+            Refuse("часть короче заявленного");
+        left -= static_cast<uint64_t>(n);
+        window.append(chunk, static_cast<size_t>(n));
+        const size_t found = window.find(text), stop = window.find(end);
+        if (found != std::string::npos || stop != std::string::npos)
+            return found < stop;
+        if (window.size() > keep)
+            window.erase(0, window.size() - keep);
+    }
+    return false;
+}
+
+ZipEntries ReadZip(std::string_view bytes, const ZipLimits& limits) {
+    ZipReader reader(bytes, limits);
+    ZipEntries entries;
+    for (size_t i = 0; i < reader.Names().size(); ++i)
+        entries.emplace_back(reader.Names()[i], reader.Read(i));
     return entries;
 }
 

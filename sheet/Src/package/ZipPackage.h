@@ -4,6 +4,7 @@
 // hostile file could use against us: too many entries, entries too large in total or alone,
 // encrypted or duplicated entries, and data that inflates past its declared size.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,6 +26,29 @@ using ZipEntries = std::vector<std::pair<std::string, std::string>>;
 
 /// The entries of the zip in `bytes`; throws SheetFailure on a damaged or refused container.
 QOR_SHEET_API ZipEntries ReadZip(std::string_view bytes, const ZipLimits& limits = ZipLimits());
+
+/// A zip whose directory is read and checked at once and whose entries are inflated only when
+/// asked for: a workbook never needs the sheets it does not touch. `bytes` must outlive it.
+class QOR_SHEET_API ZipReader {
+public:
+    /// Throws SheetFailure on a damaged or refused container.
+    explicit ZipReader(std::string_view bytes, const ZipLimits& limits = ZipLimits());
+    ~ZipReader();
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
+
+    const std::vector<std::string>& Names() const { return m_names; }
+    /// The bytes of entry `index`; throws SheetFailure when they are damaged or not as declared.
+    std::string Read(size_t index) const;
+    /// Whether `text` comes in entry `index` before `end` does, inflating no further than that.
+    bool FindsBefore(size_t index, std::string_view text, std::string_view end) const;
+
+private:
+    struct Archive;
+    std::unique_ptr<Archive> m_archive;
+    std::vector<std::string> m_names;
+    std::vector<uint64_t> m_sizes;
+};
 /// One entry to write: new bytes, or entry `copyOf` of the source archive taken as it is stored
 /// there (an unchanged part is neither inflated nor deflated again).
 struct ZipPart {

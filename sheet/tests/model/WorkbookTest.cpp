@@ -17,6 +17,22 @@ std::unique_ptr<Workbook> Reload(const Workbook& book, bool asTemplate = false) 
     return Workbook::Load(book.Save(asTemplate));
 }
 
+// A new one-sheet workbook with part `part` replaced by `bytes`.
+std::string WithPart(const std::string& part, const std::string& bytes) {
+    auto entries = QorSheet::Internal::ReadZip(Workbook::CreateNew(2)->Save(false));
+    for (auto& [name, data] : entries)
+        if (name == part)
+            data = bytes;
+    return QorSheet::Internal::WriteZip(entries);
+}
+
+std::string PartOf(const std::string& package, const std::string& part) {
+    for (const auto& [name, data] : QorSheet::Internal::ReadZip(package))
+        if (name == part)
+            return data;
+    return std::string();
+}
+
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -160,11 +176,12 @@ TEST(SheetWorkbook, DeleteThatWouldCutAMergeIsRefusedAndChangesNothing) {
         auto book = Workbook::CreateNew(1);
         book->SetText(1, 11, 1, "below");
         book->Merge(1, c.merge);
-        const std::string before = book->Save(false);
+        // Parts, not packages: the zip stamps entries with the time of the save.
+        const auto before = QorSheet::Internal::ReadZip(book->Save(false));
         Area deleted =
             c.merge.left == 1 && c.merge.right == 2 ? Area{10, 2, 10, 4} : Area{10, 1, 10, 4};
         EXPECT_THROW(book->DeleteShiftUp(1, deleted), SheetFailure) << c.what;
-        EXPECT_EQ(book->Save(false), before) << c.what;
+        EXPECT_EQ(QorSheet::Internal::ReadZip(book->Save(false)), before) << c.what;
     }
 }
 
@@ -177,14 +194,7 @@ TEST(SheetWorkbook, MergeOverlappingAnotherIsRefused) {
 }
 
 TEST(SheetWorkbook, ReaderRefusesBadCellAddressesAndParts) {
-    auto good = QorSheet::Internal::ReadZip(Workbook::CreateNew(1)->Save(false));
-    auto with = [&](const std::string& part, const std::string& bytes) {
-        auto e = good;
-        for (auto& [n, b] : e)
-            if (n == part)
-                b = bytes;
-        return QorSheet::Internal::WriteZip(e);
-    };
+    const auto with = WithPart;
     const std::string head =
         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
     // clang-format off
@@ -196,6 +206,17 @@ TEST(SheetWorkbook, ReaderRefusesBadCellAddressesAndParts) {
         {"same cell twice",           with("xl/worksheets/sheet1.xml", head + "<sheetData><row r=\"1\"><c r=\"B1\"/><c r=\"B1\"/></row></sheetData></worksheet>")},
         {"bad merge",                 with("xl/worksheets/sheet1.xml", head + "<sheetData/><mergeCells><mergeCell ref=\"A0:B1\"/></mergeCells></worksheet>")},
         {"entity in the workbook",    with("xl/workbook.xml", "<!DOCTYPE w [<!ENTITY a \"b\">]><workbook/>")},
+        {"entity in a sheet",         with("xl/worksheets/sheet1.xml", "<!DOCTYPE w [<!ENTITY a \"b\">]>" + head + "<sheetData/></worksheet>")},
+        {"undeclared entity in cells", with("xl/worksheets/sheet1.xml", head + "<sheetData><row r=\"1\"><c r=\"A1\"><v>&a;</v></c></row></sheetData></worksheet>")},
+        {"no character reference",    with("xl/worksheets/sheet1.xml", head + "<sheetData><row r=\"1\"><c r=\"A1\"><v>&#1;</v></c></row></sheetData></worksheet>")},
+        {"broken UTF-8 in cells",     with("xl/worksheets/sheet1.xml", head + "<sheetData><row r=\"1\"><c r=\"A1\"><v>\xD0</v></c></row></sheetData></worksheet>")},
+        {"control character in cells", with("xl/worksheets/sheet1.xml", head + "<sheetData><row r=\"1\"><c r=\"A1\"><v>\x01</v></c></row></sheetData></worksheet>")},
+        {"crossed elements in cells", with("xl/worksheets/sheet1.xml", head + "<sheetData><row r=\"1\"><c r=\"A1\"><v></c></v></row></sheetData></worksheet>")},
+        {"row left open",             with("xl/worksheets/sheet1.xml", head + "<sheetData><row r=\"1\"></sheetData></worksheet>")},
+        {"cells never closed",        with("xl/worksheets/sheet1.xml", head + "<sheetData><row r=\"1\"><c r=\"A1\"/>")},
+        {"attribute twice",           with("xl/worksheets/sheet1.xml", head + "<sheetData><row r=\"1\"><c r=\"A1\" s=\"1\" s=\"2\"/></row></sheetData></worksheet>")},
+        {"less-than in an attribute", with("xl/worksheets/sheet1.xml", head + "<sheetData><row r=\"1\" x=\"<\"/></sheetData></worksheet>")},
+        {"broken after the cells",    with("xl/worksheets/sheet1.xml", head + "<sheetData><row r=\"1\"/></sheetData><cols></worksheet>")},
         {"empty input",               ""},
         {"no content types",          QorSheet::Internal::WriteZip({{"xl/workbook.xml", "<workbook/>"}})},
     };
@@ -203,6 +224,83 @@ TEST(SheetWorkbook, ReaderRefusesBadCellAddressesAndParts) {
     // A sheet is read when it is first used: its faults show then.
     for (const auto& c : cases)
         EXPECT_THROW(Workbook::Load(c.bytes)->GetText(1, 1, 1), SheetFailure) << c.what;
+}
+
+TEST(SheetWorkbook, SheetPartsKeepWhatTheCellModelDoesNotKnow) {
+    // A prefixed sheet with a formula, a rich text, an attribute and a comment of no concern
+    // to us, a single-quoted value holding a double quote, and literal line ends in a value.
+    const std::string sheet =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:q=\"urn:q\"><x:sheetData>\n"
+        "<x:row r=\"1\" spans=\"1:3\" q:mark='say \"hi\"'><x:c r=\"A1\"><x:f>1+1</x:f><x:v>2</x:v>"
+        "</x:c><!-- kept --><x:c r=\"C1\" t=\"inlineStr\" "
+        "q:cm=\"1\"><x:is><x:r><x:t>rich</x:t></x:r>"
+        "<x:r><x:t xml:space=\"preserve\"> text</x:t></x:r></x:is></x:c></x:row>\n"
+        "<x:row r=\"3\"><x:c r=\"B3\" "
+        "t=\"str\"><x:v>a\r\nb&#13;c<![CDATA[<d>]]></x:v></x:c></x:row>"
+        "</x:sheetData></x:worksheet>";
+    auto book = Workbook::Load(WithPart("xl/worksheets/sheet1.xml", sheet));
+    EXPECT_EQ(book->GetText(1, 1, 1), CString("2"));
+    EXPECT_EQ(book->GetText(1, 1, 3), CString("rich text"));
+    EXPECT_EQ(book->GetText(1, 3, 2), CString("a\nb\rc<d>"));
+    book->SetText(1, 1, 2, "новое");
+    book->SetText(1, 2, 1, "строка");
+    const std::string xml = book->PartBytes("xl/worksheets/sheet1.xml");
+    // clang-format off
+    const char* const kept[] = {
+        "<x:c r=\"A1\"><x:f>1+1</x:f><x:v>2</x:v></x:c><!-- kept --><x:c r=\"B1\" t=\"inlineStr\"><x:is><x:t xml:space=\"preserve\">",
+        "</x:t></x:is></x:c><x:c r=\"C1\" t=\"inlineStr\" q:cm=\"1\"><x:is><x:r>",
+        "q:mark=\"say &quot;hi&quot;\"",
+        "<x:row r=\"2\"><x:c r=\"A2\" t=\"inlineStr\">",
+        "a\r\nb&#13;c<![CDATA[<d>]]>",
+    };
+    // clang-format on
+    for (const char* piece : kept)
+        EXPECT_NE(xml.find(piece), std::string::npos) << piece << "\n" << xml;
+    // A placed cell drops the row's span, which may no longer hold it.
+    EXPECT_EQ(xml.find("spans="), std::string::npos) << xml;
+    auto back = Reload(*book);
+    EXPECT_EQ(back->GetText(1, 1, 2), CString("новое"));
+    EXPECT_EQ(back->GetText(1, 2, 1), CString("строка"));
+    EXPECT_EQ(back->GetText(1, 1, 3), CString("rich text"));
+}
+
+TEST(SheetWorkbook, SheetInAnotherEncodingIsReadAndSavedInUtf8) {
+    const std::string sheet =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>"
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>\xCB\xE8\xF1\xF2</t></is></c>"
+        "</row></sheetData></worksheet>";
+    auto book = Workbook::Load(WithPart("xl/worksheets/sheet1.xml", sheet));
+    EXPECT_EQ(book->GetText(1, 1, 1), CString("Лист"));
+    book->SetText(1, 1, 2, "ещё");
+    auto back = Reload(*book);
+    EXPECT_EQ(back->GetText(1, 1, 1), CString("Лист"));
+    EXPECT_EQ(back->GetText(1, 1, 2), CString("ещё"));
+    EXPECT_NE(back->PartBytes("xl/worksheets/sheet1.xml").find("encoding=\"UTF-8\""),
+              std::string::npos);
+}
+
+TEST(SheetWorkbook, HidingASelectedSheetNeverReadBeforeUnselectsIt) {
+    // The views stand before a long run of cells, past the first block the check reads; the
+    // cells mention the attribute too.
+    std::string cells;
+    for (int r = 1; r <= 400; ++r)
+        cells += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) +
+                 "\" t=\"inlineStr\"><is><t>tabSelected</t></is></c></row>";
+    const std::string head =
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+    for (const char* views : {"<sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/>",
+                              "<sheetViews><sheetView workbookViewId=\"0\"/>"}) {
+        auto book = Workbook::Load(WithPart(
+            "xl/worksheets/sheet2.xml",
+            head + views + "</sheetViews><sheetData>" + cells + "</sheetData></worksheet>"));
+        book->SetSheetVisibility(2, Visibility::Hidden);
+        const std::string saved = PartOf(book->Save(false), "xl/worksheets/sheet2.xml");
+        EXPECT_EQ(saved.find("tabSelected="), std::string::npos) << views;
+        EXPECT_NE(saved.find("<t>tabSelected</t>"), std::string::npos) << views;
+    }
 }
 
 TEST(SheetWorkbook, CellNamesBothWays) {
