@@ -1,7 +1,7 @@
 #pragma once
 
-// The plain ODBC loop the loaders are measured against: a prepared statement with integer
-// parameters, every column of every row fetched as wide text with SQLGetData.
+// The plain ODBC loop the loaders are measured against: a prepared statement with integer or
+// text parameters, every column of every row fetched as wide text with SQLGetData.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,18 +25,39 @@ short SQLGetData(void* hstmt, unsigned short column, short cType, void* target, 
 
 namespace QorBench {
 
+/// A statement's value: an integer, or a text bound as wide characters as the library binds it.
+struct PlainParam {
+    PlainParam(int value) : number(value) {}
+    PlainParam(const char* value) : isText(true), text(value) {}
+    PlainParam(const CString& value) : isText(true), text(value) {}
+    int number = 0;
+    bool isText = false;
+    CString text;
+};
+
 /// Runs `sql` with `params` bound and reads every column of every row; the number of rows.
-inline long PlainFetchAll(CDatabase& db, const char* sql, std::vector<int> params) {
+inline long PlainFetchAll(CDatabase& db, const char* sql, std::vector<PlainParam> params) {
     constexpr short kHandleStmt = 3, kParamInput = 1, kCLong = 4, kSqlInteger = 4, kCWChar = -8,
-                    kNoData = 100;
+                    kSqlWVarchar = -9, kNoData = 100;
     void* hstmt = nullptr;
     SQLAllocHandle(kHandleStmt, db.m_hdbc, &hstmt);
     std::u16string text = db.GetDialect().ToServerText(sql);
     SQLPrepareW(hstmt, reinterpret_cast<unsigned short*>(text.data()), int(text.size()));
-    long none = 0;
-    for (size_t i = 0; i < params.size(); ++i)
-        SQLBindParameter(hstmt, static_cast<unsigned short>(i + 1), kParamInput, kCLong,
-                         kSqlInteger, 0, 0, &params[i], 0, &none);
+    std::vector<std::u16string> texts(params.size());
+    std::vector<long> lengths(params.size());
+    for (size_t i = 0; i < params.size(); ++i) {
+        const auto number = static_cast<unsigned short>(i + 1);
+        if (params[i].isText) {
+            texts[i] = db.GetDialect().ToServerText(params[i].text);
+            lengths[i] = long(texts[i].size() * sizeof(char16_t));
+            SQLBindParameter(hstmt, number, kParamInput, kCWChar, kSqlWVarchar,
+                             texts[i].empty() ? 1 : texts[i].size(), 0, texts[i].data(), lengths[i],
+                             &lengths[i]);
+        } else {
+            SQLBindParameter(hstmt, number, kParamInput, kCLong, kSqlInteger, 0, 0,
+                             &params[i].number, 0, &lengths[i]);
+        }
+    }
     SQLExecute(hstmt);
     short columns = 0;
     SQLNumResultCols(hstmt, &columns);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "AppendixCopy.h"
+#include "BenchConnection.h"
 #include "BestTimes.h"
 #include "CAppeal.h"
 #include "CAppealAppendix.h"
@@ -36,17 +37,6 @@ namespace {
 
 constexpr int kAppendixes = 50;
 constexpr size_t kSize = 5u << 20;
-
-CString ConnectValue(const char* key) {
-    const CString conn = std::getenv("QOR_TEST_DB_CONN");
-    int start = 0;
-    for (CString pair = conn.Tokenize(";", start); start >= 0; pair = conn.Tokenize(";", start)) {
-        const int eq = pair.Find('=');
-        if (eq > 0 && pair.Left(eq).CompareNoCase(key) == 0)
-            return pair.Mid(eq + 1);
-    }
-    return CString();
-}
 
 struct Fixture {
     CSettingsDB settings;
@@ -146,14 +136,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir view;
     CObjectAppendix::SetDefaultFolder(view.path().toLocal8Bit().constData());
-    F().settings.SetDriverDB(CSettingsDB::DriverPostgreSQL);
-    F().settings.SetServerDB(ConnectValue("Server") + "," + ConnectValue("Port"));
-    F().settings.SetNameDB(ConnectValue("Database"));
-    F().settings.SetLogin(ConnectValue("Uid"));
-    F().settings.SetPassword(ConnectValue("Pwd"));
-    F().connection = std::make_unique<CConnectionDB>(F().settings);
     CString error;
-    if (!F().connection->Open(&error)) {
+    F().connection = QorBench::OpenTestConnection(F().settings, &error);
+    if (!F().connection) {
         std::printf("appendix_page_bench: %s\n", error.GetString());
         return 1;
     }

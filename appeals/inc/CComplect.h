@@ -53,6 +53,7 @@ public:
     long GetComplectType() const { return m_ComplectType; }
     CGuid GetExchangedID() const { return m_ExchangedID; }
     _smart_ptr_t<CSheet_AB> GetSheet_AB() const { return m_Sheet_AB; }
+    void SetSheet_AB(const _smart_ptr_t<CSheet_AB>& value) { m_Sheet_AB = value; }
     _smart_ptr_t<CSheet_E> GetSheet_C() const { return m_Sheet_C; }
     _smart_ptr_t<CSheet_R> GetSheet_R() const { return m_Sheet_R; }
     void SetSheet_R(const _smart_ptr_t<CSheet_R>& value) { m_Sheet_R = value; }

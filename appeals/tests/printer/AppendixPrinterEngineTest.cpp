@@ -76,7 +76,7 @@ const char kFolder[] = "0A1B2C3D-0000-0000-0000-000000000001";
 
 // Each fixture printed twice through the workbook engine: the copy holds what the last run
 // prepared (page 7 after its deletions), the hidden pages are very hidden, the template is
-// unchanged.
+// unchanged. The fixtures of the golden maps are among them, so their copies hold those maps.
 TEST(AppendixPrinterEngine, CopyHoldsThePreparedPages) {
     PrintingTools tools;
     CString beside;
@@ -104,6 +104,13 @@ TEST(AppendixPrinterEngine, CopyHoldsThePreparedPages) {
          {{1, 7, 27, "2"}, {1, 7, 28, "8"}, {4, 13, 1, "1(B01)"}, {4, 15, 6, "абв"}, {7, 32, 5, "15"}}},
         {"oral recheck", oral, 2, "Protocol-R-Oral.xlsx",
          {{2, 9, 28, "8"}, {6, 15, 8, "ответ"}, {7, 19, 11, "3"}}},
+        {"type 1 written", PrinterTest::WrittenSpec(), 1, "Protocol-AP-OLK.xlsx", {}},
+        {"type 3 recheck", PrinterTest::WithType(PrinterTest::WrittenSpec(), 3), 2, "Protocol-R.xlsx", {}},
+        {"test type 5", PrinterTest::JavSpec(), 1, "Protocol-jav-olk.xlsx", {}},
+        {"oral only", PrinterTest::OralOnlySpec(), 1, "Protocol-AP-Oral-OLK.xlsx", {}},
+        {"oral and written", PrinterTest::OralAndWrittenSpec(), 1, "Protocol-AP-Oral-Full-OLK.xlsx", {}},
+        {"region 50", PrinterTest::WithType(PrinterTest::WrittenSpec(), 1, 50), 1, "Protocol-AP-OLK.xlsx", {}},
+        {"type 6", PrinterTest::WithType(PrinterTest::WrittenSpec(), 6), 2, "Protocol-R.xlsx", {}},
     };
     // clang-format on
     for (const auto& c : cases) {

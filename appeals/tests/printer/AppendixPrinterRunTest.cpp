@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -365,5 +366,67 @@ TEST(AppendixPrinterRun, AppealTypesThreeToFivePrintAsRechecks) {
                 saved = call.args.at(0).GetText().GetString();
         EXPECT_TRUE(saved.ends_with(std::string("\\") + c.copy)) << c.type << " " << saved;
         EXPECT_EQ(excel.Calls().back(), "app.Quit") << c.type;
+    }
+}
+
+// The complect decides the copy's name and the hidden pages: its oral sheet, its written sheet
+// beside it, and a ЖАВ test type; the kind picks the appeal or the recheck names.
+TEST(AppendixPrinterRun, CopyNameAndHiddenPagesFromTheComplect) {
+    PrinterTest::AppealSpec written;
+    written.tasks = {{1, 1, 1}, {27, 2, 1}};
+    PrinterTest::AppealSpec oral = written;
+    oral.tasks = {{1, 3, 1}};
+    oral.oralSheet = true;
+    PrinterTest::AppealSpec oralAndWritten = written;
+    oralAndWritten.oralSheet = true;
+    oralAndWritten.writtenSheet = true;
+    oralAndWritten.oralSubjectTasks = {{5, 3, 1}};
+    PrinterTest::AppealSpec jav = written;
+    jav.testType = 5;
+    // clang-format off
+    const struct { const char* what; PrinterTest::AppealSpec spec; short kind; const char* copy; std::vector<int> hidden; } cases[] = {
+        {"test type 5",               jav,            1, "Protocol-jav-olk.xlsx",          {1, 2, 4, 5, 6, 7, 8, 9}},
+        {"recheck, oral and written", oralAndWritten, 2, "Protocol-R-Oral-Full.xlsx",      {1, 3, 8, 9}},
+        {"recheck, oral only",        oral,           2, "Protocol-R-Oral.xlsx",           {1, 3, 4, 8, 9}},
+        {"recheck, written",          written,        2, "Protocol-R.xlsx",                {1, 3, 6, 8, 9}},
+        {"appeal, oral and written",  oralAndWritten, 1, "Protocol-AP-Oral-Full-OLK.xlsx", {2, 3, 8, 9}},
+        {"appeal, oral only",         oral,           1, "Protocol-AP-Oral-OLK.xlsx",      {2, 3, 4, 8, 9}},
+        {"appeal, written",           written,        1, "Protocol-AP-OLK.xlsx",           {2, 3, 6, 8, 9}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QorTest::TempDir images("qor-protocol-images");
+        ExcelDouble excel;
+        excel.AnswerTheWholeRun();
+        PrinterTest::ProtocolAppeal appeal(c.spec);
+        CKorvaneSettings settings;
+        settings.SetImageSheets(images.Text());
+        CAppealPrinter printer;
+        long out = 7;
+        short kind = c.kind;
+        CString error;
+        ASSERT_EQ(printer._DoPrintProtocol(appeal.Appeal(), settings, CString(), out, kind, &error),
+                  1)
+            << error.GetString();
+        std::string saved;
+        std::vector<int> hidden;
+        const DispatchCallLog& log = *excel.log;
+        for (size_t i = 0; i < log.size(); ++i) {
+            if (log[i].name == "SaveAs")
+                saved = log[i].args.at(0).GetText().GetString();
+            // Each hiding looks its sheet up just before.
+            if (log[i].name == "Visible" && i > 0) {
+                Variant index;
+                Variant::Convert(log[i - 1].args.at(0), VT_I4, &index);
+                hidden.push_back(index.GetI4());
+            }
+        }
+        EXPECT_TRUE(saved.ends_with(std::string("\\") + c.copy)) << saved;
+        EXPECT_EQ(hidden, c.hidden);
+        for (int page = 1; page <= 9; ++page)
+            EXPECT_EQ(printer.Pages.at(page).hide ? 1 : 0,
+                      std::count(c.hidden.begin(), c.hidden.end(), page))
+                << page;
     }
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 // A prepared page as text, one line a cell entry, for comparing pages entry by entry.
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "AppendixPrinter.h"
 
@@ -21,6 +24,23 @@ inline std::vector<std::string> Rows(const CAppealPrinter::page_t& page) {
         rows.push_back(row);
     }
     return rows;
+}
+
+/// Compares two maps line by line, order included, naming the first lines that differ.
+inline void ExpectSameMap(const std::vector<std::string>& actual,
+                          const std::vector<std::string>& expected, const std::string& what) {
+    const size_t common = std::min(actual.size(), expected.size());
+    int reported = 0;
+    for (size_t i = 0; i < common && reported < 5; ++i)
+        if (actual[i] != expected[i]) {
+            ADD_FAILURE() << what << ", entry " << i << ":\n  prepared: " << actual[i]
+                          << "\n  expected: " << expected[i];
+            ++reported;
+        }
+    for (size_t i = common; i < actual.size() && i < common + 5; ++i)
+        ADD_FAILURE() << what << ", entry " << i << " not expected: " << actual[i];
+    for (size_t i = common; i < expected.size() && i < common + 5; ++i)
+        ADD_FAILURE() << what << ", entry " << i << " missing: " << expected[i];
 }
 
 }  // namespace PrinterTest

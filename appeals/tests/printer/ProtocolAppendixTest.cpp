@@ -443,21 +443,7 @@ namespace {
 
 using PrinterTest::AppealSpec;
 using PrinterTest::ProtocolAppeal;
-
-// Short answers 1, 2, 3, 25, 26 (3 unanswered, 25 answered empty), detailed answers 1 and 2.
-AppealSpec WrittenSpec() {
-    AppealSpec s;
-    s.tasks = {{1, 1, 1}, {2, 1, 2}, {3, 1, 3}, {25, 1, 25}, {26, 1, 26}, {27, 2, 1}, {28, 2, 2}};
-    s.answersB.assign(26, {nullptr, 0});
-    s.answersB[0] = {"12", 1};
-    s.answersB[1] = {"абв", 0};
-    s.answersB[24] = {"", 0};
-    s.answersB[25] = {"7", 1};
-    s.answersC = {{"2", 2}, {"", 0}};
-    s.answersD = {{"2", 2},     {nullptr, 0}, {"1", 1},     {nullptr, 0},
-                  {nullptr, 0}, {nullptr, 0}, {nullptr, 0}, {"0", 0}};
-    return s;
-}
+using PrinterTest::WrittenSpec;
 
 // The common cells of pages 4 to 9 of a type-1 appeal from region 77, on 9 March 2027.
 Lines CommonOfAppendix(const char* person = "Апеллянт") {

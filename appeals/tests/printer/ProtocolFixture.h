@@ -16,6 +16,7 @@
 #include "CMarksData.h"
 #include "CParticipant.h"
 #include "CSchool.h"
+#include "CSheet_AB.h"
 #include "CSheet_E.h"
 #include "CSheet_R.h"
 #include "CSubject.h"
@@ -45,6 +46,8 @@ struct AppealSpec {
     long appealType = 1;
     long region = 77;
     long subjectCode = 2;
+    /// The human test's test type (5, 7 and 8 are the ЖАВ examinations).
+    long testType = 1;
     /// The subject's variants, each with `tasks`; the human test names `variantCode`.
     std::vector<long> variantCodes = {11, 12};
     long variantCode = 12;
@@ -55,6 +58,8 @@ struct AppealSpec {
     bool configuration = false;
     /// The complect's oral sheet (code 777) and oral registration sheet (variant 101).
     bool oralSheet = false;
+    /// The complect's written sheet (with a sheet identifier), beside the oral one.
+    bool writtenSheet = false;
     /// The oral sheet's own subject (code 29) with these tasks in its one variant.
     std::vector<TaskSpec> oralSubjectTasks;
     std::vector<CTOvoExtendedData::tovo_marks_data_t> computerAnswers;
@@ -88,6 +93,7 @@ public:
 
         m_test = _smart_ptr_t<CHumanTest>(new CHumanTest);
         m_test->SetSubject(m_subject.get());
+        m_test->SetTestTypeCode(spec.testType);
         m_test->SetVariantCode(spec.variantCode);
         m_test->SetExamDate("01.06.2026");
         m_test->SetAuditoriumCode("0101");
@@ -117,6 +123,11 @@ public:
             _smart_ptr_t<CSheet_R> oralRegistration(new CSheet_R);
             oralRegistration->SetVariantCode(101);
             complect->SetSheet_RO(oralRegistration);
+        }
+        if (spec.writtenSheet) {
+            _smart_ptr_t<CSheet_AB> written(new CSheet_AB);
+            written->SetSheetID(CGuid::New());
+            complect->SetSheet_AB(written);
         }
         m_test->SetComplect(complect);
 
@@ -194,6 +205,68 @@ private:
     _smart_ptr_t<CHumanTest> m_test;
     CAppeal m_appeal;
 };
+
+// ---- the fixture appeals the protocol tests share ----
+
+// Short answers 1, 2, 3, 25, 26 (3 unanswered, 25 answered empty), detailed answers 1 and 2, and
+// oral answers 1, 3 and 8.
+inline AppealSpec WrittenSpec() {
+    AppealSpec s;
+    s.tasks = {{1, 1, 1}, {2, 1, 2}, {3, 1, 3}, {25, 1, 25}, {26, 1, 26}, {27, 2, 1}, {28, 2, 2}};
+    s.answersB.assign(26, {nullptr, 0});
+    s.answersB[0] = {"12", 1};
+    s.answersB[1] = {"абв", 0};
+    s.answersB[24] = {"", 0};
+    s.answersB[25] = {"7", 1};
+    s.answersC = {{"2", 2}, {"", 0}};
+    s.answersD = {{"2", 2},     {nullptr, 0}, {"1", 1},     {nullptr, 0},
+                  {nullptr, 0}, {nullptr, 0}, {nullptr, 0}, {"0", 0}};
+    return s;
+}
+
+// `s` as an appeal of `appealType` from `region`.
+inline AppealSpec WithType(AppealSpec s, long appealType, long region = 77) {
+    s.appealType = appealType;
+    s.region = region;
+    return s;
+}
+
+// Two oral tasks alone: the complect's oral sheet without a written one.
+inline AppealSpec OralOnlySpec() {
+    AppealSpec s = WrittenSpec();
+    s.tasks = {{1, 3, 1}, {2, 3, 2}};
+    s.oralSheet = true;
+    return s;
+}
+
+// The oral sheet has its own subject, whose one variant holds oral task 1 (main number 5).
+inline AppealSpec OralAndWrittenSpec() {
+    AppealSpec s = WrittenSpec();
+    s.oralSheet = true;
+    s.writtenSheet = true;
+    s.oralSubjectTasks = {{5, 3, 1}};
+    return s;
+}
+
+// A computer-delivered exam: the answer records of tasks 24 and 25, the latter with two matrix
+// rows out of key order.
+inline AppealSpec ComputerDeliveredSpec() {
+    AppealSpec s = WrittenSpec();
+    s.testType = 9;
+    s.computerAnswers.resize(2);
+    s.computerAnswers[0].code = 24;
+    s.computerAnswers[0].rows = {{1, {"не тот"}}};
+    s.computerAnswers[1].code = 25;
+    s.computerAnswers[1].rows = {{2, {"б"}}, {1, {"а", "в"}}};
+    return s;
+}
+
+// Test type 5, a ЖАВ examination.
+inline AppealSpec JavSpec() {
+    AppealSpec s = WrittenSpec();
+    s.testType = 5;
+    return s;
+}
 
 /// Puts a fixed clock in place of the pages' clock for the guard's life.
 class ClockGuard {
