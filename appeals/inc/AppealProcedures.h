@@ -1,7 +1,8 @@
 #pragma once
 
-// The server's procedures that move appeals on procedure forward: binding a result and a
-// condition to an appeal or deleting it, and creating a sent appeal's barcodes. Every value is
+// The server's procedures that move appeals on procedure forward (binding a result and a
+// condition to an appeal or deleting it, creating a sent appeal's barcodes) and the one that
+// marks a cancelled result in its cancellation. Every value is
 // bound; identifiers go as upper-case text.
 #include "CDbDialect.h"
 #include "CGuid.h"
@@ -16,6 +17,11 @@ namespace AppealProcedures {
 QOR_CONTROLAC_API CString ChangeAppealStatement(const CDbDialect& dialect);
 /// "{CALL dbo.qorac_CreateAppealBarcodes(?, ?, ?)}", or the server's CALL form.
 QOR_CONTROLAC_API CString CreateAppealBarcodesStatement(const CDbDialect& dialect);
+
+/// The marking of one cancelled result in its cancellation's participant list: on SQL Server
+/// the cursor batch over one row of markers (values: the result, then the cancellation), elsewhere
+/// qorac_MarkCancelledResult (the cancellation, then the result).
+QOR_CONTROLAC_API CString MarkCancelledResultStatement(const CDbDialect& dialect);
 
 /// The values of one qorac_ChangeAppeal call. `remove` 0 binds `result`, `declined` and
 /// `condition` to the appeal (a non-empty `comment` replaces its comment); 1 deletes the appeal
@@ -39,5 +45,11 @@ QOR_CONTROLAC_API int ChangeAppeal(CDatabase& database, const ChangeAppealArgs& 
 /// the appeal has barcodes already. 0 with the server's text in `error`.
 QOR_CONTROLAC_API int CreateAppealBarcodes(CDatabase& database, long region, const CGuid& appeal,
                                            const CGuid& result, CString* error);
+
+/// Sets result="1" on the participant of `result` in the cancellation's participant list and
+/// stamps its change time, every other character of the list kept; in the caller's transaction.
+/// 0 with the server's text in `error` (also for a cancellation that does not list the result).
+QOR_CONTROLAC_API int MarkCancelledResult(CDatabase& database, const CGuid& cancellation,
+                                          const CGuid& result, CString* error);
 
 }  // namespace AppealProcedures

@@ -73,6 +73,10 @@ protected:
     /// holds one state per appeal.
     virtual int SaveAudio(CAppealArray& recorded, const CString& folder, std::vector<long>& states,
                           CString* error);
+    /// Prints the protocol of `appeal` of `kind` (1 an appeal's, 2 a recheck's).
+    virtual int PrintProtocol(CAppeal& appeal, short kind, CString* error);
+    /// Declines `appeal` by the committee and moves it to 12, inside the caller's transaction.
+    virtual int DeclineAppeal(CAppeal& appeal, CString* error);
     /// Opens the view dialog on `current` among its related appeals; whether it stored a change.
     virtual int RunView(CAppealArray& related, CAppeal& current);
     /// Opens the input dialog on `current`; whether it stored a change.
@@ -90,6 +94,8 @@ protected:
     void OnColumnClick(int column);
     /// Places the list and the buttons on the client area.
     void OnSize();
+    /// Sizes the buttons to their captions and the dialog's smallest size to the column.
+    void FitButtons();
 
     int _LoadData(CString* error);
     void _UpdateDialog(int show);

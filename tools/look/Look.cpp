@@ -41,6 +41,14 @@ std::unique_ptr<QDialog> HostPage(CAppealDataPage* page, const CAppeal* appeal) 
 }
 
 Context::~Context() {
+    // The station's blocks and session row go with the run.
+    if (m_connection && !m_client.GetSession()->GetSessionID2().IsNull()) {
+        const CString session = m_client.GetSession()->GetSessionID2().AsText();
+        DbTest::Exec(Database(), "DELETE FROM rt_Blocks WHERE SessionFK = ?",
+                     {CDatabaseParam(session)});
+        DbTest::Exec(Database(), "DELETE FROM rt_Sessions WHERE SessionID = ?",
+                     {CDatabaseParam(session)});
+    }
     // The records and what the dialogs borrowed go before the rows they were read from.
     m_kept.clear();
     m_appeals.clear();
@@ -74,7 +82,12 @@ bool Context::Open(CString* error) {
         *error = "the register of the fixture region does not load";
         return false;
     }
-    return true;
+    // A station of its own, numbered by the process as the tests' stations are, so a run beside
+    // them takes no station of theirs.
+    DbTest::FillSettings(*m_client.GetDBSettings());
+    const long station = 20000 + (getpid() % 1000) * 10;
+    return m_client.GetSession()->StartSession("127.0.0.1", 0, 0, station, 0,
+                                               *m_client.GetConnection(), error) != 0;
 }
 
 CAppeal* Context::Appeal(long appealType, long condition, long examId) {

@@ -48,7 +48,8 @@ public:
     RBD::CRegionArray& Register() { return m_results->Register(); }
     /// Folders in a private temporary folder of the run, printing choices off.
     CKorvaneSettings& Settings() { return m_settings; }
-    /// Not logged in: blocks it takes belong to no session.
+    /// Not logged in, with a station session of this run started: blocks it takes belong to
+    /// that session and go with it when the context ends.
     CQORClient& Client() { return m_client; }
     AppealTest::RegionFixture& Region() { return *m_region; }
     AppealTest::AppealResults& Results() { return *m_results; }

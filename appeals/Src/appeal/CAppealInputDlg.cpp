@@ -78,6 +78,8 @@ CAppealInputDlg::CAppealInputDlg(QWidget* parent) : CAppealBaseDlg(5016, parent)
     row->addStretch(1);
     AddButton(row, IDCANCEL, "Закрыть", &CAppealInputDlg::OnCancel);
     layout->addLayout(row);
+    // The template's size: wide enough for the header's texts and a page's row of buttons.
+    resize(543, 536);
 }
 
 std::vector<AppealFrame::HostObject> CAppealInputDlg::RequiredObjects() const {

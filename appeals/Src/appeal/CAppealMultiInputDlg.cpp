@@ -3,6 +3,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 #include "AppealUtils.h"
 #include "AppendixPrinter.h"
 #include "CAppealInputDlg.h"
@@ -112,8 +114,6 @@ CAppealMultiInputDlg::CAppealMultiInputDlg(QWidget* parent) : CAppealDialog(IDD,
     for (const Button& b : buttons) {
         auto* button = new QPushButton(ToQt(b.text), this);
         button->setAutoDefault(false);
-        button->setMinimumHeight(40);
-        button->resize(100, 40);
         QorControl::SetDlgCtrlID(button, b.id);
         if (b.handler)
             QObject::connect(button, &QPushButton::clicked, this,
@@ -121,7 +121,27 @@ CAppealMultiInputDlg::CAppealMultiInputDlg(QWidget* parent) : CAppealDialog(IDD,
     }
     QObject::connect(static_cast<QPushButton*>(GetDlgItem(IDCANCEL)), &QPushButton::clicked, this,
                      [this] { OnCancel(); });
-    resize(615, 423);
+    FitButtons();
+    resize(std::max(615, minimumWidth()), std::max(423, minimumHeight()));
+}
+
+void CAppealMultiInputDlg::FitButtons() {
+    // One column as wide as its widest caption (92 pixels at least, which leaves the list the
+    // 109 pixels' margin); each button keeps the height its caption's lines need.
+    std::vector<QWidget*> column;
+    for (UINT id : kButtons)
+        column.push_back(GetDlgItem(id));
+    column.push_back(GetDlgItem(IDCANCEL));
+    int width = 92;
+    for (QWidget* button : column)
+        width = std::max(width, button->sizeHint().width());
+    int stack = 8;
+    for (QWidget* button : column) {
+        button->resize(width, button->sizeHint().height());
+        stack += button->height() + 8;
+    }
+    // "Закрыть" stands below the column, never over its last button.
+    setMinimumSize(8 + 200 + 8 + width + 9, stack + 9);
 }
 
 CAppealMultiInputDlg::~CAppealMultiInputDlg() = default;
@@ -169,6 +189,7 @@ BOOL CAppealMultiInputDlg::OnInitDialog() {
         QorControl::SetWindowText(GetDlgItem(IdPrintSheets), "Печать работ");
         GetDlgItem(IdPrintProtocols)->hide();
     }
+    FitButtons();
     using namespace AppealFrame;
     std::vector<std::pair<UINT, std::function<void()>>> keys = {
         {ID_ACCEL_F1, [this] { OnSelect(); }},
@@ -197,8 +218,10 @@ void CAppealMultiInputDlg::resizeEvent(QResizeEvent* event) {
 void CAppealMultiInputDlg::OnSize() {
     const int width = this->width();
     const int height = this->height();
+    // The list ends 8 pixels left of the buttons' column.
+    const int column = GetDlgItem(IDCANCEL) ? GetDlgItem(IDCANCEL)->width() : 92;
     if (QWidget* list = GetDlgItem(IdList))
-        list->setGeometry(8, 8, std::max(0, width - 109 - 8), std::max(0, height - 9 - 8));
+        list->setGeometry(8, 8, std::max(0, width - column - 17 - 8), std::max(0, height - 9 - 8));
     int y = 8;
     for (UINT id : kButtons) {
         QWidget* button = GetDlgItem(id);
@@ -603,16 +626,25 @@ void CAppealMultiInputDlg::OnPrintProtocols() {
             }
         // The protocol's kind follows the appeal's type: an appeal's, else a recheck's.
         const long type = appeal->GetAppealTypeCode();
-        short kind = type == 1 || type == 2 ? 1 : 2;
-        long out = 0;
-        CAppealPrinter printer;
-        if (!printer._DoPrintProtocol(*appeal, *settings, CString(), out, kind, &error)) {
+        if (!PrintProtocol(*appeal, type == 1 || type == 2 ? 1 : 2, &error)) {
             notice.ErrorBox(error);
             return;
         }
     }
     notice.Close();
     ShowInfo("Протоколы успешно отправлены на печать.");
+}
+
+int CAppealMultiInputDlg::PrintProtocol(CAppeal& appeal, short kind, CString* error) {
+    long out = 0;
+    CAppealPrinter printer;
+    return printer._DoPrintProtocol(appeal, *settings, CString(), out, kind, error);
+}
+
+int CAppealMultiInputDlg::DeclineAppeal(CAppeal& appeal, CString* error) {
+    APPEALRESULT result;
+    result.ResultCode = 12;
+    return appeal.DoDecline(1, *connection, error) && appeal.DoAction(result, *connection, error);
 }
 
 void CAppealMultiInputDlg::OnDecline() {
@@ -658,12 +690,9 @@ void CAppealMultiInputDlg::OnDecline() {
             notice.InfoBox(FormatWithText("%s блокирована другим пользователем.", words.single));
             continue;
         }
-        APPEALRESULT result;
-        result.ResultCode = 12;
         AppealFrame::CTransactionScope transaction(*connection);
-        if (!transaction.Begin(&error) || !appeal->DoDecline(1, *connection, &error) ||
-            !appeal->DoAction(result, *connection, &error) || !transaction.Commit(&error) ||
-            !Reload(*appeal, &error)) {
+        if (!transaction.Begin(&error) || !DeclineAppeal(*appeal, &error) ||
+            !transaction.Commit(&error) || !Reload(*appeal, &error)) {
             transaction.Rollback();
             blocks.Release(appeal->GetAppealID());
             failed = true;

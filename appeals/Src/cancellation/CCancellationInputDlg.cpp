@@ -11,6 +11,7 @@
 
 #include <stdexcept>
 
+#include "AppealProcedures.h"
 #include "CCancellation.h"
 #include "CConnectionDB.h"
 #include "CDatabase.h"
@@ -303,23 +304,20 @@ void CCancellationInputDlg::OnApplyCID() {
         auto* info = reinterpret_cast<CParticipantInfo*>(participantList->GetItemData(row));
         if (!info)
             continue;
-        // The result and its mark in the cancellation go together, or neither.
-        const long before = info->GetResult();
+        // The result and its mark in the cancellation go together, or neither. The mark is set
+        // on the server alone: rewriting the whole list per result grows with its square.
         AppealFrame::CTransactionScope transaction(*connection);
         CString error;
-        bool ok = transaction.Begin(&error) &&
-                  cancellation->CancelResult(info->GetHumanTestID(), database, &error);
-        if (ok) {
-            info->SetResult(1);
-            ok =
-                cancellation->StoreParticipantInfos(database, &error) && transaction.Commit(&error);
-        }
-        if (!ok) {
-            info->SetResult(before);
+        if (!transaction.Begin(&error) ||
+            !cancellation->CancelResult(info->GetHumanTestID(), database, &error) ||
+            !AppealProcedures::MarkCancelledResult(database, cancellation->GetCancellationID(),
+                                                   info->GetHumanTestID(), &error) ||
+            !transaction.Commit(&error)) {
             transaction.Rollback();
             errors += error + "\n";
             continue;
         }
+        info->SetResult(1);
         ++cancelled;
         UpdateItemCID(row);
     }

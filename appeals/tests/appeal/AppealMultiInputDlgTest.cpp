@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <map>
 #include <QtTest/QTest>
 
 #include "AppealDialogFixture.h"
@@ -15,6 +16,7 @@
 #include "CKorvaneSettings.h"
 #include "CReportCtrl.h"
 #include "ModalRun.h"
+#include "ObjectFactory.h"
 #include "RecordingFileChooser.h"
 #include "StationSessions.h"
 
@@ -29,6 +31,7 @@ public:
     using CAppealMultiInputDlg::appeals;
     using CAppealMultiInputDlg::OnDecline;
     using CAppealMultiInputDlg::OnOpen;
+    using CAppealMultiInputDlg::OnPrintProtocols;
     using CAppealMultiInputDlg::OnPrintSheets;
     using CAppealMultiInputDlg::OnRegisterPrinting;
     using CAppealMultiInputDlg::OnSaveAudio;
@@ -49,6 +52,12 @@ public:
     bool throughManager = false;
     /// Each audio save: the folder and the surnames.
     std::vector<std::pair<CString, std::vector<CString>>> audio;
+    /// Each protocol asked for: the surname and the kind; printed for real when set.
+    std::vector<std::pair<CString, short>> protocols;
+    bool throughPrinter = false;
+    /// Each appeal declined, by surname; the decline numbered here fails after its writes.
+    std::vector<CString> declined;
+    size_t declineFailsAt = 0;
 
 protected:
     INT_PTR RunSelect(CAppealSelector& chosen) override {
@@ -85,6 +94,19 @@ protected:
         if (throughManager)
             return CAppealMultiInputDlg::SaveAudio(recorded, folder, states, error);
         return 1;
+    }
+    int PrintProtocol(CAppeal& appeal, short kind, CString* error) override {
+        protocols.emplace_back(appeal.GetParticipant()->GetSurname(), kind);
+        return throughPrinter ? CAppealMultiInputDlg::PrintProtocol(appeal, kind, error) : 1;
+    }
+    int DeclineAppeal(CAppeal& appeal, CString* error) override {
+        declined.push_back(appeal.GetParticipant()->GetSurname());
+        const int done = CAppealMultiInputDlg::DeclineAppeal(appeal, error);
+        if (declined.size() == declineFailsAt) {
+            *error = "Сбой отклонения";
+            return 0;
+        }
+        return done;
     }
     int RunInput(CAppeal&) override {
         opened.push_back(1);
@@ -132,6 +154,31 @@ TEST_F(AppealMultiInputDlg, TextsByWindowType) {
     }
 }
 
+TEST_F(AppealMultiInputDlg, CaptionsClippedAndCloseOverTheLastButtonAtTheSmallestSize) {
+    for (long windowType : {1L, 3L}) {
+        SCOPED_TRACE(windowType);
+        TestListDlg dialog;
+        dialog.SetWindowType(windowType);
+        dialog.InitDialog();
+        dialog.show();
+        dialog.resize(dialog.minimumSize());
+        QApplication::processEvents();
+        const QRect close = dialog.GetDlgItem(IDCANCEL)->geometry();
+        int bottom = 0;
+        for (UINT id :
+             {1009u, 5081u, 5082u, 5038u, 5085u, 5084u, 5052u, 1082u, 1083u, UINT(IDCANCEL)}) {
+            QWidget* button = dialog.GetDlgItem(id);
+            EXPECT_GE(button->width(), button->sizeHint().width()) << id;
+            EXPECT_GE(button->height(), button->sizeHint().height()) << id;
+            if (id != IDCANCEL)
+                bottom = button->geometry().bottom();
+        }
+        EXPECT_LT(bottom + 8, close.top());
+        EXPECT_LE(dialog.list()->geometry().right() + 8, close.left());
+        dialog.hide();
+    }
+}
+
 TEST_F(AppealMultiInputDlg, LayoutAtTwoSizes) {
     TestListDlg dialog;
     dialog.InitDialog();
@@ -140,8 +187,12 @@ TEST_F(AppealMultiInputDlg, LayoutAtTwoSizes) {
         SCOPED_TRACE(size.width());
         dialog.resize(size);
         QApplication::processEvents();
+        // The list ends 8 pixels left of the buttons' column (109 from the edge for a column of
+        // 92 pixels); the column is as wide as its widest caption.
         const QRect list = dialog.list()->geometry();
-        EXPECT_EQ(list, QRect(QPoint(8, 8), QPoint(size.width() - 109 - 1, size.height() - 9 - 1)));
+        const int column = dialog.GetDlgItem(IDCANCEL)->width();
+        EXPECT_EQ(list, QRect(QPoint(8, 8),
+                              QPoint(size.width() - column - 17 - 1, size.height() - 9 - 1)));
         int y = 8;
         for (UINT id : {1009u, 5081u, 5082u, 5038u, 5085u, 5084u, 5052u, 1082u, 1083u}) {
             const QRect button = dialog.GetDlgItem(id)->geometry();
@@ -199,6 +250,17 @@ protected:
             client.GetSession()->GetSessionID2().AsText() + "', '" +
             other.GetSession()->GetSessionID2().AsText() + "')";
         return AppealTest::CountRows(db, sql.GetString(), {});
+    }
+    long Declined(const CString& id) {
+        return AppealTest::CountRows(
+            db, "SELECT DeclinedByCommittee FROM dbo.ac_Appeals WHERE AppealID = ?",
+            {CDatabaseParam(id)});
+    }
+    std::vector<CString> BoxTexts(size_t from = 0) {
+        std::vector<CString> texts;
+        for (size_t i = from; i < notifier.Boxes().size(); ++i)
+            texts.push_back(notifier.Boxes()[i].text);
+        return texts;
     }
     /// Checks the rows of these surnames.
     static void Check(TestListDlg& dialog, std::initializer_list<const char*> surnames) {
@@ -498,6 +560,101 @@ TEST_F(AppealMultiInputDlgDb, DeclineAMixDeclinesOnlyPrintedOnes) {
               2);
     EXPECT_EQ(Blocks(), 0);
     EXPECT_EQ(connection->GetTransactionsCount(), 0);
+    dialog.hide();
+}
+
+TEST_F(AppealMultiInputDlgDb, DeclineFailingAtTheSecondAppealRollsBackOnlyThatOneAndFreesItsBlock) {
+    std::map<CString, CString> ids;
+    for (const char* surname : {"Первый", "Второй", "Третий"})
+        ids[surname] = Add(surname, 11);
+    TestListDlg dialog;
+    Attach(dialog);
+    dialog.InitDialog();
+    dialog.declineFailsAt = 2;
+    Check(dialog, {"Первый", "Второй", "Третий"});
+    dialog.OnDecline();
+    // The action stops at the failing appeal; the one before stays declined.
+    ASSERT_EQ(dialog.declined.size(), 2u);
+    const CString done = ids[dialog.declined[0]];
+    const CString failed = ids[dialog.declined[1]];
+    EXPECT_EQ(Condition(done), 12);
+    EXPECT_EQ(Declined(done), 1);
+    EXPECT_EQ(Condition(failed), 11);
+    EXPECT_EQ(Declined(failed), 0);  // its decline flag went with the rollback
+    for (const auto& [surname, id] : ids)
+        if (surname != dialog.declined[0] && surname != dialog.declined[1]) {
+            EXPECT_EQ(Condition(id), 11);
+            EXPECT_EQ(Declined(id), 0);
+        }
+    EXPECT_EQ(BoxTexts(), std::vector<CString>{"Сбой отклонения"});
+    EXPECT_EQ(notifier.Boxes().back().type & MB_ICONMASK, UINT(MB_ICONERROR));
+    EXPECT_EQ(Blocks(), 0);
+    EXPECT_EQ(connection->GetTransactionsCount(), 0);
+    EXPECT_EQ(dialog.GetIsModified(), 1);
+    dialog.hide();
+}
+
+TEST_F(AppealMultiInputDlgDb, ProtocolsOnePerCheckedAppealOfTheKindOfItsType) {
+    using Printed = std::vector<std::pair<CString, short>>;
+    struct Case {
+        long windowType;
+        std::vector<std::pair<const char*, long>> checked;  // surname, appeal type
+        Printed printed;
+    };
+    // An appeal in 20 is past its protocol and is not printed.
+    // clang-format off
+    const Case cases[] = {
+        {1, {{"Результат", 1}, {"Процедура", 2}}, {{"Результат", 1}, {"Процедура", 1}}},
+        {2, {{"Перепроверка", 3}, {"Предметная", 4}}, {{"Перепроверка", 2}, {"Предметная", 2}}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.windowType);
+        long condition = 10;
+        for (const auto& [surname, type] : c.checked)
+            ASSERT_FALSE(Add(surname, condition++, type).IsEmpty());
+        ASSERT_FALSE(Add("Поздно", 20, c.checked[0].second).IsEmpty());
+        TestListDlg dialog;
+        dialog.SetWindowType(c.windowType);
+        Attach(dialog);
+        dialog.InitDialog();
+        const size_t before = notifier.Boxes().size();
+        Check(dialog, {c.checked[0].first, c.checked[1].first, "Поздно"});
+        dialog.OnPrintProtocols();
+        // Compared apart from the list's order, which the identifiers give.
+        Printed printed = dialog.protocols, expected = c.printed;
+        auto bySurname = [](const auto& a, const auto& b) { return a.first.Compare(b.first) < 0; };
+        std::sort(printed.begin(), printed.end(), bySurname);
+        std::sort(expected.begin(), expected.end(), bySurname);
+        EXPECT_EQ(printed, expected);
+        EXPECT_EQ(BoxTexts(before),
+                  std::vector<CString>{"Протоколы успешно отправлены на печать."});
+        EXPECT_EQ(notifier.Boxes().back().type & MB_ICONMASK, UINT(MB_ICONINFORMATION));
+        dialog.hide();
+    }
+}
+
+TEST_F(AppealMultiInputDlgDb, ProtocolsNothingCollectedAndAFailingPrinterStopsAtTheFirst) {
+    Add("Первый", 11);
+    Add("Второй", 11);
+    Add("Поздно", 20);
+    TestListDlg dialog;
+    Attach(dialog);
+    dialog.InitDialog();
+    Check(dialog, {"Поздно"});
+    dialog.OnPrintProtocols();
+    EXPECT_EQ(BoxTexts(),
+              std::vector<CString>{"Нет апелляций, для которых не печатались протоколы."});
+    EXPECT_TRUE(dialog.protocols.empty());
+    // The spreadsheet application does not start: its reason, and no second protocol.
+    ObjectFactory::Registration none("Excel.Application", [] { return nullptr; });
+    dialog.throughPrinter = true;
+    Check(dialog, {"Первый", "Второй"});
+    dialog.OnPrintProtocols();
+    EXPECT_EQ(dialog.protocols.size(), 1u);
+    ASSERT_EQ(notifier.Boxes().size(), 2u);
+    EXPECT_EQ(notifier.Boxes()[1].text.Find("Ошибка запуска приложения Excel."), 0);
+    EXPECT_EQ(notifier.Boxes()[1].type & MB_ICONMASK, UINT(MB_ICONERROR));
     dialog.hide();
 }
 

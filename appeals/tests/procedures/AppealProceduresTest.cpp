@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "AppealFixture.h"
@@ -29,6 +30,16 @@ TEST(AppealProcedureStatements, SqlServerCallsKeepTheirWordsWithBoundValues) {
               "{CALL dbo.qorac_CreateAppealBarcodes(?, ?, ?)}");
     EXPECT_EQ(AppealProcedures::CreateAppealBarcodesStatement(postgres),
               "CALL dbo.qorac_CreateAppealBarcodes(?, ?, ?)");
+    // The cursor batch with one row of markers: the result, then the cancellation.
+    const CString batch = AppealProcedures::MarkCancelledResultStatement(sqlServer);
+    EXPECT_EQ(
+        batch.Find("DECLARE @ht TABLE(RowNum INT, HumanTestID UNIQUEIDENTIFIER, Result INT)\r\n"),
+        0);
+    EXPECT_GE(batch.Find("INSERT INTO @ht\r\nVALUES (1, ?, 1) \r\nDECLARE cr CURSOR\r\n"), 0);
+    EXPECT_GE(batch.Find("WHERE CancellationID = ?\r\n"), 0);
+    EXPECT_EQ(batch.Right(28), "END\r\nCLOSE cr\r\nDEALLOCATE cr");
+    EXPECT_EQ(AppealProcedures::MarkCancelledResultStatement(postgres),
+              "CALL dbo.qorac_MarkCancelledResult(?, ?)");
 }
 
 /// Each row of a query as its columns' texts joined by "|".
@@ -101,6 +112,18 @@ protected:
                  {CDatabaseParam(Region()), CDatabaseParam(appeal), CDatabaseParam(region->examId),
                   CDatabaseParam(region->participants[0].id)});
         return ok ? appeal : CString();
+    }
+
+    /// A cancellation of the region with the participant list `info`; its identifier, empty
+    /// when the row was refused.
+    CString AddCancellation(const CString& info) {
+        const CString id = RegionFixture::NewId();
+        return Exec(db,
+                    "INSERT INTO dbo.ac_Cancellations (REGION, CancellationID, ParticipantInfo)"
+                    " VALUES (?, ?, CAST(? AS xml))",
+                    {CDatabaseParam(Region()), CDatabaseParam(id), CDatabaseParam(info)})
+                   ? id
+                   : CString();
     }
 
     /// Result, declined mark, condition, whether InProcess is set, and the comment.
@@ -315,6 +338,75 @@ TEST_F(AppealProceduresDb, BarcodesKeepAnAppealsOwnAndSkipUnscannedAndMissingShe
     EXPECT_EQ(
         AppealProcedures::CreateAppealBarcodes(db, region->withoutAreas, bare, result, &error), 0);
     EXPECT_TRUE(Carries(error, "Апелляция " + Upper(bare) + " не найдена."));
+}
+
+TEST_F(AppealProceduresDb, MarkingSetsOneResultAndKeepsEveryOtherCharacterOfTheList) {
+    CString ids[4];
+    for (CString& id : ids)
+        id = RegionFixture::NewId();
+    CString lower = ids[1];
+    lower.MakeLower();
+    // Attributes in either order, either quotes, an identifier in lower case or in braces, and
+    // one participant without a result yet.
+    const CString stored = "<participants_info>\n  <participant human_test_id=\"" + ids[0] +
+                           "\" result=\"0\"/>\n  <participant result='0' human_test_id='" + lower +
+                           "' note=\"x\"/>\n  <participant human_test_id=\"{" + ids[2] +
+                           "}\" result = \"1\" />\n  <participant human_test_id=\"" + ids[3] +
+                           "\"/>\n</participants_info>";
+    const CString cancellation = AddCancellation(stored);
+    ASSERT_FALSE(cancellation.IsEmpty());
+    const char* read =
+        "SELECT CAST(ParticipantInfo AS text), CASE WHEN UpdateTime IS NULL THEN 0 ELSE 1 END"
+        " FROM dbo.ac_Cancellations WHERE CancellationID = CAST(? AS uuid)";
+    CString expected = stored;
+    // clang-format off
+    const std::vector<std::pair<CString, CString>> marks = {
+        {"\"" + ids[0] + "\" result=\"0\"", "\"" + ids[0] + "\" result=\"1\""},
+        {"result='0' human_test_id='" + lower, "result='1' human_test_id='" + lower},
+        {"", ""},
+        {"\"" + ids[3] + "\"/>", "\"" + ids[3] + "\" result=\"1\"/>"},
+    };
+    // clang-format on
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        CString error;
+        ASSERT_EQ(AppealProcedures::MarkCancelledResult(db, cancellation, ids[i], &error), 1)
+            << error.GetString();
+        if (!marks[i].first.IsEmpty())
+            expected.Replace(marks[i].first, marks[i].second);
+        EXPECT_EQ(Rows(db, read, {CDatabaseParam(cancellation)}),
+                  std::vector<CString>{expected + "|1"});
+    }
+}
+
+TEST_F(AppealProceduresDb, MarkingAResultTheCancellationLacksIsRefusedUnchanged) {
+    const CString listed = RegionFixture::NewId(), other = RegionFixture::NewId();
+    const CString stored = "<participants_info><participant human_test_id=\"" + listed +
+                           "\" result=\"0\" other=\"" + other + "\"/></participants_info>";
+    const CString cancellation = AddCancellation(stored);
+    ASSERT_FALSE(cancellation.IsEmpty());
+    struct Case {
+        CString cancellation;
+        CString result;
+        CString refusal;
+    };
+    const CString missing = RegionFixture::NewId();
+    // An identifier met outside human_test_id marks nothing.
+    const Case cases[] = {
+        {cancellation, other,
+         "Результат " + Upper(other) + " не найден в отмене " + Upper(cancellation) + "."},
+        {missing, listed, "Отмена " + Upper(missing) + " не найдена."},
+    };
+    for (const Case& c : cases) {
+        CString error;
+        EXPECT_EQ(AppealProcedures::MarkCancelledResult(db, c.cancellation, c.result, &error), 0);
+        EXPECT_TRUE(Carries(error, c.refusal));
+    }
+    EXPECT_EQ(Rows(db,
+                   "SELECT CAST(ParticipantInfo AS text) || '|' || COALESCE(CAST(UpdateTime AS"
+                   " text), '-') FROM dbo.ac_Cancellations WHERE CancellationID = CAST(? AS uuid)",
+                   {CDatabaseParam(cancellation)}),
+              std::vector<CString>{stored + "|-"});
 }
 
 }  // namespace
