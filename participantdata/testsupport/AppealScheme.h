@@ -21,9 +21,12 @@
 //   dialog.SetScheme(&scheme.Scheme());  dialog.SetRegionArray(&results.Register());
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <vector>
 
 #include "AppealFixture.h"
+#include "AppealUtils.h"
+#include "CAppeal.h"
 #include "CSchemeVersion.h"
 #include "DemoScheme.h"
 #include "RbdRegionArray.h"
@@ -244,24 +247,75 @@ public:
         CString participantId;
         CString humanTestId;
         long examId = 0;
+        /// The participant's region (0 for the fixture region).
+        long region = 0;
     };
 
     AppealResults(RegionFixture& region, CDatabase& db) : m_region(region), m_db(db) {}
+
+    /// Where a participant is registered: a region of the fixture and one of its schools.
+    struct Place {
+        long region = 0;
+        CString schoolId;
+    };
+    /// The fixture region's first area's first school, where AddResult registers.
+    Place DefaultPlace() const { return {m_region.withAreas, m_region.areas[1].schools[0].id}; }
+    /// An area with one school in the fixture's second region, which has none of its own, so a
+    /// participant can be registered in a region the register lists second. Call it before the
+    /// first Register(). An empty school (and a test failure) when a statement failed.
+    Place AddSchoolInSecondRegion() {
+        Place place{m_region.withoutAreas, RegionFixture::NewId()};
+        const CString area = RegionFixture::NewId();
+        const bool ok =
+            Exec(m_db,
+                 "INSERT INTO dbo.rbd_Areas (REGION, AreaID, AreaCode, AreaName) "
+                 "VALUES (?, ?, 1, 'Район второго региона')",
+                 {CDatabaseParam(place.region), CDatabaseParam(area)}) &&
+            Exec(m_db,
+                 "INSERT INTO dbo.rbd_Schools (REGION, SchoolID, SchoolCode, SchoolName, AreaFK) "
+                 "VALUES (?, ?, 201, 'Школа второго региона', ?)",
+                 {CDatabaseParam(place.region), CDatabaseParam(place.schoolId),
+                  CDatabaseParam(area)});
+        if (!ok)
+            place.schoolId.Empty();
+        return place;
+    }
 
     /// A participant registered for `examId` (an exam of the appeal scheme or of the demo) with
     /// a checked result of it: marks, one answer per task type of the variant, process
     /// condition `condition`. Empty IDs (and a test failure) when a statement failed.
     Result AddResult(long examId, const CString& surname, const CString& name = "Иван",
                      const CString& secondName = "Петрович", long condition = 6) {
+        return AddResultAt(DefaultPlace(), examId, surname, name, secondName, condition);
+    }
+
+    /// The same, with the participant registered at `place`.
+    Result AddResultAt(const Place& place, long examId, const CString& surname,
+                       const CString& name = "Иван", const CString& secondName = "Петрович",
+                       long condition = 6) {
         Result result;
-        long testType = m_region.testTypeCode, subject = m_region.subjectCode, variant = 101;
-        CString date = m_region.examDate;
+        const CString participant = RegionFixture::NewId();
+        if (!Exec(
+                m_db,
+                "INSERT INTO dbo.rbd_Participants (REGION, ParticipantID, Surname, Name, "
+                "SecondName, DocumentSeries, DocumentNumber, SchoolRegistration) "
+                "VALUES (?, ?, ?, ?, ?, '4502', '111222', ?)",
+                {CDatabaseParam(place.region), CDatabaseParam(participant), CDatabaseParam(surname),
+                 CDatabaseParam(name), CDatabaseParam(secondName), CDatabaseParam(place.schoolId)}))
+            return result;
+        result.participantId = participant;
+        result.region = place.region;
+        return AddResultOf(result, examId, condition);
+    }
+
+    /// Another result of the participant of `of`, registered for `examId` (an exam of the
+    /// appeal scheme or of the demo), in `condition`, with marks and answers as AddResult's.
+    Result AddResultOf(const Result& of, long examId, long condition = 6) {
+        Result result;
+        Codes codes{m_region.testTypeCode, m_region.subjectCode, m_region.examDate, 101};
         std::vector<long> types = {1};
         if (const AppealScheme::Exam* exam = AppealScheme::FindExam(examId)) {
-            testType = exam->testTypeCode;
-            subject = exam->subjectCode;
-            variant = exam->variantCode;
-            date = exam->examDate;
+            codes = {exam->testTypeCode, exam->subjectCode, exam->examDate, exam->variantCode};
             types.clear();
             for (const AppealScheme::TaskRun& run : exam->tasks)
                 types.push_back(run.type);
@@ -269,72 +323,121 @@ public:
             ADD_FAILURE() << "no exam " << examId << " in the appeal scheme";
             return result;
         }
-        const RegionFixture::School& school = m_region.areas[1].schools[0];
-        const CString participant = RegionFixture::NewId(), test = RegionFixture::NewId();
-        const long region = m_region.withAreas;
-        bool ok =
-            Exec(m_db,
-                 "INSERT INTO dbo.rbd_Participants (REGION, ParticipantID, Surname, Name, "
-                 "SecondName, DocumentSeries, DocumentNumber, SchoolRegistration) "
-                 "VALUES (?, ?, ?, ?, ?, '4502', '111222', ?)",
-                 {CDatabaseParam(region), CDatabaseParam(participant), CDatabaseParam(surname),
-                  CDatabaseParam(name), CDatabaseParam(secondName), CDatabaseParam(school.id)}) &&
-            Exec(m_db,
-                 "INSERT INTO dbo.rbd_ParticipantsExams (REGION, ParticipantID, ExamGlobalID) "
-                 "VALUES (?, ?, ?)",
-                 {CDatabaseParam(region), CDatabaseParam(participant), CDatabaseParam(examId)}) &&
-            Exec(m_db,
-                 "INSERT INTO dbo.res_HumanTests (HumanTestID, REGION, ParticipantFK, "
-                 "SubjectCode, TestTypeCode, ExamDate, VariantCode, ExamID, ProcessCondition) "
-                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 {CDatabaseParam(test), CDatabaseParam(region), CDatabaseParam(participant),
-                  CDatabaseParam(subject), CDatabaseParam(testType), CDatabaseParam(date),
-                  CDatabaseParam(variant), CDatabaseParam(examId), CDatabaseParam(condition)}) &&
-            Exec(m_db,
-                 "INSERT INTO dbo.res_Marks (HumanTestID, REGION, PrimaryMark, Mark100, Mark5) "
-                 "VALUES (?, ?, 10, 50, 4)",
-                 {CDatabaseParam(test), CDatabaseParam(region)});
+        if (!Exec(m_db,
+                  "INSERT INTO dbo.rbd_ParticipantsExams (REGION, ParticipantID, ExamGlobalID) "
+                  "VALUES (?, ?, ?)",
+                  {CDatabaseParam(RegionOf(of)), CDatabaseParam(of.participantId),
+                   CDatabaseParam(examId)}))
+            return result;
+        result = AddTest(of, codes, condition, examId);
+        bool ok = !result.humanTestId.IsEmpty();
         for (long type : types)
             ok = ok && Exec(m_db,
                             "INSERT INTO dbo.res_Answers (HumanTestFK, REGION, TaskTypeCode, "
                             "TaskNumber, AnswerValue) VALUES (?, ?, ?, 1, '1')",
-                            {CDatabaseParam(test), CDatabaseParam(region), CDatabaseParam(type)});
+                            {CDatabaseParam(result.humanTestId), CDatabaseParam(RegionOf(of)),
+                             CDatabaseParam(type)});
+        return ok ? result : Result();
+    }
+
+    /// What a result is of, when it is of no exam the appeal scheme holds.
+    struct Codes {
+        long testType = 0;
+        long subject = 0;
+        CString examDate;
+        long variant = 0;
+    };
+    /// A result of the participant of `of` with those codes (subject and test type need not be
+    /// the scheme's), in `condition`, with marks (primary 10, 100-point 50) and no answers.
+    Result AddTest(const Result& of, const Codes& codes, long condition = 6, long examId = 0) {
+        Result result;
+        const CString test = RegionFixture::NewId();
+        const bool ok =
+            Exec(m_db,
+                 "INSERT INTO dbo.res_HumanTests (HumanTestID, REGION, ParticipantFK, "
+                 "SubjectCode, TestTypeCode, ExamDate, VariantCode, ExamID, ProcessCondition) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 {CDatabaseParam(test), CDatabaseParam(RegionOf(of)),
+                  CDatabaseParam(of.participantId), CDatabaseParam(codes.subject),
+                  CDatabaseParam(codes.testType), CDatabaseParam(codes.examDate),
+                  CDatabaseParam(codes.variant), CDatabaseParam(examId),
+                  CDatabaseParam(condition)}) &&
+            Exec(m_db,
+                 "INSERT INTO dbo.res_Marks (HumanTestID, REGION, PrimaryMark, Mark100, Mark5) "
+                 "VALUES (?, ?, 10, 50, 4)",
+                 {CDatabaseParam(test), CDatabaseParam(RegionOf(of))});
         if (ok) {
-            result.participantId = participant;
+            result.participantId = of.participantId;
             result.humanTestId = test;
             result.examId = examId;
+            result.region = RegionOf(of);
         }
         return result;
     }
 
+    /// Sets a result's marks: primary and 100-point mark and the texts of results A to D.
+    bool SetMarks(const Result& result, long primary, long mark100, const CString& resultA = "",
+                  const CString& resultB = "", const CString& resultC = "",
+                  const CString& resultD = "") {
+        return Exec(m_db,
+                    "UPDATE dbo.res_Marks SET PrimaryMark = ?, Mark100 = ?, TestResultA = ?, "
+                    "TestResultB = ?, TestResultC = ?, TestResultD = ? WHERE HumanTestID = ?",
+                    {CDatabaseParam(primary), CDatabaseParam(mark100), CDatabaseParam(resultA),
+                     CDatabaseParam(resultB), CDatabaseParam(resultC), CDatabaseParam(resultD),
+                     CDatabaseParam(result.humanTestId)});
+    }
+
+    /// An exam of the appeal scheme's stored version, `daysAgo` days before today, of a test
+    /// type and subject the scheme holds; its global ID is this process's own. It leaves with
+    /// the scheme version. 0 (and a test failure) when it is not stored.
+    long AddRecentExam(long testType, long subject, int daysAgo = 0) {
+        const long examId = 100000000L + 10L * static_cast<long>(getpid()) + m_recentExams++;
+        const std::time_t when = std::time(nullptr) - std::time_t(daysAgo) * 24 * 60 * 60;
+        std::tm day{};
+        localtime_r(&when, &day);
+        char date[16];
+        std::strftime(date, sizeof date, "%Y.%m.%d", &day);
+        return Exec(m_db,
+                    "INSERT INTO dbo.dat_Exams (ExamGlobalID, SchemeVersionID, TestTypeCode, "
+                    "SubjectCode, ExamDate) VALUES (?, ?, ?, ?, ?)",
+                    {CDatabaseParam(examId), CDatabaseParam(ProcessAppealSchemeVersion()),
+                     CDatabaseParam(testType), CDatabaseParam(subject), CDatabaseParam(date)})
+                   ? examId
+                   : 0;
+    }
+
     /// The oral part of a written language result: a subtest of the oral subject on the oral
-    /// exam's date, under the written result.
-    bool AddOralPart(const Result& written) {
+    /// exam's date, under the written result; its identifier goes to `subtestId` when given.
+    bool AddOralPart(const Result& written, CString* subtestId = nullptr) {
         const AppealScheme::Exam& oral = *AppealScheme::FindExam(AppealScheme::OralLanguageExamID);
+        const CString id = RegionFixture::NewId();
+        if (subtestId)
+            *subtestId = id;
         return Exec(m_db,
                     "INSERT INTO dbo.res_SubTests (REGION, SubtestID, HumanTestID, ParticipantFK, "
                     "SubtestType, TestTypeCode, SubjectCode, SubtestName, ExamDate, VariantCode, "
                     "ProcessCondition) VALUES (?, ?, ?, ?, 2, ?, ?, 'Устная часть', ?, ?, 6)",
-                    {CDatabaseParam(m_region.withAreas), CDatabaseParam(RegionFixture::NewId()),
+                    {CDatabaseParam(RegionOf(written)), CDatabaseParam(id),
                      CDatabaseParam(written.humanTestId), CDatabaseParam(written.participantId),
                      CDatabaseParam(oral.testTypeCode), CDatabaseParam(oral.subjectCode),
                      CDatabaseParam(oral.examDate), CDatabaseParam(oral.variantCode)});
     }
 
-    /// An appeal of `appealType` (1 to 5, AppealUtils::Types) in `condition` on the result,
-    /// with its identity (object type 2 for rechecks, else 1) and the decision row naming the
-    /// exam; its identifier, empty (and a test failure) when a statement failed.
+    /// An appeal of `appealType` (1 to 5, AppealUtils::Types) in `condition` on the result (also
+    /// the result it was made on, which the list finds related appeals by), with its identity
+    /// (object type 2 for rechecks, else 1) and the decision row naming the exam; its
+    /// identifier, empty (and a test failure) when a statement failed.
     CString AddAppeal(const Result& result, long appealType, long condition) {
         const CString appeal = RegionFixture::NewId();
-        const long region = m_region.withAreas;
+        const long region = RegionOf(result);
         const long objectType = appealType == 3 || appealType == 4 ? 2 : 1;
         const bool ok =
-            Exec(
-                m_db,
-                "INSERT INTO dbo.ac_Appeals (REGION, AppealID, HumanTestFK, AppealType, "
-                "AppealCondition) VALUES (?, ?, ?, ?, ?)",
-                {CDatabaseParam(region), CDatabaseParam(appeal), CDatabaseParam(result.humanTestId),
-                 CDatabaseParam(appealType), CDatabaseParam(condition)}) &&
+            Exec(m_db,
+                 "INSERT INTO dbo.ac_Appeals (REGION, AppealID, HumanTestFK, HumanTestOld, "
+                 "AppealType, AppealCondition) VALUES (?, ?, ?, ?, ?, ?)",
+                 {CDatabaseParam(region), CDatabaseParam(appeal),
+                  CDatabaseParam(result.humanTestId), CDatabaseParam(result.humanTestId),
+                  CDatabaseParam(appealType), CDatabaseParam(condition)}) &&
             Exec(m_db,
                  "INSERT INTO dbo.ac_AppealIdentities (AppealID, REGION, ObjectType) "
                  "VALUES (?, ?, ?)",
@@ -345,6 +448,76 @@ public:
                  {CDatabaseParam(region), CDatabaseParam(appeal), CDatabaseParam(result.examId),
                   CDatabaseParam(result.participantId)});
         return ok ? appeal : CString();
+    }
+
+    /// An appeal's mark change: old and new primary and 100-point marks, and when it was made
+    /// and last changed ("YYYY-MM-DD hh:mm:ss").
+    struct MarkChange {
+        long oldPrimary = 10;
+        long newPrimary = 12;
+        long oldMark100 = 50;
+        long newMark100 = 56;
+        const char* createDate = "2026-06-20 10:00:00";
+        const char* updateDate = "2026-06-21 11:30:00";
+    };
+    bool AddMarkChange(const Result& result, const CString& appealId, const MarkChange& change) {
+        return Exec(m_db,
+                    "INSERT INTO dbo.ac_AppealChanges (REGION, AppealID, OldPrimaryMark, "
+                    "OldMark100, NewPrimaryMark, NewMark100, CreateDate, UpdateDate) "
+                    "VALUES (?, ?, ?, ?, ?, ?, CAST(? AS timestamp), CAST(? AS timestamp))",
+                    {CDatabaseParam(RegionOf(result)), CDatabaseParam(appealId),
+                     CDatabaseParam(change.oldPrimary), CDatabaseParam(change.oldMark100),
+                     CDatabaseParam(change.newPrimary), CDatabaseParam(change.newMark100),
+                     CDatabaseParam(change.createDate), CDatabaseParam(change.updateDate)});
+    }
+
+    /// One appeal of a set AddAppeals stores.
+    struct FixtureAppeal {
+        long type = 0;
+        long condition = 0;
+        Result result;
+        CString id;
+    };
+    /// The exam an appeal of `type` is about in the sets: the written exam for appeals (1, 2),
+    /// the language exam for rechecks (3, 4), the final interview for its review (5).
+    static long ExamOfAppealType(long type) {
+        return type == 3 || type == 4 ? AppealScheme::LanguageExamID
+               : type == 5            ? AppealScheme::InterviewExamID
+                                      : AppealScheme::WrittenExamID;
+    }
+    /// The conditions an appeal of `type` passes through: the codes of its condition table
+    /// (CAppeal.h: the recheck table for types 3 and 4, the appeal table otherwise).
+    static std::vector<long> ConditionsOf(long type) {
+        const CEnum& table =
+            type == 3 || type == 4 ? RecheckingConditionTexts() : AppealConditionTexts();
+        std::vector<long> codes;
+        for (const CEnum::CItem& item : table)
+            codes.push_back(item.code);
+        return codes;
+    }
+    /// An appeal of `type` (1 to 5) in each condition of ConditionsOf(type), in that order, each
+    /// on a result of its own participant (surname `surname`) of ExamOfAppealType(type); a
+    /// satisfied one (100) carries the default MarkChange, for type 5 with the pass marks 0 and 1
+    /// ("незач." to "зач."). Stops at the first failed statement (with a test failure).
+    std::vector<FixtureAppeal> AddAppeals(long type, const CString& surname = "Апеллянтов") {
+        std::vector<FixtureAppeal> appeals;
+        for (long condition : ConditionsOf(type)) {
+            FixtureAppeal appeal{type, condition, AddResult(ExamOfAppealType(type), surname), ""};
+            if (appeal.result.humanTestId.IsEmpty())
+                break;
+            appeal.id = AddAppeal(appeal.result, type, condition);
+            if (appeal.id.IsEmpty())
+                break;
+            if (condition == 100) {
+                MarkChange change;
+                if (type == AppealUtils::Composition)
+                    change.oldMark100 = 0, change.newMark100 = 1;
+                if (!AddMarkChange(appeal.result, appeal.id, change))
+                    break;
+            }
+            appeals.push_back(appeal);
+        }
+        return appeals;
     }
 
     /// The register of the fixture's two regions, loaded at the first call.
@@ -361,9 +534,14 @@ public:
     }
 
 private:
+    long RegionOf(const Result& result) const {
+        return result.region ? result.region : m_region.withAreas;
+    }
+
     RegionFixture& m_region;
     CDatabase& m_db;
     RBD::CRegionArray m_register;
+    long m_recentExams = 0;
 };
 
 }  // namespace AppealTest

@@ -57,6 +57,8 @@ QBoxLayout* CAppealBaseDlg::BuildBaseControls(unsigned controls) {
     auto field = [&](const char* label, UINT id) {
         auto* edit = new QLineEdit(this);
         edit->setReadOnly(true);
+        // Wide enough for a school's or participant's full name.
+        edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 64);
         QorControl::SetDlgCtrlID(edit, id);
         auto* caption = new QLabel(ToQt(label), this);
         caption->setBuddy(edit);
@@ -142,13 +144,18 @@ void CAppealBaseDlg::_CreatePages() {
     QWidget* place = GetDlgItem(IdPagePlace);
     if (!place)
         return;
+    // The layout passes over hidden pages, so the place is made as large as the largest page
+    // needs; otherwise a page shown later is cut off.
+    QSize wanted = place->minimumSize();
     for (CAppealDataPage* page : pages) {
         if (!page)
             continue;
         static_cast<QGridLayout*>(place->layout())->addWidget(page, 0, 0);
+        wanted = wanted.expandedTo(page->minimumSizeHint()).expandedTo(page->minimumSize());
         page->raise();
         page->hide();
     }
+    place->setMinimumSize(wanted);
 }
 
 void CAppealBaseDlg::OnSelchangeAppealData() {
@@ -168,8 +175,13 @@ void CAppealBaseDlg::ShowItem(UINT id, bool show) {
 }
 
 void CAppealBaseDlg::SetItemText(UINT id, const CString& text) {
-    if (QWidget* item = GetDlgItem(id))
-        QorControl::SetWindowText(item, text);
+    QWidget* item = GetDlgItem(id);
+    if (!item)
+        return;
+    QorControl::SetWindowText(item, text);
+    // A text longer than its field shows its beginning.
+    if (auto* edit = qobject_cast<QLineEdit*>(item))
+        edit->setCursorPosition(0);
 }
 
 void CAppealBaseDlg::_UpdateAppeal(const CAppeal* appeal) {

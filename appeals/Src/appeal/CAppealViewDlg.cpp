@@ -46,6 +46,10 @@ CAppealViewDlg::CAppealViewDlg(QWidget* parent) : CAppealBaseDlg(IDD, parent) {
         QorControl::SetDlgCtrlID(caption, labelId);
         auto* edit = new QLineEdit(this);
         edit->setReadOnly(id != IdId);
+        // Room for a whole identifier or date.
+        const char* sample =
+            id == IdId ? "DDDDDDDD-DDDD-DDDD-DDDD-DDDDDDDDDDDD" : "00.00.0000 00:00:00";
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(ToQt(sample)) + 12);
         QorControl::SetDlgCtrlID(edit, id);
         grid->addWidget(caption, row, column);
         grid->addWidget(edit, row, column + 1);
@@ -177,6 +181,8 @@ void CAppealViewDlg::_UpdateAppeal(const CAppeal* shown) {
         typeWord = " пересмотра";
     SetItemText(IdAppealTypeLabel, FormatWithText("Тип%s", typeWord));
     setWindowTitle(ToQt(FormatWithText("Просмотр%s", captionWord)));
+    // The identifier field follows the appeal shown, also when paging.
+    SetItemText(IdId, shown->GetAppealID().AsText());
     chat.SetCondition(condition);
     if (!ShowThread(*shown, 1))
         return;
@@ -215,9 +221,14 @@ void CAppealViewDlg::DisplayUpdatesWindows(const CAppeal* shown) {
 }
 
 void CAppealViewDlg::PassTexts(const CAppeal& shown, CString& oldText, CString& newText) {
+    // Without a stored change record its pass marks are unknown: their texts stay empty.
     const _smart_ptr_t<CAppealChanges> changes = shown.GetChanges();
-    const long oldMark = changes ? changes->GetOldMark100() : 0;
-    const long newMark = changes ? changes->GetNewMark100() : 0;
+    const bool stored = changes && !changes->GetAppealID().IsNull();
+    auto recorded = [stored](long mark100) {
+        return stored ? CString(PassText(mark100)) : CString();
+    };
+    const long oldMark = stored ? changes->GetOldMark100() : 0;
+    const long newMark = stored ? changes->GetNewMark100() : 0;
     const _smart_ptr_t<CHumanTest> test = shown.GetHumanTest();
     const _smart_ptr_t<CParticipant> person = shown.GetParticipant();
     std::vector<CString> tests;
@@ -243,8 +254,8 @@ void CAppealViewDlg::PassTexts(const CAppeal& shown, CString& oldText, CString& 
         }
     }
     if (tests.size() < 2) {
-        oldText = PassText(oldMark);
-        newText = PassText(newMark);
+        oldText = recorded(oldMark);
+        newText = recorded(newMark);
         return;
     }
     std::map<long, CString> byMark;
@@ -269,7 +280,7 @@ void CAppealViewDlg::PassTexts(const CAppeal& shown, CString& oldText, CString& 
     }
     // With no mark row at all the old result has no source: it stays empty.
     oldText = byMark.empty() ? CString() : byMark.begin()->second;
-    newText = byMark.size() < 2 ? CString(PassText(newMark)) : std::next(byMark.begin())->second;
+    newText = byMark.size() < 2 ? recorded(newMark) : std::next(byMark.begin())->second;
 }
 
 void CAppealViewDlg::DisplayMarkChangesWindows(int show, const CAppeal* shown) {

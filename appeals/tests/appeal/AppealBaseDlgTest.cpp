@@ -93,6 +93,50 @@ TEST_F(AppealBaseDlg, TheListHoldsTheActivePagesInOrderAndShowsTheChosenOne) {
     EXPECT_EQ(dialog.pages[0]->parentWidget(), dialog.GetDlgItem(CAppealBaseDlg::IdPagePlace));
 }
 
+// The place held for the pages used to keep its fixed least size, so a large page reached past
+// it and was cut off.
+TEST_F(AppealBaseDlg, ALargePageIsNotCutOffByThePlaceHeldForIt) {
+    class WidePageDlg : public CAppealBaseDlg {
+    public:
+        WidePageDlg() : CAppealBaseDlg(5016) { BuildBaseControls(kAll); }
+        using CAppealBaseDlg::pages;
+
+    protected:
+        void _CreatePages() override {
+            for (bool wide : {false, true}) {
+                auto* page = new CountedPage(wide ? "Широкая" : "Узкая", 1);
+                page->Create(7000, this);
+                if (wide)
+                    page->setMinimumSize(900, 420);
+                pages.push_back(page);
+            }
+            CAppealBaseDlg::_CreatePages();
+        }
+        BOOL OnInitDialog() override {
+            CAppealBaseDlg::OnInitDialog();
+            _UpdateAppeal(&shown);
+            return TRUE;
+        }
+
+    private:
+        CAppeal shown;
+    };
+    WidePageDlg dialog;
+    dialog.InitDialog();
+    dialog.show();
+    QApplication::processEvents();
+    auto* list = static_cast<QComboBox*>(dialog.GetDlgItem(CAppealBaseDlg::IdPages));
+    list->setCurrentIndex(1);
+    emit list->activated(1);
+    QApplication::processEvents();
+    ASSERT_TRUE(dialog.pages[1]->isVisible());
+    // The page keeps its size either way; cut off, it reaches past the place held for it.
+    const QWidget* place = dialog.GetDlgItem(CAppealBaseDlg::IdPagePlace);
+    EXPECT_TRUE(place->rect().contains(dialog.pages[1]->geometry()))
+        << place->width() << "x" << place->height();
+    dialog.hide();
+}
+
 TEST_F(AppealBaseDlg, TheChatAsksForItsFaceSizeAndColour) {
     TestBaseDlg dialog(kAll, {});
     dialog.appeal = &appeal;

@@ -12,11 +12,14 @@
 #include <QtTest/QTest>
 
 #include <functional>
+#include <utility>
 #include <memory>
 
 #include "AppealDialogFixture.h"
 #include "CAppealCreateDlg.h"
 #include "CParticipantFindDlg.h"
+#include "CParticipantFoundDlg.h"
+#include "CReportCtrl.h"
 #include "DemoScheme.h"
 #include "EnvGuard.h"
 #include "ModalRun.h"
@@ -30,6 +33,7 @@ using AppealTest::AppealScheme::CompositionExamID;
 using AppealTest::AppealScheme::ComputerExamID;
 using AppealTest::AppealScheme::ExpositionExamID;
 using AppealTest::AppealScheme::InterviewExamID;
+using AppealTest::AppealScheme::LanguageExamID;
 using AppealTest::AppealScheme::WrittenExamID;
 using Dlg = CAppealCreateDlg;
 using QorControl::GetWindowText;
@@ -80,25 +84,6 @@ protected:
         AppealDb::TearDown();
     }
 
-    /// A result of the same participant on another exam of the appeal scheme.
-    bool AddTest(const AppealTest::AppealResults::Result& of, long examId, long condition = 6) {
-        const AppealTest::AppealScheme::Exam* found = AppealTest::AppealScheme::FindExam(examId);
-        // The fixture region's own exam is the demo scheme's.
-        const AppealTest::AppealScheme::Exam exam =
-            found ? *found
-                  : AppealTest::AppealScheme::Exam{
-                        examId, 0,  region->testTypeCode,         0,   region->subjectCode,
-                        "",     "", region->examDate.GetString(), 101, {}};
-        return DbTest::Exec(
-            db,
-            "INSERT INTO dbo.res_HumanTests (HumanTestID, REGION, ParticipantFK, "
-            "SubjectCode, TestTypeCode, ExamDate, VariantCode, ExamID, "
-            "ProcessCondition) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {CDatabaseParam(AppealTest::RegionFixture::NewId()), CDatabaseParam(region->withAreas),
-             CDatabaseParam(of.participantId), CDatabaseParam(exam.subjectCode),
-             CDatabaseParam(exam.testTypeCode), CDatabaseParam(exam.examDate),
-             CDatabaseParam(exam.variantCode), CDatabaseParam(examId), CDatabaseParam(condition)});
-    }
     /// The index of the entry of list `id` whose text holds `part`; -1 when none does.
     int Find(TestCreateDlg& dialog, UINT id, const CString& part) {
         QComboBox* list = Combo(dialog, id);
@@ -128,6 +113,18 @@ protected:
     void Choose(TestCreateDlg& dialog, UINT id, int index) {
         Combo(dialog, id)->setCurrentIndex(index);
         emit Combo(dialog, id)->activated(index);
+    }
+    /// Presses "Создать" in the modal run; the texts and icons of the boxes it shows.
+    std::vector<std::pair<CString, UINT>> PressOk(TestCreateDlg& dialog, int& result) {
+        const size_t before = notifier.Boxes().size();
+        result = QorTest::RunModal(dialog, [&] { Click(&dialog, IDOK); });
+        std::vector<std::pair<CString, UINT>> shown;
+        for (size_t i = before; i < notifier.Boxes().size(); ++i)
+            shown.emplace_back(notifier.Boxes()[i].text, notifier.Boxes()[i].type & MB_ICONMASK);
+        return shown;
+    }
+    bool Shown(TestCreateDlg& dialog, UINT id) {
+        return dialog.GetDlgItem(id)->isVisibleTo(&dialog);
     }
     std::vector<CString> BoxTexts() {
         std::vector<CString> texts;
@@ -229,8 +226,8 @@ TEST_F(AppealCreateDlg, ChoicesAreRememberedOnChangeAndOnOK) {
 TEST_F(AppealCreateDlg, ResultListRulesByWindowType) {
     const auto person = results->AddResult(WrittenExamID, "Лебедев");
     for (long exam : {CompositionExamID, ExpositionExamID, ComputerExamID, InterviewExamID})
-        ASSERT_TRUE(AddTest(person, exam));
-    ASSERT_TRUE(AddTest(person, region->examId, 100));
+        ASSERT_FALSE(results->AddResultOf(person, exam).humanTestId.IsEmpty());
+    ASSERT_FALSE(results->AddResultOf(person, region->examId, 100).humanTestId.IsEmpty());
     Remember(person.participantId);
     CString demo;
     demo.Format("%02ld - Русский язык (%s) (отменен)", region->subjectCode,
@@ -351,6 +348,313 @@ TEST_F(AppealCreateDlg, SearchWithNobodyFoundListsTheParameters) {
               (std::vector<CString>{"Введите параметры для поиска участника!",
                                     "Не найдено ни одного участника.\nПараметы поиска:\n"
                                     "Фамилия = Никтоневстречал\n"}));
+}
+
+TEST_F(AppealCreateDlg, OkRefusesAMissingPlaceResultOrSubjectAndOpenWork) {
+    const auto interviewOnly = results->AddResult(InterviewExamID, "Беседин");
+    const auto exposition = results->AddResult(WrittenExamID, "Излагаев");
+    ASSERT_FALSE(results->AddTest(exposition, {5, 21, "2026.06.05", 0}).humanTestId.IsEmpty());
+    const auto unbound = results->AddResult(WrittenExamID, "Безпредметов");
+    ASSERT_FALSE(results->AddTest(unbound, {4, 77, "2026.06.07", 0}, 4).humanTestId.IsEmpty());
+    const auto reviewed = results->AddResult(InterviewExamID, "Пересмотрин");
+    ASSERT_FALSE(results->AddAppeal(reviewed, AppealUtils::Composition, 12).IsEmpty());
+    const CString corrected = region->participants[1].id;  // the fixture's open correction
+    const CString none;
+    const UINT info = MB_ICONINFORMATION;
+    // The list rules leave one result to choose where the participant has two; it is the one
+    // whose text holds `result`.
+    struct Row {
+        const char* what;
+        long windowType, regionCount, regionCode;
+        CString area, participant;
+        const char* result;
+        const char* box;
+        UINT icon;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"no region",        1, 2, 0,                    none,               none,                     "",   "Выберите поле <Регион>.", info},
+        {"no area",          1, 2, region->withoutAreas, none,               none,                     "",   "Выберите поле <Район>.", info},
+        {"no school",        1, 1, 0,                    region->areas[0].id, none,                    "",   "Выберите поле <Учреждение>.", info},
+        {"no result listed", 1, 1, 0,                    region->areas[1].id, interviewOnly.participantId, "", "Выберите поле <Результат>.", info},
+        {"open correction",  1, 1, 0,                    region->areas[1].id, corrected,               "",   "На данного участника существует незавершенная коррекция.", UINT(MB_ICONERROR)},
+        {"exposition",       2, 1, 0,                    region->areas[1].id, exposition.participantId, "21 -", "Нельзя создать перепроверку для изложения!", 0},
+        {"unbound subject",  1, 1, 0,                    region->areas[1].id, unbound.participantId,   "77 -", "Предмет для выбранного результата не инициализирован!", info},
+        {"open review",      3, 1, 0,                    region->areas[1].id, reviewed.participantId,  "",   "На данный результат существует незавершенный пересмотр.", info},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Profile::WriteProfileInt(Dlg::AppSection, Dlg::RegionCode, int(row.regionCode));
+        Profile::WriteProfileString(Dlg::AppSection, Dlg::AreaIdentifier, row.area);
+        Profile::WriteProfileString(Dlg::AppSection, Dlg::SchoolIdentifier,
+                                    region->areas[1].schools[0].id);
+        Profile::WriteProfileString(Dlg::AppSection, Dlg::ParticipantIdentifier, row.participant);
+        CAppeal fresh;
+        TestCreateDlg dialog;
+        Host(dialog, row.windowType);
+        dialog.appeal = &fresh;
+        dialog.SetRegionCount(row.regionCount);
+        dialog.InitDialog();
+        if (const int at = Find(dialog, Dlg::IdResult, row.result); at >= 0)
+            Choose(dialog, Dlg::IdResult, at);
+        int result = 0;
+        EXPECT_EQ(PressOk(dialog, result),
+                  (std::vector<std::pair<CString, UINT>>{{row.box, row.icon}}));
+        EXPECT_EQ(result, QorTest::LeftOpen);
+    }
+}
+
+TEST_F(AppealCreateDlg, ExamOnProcedureIsCountedAtOk) {
+    const auto person = results->AddResult(WrittenExamID, "Процедурин");
+    const long exam = results->AddRecentExam(AppealTest::AppealScheme::WrittenTestTypeCode,
+                                             AppealTest::AppealScheme::CompositionSubjectCode);
+    ASSERT_NE(exam, 0);
+    Remember(person.participantId);
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open ? "an appeal on the exam is open" : "none open");
+        if (open) {
+            AppealTest::AppealResults::Result onExam = person;
+            onExam.examId = exam;
+            ASSERT_FALSE(results->AddAppeal(onExam, AppealUtils::AppealOnProcedure, 10).IsEmpty());
+        }
+        CAppeal fresh;
+        CHumanTest copy;
+        TestCreateDlg dialog;
+        Host(dialog);
+        dialog.appeal = &fresh;
+        dialog.humanTest = &copy;
+        dialog.InitDialog();
+        Choose(dialog, Dlg::IdAppealType, Find(dialog, Dlg::IdAppealType, "по процедуре"));
+        ASSERT_TRUE(Shown(dialog, Dlg::IdSource));
+        EXPECT_EQ(GetWindowText(dialog.GetDlgItem(Dlg::IdResultsOnly)),
+                  "Отображать только с регистрацией на экзамены");
+        Choose(dialog, Dlg::IdSource, Find(dialog, Dlg::IdSource, "Экзамен"));
+        // Only the exam of today: the result's own exam is months old.
+        int at = -1;
+        QComboBox* list = Combo(dialog, Dlg::IdResult);
+        for (int i = 0; i < list->count(); ++i)
+            if (const auto* test =
+                    reinterpret_cast<const CHumanTest*>(list->itemData(i).value<quintptr>());
+                test && test->GetExamID() == exam)
+                at = i;
+        ASSERT_GE(at, 0);
+        Choose(dialog, Dlg::IdResult, at);
+        int result = 0;
+        const auto boxes = PressOk(dialog, result);
+        if (open) {
+            EXPECT_EQ(boxes, (std::vector<std::pair<CString, UINT>>{
+                                 {"На данный экзамен существует незавершенная апелляция по "
+                                  "процедуре.",
+                                  UINT(MB_ICONINFORMATION)}}));
+            EXPECT_EQ(result, QorTest::LeftOpen);
+        } else {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(result, IDOK);
+            EXPECT_EQ(fresh.GetAppealTypeCode(), 2);
+            EXPECT_TRUE(fresh.GetHumanTestFK().IsNull());
+            EXPECT_EQ(copy.GetExamID(), exam);
+            EXPECT_EQ(fresh.GetREGIONCODE(), region->withAreas);
+        }
+    }
+}
+
+TEST_F(AppealCreateDlg, TestTypeFilterNarrowsTheResultList) {
+    const auto person = results->AddResult(WrittenExamID, "Фильтров");
+    ASSERT_FALSE(results->AddResultOf(person, ComputerExamID).humanTestId.IsEmpty());
+    Remember(person.participantId);
+    TestCreateDlg dialog;
+    Host(dialog);
+    dialog.InitDialog();
+    const std::vector<CString> both = {"20 - Русский язык (письменный) (2026.06.03) ",
+                                       "25 - Информатика (КЕГЭ) (2026.06.19) "};
+    EXPECT_EQ(Entries(dialog.GetDlgItem(Dlg::IdResult)), both);
+    // clang-format off
+    const struct { const char* type; long stored; std::vector<CString> listed; } cases[] = {
+        {"ГВЭ", 5, {both[0]}},
+        {"Все виды тестирования", 0, both},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Choose(dialog, Dlg::IdTestType, Find(dialog, Dlg::IdTestType, c.type));
+        EXPECT_EQ(Entries(dialog.GetDlgItem(Dlg::IdResult)), c.listed);
+        EXPECT_EQ(Profile::GetProfileInt(Dlg::AppSection, Dlg::TestTypeCode, 9), UINT(c.stored));
+    }
+}
+
+TEST_F(AppealCreateDlg, SummaryByWindowType) {
+    const char* const passport = "Паспортные данные:  Сводкин  Иван  Петрович  4502  111222\n";
+    // clang-format off
+    const struct { long windowType; long exam; const char* resultA; CString summary; } cases[] = {
+        {1, LanguageExamID, "", CString(passport) + "Первичный балл:  17\nЗадания с кратким ответом:  +-+\n"
+                                "Задания с развернутым ответом:  1(2)\nЗадания с устным ответом:  2(3)"},
+        {2, LanguageExamID, "", CString(passport) + "Первичный балл:  17\nЗадания с кратким ответом:  +-+\n"
+                                "Задания с развернутым ответом:  1(2)\nЗадания с устным ответом:  2(3)"},
+        {3, InterviewExamID, "+11", CString(passport) + "Первичный балл:  17\nТребования: \nКритерии:  \nЗачет: зач."},
+        {3, InterviewExamID, "-4", CString(passport) + "Первичный балл:  17\nТребования: \nКритерии:  \nЗачет: незач."},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.windowType << " " << c.resultA);
+        const auto person = results->AddResult(c.exam, "Сводкин");
+        ASSERT_TRUE(results->SetMarks(person, 17, 60, c.resultA, "+-+", "1(2)", "2(3)"));
+        Remember(person.participantId);
+        TestCreateDlg dialog;
+        Host(dialog, c.windowType);
+        dialog.InitDialog();
+        ASSERT_EQ(Combo(dialog, Dlg::IdResult)->count(), 1);
+        Choose(dialog, Dlg::IdResult, 0);
+        CString shown = GetWindowText(dialog.GetDlgItem(Dlg::IdSummary));
+        shown.Replace("\r\n", "\n");  // the edit gives its lines back with CR LF
+        EXPECT_EQ(shown, c.summary);
+    }
+}
+
+TEST_F(AppealCreateDlg, ExamPartSwitchesToTheOralPartAndBack) {
+    const auto person = results->AddResult(LanguageExamID, "Языков");
+    CString oral;
+    ASSERT_TRUE(results->AddOralPart(person, &oral));
+    Remember(person.participantId);
+    for (bool backToWritten : {true, false}) {
+        SCOPED_TRACE(backToWritten ? "oral, then written again" : "oral");
+        CAppeal fresh;
+        CHumanTest copy;
+        TestCreateDlg dialog;
+        Host(dialog);
+        dialog.appeal = &fresh;
+        dialog.humanTest = &copy;
+        dialog.InitDialog();
+        Choose(dialog, Dlg::IdAppealType, Find(dialog, Dlg::IdAppealType, "по процедуре"));
+        EXPECT_FALSE(Shown(dialog, Dlg::IdExamPart));
+        Choose(dialog, Dlg::IdResult, 0);
+        ASSERT_TRUE(Shown(dialog, Dlg::IdExamPart));
+        EXPECT_TRUE(Shown(dialog, Dlg::IdExamPartLabel));
+        EXPECT_EQ(QorControl::FromQt(Combo(dialog, Dlg::IdExamPart)->currentText()),
+                  "Письменная часть");
+        const CString summary = GetWindowText(dialog.GetDlgItem(Dlg::IdSummary));
+        EXPECT_FALSE(summary.IsEmpty());
+        Choose(dialog, Dlg::IdExamPart, 1);
+        EXPECT_EQ(copy.GetHumanTestID(), CGuid(oral));
+        EXPECT_EQ(copy.GetSubjectCode(), AppealTest::AppealScheme::OralLanguageSubjectCode);
+        EXPECT_EQ(fresh.GetHumanTestFK(), CGuid(oral));
+        if (backToWritten) {
+            Choose(dialog, Dlg::IdExamPart, 0);
+            EXPECT_EQ(copy.GetHumanTestID(), CGuid(person.humanTestId));
+            EXPECT_EQ(copy.GetSubjectCode(), AppealTest::AppealScheme::LanguageSubjectCode);
+            EXPECT_EQ(fresh.GetHumanTestFK(), CGuid(person.humanTestId));
+        }
+        EXPECT_EQ(GetWindowText(dialog.GetDlgItem(Dlg::IdSummary)), summary);
+        int result = 0;
+        EXPECT_TRUE(PressOk(dialog, result).empty());
+        EXPECT_EQ(result, IDOK);
+        EXPECT_EQ(fresh.GetHumanTestFK(), CGuid(backToWritten ? person.humanTestId : oral));
+        EXPECT_EQ(fresh.GetAppealTypeCode(), 2);
+    }
+}
+
+TEST_F(AppealCreateDlg, SearchByFieldsTakesTheOneFoundOrTheOneChosen) {
+    for (const auto& [surname, name] :
+         {std::pair{"Одиночкин", "Иван"}, std::pair{"Двойников", "Иван"},
+          std::pair{"Двойников", "Павел"}})
+        ASSERT_FALSE(results->AddResult(WrittenExamID, surname, name).humanTestId.IsEmpty());
+    // clang-format off
+    const struct { const char* surname; bool several; bool cancel; } cases[] = {
+        {"Одиночкин", false, false},
+        {"Двойников", true, false},
+        {"Двойников", true, true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.surname << (c.cancel ? " cancelled" : ""));
+        CAppeal fresh;
+        TestCreateDlg dialog;
+        Host(dialog);
+        dialog.appeal = &fresh;
+        dialog.InitDialog();
+        // One region: it is chosen at once and bounds the search.
+        ASSERT_EQ(Combo(dialog, Dlg::IdRegion)->currentIndex(), 0);
+        const int before = Combo(dialog, Dlg::IdParticipant)->currentIndex();
+        CString chosenName;
+        int foundShown = 0;
+        QorTest::RunModal(dialog, [&] {
+            DriveModal<CParticipantFindDlg>({[&](QWidget* find) {
+                static_cast<QLineEdit*>(
+                    QorControl::GetDlgItem(find, CParticipantFindDlg::IdSurname))
+                    ->setText(QorControl::ToQt(c.surname));
+                Click(find, IDOK);
+            }});
+            if (c.several)
+                DriveModal<CParticipantFoundDlg>({[&](QWidget* found) {
+                    ++foundShown;
+                    auto* list = static_cast<CReportCtrl*>(
+                        QorControl::GetDlgItem(found, CParticipantFoundDlg::IdList));
+                    EXPECT_EQ(list->GetItemCount(), 2);
+                    if (c.cancel) {
+                        Click(found, IDCANCEL);
+                        return;
+                    }
+                    list->SetSelectionMark(1);
+                    chosenName = list->GetItemText(1, 2);
+                    Click(found, IDOK);
+                }});
+            Click(&dialog, Dlg::IdSearch);
+        });
+        EXPECT_EQ(foundShown, c.several ? 1 : 0);
+        EXPECT_EQ(dialog.searchedById, 0);
+        QComboBox* participants = Combo(dialog, Dlg::IdParticipant);
+        if (c.cancel) {
+            EXPECT_EQ(participants->currentIndex(), before);
+            continue;
+        }
+        const CString shown = QorControl::FromQt(participants->currentText());
+        EXPECT_EQ(shown.Left(int(strlen(c.surname))), c.surname) << shown.GetString();
+        if (c.several) {
+            EXPECT_NE(shown.Find(chosenName), -1) << shown.GetString();
+        }
+        EXPECT_EQ(Combo(dialog, Dlg::IdResult)->count(), 1);
+    }
+}
+
+// The region of a participant found by fields is chosen by its code: here the register's second
+// region, which neither the first position nor the code as a position would give.
+TEST_F(AppealCreateDlg, SearchChoosesTheFoundParticipantsRegionByItsCode) {
+    const auto place = results->AddSchoolInSecondRegion();
+    ASSERT_FALSE(place.schoolId.IsEmpty());
+    const auto person = results->AddResultAt(place, WrittenExamID, "Второрегионов");
+    ASSERT_FALSE(person.humanTestId.IsEmpty());
+    CAppeal fresh;
+    TestCreateDlg dialog;
+    Host(dialog);
+    dialog.appeal = &fresh;
+    dialog.SetRegionCount(2);
+    dialog.InitDialog();
+    ASSERT_EQ(Combo(dialog, Dlg::IdRegion)->count(), 2);
+    EXPECT_EQ(Combo(dialog, Dlg::IdRegion)->currentIndex(), -1);
+    const int result = QorTest::RunModal(dialog, [&] {
+        DriveModal<CParticipantFindDlg>({[&](QWidget* find) {
+            static_cast<QLineEdit*>(QorControl::GetDlgItem(find, CParticipantFindDlg::IdSurname))
+                ->setText(QorControl::ToQt("Второрегионов"));
+            Click(find, IDOK);
+        }});
+        Click(&dialog, Dlg::IdSearch);
+        EXPECT_EQ(Combo(dialog, Dlg::IdRegion)->currentIndex(), 1);
+        EXPECT_NE(QorControl::FromQt(Combo(dialog, Dlg::IdArea)->currentText())
+                      .Find("Район второго региона"),
+                  -1);
+        EXPECT_NE(QorControl::FromQt(Combo(dialog, Dlg::IdSchool)->currentText())
+                      .Find("Школа второго региона"),
+                  -1);
+        EXPECT_EQ(QorControl::FromQt(Combo(dialog, Dlg::IdParticipant)->currentText()).Left(13),
+                  "Второрегионов");
+        EXPECT_EQ(dialog.searchedById, 0);
+        Choose(dialog, Dlg::IdResult, 0);
+        Click(&dialog, IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(notifier.Boxes().empty());
+    EXPECT_EQ(fresh.GetREGIONCODE(), region->withoutAreas);
+    EXPECT_EQ(fresh.GetHumanTestFK(), CGuid(person.humanTestId));
 }
 
 }  // namespace

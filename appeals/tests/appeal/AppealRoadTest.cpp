@@ -112,11 +112,7 @@ TEST_F(AppealRoad, CreatedPrintedEnteredAndViewed) {
     // Stored as the host stores the record the dialog completed.
     const CString id = results->AddAppeal(result, created.GetAppealTypeCode(), 10);
     ASSERT_FALSE(id.IsEmpty());
-    // The fixture's store leaves out the result the appeal was made on, which the list's
-    // opening looks the related appeals up by.
-    ASSERT_TRUE(DbTest::Exec(
-        db, "UPDATE dbo.ac_Appeals SET HumanTestOld = CAST(? AS uuid) WHERE AppealID = ?",
-        {CDatabaseParam(created.GetHumanTestOld().AsText()), CDatabaseParam(id)}));
+    ASSERT_EQ(created.GetHumanTestOld(), CGuid(result.humanTestId));
 
     AppealsManagerTest::AppealsManagerDouble manager;
     CAppealMultiInputDlg list;
