@@ -52,9 +52,6 @@ public:
     void SetRegionArray(RBD::CRegionArray* value) { regionArray = value; }
     void SetConnectionDB(CConnectionDB* value) { connection = value; }
 
-    /// IDCANCEL at once when the subject has no pass mark to review against.
-    INT_PTR DoModal() override;
-
     std::vector<APPEALTASK> changedTasks;
     const CAppeal* appeal = nullptr;
     int passThreshold = -1;
@@ -80,6 +77,7 @@ protected:
                 {"connection", connection},
                 {"appeal", appeal}};
     }
+    /// IDCANCEL at once when the subject has no pass mark to review against.
     BOOL OnInitDialog() override;
 
     void EventComboBoxFirstCriterionFour(UINT sumField, const std::vector<UINT>& combos);
@@ -103,6 +101,5 @@ private:
     QLineEdit* Sum(UINT id) const;
     void Write(UINT sumField, const CString& text);
 
-    bool m_refused = false;
     CAppealFinalInterviewTaskPage* m_page = nullptr;
 };

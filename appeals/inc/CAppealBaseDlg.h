@@ -92,8 +92,6 @@ protected:
     /// Reads the appeal's comment thread into the chat and shows it; a failure shows its error
     /// (the display's with the appeal's identifier) and answers FALSE.
     BOOL ShowThread(const CAppeal& appeal, int showCondition);
-    /// Ends the dialog before its window is shown (during OnInitDialog).
-    void EndAtStart(int result);
     /// Shows or hides control `id` when the template has it.
     void ShowItem(UINT id, bool show);
     void SetItemText(UINT id, const CString& text);
@@ -108,7 +106,4 @@ protected:
 private:
     QPushButton* AddButtonImpl(QBoxLayout* row, UINT id, const char* text,
                                std::function<void()> handler);
-
-    bool m_endedAtStart = false;
-    int m_startResult = 0;
 };

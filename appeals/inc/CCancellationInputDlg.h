@@ -79,11 +79,9 @@ public:
     CReportCtrl* participantList;
     CReportCtrl* appendixList;
 
-    /// A start that failed (its text shown) ends here without showing the dialog.
-    INT_PTR DoModal() override;
-
 protected:
     std::vector<AppealFrame::HostObject> RequiredObjects() const override;
+    /// A start that failed (its text shown) ends with IDCANCEL without showing the dialog.
     BOOL OnInitDialog() override;
     void resizeEvent(QResizeEvent* event) override;
     void OnSize();
@@ -97,12 +95,6 @@ protected:
     void OnDeselectAllCID();
 
 private:
-    /// The result a failed start ended with; 0 while it has not.
-    int m_endedAtStart = 0;
-    void EndAtStart() {
-        m_endedAtStart = IDCANCEL;
-        EndDialog(IDCANCEL);
-    }
     /// The participant's texts of a row, read once per row when the dialog starts.
     struct RowTexts {
         CString participantId, name, surname, subject, examDate;

@@ -25,9 +25,6 @@ public:
     explicit CCorrectionViewDlg(QWidget* parent = nullptr);
     ~CCorrectionViewDlg() override;
 
-    /// An empty list shows "Коррекция была удалена." and gives IDCANCEL without a window.
-    INT_PTR DoModal() override;
-
     /// Required (borrowed).
     CCorrectionArray* corrections = nullptr;
     /// The correction shown first; the last one when not listed or not set.
@@ -42,10 +39,8 @@ public:
 
 protected:
     std::vector<AppealFrame::HostObject> RequiredObjects() const override;
+    /// An empty list shows "Коррекция была удалена." and ends with IDCANCEL before any window.
     BOOL OnInitDialog() override;
     void _CreatePages() override;
     void _UpdateCorrection(const CCorrection* correction) override;
-
-private:
-    bool m_empty = false;
 };

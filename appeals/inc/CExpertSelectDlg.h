@@ -79,12 +79,10 @@ public:
     int noDecisionData = 0;
     int technicalError = 0;
 
-    /// A start that failed (its text shown) ends here without showing the dialog.
-    INT_PTR DoModal() override;
-
 protected:
     /// Without a connection, or without the record of its window type, nothing is shown (-1).
     std::vector<AppealFrame::HostObject> RequiredObjects() const override;
+    /// A start that failed (its text shown) ends with IDCANCEL without showing the dialog.
     BOOL OnInitDialog() override;
     void OnOK() override;
 
@@ -96,12 +94,6 @@ protected:
                         const CString& code, CString* error);
 
 private:
-    /// The result a failed start ended with; 0 while it has not.
-    int m_endedAtStart = 0;
-    void EndAtStart() {
-        m_endedAtStart = IDCANCEL;
-        EndDialog(IDCANCEL);
-    }
     QLineEdit* Edit(UINT id) const;
     QComboBox* Experts() const;
     /// The expert of the combo's selection; null without one.

@@ -15,7 +15,8 @@ public:
     explicit CDialog(UINT templateId = 0, QWidget* parent = nullptr);
     ~CDialog() override;
 
-    /// Runs the dialog modally; IDOK or IDCANCEL (whatever EndDialog was given).
+    /// Runs the dialog modally; IDOK or IDCANCEL (whatever EndDialog was given). When
+    /// OnInitDialog ends the dialog, its result comes back at once and no window shows.
     virtual INT_PTR DoModal();
     /// Makes the dialog a child of `parent` and initialises it; TRUE on success.
     virtual BOOL Create(UINT templateId, QWidget* parent);
@@ -27,6 +28,8 @@ public:
     /// The exchange in one direction: TRUE, or FALSE when a check failed.
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
     void EndDialog(int result);
+    /// Ends the dialog with `result` (EndDialog, accept and reject come here).
+    void done(int result) override;
     QWidget* GetDlgItem(UINT id) const;
     UINT GetTemplateId() const { return m_templateId; }
 
@@ -46,4 +49,5 @@ protected:
 private:
     UINT m_templateId;
     bool m_initialised = false;
+    bool m_ended = false;
 };

@@ -152,15 +152,6 @@ CAppealAddInterviewDlg::CAppealAddInterviewDlg(QWidget* parent)
 
 CAppealAddInterviewDlg::~CAppealAddInterviewDlg() = default;
 
-INT_PTR CAppealAddInterviewDlg::DoModal() {
-    if (AppealFrame::MissingHostObject(typeid(*this), RequiredObjects()))
-        return -1;
-    InitDialog();
-    if (m_refused)
-        return IDCANCEL;
-    return CAppealDialog::DoModal();
-}
-
 QComboBox* CAppealAddInterviewDlg::Combo(UINT id) const {
     return static_cast<QComboBox*>(GetDlgItem(id));
 }
@@ -211,7 +202,6 @@ BOOL CAppealAddInterviewDlg::OnInitDialog() {
     }
     if (passThreshold < 0) {
         AfxMessageBox("Предмет не найден для проверки!", MB_OK);
-        m_refused = true;
         EndDialog(IDCANCEL);
         return TRUE;
     }

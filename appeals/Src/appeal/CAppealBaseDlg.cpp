@@ -109,18 +109,9 @@ QPushButton* CAppealBaseDlg::AddButtonImpl(QBoxLayout* row, UINT id, const char*
 }
 
 INT_PTR CAppealBaseDlg::DoModal() {
-    if (AppealFrame::MissingHostObject(typeid(*this), RequiredObjects()))
-        return -1;
-    m_endedAtStart = false;
-    InitDialog();
-    const INT_PTR result = m_endedAtStart ? m_startResult : exec();
+    const INT_PTR result = CAppealDialog::DoModal();
     DestroyWindow();
     return result;
-}
-
-void CAppealBaseDlg::EndAtStart(int result) {
-    m_endedAtStart = true;
-    m_startResult = result;
 }
 
 BOOL CAppealBaseDlg::OnInitDialog() {

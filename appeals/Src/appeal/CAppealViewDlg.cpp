@@ -132,7 +132,7 @@ BOOL CAppealViewDlg::OnInitDialog() {
     if (current == -1) {
         AppealFrame::ShowInfo(windowType == AppealFrame::WindowReview ? "Пересмотр был удалён."
                                                                       : "Апелляция была удалена.");
-        EndAtStart(IDCANCEL);
+        EndDialog(IDCANCEL);
         return FALSE;
     }
     const long type = At(current)->GetAppealTypeCode();

@@ -133,7 +133,7 @@ BOOL CCancellationInputDlg::OnInitDialog() {
         case CancellationUnknown:
             // Nothing is shown for a type the dialog does not know.
             notice.ErrorBox("Неизвестный тип окна!");
-            EndAtStart();
+            EndDialog(IDCANCEL);
             return FALSE;
     }
     for (UINT id : hidden)
@@ -143,7 +143,7 @@ BOOL CCancellationInputDlg::OnInitDialog() {
     CString error;
     auto fail = [&](const CString& text) {
         notice.ErrorBox(text);
-        EndAtStart();
+        EndDialog(IDCANCEL);
         return FALSE;
     };
     if (!cancellation->LoadParticipantInfos(database, &error) || !LoadRowTexts(&error))
@@ -465,13 +465,3 @@ CCancellationAddAppendixDlg::CCancellationAddAppendixDlg(QWidget* parent)
 }
 
 CCancellationAddAppendixDlg::~CCancellationAddAppendixDlg() = default;
-
-INT_PTR CCancellationInputDlg::DoModal() {
-    if (AppealFrame::MissingHostObject(typeid(*this), RequiredObjects()))
-        return -1;
-    // The kit opens its loop after OnInitDialog whatever that decided.
-    InitDialog();
-    if (m_endedAtStart)
-        return m_endedAtStart;
-    return CAppealDialog::DoModal();
-}

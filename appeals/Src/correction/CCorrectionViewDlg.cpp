@@ -29,16 +29,6 @@ std::vector<AppealFrame::HostObject> CCorrectionViewDlg::RequiredObjects() const
             {"connection", connection}};
 }
 
-INT_PTR CCorrectionViewDlg::DoModal() {
-    if (AppealFrame::MissingHostObject(typeid(*this), RequiredObjects()))
-        return -1;
-    InitDialog();
-    // Nothing to show: the box was the whole dialog.
-    if (m_empty)
-        return IDCANCEL;
-    return exec();
-}
-
 BOOL CCorrectionViewDlg::OnInitDialog() {
     CCorrectionBaseDlg::connection = connection;
     CCorrectionBaseDlg::OnInitDialog();
@@ -53,7 +43,6 @@ BOOL CCorrectionViewDlg::OnInitDialog() {
         }
     }
     if (index < 0) {
-        m_empty = true;
         AppealFrame::ShowInfo("Коррекция была удалена.");
         EndDialog(IDCANCEL);
         return FALSE;

@@ -274,7 +274,7 @@ BOOL CExpertSelectDlg::OnInitDialog() {
     }
     if (!loaded) {
         AppealFrame::ShowError(error);
-        EndAtStart();
+        EndDialog(IDCANCEL);
         return FALSE;
     }
     return TRUE;
@@ -575,14 +575,4 @@ void CExpertSelectDlg::OnOK() {
     }
     AppealFrame::ShowInfo("Данные успешно введены.");
     EndDialog(IDOK);
-}
-
-INT_PTR CExpertSelectDlg::DoModal() {
-    if (AppealFrame::MissingHostObject(typeid(*this), RequiredObjects()))
-        return -1;
-    // The kit opens its loop after OnInitDialog whatever that decided.
-    InitDialog();
-    if (m_endedAtStart)
-        return m_endedAtStart;
-    return CAppealDialog::DoModal();
 }

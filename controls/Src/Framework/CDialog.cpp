@@ -9,8 +9,16 @@ CDialog::CDialog(UINT templateId, QWidget* parent) : QDialog(parent), m_template
 CDialog::~CDialog() = default;
 
 INT_PTR CDialog::DoModal() {
+    // A window OnInitDialog shows must already be modal: exec would not show it again, and a
+    // window shown plainly blocks nothing and is no active modal widget.
+    const bool wasShowModal = testAttribute(Qt::WA_ShowModal);
+    setAttribute(Qt::WA_ShowModal, true);
+    m_ended = false;
     InitDialog();
-    return exec();
+    // An OnInitDialog that ended the dialog decided its result; no loop runs.
+    const INT_PTR result = m_ended ? INT_PTR(this->result()) : INT_PTR(exec());
+    setAttribute(Qt::WA_ShowModal, wasShowModal);
+    return result;
 }
 
 BOOL CDialog::Create(UINT templateId, QWidget* parent) {
@@ -39,6 +47,11 @@ BOOL CDialog::UpdateData(BOOL saveAndValidate) {
 }
 
 void CDialog::EndDialog(int result) {
+    done(result);
+}
+
+void CDialog::done(int result) {
+    m_ended = true;
     QDialog::done(result);
 }
 

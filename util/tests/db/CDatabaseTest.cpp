@@ -497,3 +497,55 @@ TEST(CDatabaseDeadServer, ConnectionsOpenedTogetherEachKnowTheirSocket) {
         EXPECT_GE(db->m_pWatch->socket, 0);
     }
 }
+
+namespace {
+
+/// The first column of the first row as a number.
+long CountOf(CDatabase& db, const CString& sql, const std::vector<CDatabaseParam>& params) {
+    CRecordset rs(&db);
+    rs.SetParameters(params);
+    rs.Open(CRecordset::forwardOnly, sql, CRecordset::readOnly);
+    CString text;
+    rs.GetFieldValue(short(0), text);
+    return std::atol(text.GetString());
+}
+
+TEST_F(CDatabaseTest, BoundInListSeesRowsAnotherConnectionClosed) {
+    // Open blocks of two sessions, as the block table keeps them, closed by another station.
+    table = DbTest::UniqueName("dbo.t_blocks");
+    ASSERT_TRUE(DbTest::Exec(db, "CREATE TABLE " + table +
+                                     " (BlockID serial, SessionFK varchar(36) NOT NULL,"
+                                     " CloseTime timestamp(0) NULL)"));
+    ASSERT_TRUE(
+        DbTest::Exec(db, "CREATE INDEX ON " + table + " (SessionFK) WHERE CloseTime IS NULL"));
+    const CString s1 = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
+    const CString s2 = "0A9619FF-8B86-D011-B42D-00C04FC964FF";
+    CDatabase other;
+    ASSERT_TRUE(other.OpenEx(DbTest::BitConnectString(), CDatabase::noOdbcDialog));
+    for (const CString& s : {s1, s1, s2, s2, CString("x")})
+        other.ExecuteSQL("INSERT INTO " + table + " (SessionFK) VALUES (?)", {s});
+    const CString written = "'" + s1 + "', '" + s2 + "'";
+    auto check = [&](long expected) {
+        for (const char* where : {" WHERE SessionFK IN (?, ?) AND CloseTime IS NULL",
+                                  " WHERE CloseTime IS NULL AND SessionFK IN (?, ?)"}) {
+            SCOPED_TRACE(where);
+            EXPECT_EQ(CountOf(db, "SELECT COUNT(*) FROM " + table + where, {s1, s2}), expected);
+            CString text = where;
+            text.Replace("?, ?", written);
+            EXPECT_EQ(CountOf(db, "SELECT COUNT(*) FROM " + table + text, {}), expected);
+        }
+    };
+    const CString close = "UPDATE " + table + " SET CloseTime = LOCALTIMESTAMP(0) WHERE ";
+    check(4);
+    other.ExecuteSQL(close + "BlockID = 1");
+    check(3);
+    ASSERT_TRUE(other.BeginTrans());
+    other.ExecuteSQL(close + "SessionFK = ?", {s2});
+    check(3);  // not yet committed
+    ASSERT_TRUE(other.CommitTrans());
+    check(1);
+    other.ExecuteSQL(close + "SessionFK = ?", {s1});
+    check(0);
+}
+
+}  // namespace
