@@ -56,8 +56,14 @@ TEST(ProjectOptionsPathTest, FileNamesResolveBesideTheProgram) {
     for (const auto& c : cases) {
         CProjectOptions options(0, CString(c.name));
         CString error;
-        ASSERT_EQ(options.Load(&error), 0) << c.name;
-        EXPECT_EQ(error, "Файл настроек '" + CString(c.expected) + "' не найден!") << c.name;
+        // Other test programs in this folder open the program's own settings, which creates
+        // settings.xml here; then the name must resolve to that file and load it.
+        if (fs::exists(c.expected)) {
+            EXPECT_EQ(options.Load(&error), 1) << c.name << ": " << error.GetString();
+        } else {
+            ASSERT_EQ(options.Load(&error), 0) << c.name;
+            EXPECT_EQ(error, "Файл настроек '" + CString(c.expected) + "' не найден!") << c.name;
+        }
         EXPECT_EQ(options.GetFilePath(), CString(folder));
     }
     EXPECT_EQ(CProjectOptions(CString("/x/settings.xml")).GetFilePath(), "");
