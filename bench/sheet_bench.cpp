@@ -3,8 +3,9 @@
 // libxlsxwriter writing the same cells into a new workbook. Prints the ratio (goal: 2 or less) of
 // real times and of processor times: the engine's save waits for the disk to hold the copy, which
 // libxlsxwriter's does not, and on a busy machine that wait and the other load swing real times
-// far more than the work done.
+// far more than the work done; so libxlsxwriter is also timed with its file synced as durably.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -122,20 +123,46 @@ void EngineInMemory(benchmark::State& state) {
 }
 
 #ifdef QOR_HAVE_XLSXWRITER
+bool SyncFileAndFolder(const std::string& path) {
+    const int file = open(path.c_str(), O_RDONLY);
+    const bool fileSynced = file >= 0 && fsync(file) == 0;
+    if (file >= 0)
+        close(file);
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const bool folderSynced = dir >= 0 && fsync(dir) == 0;
+    if (dir >= 0)
+        close(dir);
+    return fileSynced && folderSynced;
+}
+
+// The same cells written into a new workbook by libxlsxwriter.
+bool WriteWithXlsxwriter(const std::string& path) {
+    lxw_workbook* book = workbook_new(path.c_str());
+    std::vector<lxw_worksheet*> sheets;
+    for (int s = 1; s <= 9; ++s)
+        sheets.push_back(workbook_add_worksheet(book, nullptr));
+    for (const Cell& c : Cells())
+        worksheet_write_string(sheets[static_cast<size_t>(c.sheet - 1)],
+                               static_cast<lxw_row_t>(c.row - 1),
+                               static_cast<lxw_col_t>(c.column - 1), c.text.c_str(), nullptr);
+    return workbook_close(book) == LXW_NO_ERROR;
+}
+
 void Xlsxwriter(benchmark::State& state) {
     const std::string path = TempPath("xlsxwriter.xlsx");
-    for (auto _ : state) {
-        lxw_workbook* book = workbook_new(path.c_str());
-        std::vector<lxw_worksheet*> sheets;
-        for (int s = 1; s <= 9; ++s)
-            sheets.push_back(workbook_add_worksheet(book, nullptr));
-        for (const Cell& c : Cells())
-            worksheet_write_string(sheets[static_cast<size_t>(c.sheet - 1)],
-                                   static_cast<lxw_row_t>(c.row - 1),
-                                   static_cast<lxw_col_t>(c.column - 1), c.text.c_str(), nullptr);
-        if (workbook_close(book) != LXW_NO_ERROR)
+    for (auto _ : state)
+        if (!WriteWithXlsxwriter(path))
             state.SkipWithError("libxlsxwriter failed");
-    }
+    std::remove(path.c_str());
+}
+
+// libxlsxwriter's file made as durable as the engine's copy: the file and its folder synced.
+void XlsxwriterSynced(benchmark::State& state) {
+    const std::string path = TempPath("xlsxwriter-synced.xlsx");
+    for (auto _ : state)
+        if (!WriteWithXlsxwriter(path) || !SyncFileAndFolder(path))
+            state.SkipWithError("libxlsxwriter failed");
     std::remove(path.c_str());
 }
 #endif
@@ -154,6 +181,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Protocol_Xlsxwriter", Xlsxwriter)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(5);
+    benchmark::RegisterBenchmark("Protocol_XlsxwriterSynced", XlsxwriterSynced)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5);
 #endif
     benchmark::Initialize(&argc, argv);
     BestTimesAndCpu reporter;
@@ -166,6 +196,9 @@ int main(int argc, char** argv) {
             "Engine / libxlsxwriter, best of 5: %.2f real, %.2f processor (goal: 2 or less)\n",
             best.at("Protocol_Engine") / best.at("Protocol_Xlsxwriter"),
             cpu.at("Protocol_Engine") / cpu.at("Protocol_Xlsxwriter"));
+    if (best.count("Protocol_Engine") && best.count("Protocol_XlsxwriterSynced"))
+        std::printf("Engine / libxlsxwriter with its file synced too, best of 5: %.2f real\n",
+                    best.at("Protocol_Engine") / best.at("Protocol_XlsxwriterSynced"));
     if (best.count("Protocol_EngineInMemory") && best.count("Protocol_Xlsxwriter"))
         std::printf("Engine without its file / libxlsxwriter, best of 5: %.2f real\n",
                     best.at("Protocol_EngineInMemory") / best.at("Protocol_Xlsxwriter"));
