@@ -79,6 +79,22 @@ CDatabaseParam Guid(const CGuid& id) {
     return CDatabaseParam(id.AsText());
 }
 
+/// The closing summary of sending or declining: the count done, and with refusals or appeals
+/// still without a result, the count refused, the errors and the missing results' text.
+CString ActionSummary(const char* done, const char* notDone, long count, long failed,
+                      const CString& errors, int missing, const CString& missingText) {
+    CString summary;
+    if (errors.IsEmpty() && !missing) {
+        summary.Format("%s '%d'\n", done, int(count));
+        return summary;
+    }
+    summary.Format("%s '%d'\n%s '%d'\nВозникшие ошибки:\n%s\n", done, int(count), notDone,
+                   int(failed), errors.GetString());
+    if (missing)
+        summary += missingText;
+    return summary;
+}
+
 }  // namespace
 
 // ---- statements -----------------------------------------------------------------------------
@@ -902,16 +918,9 @@ void CManageAppealDecisions::OnAcceptMAD() {
         return;
     }
     UpdateADReport();
-    CString summary;
-    if (errors.IsEmpty() && !missing) {
-        summary.Format("Применено '%d'\n", int(sent));
-    } else {
-        summary.Format("Применено '%d'\nНе применено '%d'\nВозникшие ошибки:\n%s\n", int(sent),
-                       int(failed), errors.GetString());
-        if (missing)
-            summary += missingText;
-    }
-    notice.MessageBox(summary, MB_OK | MB_ICONINFORMATION);
+    notice.MessageBox(
+        ActionSummary("Применено", "Не применено", sent, failed, errors, missing, missingText),
+        MB_OK | MB_ICONINFORMATION);
 }
 
 void CManageAppealDecisions::OnDeclineMAD() {
@@ -985,16 +994,9 @@ void CManageAppealDecisions::OnDeclineMAD() {
         ++declined;
     }
     UpdateADReport();
-    CString summary;
-    if (errors.IsEmpty() && !missing) {
-        summary.Format("Отклонено '%d'\n", int(declined));
-    } else {
-        summary.Format("Отклонено '%d'\nНе отклонено '%d'\nВозникшие ошибки:\n%s\n", int(declined),
-                       int(failed), errors.GetString());
-        if (missing)
-            summary += missingText;
-    }
-    notice.MessageBox(summary, MB_OK | MB_ICONINFORMATION);
+    notice.MessageBox(
+        ActionSummary("Отклонено", "Не отклонено", declined, failed, errors, missing, missingText),
+        MB_OK | MB_ICONINFORMATION);
 }
 
 void CManageAppealDecisions::OnDeleteMAD() {
