@@ -244,6 +244,8 @@ std::string TextContent(std::string_view xml) {
     return out;
 }
 
+}  // namespace
+
 [[noreturn]] void Damaged(const std::string& what) {
     CString text;
     text.Format("Файл книги поврежден или не поддерживается: %s.", what.c_str());
@@ -261,8 +263,6 @@ int ToInt(std::string_view s, int fallback) {
     }
     return v;
 }
-
-}  // namespace
 
 bool ParseRef(std::string_view ref, int* row, int* column) {
     size_t i = 0;

@@ -20,6 +20,11 @@ constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
 constexpr size_t kMaxCells = 1u << 20;
 
+/// Refuses a damaged or unsupported workbook, naming what is wrong.
+[[noreturn]] void Damaged(const std::string& what);
+/// A non-negative decimal of at most nine digits; `fallback` for anything else.
+int ToInt(std::string_view s, int fallback);
+
 /// Parses "B3" (upper or lower case) into row and column; false for anything else.
 bool ParseRef(std::string_view ref, int* row, int* column);
 /// Writes "B3" for row 3, column 2 into `out` (room for 16) and returns its length.

@@ -91,24 +91,6 @@ const std::vector<const char*> kSheetPrOrder = {"tabColor", "outlinePr", "pageSe
     throw SheetFailure(text);
 }
 
-[[noreturn]] void Damaged(const std::string& what) {
-    CString text;
-    text.Format("Файл книги поврежден или не поддерживается: %s.", what.c_str());
-    throw SheetFailure(text);
-}
-
-int ToInt(const std::string& s, int fallback) {
-    if (s.empty() || s.size() > 9)
-        return fallback;
-    int v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9')
-            return fallback;
-        v = v * 10 + (c - '0');
-    }
-    return v;
-}
-
 std::string FormatNumber(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.6g", v);
