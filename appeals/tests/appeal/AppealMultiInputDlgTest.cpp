@@ -241,15 +241,13 @@ protected:
             db, "SELECT AppealCondition FROM dbo.ac_Appeals WHERE AppealID = ?",
             {CDatabaseParam(id)});
     }
-    /// Open blocks of both stations. (The sessions are written into the text: with them as
-    /// parameters the count saw blocks closed since.)
+    /// Open blocks of both stations.
     long Blocks() {
-        const CString sql =
-            "SELECT COUNT(*) FROM dbo.rt_Blocks WHERE CloseTime IS NULL AND "
-            "SessionFK IN ('" +
-            client.GetSession()->GetSessionID2().AsText() + "', '" +
-            other.GetSession()->GetSessionID2().AsText() + "')";
-        return AppealTest::CountRows(db, sql.GetString(), {});
+        return AppealTest::CountRows(
+            db,
+            "SELECT COUNT(*) FROM dbo.rt_Blocks WHERE CloseTime IS NULL AND SessionFK IN (?, ?)",
+            {CDatabaseParam(client.GetSession()->GetSessionID2().AsText()),
+             CDatabaseParam(other.GetSession()->GetSessionID2().AsText())});
     }
     long Declined(const CString& id) {
         return AppealTest::CountRows(
