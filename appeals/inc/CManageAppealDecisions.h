@@ -162,6 +162,8 @@ protected:
 
     /// The appeal of a row; null when the row's appeal is no longer among `appeals`.
     CAppeal* RowAppeal(int row) const;
+    /// The checked rows; none checked shows `none` (after redrawing the list when asked).
+    std::vector<int> CheckedRows(const char* none, bool redraw);
 
     QComboBox* showCombo = nullptr;
     CConnectionDB* connection;

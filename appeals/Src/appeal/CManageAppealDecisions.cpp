@@ -654,6 +654,16 @@ void CManageAppealDecisions::UpdateItem(long row, CAppeal* appeal) {
     list->SetItemTextColor(r, -1, color);
 }
 
+std::vector<int> CManageAppealDecisions::CheckedRows(const char* none, bool redraw) {
+    std::vector<int> checked = list->GetCheckedItems();
+    if (checked.empty()) {
+        if (redraw)
+            UpdateADReport();
+        ShowNotice(none);
+    }
+    return checked;
+}
+
 CAppeal* CManageAppealDecisions::RowAppeal(int row) const {
     // The row's value is only compared, never followed: the appeal it named may be gone.
     const DWORD_PTR shown = list->GetItemData(row);
@@ -696,11 +706,9 @@ void CManageAppealDecisions::OnSelchangeDeleteType() {
 }
 
 void CManageAppealDecisions::OnAssignExpertDlgMAD() {
-    const std::vector<int> checked = list->GetCheckedItems();
-    if (list->GetItemCount() == 0 || checked.empty()) {
-        ShowNotice("Выберите апелляции.");
+    const std::vector<int> checked = CheckedRows("Выберите апелляции.", false);
+    if (checked.empty())
         return;
-    }
     for (int row : checked) {
         CAppeal* appeal = RowAppeal(row);
         if (!appeal)
@@ -737,11 +745,9 @@ void CManageAppealDecisions::OnAssignExpertDlgMAD() {
 }
 
 void CManageAppealDecisions::OnViewMAD() {
-    const std::vector<int> checked = list->GetCheckedItems();
-    if (list->GetItemCount() == 0 || checked.empty()) {
-        ShowNotice("Выберите апелляции.");
+    const std::vector<int> checked = CheckedRows("Выберите апелляции.", false);
+    if (checked.empty())
         return;
-    }
     for (int row : checked) {
         CAppeal* appeal = RowAppeal(row);
         if (!appeal)
@@ -924,12 +930,9 @@ void CManageAppealDecisions::OnAcceptMAD() {
 }
 
 void CManageAppealDecisions::OnDeclineMAD() {
-    const std::vector<int> checked = list->GetCheckedItems();
-    if (list->GetItemCount() == 0 || checked.empty()) {
-        UpdateADReport();
-        ShowNotice("Выберите апелляции.");
+    const std::vector<int> checked = CheckedRows("Выберите апелляции.", true);
+    if (checked.empty())
         return;
-    }
     AppealFrame::CWaitNotice notice("Отменяются апелляции по процедуре...", this);
     CDatabase& database = *connection;
     const CDbDialect dialect = database.GetDialect();
@@ -1000,12 +1003,9 @@ void CManageAppealDecisions::OnDeclineMAD() {
 }
 
 void CManageAppealDecisions::OnDeleteMAD() {
-    const std::vector<int> checked = list->GetCheckedItems();
-    if (list->GetItemCount() == 0 || checked.empty()) {
-        UpdateADReport();
-        ShowNotice("Выберите апелляции для удаления.");
+    const std::vector<int> checked = CheckedRows("Выберите апелляции для удаления.", true);
+    if (checked.empty())
         return;
-    }
     AppealFrame::CWaitNotice notice("Удаляются апелляции по процедуре...", this);
     CDatabase& database = *connection;
     const CDbDialect dialect = database.GetDialect();
