@@ -1,0 +1,110 @@
+#pragma once
+
+// Peers that connect to a listener over loopback and hold their connections open.
+#include <poll.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "CNetNotification.h"
+#include "Socket/Asio.h"
+#include "WireBytes.h"
+
+namespace NetTest {
+
+namespace asio = boost::asio;
+using asio::ip::tcp;
+
+inline tcp::endpoint Loopback(int port) {
+    return tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port));
+}
+
+/// Connections that open and wait; each first sends `firstBytes` bytes of a record, if any.
+inline std::vector<tcp::socket> WaitingPeers(asio::io_context& io, int port, int count,
+                                             size_t firstBytes = 0) {
+    CNetNotification record;
+    record.SetType(5);
+    record.SetRemark("x");
+    const std::string bytes = Store(record).substr(0, firstBytes);
+    std::vector<tcp::socket> peers;
+    for (int i = 0; i < count; ++i) {
+        peers.emplace_back(io);
+        peers.back().connect(Loopback(port));
+        if (!bytes.empty())
+            asio::write(peers.back(), asio::buffer(bytes));
+    }
+    return peers;
+}
+
+/// Peers that each send a record of about `recordBytes` piece by piece and never its last byte.
+class TricklingPeers {
+public:
+    TricklingPeers(asio::io_context& io, int port, int count, size_t recordBytes) {
+        CNetNotification record;
+        record.SetType(5);
+        const auto size = static_cast<long>(recordBytes);
+        record.SetBuffer(new BYTE[size]());
+        record.SetBufSize(size);
+        m_record = Store(record);
+        for (int i = 0; i < count; ++i) {
+            m_peers.emplace_back(io);
+            m_peers.back().connect(Loopback(port));
+            m_sent.push_back(0);
+            Send(m_peers.size() - 1, 1024);  // the first bytes come at once, as a sender's do
+        }
+    }
+
+    /// Sends the next piece on every connection the listener has not closed; false when it has
+    /// closed them all.
+    bool Send(size_t pieceBytes) {
+        bool open = false;
+        for (size_t i = 0; i < m_peers.size(); ++i)
+            open = Send(i, pieceBytes) || open;
+        return open;
+    }
+
+private:
+    bool Send(size_t peer, size_t pieceBytes) {
+        tcp::socket& socket = m_peers[peer];
+        if (!socket.is_open())
+            return false;
+        const size_t piece = std::min(pieceBytes, m_record.size() - 1 - m_sent[peer]);
+        boost::system::error_code ec;
+        asio::write(socket, asio::buffer(m_record.data() + m_sent[peer], piece), ec);
+        if (ec) {
+            socket.close(ec);
+            return false;
+        }
+        m_sent[peer] += piece;
+        return true;
+    }
+
+    std::string m_record;
+    std::vector<tcp::socket> m_peers;
+    std::vector<size_t> m_sent;
+};
+
+/// Whether the listener closed the connection without a byte; waits for that only as a guard
+/// against a listener that never does.
+inline bool ClosedByListener(tcp::socket& socket) {
+    pollfd watched{socket.native_handle(), POLLIN, 0};
+    if (poll(&watched, 1, 20000) != 1)
+        return false;
+    char byte;
+    boost::system::error_code ec;
+    socket.read_some(asio::buffer(&byte, 1), ec);
+    return ec == asio::error::eof || ec == asio::error::connection_reset;
+}
+
+/// Whether the connection is open and the listener has sent nothing on it.
+inline bool StillWaiting(tcp::socket& socket) {
+    socket.non_blocking(true);
+    char byte;
+    boost::system::error_code ec;
+    socket.read_some(asio::buffer(&byte, 1), ec);
+    socket.non_blocking(false);
+    return ec == asio::error::would_block;
+}
+
+}  // namespace NetTest
