@@ -280,6 +280,7 @@ TEST_F(CListenThreadTest, SilentPeerHeldItsPlaceForTheWholeRecordTimeOut) {
 // Peers that each sent most of a large record and stopped pushed the listener's memory towards
 // their number times the record limit.
 TEST_F(CListenThreadTest, TricklingPeersTookTheListenersMemory) {
+    listener.SetLimits(16 * 1024 * 1024, 120000);  // the peers hold what they got to the end
     Start();
     asio::io_context io;
     // Together they send far more than may be held.
