@@ -4,7 +4,10 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CNetNotification.h"
@@ -20,6 +23,14 @@ inline tcp::endpoint Loopback(int port) {
     return tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port));
 }
 
+/// Connects one of many peers. A burst of connections past the listener's short queue of
+/// pending ones waits for the system's retry a second later: the listener gets a moment to take
+/// each one first.
+inline void ConnectPeer(tcp::socket& socket, int port) {
+    socket.connect(Loopback(port));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
 /// Connections that open and wait; each first sends `firstBytes` bytes of a record, if any.
 inline std::vector<tcp::socket> WaitingPeers(asio::io_context& io, int port, int count,
                                              size_t firstBytes = 0) {
@@ -30,7 +41,7 @@ inline std::vector<tcp::socket> WaitingPeers(asio::io_context& io, int port, int
     std::vector<tcp::socket> peers;
     for (int i = 0; i < count; ++i) {
         peers.emplace_back(io);
-        peers.back().connect(Loopback(port));
+        ConnectPeer(peers.back(), port);
         if (!bytes.empty())
             asio::write(peers.back(), asio::buffer(bytes));
     }
@@ -41,15 +52,19 @@ inline std::vector<tcp::socket> WaitingPeers(asio::io_context& io, int port, int
 class TricklingPeers {
 public:
     TricklingPeers(asio::io_context& io, int port, int count, size_t recordBytes) {
+        // The fields up to the buffer, then as many zero bytes as its size says.
         CNetNotification record;
         record.SetType(5);
-        const auto size = static_cast<long>(recordBytes);
-        record.SetBuffer(new BYTE[size]());
-        record.SetBufSize(size);
+        record.SetBuffer(new BYTE[1]());
+        record.SetBufSize(1);
         m_record = Store(record);
+        m_record.pop_back();
+        const auto size = static_cast<int32_t>(recordBytes);
+        m_record.replace(9, 4, reinterpret_cast<const char*>(&size), 4);  // after type, param, ""
+        m_record.append(recordBytes, '\0');
         for (int i = 0; i < count; ++i) {
             m_peers.emplace_back(io);
-            m_peers.back().connect(Loopback(port));
+            ConnectPeer(m_peers.back(), port);
             m_sent.push_back(0);
             Send(m_peers.size() - 1, 1024);  // the first bytes come at once, as a sender's do
         }
