@@ -48,10 +48,11 @@ inline std::vector<tcp::socket> WaitingPeers(asio::io_context& io, int port, int
     return peers;
 }
 
-/// Peers that each send a record of about `recordBytes` piece by piece and never its last byte.
+/// Peers that each send a record with a buffer of `bufferBytes` piece by piece and never its last
+/// byte.
 class TricklingPeers {
 public:
-    TricklingPeers(asio::io_context& io, int port, int count, size_t recordBytes) {
+    TricklingPeers(asio::io_context& io, int port, int count, size_t bufferBytes) {
         // The fields up to the buffer, then as many zero bytes as its size says.
         CNetNotification record;
         record.SetType(5);
@@ -59,9 +60,9 @@ public:
         record.SetBufSize(1);
         m_record = Store(record);
         m_record.pop_back();
-        const auto size = static_cast<int32_t>(recordBytes);
+        const auto size = static_cast<int32_t>(bufferBytes);
         m_record.replace(9, 4, reinterpret_cast<const char*>(&size), 4);  // after type, param, ""
-        m_record.append(recordBytes, '\0');
+        m_record.append(bufferBytes, '\0');
         for (int i = 0; i < count; ++i) {
             m_peers.emplace_back(io);
             ConnectPeer(m_peers.back(), port);
