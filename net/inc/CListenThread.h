@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <thread>
 
@@ -19,15 +20,24 @@ class CNetNotification;
 ///
 /// Connections are read side by side, each against its own time-out, so a peer that sends
 /// slowly or nothing at all delays no other; records are handled in the order they are
-/// complete. At most kMaxConnections are open at once; one more is closed as soon as it is
-/// accepted.
+/// complete. A peer that sends nothing within kFirstByteMilliseconds is closed. At most
+/// kMaxConnections are read at once: a new connection past them closes the one that has waited
+/// longest without a whole record. All records not yet whole hold at most kMaxHeldBytes
+/// together; a record that would take more closes its connection.
 ///
 /// The thread belongs to this object: Start runs it, the ready signal tells when it listens (or
 /// why it cannot), Stop and the destructor end it and wait for it.
 class QOR_NET_API CListenThread {
 public:
-    /// Connections being read or answered at one time.
+    /// Connections being read at one time.
     static constexpr int kMaxConnections = 32;
+    /// A sender writes its record as soon as it is connected: a peer silent this long is no
+    /// sender, and must not hold a place for the whole record time-out.
+    static constexpr unsigned kFirstByteMilliseconds = 1000;
+    /// The bytes all connections together may hold for records not yet whole: room for a few
+    /// records at the default limit side by side, while peers that each send most of a record
+    /// and stop cannot take the listener's memory.
+    static constexpr size_t kMaxHeldBytes = 64 * 1024 * 1024;
 
     /// Defaults: any IPv4 address, a port the system picks, 16 MiB and 10 s per record.
     CListenThread();
@@ -38,6 +48,7 @@ public:
     /// Where to listen (a numeric address; empty means any), before Start.
     void SetListenAddress(const CString& address, int port = 0);
     /// The most bytes one record may take and the time one connection may take, before Start.
+    /// A record is also refused when the bytes held for the others leave it no room.
     void SetLimits(DWORD maxRecordBytes, DWORD timeoutMilliseconds);
 
     /// Where received records go; a null target or a zero message takes nothing (the record is
@@ -56,6 +67,8 @@ public:
     BOOL IsListening() const;
     /// The port the socket is bound to; 0 when it does not listen.
     int GetPort() const;
+    /// The bytes held now for records not yet whole, never above kMaxHeldBytes.
+    size_t GetHeldBytes() const;
 
 private:
     struct State;

@@ -17,6 +17,7 @@
 #include "MessageTarget.h"
 #include "HostQueue.h"
 #include "Notifier.h"
+#include "PeerSockets.h"
 #include "Socket/Asio.h"
 #include "WireBytes.h"
 
@@ -24,6 +25,7 @@ namespace {
 
 namespace asio = boost::asio;
 using asio::ip::tcp;
+using NetTest::Loopback;
 
 const UINT kHostMessage = 0x8001;
 // Only a guard against a hung listener: no test waits this long when things work.
@@ -51,10 +53,6 @@ private:
     std::mutex m_lock;
     std::vector<std::pair<CString, UINT>> m_boxes;
 };
-
-tcp::endpoint Loopback(int port) {
-    return tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port));
-}
 
 /// Sends the bytes as one sender would and gives back everything the listener answered before
 /// it closed the connection. `endSending` tells the listener no more bytes come.
@@ -199,18 +197,6 @@ TEST_F(CListenThreadTest, RecordsNobodyTakesAreFreed) {
     EXPECT_EQ(host.Records()[0].record->GetType(), 8);
 }
 
-/// Connections that open and send nothing, or stop half-way, and wait.
-std::vector<tcp::socket> SilentPeers(asio::io_context& io, int port, int count) {
-    std::vector<tcp::socket> peers;
-    for (int i = 0; i < count; ++i) {
-        peers.emplace_back(io);
-        peers.back().connect(Loopback(port));
-        if (i % 2)
-            asio::write(peers.back(), asio::buffer(Wire(Request(5, 1, "x")).substr(0, 9)));
-    }
-    return peers;
-}
-
 // The listener answered one connection after another, each with its own time-out: a peer that
 // opened a connection and sent nothing held up every later one, and a live station missed the
 // pings of the others and was taken for dead.
@@ -218,7 +204,8 @@ TEST_F(CListenThreadTest, SilentPeersHoldUpNoOtherConnection) {
     listener.SetThreadCommand(&host, kHostMessage);
     Start();  // the default time-out per connection, far above a ping's
     asio::io_context io;
-    auto silent = SilentPeers(io, port, 5);
+    auto silent = NetTest::WaitingPeers(io, port, 3);
+    auto stalled = NetTest::WaitingPeers(io, port, 2, 9);
 
     CQORClient pinger;
     EXPECT_EQ(pinger.PingSession("127.0.0.1", port), 1);
@@ -263,33 +250,59 @@ TEST_F(CListenThreadTest, RecordArrivingInPiecesIsReadWhole) {
     EXPECT_EQ(host.Records()[0].record->GetFromPort(), 40000);
 }
 
-TEST_F(CListenThreadTest, ConnectionsPastTheBoundAreClosedAtOnce) {
-    // A time-out far beyond the time it takes to open them all: none of them ends on its own.
+// A connection past the bound was closed at once, so peers that held every place shut a live
+// station out of its pings.
+TEST_F(CListenThreadTest, FullPlacesClosedTheNewConnectionNotTheLongestWaiting) {
+    // A time-out far beyond the test: no connection ends on its own.
     listener.SetLimits(16 * 1024 * 1024, 120000);
     Start();
     asio::io_context io;
-    auto silent = SilentPeers(io, port, CListenThread::kMaxConnections);
+    auto stalled = NetTest::WaitingPeers(io, port, CListenThread::kMaxConnections, 9);
 
-    tcp::socket extra(io);
-    extra.connect(Loopback(port));
-    std::string nothing;
-    boost::system::error_code ec;
-    asio::read(extra, asio::dynamic_buffer(nothing), ec);
-    EXPECT_EQ(ec, asio::error::eof);
-    EXPECT_EQ(nothing, "");
-    // The others are still waiting for their records: the extra one was not merely timed out.
-    silent.front().non_blocking(true);
-    char byte;
-    silent.front().read_some(asio::buffer(&byte, 1), ec);
-    EXPECT_EQ(ec, asio::error::would_block);
-
-    // A place that comes free takes the next connection, once the listener has seen it close.
-    silent.front().close();
     CQORClient pinger;
-    int answered = 0;
-    for (int attempt = 0; attempt < 50 && !answered; ++attempt)
-        answered = pinger.PingSession("127.0.0.1", port);
-    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(pinger.PingSession("127.0.0.1", port), 1);
+    EXPECT_TRUE(NetTest::ClosedByListener(stalled[0]));
+    EXPECT_TRUE(NetTest::StillWaiting(stalled[1]));
+    EXPECT_TRUE(NetTest::StillWaiting(stalled.back()));
+}
+
+// A peer that connected and said nothing held its place until the record time-out.
+TEST_F(CListenThreadTest, SilentPeerHeldItsPlaceForTheWholeRecordTimeOut) {
+    listener.SetLimits(16 * 1024 * 1024, 120000);
+    Start();
+    asio::io_context io;
+    auto silent = NetTest::WaitingPeers(io, port, 1);
+    auto started = NetTest::WaitingPeers(io, port, 1, 1);
+    EXPECT_TRUE(NetTest::ClosedByListener(silent[0]));
+    EXPECT_TRUE(NetTest::StillWaiting(started[0]));
+}
+
+// Peers that each sent most of a large record and stopped pushed the listener's memory towards
+// their number times the record limit.
+TEST_F(CListenThreadTest, TricklingPeersTookTheListenersMemory) {
+    listener.SetLimits(16 * 1024 * 1024, 120000);  // the peers hold what they got to the end
+    Start();
+    asio::io_context io;
+    // Together they send far more than may be held.
+    NetTest::TricklingPeers trickling(io, port, CListenThread::kMaxConnections, 15 * 1024 * 1024);
+    CQORClient pinger;
+    size_t held = 0;
+    for (int round = 1; round <= 48 && trickling.Send(64 * 1024); ++round) {
+        held = std::max(held, listener.GetHeldBytes());
+        if (round % 16 == 0) {
+            EXPECT_EQ(pinger.PingSession("127.0.0.1", port), 1) << round;
+        }
+    }
+    // The listener reads on after the peers have sent: watched until it holds still a while.
+    for (size_t last = 0, still = 0, look = 0; still < 50 && look < 1000; ++look) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const size_t now = listener.GetHeldBytes();
+        still = now == last ? still + 1 : 0;
+        last = now;
+        held = std::max(held, now);
+    }
+    EXPECT_LE(held, CListenThread::kMaxHeldBytes);
+    EXPECT_EQ(pinger.PingSession("127.0.0.1", port), 1);
 }
 
 TEST_F(CListenThreadTest, StopEndsTheThreadEvenWhileAPeerStalls) {

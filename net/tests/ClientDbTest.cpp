@@ -12,6 +12,7 @@
 #include "ObjectFactory.h"
 #include "Profile.h"
 #include "RecordingNotifier.h"
+#include "PeerSockets.h"
 #include "SessionDbFixture.h"
 #include "Socket/Asio.h"
 #include "TempDir.h"
@@ -204,30 +205,39 @@ TEST_F(ClientDbTest, PingClosesTheSessionsThatDoNotAnswer) {
 
 // Peers that opened connections to a station and sent nothing held up its listener, so the
 // pings of another station went unanswered: the live station's session was closed as dead and a
-// station it blocks could start beside it.
-TEST_F(ClientDbTest, SilentPeersDoNotMakeALiveStationLookDead) {
+// station it blocks could start beside it. Later a listener closed every connection past 32, so
+// 32 silent peers did the same, and peers that each sent most of a large record took its memory.
+TEST_F(ClientDbTest, PeersHoldingTheListenerDoNotMakeALiveStationLookDead) {
     CQORClient a;
     CString error;
     ASSERT_EQ(Start(a, Station(1), nullptr, error), 1) << error.GetString();
     const CString live = a.GetSession()->GetSessionID2().AsText();
-    asio::io_context io;
-    std::vector<asio::ip::tcp::socket> silent;
-    for (int i = 0; i < 5; ++i) {
-        silent.emplace_back(io);
-        silent.back().connect({asio::ip::make_address("127.0.0.1"),
-                               static_cast<unsigned short>(a.GetSession()->GetPort())});
-    }
-
+    const int port = a.GetSession()->GetPort();
     CQORClient b;
     ASSERT_EQ(Start(b, Station(2), nullptr, error), 1) << error.GetString();
-    ASSERT_EQ(b.PingAllSessions(&error), 1) << error.GetString();
-    EXPECT_EQ(IsOpenInDb(live), 1);
 
-    CStationCodeArray blocking;
-    blocking.Add(Station(1));
-    CQORClient c;
-    EXPECT_EQ(Start(c, Station(2), &blocking, error), 0);
-    EXPECT_NE(error.Find("'Станция ввода' на 127.0.0.1"), -1) << error.GetString();
+    // clang-format off
+    struct Row { const char* what; int silent; int trickling; } rows[] = {
+        {"5 silent peers",     5,  0},
+        {"50 silent peers",    50, 0},
+        {"32 trickling peers", 0,  32},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        asio::io_context io;
+        auto silent = NetTest::WaitingPeers(io, port, row.silent);
+        NetTest::TricklingPeers trickling(io, port, row.trickling, 15 * 1024 * 1024);
+        for (int round = 0; round < 48 && trickling.Send(64 * 1024); ++round) {
+        }
+        ASSERT_EQ(b.PingAllSessions(&error), 1) << row.what << ": " << error.GetString();
+        EXPECT_EQ(IsOpenInDb(live), 1) << row.what;
+
+        CStationCodeArray blocking;
+        blocking.Add(Station(1));
+        CQORClient c;
+        EXPECT_EQ(Start(c, Station(2), &blocking, error), 0) << row.what;
+        EXPECT_NE(error.Find("'Станция ввода' на 127.0.0.1"), -1) << error.GetString();
+    }
 }
 
 TEST_F(ClientDbTest, MessageGoesToEveryOpenSession) {

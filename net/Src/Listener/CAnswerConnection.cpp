@@ -6,6 +6,7 @@
 
 #include "CArchive.h"
 #include "CException.h"
+#include "CListenThread.h"
 #include "CMemFile.h"
 #include "CNetNotification.h"
 
@@ -14,9 +15,6 @@ namespace QorNet::Internal {
 namespace asio = boost::asio;
 
 namespace {
-
-// Bytes asked for at a time: the buffer grows with what really arrives.
-const size_t kReadStep = 64 * 1024;
 
 std::string AnswerBytes(const CNetNotification& record) {
     CNetNotification answer = record.MakeAnswer();
@@ -36,38 +34,66 @@ std::string AnswerBytes(const CNetNotification& record) {
 }  // namespace
 
 CAnswerConnection::CAnswerConnection(asio::ip::tcp::socket socket, DWORD maxRecordBytes,
-                                     DWORD timeoutMilliseconds, RecordHandler onRecord,
-                                     std::function<void()> onClosed)
+                                     DWORD timeoutMilliseconds, CAnswerPlaces& places,
+                                     RecordHandler onRecord)
     : m_socket(std::move(socket)),
       m_deadline(m_socket.get_executor()),
       m_maxRecordBytes(maxRecordBytes),
       m_timeoutMilliseconds(timeoutMilliseconds),
+      m_places(places),
       m_onRecord(std::move(onRecord)),
-      m_onClosed(std::move(onClosed)),
       m_frame(maxRecordBytes) {}
 
 CAnswerConnection::~CAnswerConnection() {
     // Left behind by a stopped io_context: the socket and the timer close themselves.
-    if (!m_closed && m_onClosed)
-        m_onClosed();
+    Release();
 }
 
 void CAnswerConnection::Start() {
-    m_deadline.expires_after(std::chrono::milliseconds(m_timeoutMilliseconds));
+    m_places.Enter(*this);
+    const Clock::time_point now = Clock::now();
+    m_recordDeadline = now + std::chrono::milliseconds(m_timeoutMilliseconds);
+    ArmDeadline(std::min(now + std::chrono::milliseconds(CListenThread::kFirstByteMilliseconds),
+                         m_recordDeadline));
+    Read();
+}
+
+void CAnswerConnection::ArmDeadline(Clock::time_point at) {
+    m_deadline.expires_at(at);
     m_deadline.async_wait([self = shared_from_this()](const boost::system::error_code& error) {
-        if (error != asio::error::operation_aborted)
+        // A wait that ended just as the deadline moved on does not count.
+        if (error != asio::error::operation_aborted && self->m_deadline.expiry() <= Clock::now())
             self->Close();
     });
-    Read();
+}
+
+bool CAnswerConnection::Grow() {
+    const size_t held = m_firstReadBytes + m_moreBytes;
+    if (held >= m_maxRecordBytes)
+        return false;
+    if (held == 0) {
+        m_firstReadBytes = std::min(CAnswerPlaces::kReadBytes, m_maxRecordBytes);
+        m_places.Take(m_firstReadBytes, true);
+    } else {
+        // Doubling keeps the copies few; what is reserved counts, not only what arrived.
+        const size_t wanted = std::min(held * 2, m_maxRecordBytes);
+        if (!m_places.Take(wanted - held, false))
+            return false;
+        m_moreBytes += wanted - held;
+    }
+    m_received.reserve(m_firstReadBytes + m_moreBytes);
+    return true;
 }
 
 void CAnswerConnection::Read() {
     const size_t at = m_received.size();
-    const size_t step = std::min(kReadStep, m_maxRecordBytes - at);
-    if (step == 0) {
+    // The room held is filled before more is asked for: a small record that comes in pieces
+    // never needs more than its first read, which every place is granted.
+    if (at == m_firstReadBytes + m_moreBytes && !Grow()) {
         Close();
         return;
     }
+    const size_t step = std::min(CAnswerPlaces::kReadBytes, m_firstReadBytes + m_moreBytes - at);
     m_received.resize(at + step);
     m_socket.async_read_some(
         asio::buffer(m_received.data() + at, step),
@@ -84,6 +110,10 @@ void CAnswerConnection::Received(const boost::system::error_code& error, size_t 
     if (error || count == 0) {
         Close();
         return;
+    }
+    if (!m_heard) {
+        m_heard = true;
+        ArmDeadline(m_recordDeadline);
     }
     switch (m_frame.Next(m_received)) {
         case CRecordFrame::incomplete:
@@ -110,6 +140,7 @@ void CAnswerConnection::Received(const boost::system::error_code& error, size_t 
     }
     m_received.clear();
     m_received.shrink_to_fit();
+    Release();
     Answer();
 }
 
@@ -135,8 +166,15 @@ void CAnswerConnection::Close() {
     boost::system::error_code ignored;
     m_deadline.cancel();
     m_socket.close(ignored);
-    if (m_onClosed)
-        m_onClosed();
+    Release();
+}
+
+void CAnswerConnection::Release() {
+    m_places.Leave(*this);
+    m_places.GiveBack(m_firstReadBytes, true);
+    m_places.GiveBack(m_moreBytes, false);
+    m_firstReadBytes = 0;
+    m_moreBytes = 0;
 }
 
 }  // namespace QorNet::Internal

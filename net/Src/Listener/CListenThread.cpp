@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "CAnswerConnection.h"
+#include "CAnswerPlaces.h"
 #include "CAnswerSocket.h"
 #include "CException.h"
 #include "CNetNotification.h"
@@ -13,6 +14,7 @@
 
 namespace asio = boost::asio;
 using QorNet::Internal::CAnswerConnection;
+using QorNet::Internal::CAnswerPlaces;
 using QorNet::Internal::CAnswerSocket;
 
 namespace {
@@ -30,6 +32,7 @@ struct CListenThread::State {
     DWORD maxRecordBytes = kDefaultMaxRecordBytes;
     DWORD timeoutMilliseconds = kDefaultTimeoutMilliseconds;
     std::atomic<bool> stopping{false};
+    std::atomic<size_t> heldBytes{0};
 
     mutable std::mutex lock;
     std::condition_variable changed;
@@ -133,11 +136,15 @@ int CListenThread::GetPort() const {
     return m_state->phase == State::listening ? m_state->boundPort : 0;
 }
 
+size_t CListenThread::GetHeldBytes() const {
+    return m_state->heldBytes;
+}
+
 void CListenThread::Run() {
     State& state = *m_state;
     // Connections still open when the thread ends give their places back as the io_context
-    // below destroys them: the count outlives it.
-    int open = 0;
+    // below destroys them: the places outlive it.
+    CAnswerPlaces places(state.heldBytes);
     asio::io_context io;
     // Without work of its own the io_context would count as stopped between operations.
     auto work = asio::make_work_guard(io);
@@ -161,14 +168,9 @@ void CListenThread::Run() {
     const DWORD timeoutMilliseconds = state.timeoutMilliseconds;
     socket.StartAccepting(
         [&](asio::ip::tcp::socket connection) {
-            // Past the bound a connection is closed at once: many silent peers cost the
-            // listener no more than this many sockets and their deadlines.
-            if (open >= kMaxConnections)
-                return;
-            ++open;
             std::make_shared<CAnswerConnection>(
-                std::move(connection), maxRecordBytes, timeoutMilliseconds,
-                [this](CNetNotification* record) { Handle(record); }, [&open] { --open; })
+                std::move(connection), maxRecordBytes, timeoutMilliseconds, places,
+                [this](CNetNotification* record) { Handle(record); })
                 ->Start();
         },
         [&io] { io.stop(); });
