@@ -40,17 +40,25 @@ std::shared_ptr<DocHolder> NewHolder(xmlDocPtr doc, const std::shared_ptr<DocPro
 }
 
 // A zipped entry's text as UTF-8. The files the system stores are code page 1251 whatever their
-// declaration says; an entry made by another tool that declares UTF-8 (or starts with its mark)
-// and is valid UTF-8 is taken as UTF-8.
+// declaration says; an entry made by another tool that starts with a byte-order mark is read by
+// the mark, and one that declares UTF-8 and is valid UTF-8 is taken as UTF-8.
 std::string ZippedTextAsUtf8(const std::string& bytes) {
-    size_t markLength = 0;
-    const bool marked =
-        Platform::FindByteOrderMark(bytes, &markLength) == Platform::ByteOrderMark::Utf8;
-    const std::string_view text = std::string_view(bytes).substr(marked ? markLength : 0);
-    if ((marked || Platform::IsUtf8EncodingName(Platform::XmlDeclaredEncoding(text))) &&
-        CodePage::IsValidUtf8(text))
-        return std::string(text);
+    std::string utf8;
+    if (Platform::MarkedTextAsUtf8(bytes, utf8) == Platform::MarkedText::Converted)
+        return utf8;
+    if (Platform::IsUtf8EncodingName(Platform::XmlDeclaredEncoding(bytes)) &&
+        CodePage::IsValidUtf8(bytes))
+        return bytes;
     return CodePage::Cp1251ToUtf8(bytes);
+}
+
+// A file's document. A byte-order mark decides over the declaration, as settings.xml is read;
+// without one the parser follows the declaration.
+xmlDocPtr ParseFileBytes(const std::string& bytes, ParseError& error) {
+    std::string utf8;
+    if (Platform::MarkedTextAsUtf8(bytes, utf8) == Platform::MarkedText::Converted)
+        return ParseDocument(utf8.data(), utf8.size(), true, false, error);
+    return ParseDocument(bytes.data(), bytes.size(), false, false, error);
 }
 
 // The file name of a path, whichever separator it uses.
@@ -168,8 +176,7 @@ void CWrBaseMSXML::Load(const char* path) {
     if (int failure = ReadWholeFile(DiskPath(path), bytes)) {
         error.code = static_cast<int>(FailureOfErrno(failure));
         error.reason = CodePage::Cp1251ToUtf8(DescribeFailure(FailureOfErrno(failure)).str());
-    } else if (auto holder = NewHolder(
-                   ParseDocument(bytes.data(), bytes.size(), false, false, error), props)) {
+    } else if (auto holder = NewHolder(ParseFileBytes(bytes, error), props)) {
         props->lastParseError.Empty();
         NodeAccess::Reset(m_pDocument, std::move(holder));
         return;

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "MarkedText.h"
 #include "XmlTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -76,7 +77,6 @@ std::string CaseName(const ::testing::TestParamInfo<std::string>& info) {
 CString Xml(CWrBaseMSXML& xml) {
     return xml.SaveXmlContentToString(nullptr);
 }
-
 }  // namespace
 
 class DomBridgeGoldenXml : public DomBridgeFiles,
@@ -293,6 +293,9 @@ TEST_F(DomBridgeFiles, ZippedEntryMadeElsewhereIsReadInTheEncodingItDeclares) {
         {"byte-order mark", "\xEF\xBB\xBF<a>" + da + "</a>", "Да"},
         {"mark and declaration",
          "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><a>" + da + "</a>", "Да"},
+        {"mark over a windows-1251 declaration",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1251\"?><a>" + da + "</a>", "Да"},
+        {"utf-16 mark", QorTest::MarkedUtf16(u"<a>\u0414\u0430</a>", false), "Да"},
         // Without a declaration the bytes are 1251, as the system's own files have them.
         {"undeclared", "<a>" + da + "</a>", "\xD0\x94\xD0\xB0"},
         {"declared windows-1251",
@@ -310,6 +313,33 @@ TEST_F(DomBridgeFiles, ZippedEntryMadeElsewhereIsReadInTheEncodingItDeclares) {
         EXPECT_TRUE(xml.GetTextValue(root, text)) << c.what;
         EXPECT_EQ(text, c.expected) << c.what;
         root->Release();
+    }
+}
+
+// Notepad re-saves a file as UTF-8 with its mark and keeps the windows-1251 declaration; the
+// parser refused such a file with "Premature end of data". The mark wins over the declaration.
+TEST_F(DomBridgeFiles, MarkedFileDeclaringWindows1251WasRefusedAsPrematureEnd) {
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
+    const std::u16string text =
+        u"<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<a>\u0414\u0430</a>\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"utf-8 mark", "\xEF\xBB\xBF" + declaration + "\r\n<a>\xD0\x94\xD0\xB0</a>\r\n"},
+        {"utf-8 mark over 1251 bytes", "\xEF\xBB\xBF" + declaration + "\r\n<a>\xC4\xE0</a>\r\n"},
+        {"utf-16 little-endian mark", QorTest::MarkedUtf16(text, false)},
+        {"utf-16 big-endian mark", QorTest::MarkedUtf16(text, true)},
+        {"no mark", declaration + "\r\n<a>\xC4\xE0</a>\r\n"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(Path("marked.xml"), c.bytes);
+        CWrBaseMSXML xml;
+        xml.CreateDocument();
+        EXPECT_TRUE(RaisedBy([&] { xml.LoadFromPureFile(Path("marked.xml").c_str()); }).empty())
+            << c.what;
+        // The declaration stays, so the document saves in the code page it names.
+        EXPECT_EQ(Xml(xml), CString(declaration.c_str()) + "\r\n<a>Да</a>\r\n") << c.what;
     }
 }
 

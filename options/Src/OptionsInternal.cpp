@@ -107,25 +107,21 @@ std::string DiskPath(const std::string& path) {
 }
 
 bool DocumentAsUtf8(const std::string& bytes, std::string& document) {
-    size_t markLength = 0;
-    const Platform::ByteOrderMark mark = Platform::FindByteOrderMark(bytes, &markLength);
-    const std::string_view body = std::string_view(bytes).substr(markLength);
     std::string text;
-    if (mark == Platform::ByteOrderMark::Utf16LE || mark == Platform::ByteOrderMark::Utf16BE) {
-        std::u16string wide;
-        if (!Platform::Utf16BytesToText(body, mark == Platform::ByteOrderMark::Utf16BE, wide))
+    switch (Platform::MarkedTextAsUtf8(bytes, text)) {
+        case Platform::MarkedText::Broken:
             return false;
-        text = CodePage::Utf16ToUtf8(wide);
-    } else {
-        text = body;
+        case Platform::MarkedText::Converted:
+            document = Platform::WithLfLineEnds(text);
+            return true;
+        case Platform::MarkedText::Unmarked:
+            break;
     }
-    document = Platform::WithLfLineEnds(text);
-    // Notepad re-saves a file as UTF-8 and keeps its windows-1251 declaration, so the bytes decide,
-    // not the declaration: valid UTF-8 is UTF-8 (plain ASCII reads the same either way), anything
-    // else is 1251 as the stations always wrote it. Real 1251 text with letters in it is
-    // practically never valid UTF-8.
-    if (mark != Platform::ByteOrderMark::Utf16LE && mark != Platform::ByteOrderMark::Utf16BE &&
-        !CodePage::IsValidUtf8(document))
+    document = Platform::WithLfLineEnds(bytes);
+    // Without a mark the bytes decide, not the declaration: valid UTF-8 is UTF-8 (plain ASCII
+    // reads the same either way), anything else is 1251 as the stations always wrote it. Real
+    // 1251 text with letters in it is practically never valid UTF-8.
+    if (!CodePage::IsValidUtf8(document))
         document = CodePage::Cp1251ToUtf8(document);
     return true;
 }

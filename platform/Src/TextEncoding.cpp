@@ -35,6 +35,28 @@ bool Utf16BytesToText(std::string_view bytes, bool bigEndian, std::u16string& ou
     return true;
 }
 
+MarkedText MarkedTextAsUtf8(std::string_view bytes, std::string& utf8) {
+    utf8.clear();
+    size_t length = 0;
+    const ByteOrderMark mark = FindByteOrderMark(bytes, &length);
+    const std::string_view body = bytes.substr(length);
+    switch (mark) {
+        case ByteOrderMark::None:
+            return MarkedText::Unmarked;
+        case ByteOrderMark::Utf8:
+            utf8 = CodePage::IsValidUtf8(body) ? std::string(body) : CodePage::Cp1251ToUtf8(body);
+            return MarkedText::Converted;
+        case ByteOrderMark::Utf16LE:
+        case ByteOrderMark::Utf16BE:
+            break;
+    }
+    std::u16string wide;
+    if (!Utf16BytesToText(body, mark == ByteOrderMark::Utf16BE, wide))
+        return MarkedText::Broken;
+    utf8 = CodePage::Utf16ToUtf8(wide);
+    return MarkedText::Converted;
+}
+
 std::string XmlDeclaredEncoding(std::string_view text) {
     if (text.substr(0, 5) != "<?xml")
         return std::string();

@@ -261,21 +261,36 @@ TEST_F(FrameTest, FormatApplyWritesTheProfileAndTheDocument) {
     EXPECT_EQ(StationProfile::Read().fileType, 1);
 }
 
-// Cancel kept the choice made in the dialog: the profile changed though the operator said no.
-TEST_F(FrameTest, FormatCancelStoredTheChoice) {
+// Cancel stored nothing, though the file type and delimiter chosen are kept however the dialog
+// closes; only the header switch and the current package wait for "Применить".
+TEST_F(FrameTest, FormatCancelStoredNothing) {
     if (!StartFrame())
         return;
+    ::StationTest::FrameDoc* doc = NewDocument();
+    ASSERT_NE(doc, nullptr);
+    const char delimiter = doc->GetPackage().GetDelimeter();
+    const int header = doc->GetPackage().GetIsSaveHeader();
     frame->formatAnswer = [](CFormatDlg& dialog) {
-        qobject_cast<QComboBox*>(dialog.GetDlgItem(CFormatDlg::IdFileType))->setCurrentIndex(1);
         qobject_cast<QComboBox*>(dialog.GetDlgItem(CFormatDlg::IdDelimiter))->setCurrentIndex(1);
+        qobject_cast<QComboBox*>(dialog.GetDlgItem(CFormatDlg::IdFileType))->setCurrentIndex(1);
+        qobject_cast<QCheckBox*>(dialog.GetDlgItem(CFormatDlg::IdHeader))->setChecked(true);
         dialog.OnCancel();
         return dialog.result();
     };
     frame->OnCommand(ID_FORMAT);
     EXPECT_EQ(frame->dialogs, 1);
-    EXPECT_EQ(Profile::GetProfileInt("Settings", "FileType", -5), UINT(-5));
-    EXPECT_EQ(Profile::GetProfileInt("Settings", "FileSpacer", -5), UINT(-5));
-    EXPECT_EQ(Profile::GetProfileInt("Settings", "SaveHeader", -5), UINT(-5));
+    EXPECT_EQ(Profile::GetProfileInt("Settings", "FileType", -5), 1u);
+    EXPECT_EQ(Profile::GetProfileInt("Settings", "FileSpacer", -5), UINT('#'));
+    EXPECT_EQ(Profile::GetProfileInt("Settings", "SaveHeader", -5), 0u);
+    EXPECT_EQ(doc->GetPackage().GetDelimeter(), delimiter);
+    EXPECT_EQ(doc->GetPackage().GetIsSaveHeader(), header);
+
+    // Escape and the close box end the dialog the way Cancel does.
+    CFormatDlg dialog;
+    dialog.OnInitDialog();
+    qobject_cast<QComboBox*>(dialog.GetDlgItem(CFormatDlg::IdFileType))->setCurrentIndex(0);
+    dialog.reject();
+    EXPECT_EQ(Profile::GetProfileInt("Settings", "FileType", -5), 0u);
 }
 
 TEST_F(FrameTest, ColourDialogsOpenOnTheDocumentDefaultsAndApplyTheChoice) {

@@ -457,6 +457,40 @@ TEST_F(ViewTest, PagingKeepsACheckedConditionAndAnOperatorsEditResetsIt) {
     EXPECT_EQ(first->GetValueAt(Surname), "Иванова");
 }
 
+// A form whose stored marks had the wrong length (empty in a loaded file, say) could not be
+// shown, so the previous form's marks stayed in the boxes and the next store wrote them into it.
+TEST_F(ViewTest, MarksOfOneFormWereWrittenIntoAnother) {
+    if (!Open())
+        return;
+    CSheetValue* first = Form();
+    view->OnAddSheet();
+    CSheetValue* second = Form();
+    CViewBox* group = view->GetBoxGroup(Grid);
+    const CString marks = "101100" + CString('0', 42);
+    const CString path = dir.Text(doc->GetTitle() + ".b2p");
+    for (const char* own : {"", "0101"}) {
+        SCOPED_TRACE(own);
+        first->SetValueByNumber(marks, NumberOf(Grid));
+        second->SetValueByNumber(own, NumberOf(Grid));
+        view->ShowSheet(first, FALSE);
+        for (CSheetValue* form : {second, first, second}) {
+            view->ShowSheet(form, TRUE);
+            for (int k = 1; k <= group->GetBoxCount(); ++k)
+                EXPECT_EQ(group->GetBox(k)->isChecked(), form == first && marks[k - 1] == '1') << k;
+        }
+        CString error;
+        ASSERT_TRUE(doc->SaveToFile(path, &error)) << error.GetString();
+        EXPECT_EQ(second->GetValueAt(Grid), own);
+        EXPECT_EQ(first->GetValueAt(Grid), marks);
+    }
+
+    // Once the operator marks a box, the group's value replaces the one it could not show.
+    QTest::mouseClick(group->GetBox(2), Qt::LeftButton);
+    view->ShowSheet(first, TRUE);
+    EXPECT_EQ(second->GetValueAt(Grid), "01" + CString('0', 46));
+    EXPECT_TRUE(doc->IsModified());
+}
+
 TEST_F(ViewTest, AddingAndDeletingForms) {
     if (!Open())
         return;

@@ -10,8 +10,8 @@
 #include "CException.h"
 #include "CSheet.h"
 #include "CSheetValueArray.h"
-#include "CStdioFile.h"
 #include "CSubjectSheet.h"
+#include "CTextLineReader.h"
 #include "CsvSheetLayout.h"
 #include "QorDatConstants.h"
 #include "SafeSave.h"
@@ -96,17 +96,22 @@ int CSheetValueArray::_LoadCSV(const CString& path, const SCHEME::CSubjectSheet*
                                CString* error) {
     CCommentCreater comment(error, "CSheetValueArray::_LoadCSV");
     try {
-        CStdioFile file(path, CFile::modeRead | CFile::typeText);
+        // Read by its byte-order mark: a spreadsheet saves "Unicode text" as UTF-16.
+        CTextLineReader file(path);
         const SCHEME::CSheetFieldArray* fields =
             subjectSheet ? FieldsOf(subjectSheet->GetSheet()) : nullptr;
         const CsvLayout layout = CsvLayoutOf(fields);
         bool first = true;
-        CString line;
+        CString line, reason;
         std::vector<CString> values;
         // Every form starts out alike: initialised once, copied per form.
         CSheetValue model;
         bool modelReady = false;
-        while (file.ReadString(line)) {
+        for (int read; (read = file.ReadLine(line, reason)) != 0;) {
+            if (read < 0) {
+                comment.CreateComment(reason, 0);
+                return 0;
+            }
             line.Trim();
             if (line.IsEmpty())
                 continue;

@@ -10,8 +10,10 @@
 #include "CSheetArray.h"
 #include "CSheetValueArray.h"
 #include "CSubjectSheet.h"
+#include "CodePage.h"
 #include "DemoScheme.h"
 #include "EnvGuard.h"
+#include "MarkedText.h"
 #include "RegistrationFormTest.h"
 #include "StationSettings.h"
 #include "TempDir.h"
@@ -235,6 +237,49 @@ TEST_F(PackageFileTest, FailedLoadLeavesThePackageAsItWas) {
         EXPECT_EQ(m_package.GetHeader().PackageName, "прежний");
         EXPECT_EQ(m_package.GetFilePath(), "прежний.b2p");
     }
+}
+
+// A spreadsheet saves "Unicode text" as UTF-16 led by its byte-order mark; such a package loaded
+// with success and forms of garbage. It is read by its mark now, and a character code page 1251
+// lacks fails the load instead of becoming another.
+TEST_F(PackageFileTest, CsvSavedAsUnicodeTextLoadedAsGarbage) {
+    if (Relocated())
+        return;
+    const std::u16string text = u"Петров;Пётр;1\r\nСидоров;Сидор;0\r\n";
+    // clang-format off
+    const struct { const char* what; std::string bytes; } cases[] = {
+        {"1251",                 CodePage::Utf16ToCp1251(text)},
+        {"utf-8 mark",           "\xEF\xBB\xBF" + CodePage::Utf16ToUtf8(text)},
+        {"utf-16 little-endian", QorTest::MarkedUtf16(text, false)},
+        {"utf-16 big-endian",    QorTest::MarkedUtf16(text, true)},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_folder.Write(std::string(kName) + ".csv", c.bytes);
+        CSheetValueArray read;
+        ASSERT_EQ(read.Init(m_scheme.get(), nullptr), 1);
+        long index = -1;
+        CString error;
+        ASSERT_EQ(read.LoadFile(Path("csv"), index, &error), 1) << error.GetString();
+        ASSERT_EQ(read.Size(), 2u);
+        EXPECT_EQ(read.Get(0)->GetValueAt(0), "Петров");
+        EXPECT_EQ(read.Get(0)->GetValueAt(1), "Пётр");
+        EXPECT_EQ(read.Get(0)->GetValueAt(2), "1");
+        EXPECT_EQ(read.Get(1)->GetValueAt(0), "Сидоров");
+        EXPECT_EQ(read.GetDelimeter(), ';');
+    }
+
+    m_package.Add(Form("Иванов", "Иван", "1"));
+    m_folder.Write(std::string(kName) + ".csv",
+                   QorTest::MarkedUtf16(u"Петров;Пётр;1\r\nСидоров;Сид\u4E2D;0\r\n"));
+    long index = -1;
+    CString error;
+    EXPECT_EQ(m_package.LoadFile(Path("csv"), index, &error), 0);
+    EXPECT_NE(error.Find("Ошибка в строке 2: символ, которого нет в кодовой странице 1251."), -1)
+        << error.GetString();
+    ASSERT_EQ(m_package.Size(), 1u);
+    EXPECT_EQ(m_package.Get(0)->GetValueAt(0), "Иванов");
 }
 
 TEST_F(PackageFileTest, FailedSaveKeepsTheOldFileAndSaysWhy) {

@@ -91,13 +91,19 @@ void CFormatDlg::OnSelectDelimiter() {
 
 void CFormatDlg::OnOK() {
     m_nHeader = m_header->isChecked() ? 1 : 0;
-    StationProfile::WriteFileType(m_nFileType);
-    StationProfile::WriteFormat(m_cDelimiter, m_nHeader);
     accept();
 }
 
 void CFormatDlg::OnCancel() {
     reject();
+}
+
+void CFormatDlg::done(int result) {
+    // However the dialog closes, the file type and delimiter chosen in it are kept; the header
+    // switch only on "Применить" (the one read stays otherwise).
+    StationProfile::WriteFileType(m_nFileType);
+    StationProfile::WriteFormat(m_cDelimiter, m_nHeader);
+    QDialog::done(result);
 }
 
 int CFormatDlg::DoModal() {

@@ -9,7 +9,8 @@ class QCheckBox;
 class QComboBox;
 
 /// "Форматы...": the file type, the CSV delimiter and whether a CSV file starts with the field
-/// names. "Применить" keeps the choice in the profile; "Отменить" keeps nothing.
+/// names. Closing it by either button keeps the file type and the delimiter in the profile;
+/// "Применить" also takes the header switch and hands the format to the current package.
 class CFormatDlg : public QDialog {
 public:
     enum : int {
@@ -26,11 +27,12 @@ public:
 
     /// Fills the lists from the values read from the profile.
     BOOL OnInitDialog();
-    /// "Применить": the header switch from its box, the three values into the profile.
+    /// "Применить": the header switch from its box.
     void OnOK();
-    /// "Отменить": nothing is written.
     void OnCancel();
     int DoModal();
+    /// Writes the three values to the profile as the dialog closes, whichever way it closes.
+    void done(int result) override;
 
     QWidget* GetDlgItem(int id) const;
 

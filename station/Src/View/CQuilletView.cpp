@@ -412,7 +412,7 @@ void CQuilletView::ShowSheet(CSheetValue* form, BOOL store) {
                 static_cast<CViewEdit*>(control.widget)->SetText(value);
                 break;
             case 1:
-                control.group->SetValue(value);
+                control.group->ShowValue(value);
                 break;
             case 5:
                 static_cast<CMarkBox*>(control.widget)->SetText(value);

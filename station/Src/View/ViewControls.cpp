@@ -241,10 +241,21 @@ BOOL CViewBox::SetValue(const CString& text) {
     if (text == m_strValue)
         return TRUE;
     m_strValue = text;
-    const std::vector<bool> checked = MarkGrid::Checked(text, m_bSingle, GetBoxCount());
+    Check(MarkGrid::Checked(text, m_bSingle, GetBoxCount()));
+    return TRUE;
+}
+
+void CViewBox::ShowValue(const CString& text) {
+    if (SetValue(text))
+        return;
+    Check(std::vector<bool>(m_boxes.size(), false));
+    m_strValue = text;
+}
+
+void CViewBox::Check(const std::vector<bool>& checked) {
     for (size_t k = 0; k < m_boxes.size(); ++k)
         m_boxes[k]->setChecked(checked[k]);
-    return TRUE;
+    m_strShown = MarkGrid::ValueOf(checked, m_bSingle);
 }
 
 void CViewBox::StoreValue() {
@@ -253,6 +264,10 @@ void CViewBox::StoreValue() {
     for (CMarkBox* box : m_boxes)
         checked.push_back(box->isChecked());
     const CString value = MarkGrid::ValueOf(checked, m_bSingle);
+    // Boxes as they were shown keep the form's own value, even one they could not show.
+    if (value == m_strShown)
+        return;
+    m_strShown = value;
     if (value != m_strValue && m_view)
         m_view->OnControlChange();
     m_strValue = value;

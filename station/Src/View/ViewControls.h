@@ -89,8 +89,12 @@ public:
 
     /// FALSE (nothing changed) for a multiple-choice text whose length is not the box count.
     BOOL SetValue(const CString& text);
+    /// Shows a form's value. A text SetValue refuses leaves the boxes empty, never another form's
+    /// marks, and stays the group's value until the operator changes a box.
+    void ShowValue(const CString& text);
     CString GetValue() const { return m_strValue; }
-    /// Reads the boxes into the value; a changed value marks the document modified.
+    /// Reads the boxes into the value when they differ from what was shown; a changed value marks
+    /// the document modified.
     void StoreValue();
     /// Digit k: toggles box k (single choice: unchecks the others and moves to the next field).
     void ToggleBox(int k);
@@ -114,8 +118,11 @@ public:
     void OnBoxFocusOut();
 
 private:
+    void Check(const std::vector<bool>& checked);
+
     CQuilletView* m_view;
     CString m_strValue;
+    CString m_strShown;  // the boxes as last shown or stored
     bool m_bSingle = false;
     std::vector<CMarkBox*> m_grid;
     std::vector<CMarkBox*> m_boxes;

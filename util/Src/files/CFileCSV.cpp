@@ -3,34 +3,10 @@
 #include "CCommentCreater.h"
 #include "CException.h"
 #include "CFileException.h"
-#include "CStdioFile.h"
-#include "CodePage.h"
+#include "CTextLineReader.h"
 #include "SafeSave.h"
 #include "UtilErrors.h"
 #include "ExceptionText.h"
-
-namespace {
-
-// Windows editors and Excel begin a file saved as "UTF-8" with this mark.
-const char kUtf8Mark[] = "\xEF\xBB\xBF";
-
-// A line of a file marked as UTF-8, in code page 1251. Null on success, else why the line
-// cannot be taken: a character the code page lacks is refused rather than lost.
-const char* Utf8LineToCp1251(const CString& line, CString& out) {
-    if (!CodePage::IsValidUtf8(line.str()))
-        return "текст не в кодировке UTF-8, объявленной в начале файла";
-    std::string bytes;
-    for (char16_t c : CodePage::Utf8ToUtf16(line.str())) {
-        const char b = CodePage::FromUnicode(c, '\0');
-        if (b == '\0' && c != 0)
-            return "символ, которого нет в кодовой странице 1251";
-        bytes += b;
-    }
-    out = CString(bytes.data(), static_cast<int>(bytes.size()));
-    return nullptr;
-}
-
-}  // namespace
 
 CFileCSV::CFileCSV(char delimiter) : m_cDelimiter(delimiter) {}
 
@@ -50,18 +26,11 @@ int CFileCSV::Load(const CString& path, CString* error) {
     CCommentCreater cc(error, "CFileCSV::Load");
     try {
         Clear(m_cDelimiter);
-        CStdioFile file(path, CFile::modeRead | CFile::typeText);
-        CString line;
-        bool utf8 = false;
-        for (int number = 1; file.ReadString(line); ++number) {
-            if (number == 1 && line.Left(3) == kUtf8Mark) {
-                utf8 = true;
-                line = line.Mid(3);
-            }
-            if (const char* reason = utf8 ? Utf8LineToCp1251(line, line) : nullptr) {
-                CString text;
-                text.Format("Ошибка в строке %d: %s.", number, reason);
-                cc.AddError(text);
+        CTextLineReader file(path);
+        CString line, reason;
+        for (int read; (read = file.ReadLine(line, reason)) != 0;) {
+            if (read < 0) {
+                cc.AddError(reason);
                 return 0;
             }
             std::vector<CString> row;
@@ -71,7 +40,6 @@ int CFileCSV::Load(const CString& path, CString* error) {
             row.push_back(line.Mid(start));
             m_data.push_back(std::move(row));
         }
-        file.Close();
         for (size_t i = 0; i < m_data.size(); ++i) {
             if (!_Check(m_data[i], error)) {
                 CString text;

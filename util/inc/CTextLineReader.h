@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "CStdioFile.h"
+#include "CString.h"
+#include "QorUtilExport.h"
+#include "TextEncoding.h"
+#include "_non_copyable_t.h"
+
+/// The lines of a text file brought from outside, in the system's code page 1251. The file's
+/// byte-order mark decides how it is read: without one the bytes are 1251 text as the stations
+/// write it (a Ctrl+Z ends it); after a UTF-8 mark, or a UTF-16 one in either byte order (as
+/// spreadsheets save "Unicode text"), the text is converted. A line that does not decode, or holds
+/// a character 1251 lacks, is refused rather than read as garbage.
+class QOR_UTIL_API CTextLineReader : public _non_copyable_t {
+public:
+    /// Opens the file; throws CFileException when it cannot.
+    explicit CTextLineReader(const CString& path);
+    ~CTextLineReader() override;
+
+    /// 1 with the next line, its line end left out, in `line`; 0 at the end of the file; -1 when
+    /// the line cannot be had in 1251, `reason` then reading "Ошибка в строке N: ...".
+    int ReadLine(CString& line, CString& reason);
+    /// The number of the line last read, from 1.
+    int GetLineNumber() const { return m_nLine; }
+    Platform::ByteOrderMark GetByteOrderMark() const { return m_mark; }
+
+private:
+    // The next line's UTF-16 units without the line end; false at the end of the file.
+    bool ReadUtf16Line(std::u16string& line, bool& broken);
+
+    CStdioFile m_file;
+    Platform::ByteOrderMark m_mark = Platform::ByteOrderMark::None;
+    int m_nLine = 0;
+};
