@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "CListDlg.h"
 #include "CImageData.h"
@@ -158,15 +159,28 @@ void AnswerModal(std::function<void(T&)> answer) {
     timer->start();
 }
 
-TEST(StationCommands, OpenTakesTypedPackageNamesCancelKeepsTheDocumentAndRecentFilesOpen) {
-    QorTest::App();
+// The station on the demo scheme in a private folder and registry store.
+class StationCommands : public ::testing::Test {
+protected:
+    /// False where this run only ran the test in a relocated copy.
+    bool Install() {
+        WriteSettings(dir, "");
+        if (QorTest::RanInRelocatedCopy(dir.Path(), {"libQorDat.so"}))
+            return false;
+        StationTest::InstallScheme(dir, Key);
+        data.emplace("XDG_DATA_HOME", dir.File("data"));
+        return true;
+    }
+
+    QApplication& app = QorTest::App();
     QorTest::TempDir dir;
     QorTest::RegistryDirGuard registry{QorTest::StationRegistryFolder(dir)};
-    WriteSettings(dir, "");
-    if (QorTest::RanInRelocatedCopy(dir.Path(), {"libQorDat.so"}))
+    std::optional<QorTest::EnvGuard> data;
+};
+
+TEST_F(StationCommands, OpenTakesTypedPackageNamesCancelKeepsTheDocumentAndRecentFilesOpen) {
+    if (!Install())
         return;
-    StationTest::InstallScheme(dir, Key);
-    QorTest::EnvGuard data("XDG_DATA_HOME", dir.File("data"));
     Platform::RecordingNotifier boxes;
     QorTest::RecordingFileChooser chooser;
     CQuillet quillet;
@@ -224,15 +238,9 @@ TEST(StationCommands, OpenTakesTypedPackageNamesCancelKeepsTheDocumentAndRecentF
 
 // In the 1024x768 window the right column of the widest form was cut: the window opens wide
 // enough for the scheme's widest blank where the screen has room, and no wider than the screen.
-TEST(StationWindow, OpensWideEnoughForTheWidestFormWithinTheScreen) {
-    QorTest::App();
-    QorTest::TempDir dir;
-    QorTest::RegistryDirGuard registry{QorTest::StationRegistryFolder(dir)};
-    WriteSettings(dir, "");
-    if (QorTest::RanInRelocatedCopy(dir.Path(), {"libQorDat.so"}))
+TEST_F(StationCommands, WindowOpensWideEnoughForTheWidestFormWithinTheScreen) {
+    if (!Install())
         return;
-    StationTest::InstallScheme(dir, Key);
-    QorTest::EnvGuard data("XDG_DATA_HOME", dir.File("data"));
     Platform::RecordingNotifier boxes;
     CQuillet quillet;
     ASSERT_TRUE(quillet.InitInstance());
