@@ -9,8 +9,8 @@ PACKAGES=(
   # build
   g++ cmake ninja-build ccache pkg-config
   # Qt 6 Widgets and print support (Qt Test comes with it), a font for the offscreen platform
-  # and the image format plug-ins (TIFF) for scanned sheets
-  qt6-base-dev qt6-5compat-dev fonts-dejavu-core qt6-image-formats-plugins
+  # and the image format plug-ins (TIFF) for scanned sheets; Qt's own texts in Russian
+  qt6-base-dev qt6-5compat-dev fonts-dejavu-core qt6-image-formats-plugins qt6-translations-l10n
   # the fonts the workbook templates are laid out in
   fonts-liberation2
   # a real window to look at: Xvfb and a screenshot tool

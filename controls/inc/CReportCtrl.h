@@ -20,7 +20,8 @@ class ReportModel;
 /// A report-view list: columns with headings, rows of texts, a check box and a value of the
 /// caller's per row, one selected row (the selection mark), text and background colours per row
 /// or per cell, and sorting by the caller's comparison of the rows' values. Rows and columns
-/// count from 0; an index out of range changes nothing and reads as empty.
+/// count from 0; an index out of range changes nothing and reads as empty. After each load the
+/// columns fit their texts (FitColumns); a text cut anyway shows whole as the cell's tool tip.
 class QOR_CONTROL_API CReportCtrl : public QTreeView {
 public:
     /// Extended styles the dialogs pass; check boxes and grid lines change the list, the rest
@@ -52,7 +53,8 @@ public:
     DWORD GetExtendedStyle() const { return m_style; }
     void SetExtendedStyle(DWORD style);
 
-    /// Inserts a column before `column` (at the end when past it); its index.
+    /// Inserts a column before `column` (at the end when past it); its index. `width` is the
+    /// least the column is given; 0 keeps it hidden.
     int InsertColumn(int column, const CString& heading, int format = LVCFMT_LEFT, int width = -1);
     BOOL DeleteColumn(int column);
     int GetColumnCount() const;
@@ -95,6 +97,12 @@ public:
     /// Values, checks, colours and the selection move with their rows.
     BOOL SortItems(const Compare& compare, LPARAM param);
 
+    /// Sizes every column to the wider of its heading and its texts, at most kWidestColumnChars
+    /// average characters, never below the width it was inserted with. Runs by itself once
+    /// rows have been loaded (when the event loop next runs), so a load ends with fitted columns.
+    void FitColumns();
+    static constexpr int kWidestColumnChars = 50;
+
     void SetClickHandler(ClickHandler handler) { m_onClick = std::move(handler); }
     void SetDoubleClickHandler(ClickHandler handler) { m_onDoubleClick = std::move(handler); }
     void SetRightClickHandler(PointHandler handler) { m_onRightClick = std::move(handler); }
@@ -106,10 +114,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    void ScheduleFit();
+
     std::unique_ptr<QorControl::ReportModel> m_model;
     DWORD m_style = 0;
+    bool m_fitPending = false;
     ClickHandler m_onClick;
     ClickHandler m_onDoubleClick;
     PointHandler m_onRightClick;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 #include <tuple>
 #include <vector>
 
@@ -231,6 +233,68 @@ TEST_F(ReportCtrlTest, ClicksReachTheirHandlersWithRowAndColumn) {
     const std::vector<std::tuple<char, int, int>> expected = {
         {'c', 1, 1}, {'d', 1, 1}, {'r', 1, 1}, {'c', -1, -1}, {'h', -1, 2}};
     EXPECT_EQ(seen, expected);
+}
+
+// The appeal list showed "…" for its identifiers and cut headings: after a load every column
+// fits its heading and its texts, within a cap whose cells show their whole text as a tool tip.
+TEST_F(ReportCtrlTest, LoadedColumnsFitHeadingsAndTextsWithinACap) {
+    const QString longest = QString(QLatin1Char('x')).repeated(400);
+    // clang-format off
+    const struct { const char* heading; int width; const char* text; } columns[] = {
+        {"Номер документа",  10, "7"},                                    // the heading is wider
+        {"ID",               10, "0F3A9C2E-1B7D-4E6A-9C1F-00A1B2C3D4E5"}, // the text is wider
+        {"Учреждение",       10, nullptr},                                // past the cap
+        {"Комментарий",     300, "да"},                                   // wider as given
+        {"Скрытый",           0, "не видно"},                             // hidden stays hidden
+    };
+    // clang-format on
+    CReportCtrl fitted;
+    fitted.resize(800, 300);
+    for (int c = 0; c < 5; ++c)
+        fitted.InsertColumn(c, columns[c].heading, CReportCtrl::LVCFMT_LEFT, columns[c].width);
+    const auto load = [&](bool wide) {
+        fitted.DeleteAllItems();
+        for (int row = 0; row < 3; ++row) {
+            fitted.InsertItem(row, columns[0].text);
+            for (int c = 1; c < 5; ++c)
+                fitted.SetItemText(row, c,
+                                   columns[c].text ? CString(columns[c].text)
+                                   : wide          ? CString(longest.toLatin1().constData())
+                                                   : CString("000101 - Гимназия"));
+        }
+        QCoreApplication::processEvents();
+    };
+    const auto whole = [&](int column) {
+        const QModelIndex cell = fitted.model()->index(0, column);
+        return fitted.sizeHintForIndex(cell).width() <= fitted.columnWidth(column) &&
+               fitted.header()->sectionSizeHint(column) <= fitted.columnWidth(column);
+    };
+    load(true);
+    const int cap = fitted.fontMetrics().averageCharWidth() * CReportCtrl::kWidestColumnChars;
+    EXPECT_TRUE(whole(0));
+    EXPECT_EQ(fitted.columnWidth(0), fitted.header()->sectionSizeHint(0));
+    EXPECT_TRUE(whole(1));
+    EXPECT_GT(fitted.columnWidth(1), fitted.header()->sectionSizeHint(1));
+    EXPECT_EQ(fitted.columnWidth(2), cap);
+    EXPECT_EQ(fitted.columnWidth(3), 300);
+    EXPECT_EQ(fitted.columnWidth(4), 0);
+
+    // The capped cell shows its whole text on hover; a whole one shows none.
+    fitted.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fitted));
+    const auto tip = [&](int column) {
+        const QPoint at = fitted.visualRect(fitted.model()->index(1, column)).center();
+        QHelpEvent hover(QEvent::ToolTip, at, fitted.viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(fitted.viewport(), &hover);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tip(1), QString());
+    EXPECT_EQ(tip(2), longest);
+
+    // The next load fits again: the school column narrows to its shorter names.
+    load(false);
+    EXPECT_TRUE(whole(2));
+    EXPECT_LT(fitted.columnWidth(2), cap);
 }
 
 }  // namespace

@@ -18,9 +18,12 @@ CString _wr_xml_error::GetAt(int index) const {
 
 CString _prepare_error_string(const char* text, const char* description, const char* function,
                               const char* file) {
+    // The description (the parser's own text) is set off by a space like the text before it.
+    const bool described = description && *description;
     CString message;
-    message.Format("%s %s(функция: \"%s\", файл: \"%s\")", text ? text : "",
-                   description ? description : "", function ? function : "", file ? file : "");
+    message.Format("%s %s%s(функция: \"%s\", файл: \"%s\")", text ? text : "",
+                   described ? description : "", described ? " " : "", function ? function : "",
+                   file ? file : "");
     return message;
 }
 

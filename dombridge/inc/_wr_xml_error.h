@@ -24,6 +24,7 @@ private:
     std::vector<CString> m_aMessages;
 };
 
-/// One message: "<text> <description>(функция: "<function>", файл: "<file>")".
+/// One message: "<text> <description> (функция: "<function>", файл: "<file>")"; without a
+/// description "<text> (функция: ...)".
 DOMBRIDGE_API CString _prepare_error_string(const char* text, const char* description,
                                             const char* function, const char* file);

@@ -553,7 +553,7 @@ TEST(DomBridgeDocument, SelectionProperties) {
 
 TEST(_wr_xml_error, PreparesOneMessageAndKeepsTheOrder) {
     EXPECT_EQ(_prepare_error_string("Шаг.", "Причина", "F::G", "WrBaseMSXML.h").str(),
-              "Шаг. Причина(функция: \"F::G\", файл: \"WrBaseMSXML.h\")");
+              "Шаг. Причина (функция: \"F::G\", файл: \"WrBaseMSXML.h\")");
     _wr_xml_error error("inner");
     error.Add("outer");
     _wr_xml_error copy = error;
@@ -561,4 +561,18 @@ TEST(_wr_xml_error, PreparesOneMessageAndKeepsTheOrder) {
     EXPECT_EQ(copy[0], "inner");
     EXPECT_EQ(copy[1], "outer");
     EXPECT_EQ(copy[2], "");
+}
+
+// The parser's own text ran into "(функция:" in the error box.
+TEST(_wr_xml_error, ParserTextRanIntoTheFunction) {
+    const char* const where = "(функция: \"F\", файл: \"f.h\")";
+    // clang-format off
+    const struct { const char* description; std::string message; } cases[] = {
+        {"Описание ошибки: Premature end of data", std::string("Шаг. Описание ошибки: Premature end of data ") + where},
+        {"",                                       std::string("Шаг. ") + where},
+        {nullptr,                                  std::string("Шаг. ") + where},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(_prepare_error_string("Шаг.", c.description, "F", "f.h").str(), c.message);
 }

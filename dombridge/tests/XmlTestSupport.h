@@ -44,5 +44,6 @@ std::vector<std::string> RaisedBy(F&& call) {
 /// One message as the bridge formats it.
 inline std::string Message(const std::string& text, const std::string& description,
                            const std::string& function) {
-    return text + " " + description + "(функция: \"" + function + "\", файл: \"WrBaseMSXML.h\")";
+    return text + " " + description + (description.empty() ? "" : " ") + "(функция: \"" + function +
+           "\", файл: \"WrBaseMSXML.h\")";
 }

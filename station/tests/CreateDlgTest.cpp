@@ -199,4 +199,40 @@ TEST_F(StationTest, CreateDialogTakesTheExamOfAPickedDate) {
     EXPECT_EQ(boxes.Boxes()[0].text, DocumentName::DateRefusalText(dialog.m_mapExamDates));
 }
 
+// "06 - Бланк ответов с отметка…": the lists are as wide as their longest item, on first show
+// and after a choice fills them anew.
+TEST_F(StationTest, CreateDialogCutTheSheetNameOnFirstShow) {
+    if (!Start())
+        return;
+    Platform::RecordingNotifier boxes;
+    CCreateDlg dialog(schemes);
+    dialog.m_strDepartmentCode = QorTest::Demo::DepartmentCode;
+    ASSERT_TRUE(dialog.OnInitDialog());
+    dialog.show();
+    const auto check = [&](const char* when) {
+        QCoreApplication::processEvents();
+        for (int id : {CCreateDlg::IdDepartment, CCreateDlg::IdTestType, CCreateDlg::IdSubject,
+                       CCreateDlg::IdSheet}) {
+            // Qt's own measure of the longest item: a list of the same items sized to them.
+            QComboBox* list = List(dialog, id);
+            QComboBox probe;
+            probe.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            for (int item = 0; item < list->count(); ++item)
+                probe.addItem(list->itemText(item));
+            EXPECT_GE(list->width(), probe.sizeHint().width()) << when << ", list " << id;
+        }
+    };
+    check("first show");
+    QComboBox* types = List(dialog, CCreateDlg::IdTestType);
+    QComboBox* subjects = List(dialog, CCreateDlg::IdSubject);
+    for (int type = 0; type < types->count(); ++type) {
+        types->setCurrentIndex(type);
+        for (int subject = 0; subject < subjects->count(); ++subject) {
+            subjects->setCurrentIndex(subject);
+            check("another choice");
+        }
+    }
+    dialog.reject();
+}
+
 }  // namespace

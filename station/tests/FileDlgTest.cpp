@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "CFileDlg.h"
 #include "CPackageMacros.h"
 #include "CScheme.h"
@@ -134,6 +136,54 @@ TEST_F(FileDlgTest, SaveAsOfTheDocumentGoesThroughTheNameChecks) {
     EXPECT_NE(notifier.Boxes()[0].text.Find("Длина имени файла"), -1);
     EXPECT_EQ(doc.GetPathName(), "");
     doc.OnCloseDocument();
+}
+
+// From run.sh the dialogs opened on the source checkout: they start in the current document's
+// folder, else in the folder last chosen, kept in the profile.
+TEST_F(FileDlgTest, DialogsStartInTheDocumentsFolderElseTheLastOneChosen) {
+    if (!Start())
+        return;
+    QorTest::RecordingFileChooser chooser;
+    Platform::RecordingNotifier notifier;
+    const SCHEME::CScheme& scheme = *schemes.GetScheme();
+    const CString name = "77010240-03-0056-0007--20260527.b2p";
+    std::filesystem::create_directories(dir.Path() / "last");
+    std::filesystem::create_directories(dir.Path() / "own");
+    const auto startOf = [&](const CString& document, bool choose) {
+        if (choose)
+            chooser.Answer(dir.Text("last/" + name));
+        CFileDlg open(scheme, TRUE, CString(), CString(), CFileDlg::OFN_FILEMUSTEXIST,
+                      CFileDlg::OpenFilter);
+        open.SetDocumentPath(document);
+        open.DoModal();
+        return chooser.Requests().back().choice.folder;
+    };
+    // clang-format off
+    const struct { CString document; bool choose; CString folder; } cases[] = {
+        {"",                           false, ""},                    // nothing chosen yet
+        {"",                           true,  ""},                    // chooses in "last"
+        {"",                           false, dir.Text("last")},
+        {dir.Text("own/" + name),      false, dir.Text("own")},
+        {dir.Text("gone/" + name),     false, dir.Text("last")},      // its folder is gone
+        {name,                         false, dir.Text("last")},      // a name without folder
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(startOf(c.document, c.choose), c.folder) << c.document.GetString();
+    EXPECT_EQ(Profile::GetProfileString(CFileDlg::FolderSection, CFileDlg::FolderEntry, ""),
+              dir.Text("last"));
+
+    // Save As of a saved package starts in its folder; a removed last folder is not offered.
+    ::StationTest::TestDoc doc(context);
+    doc.fillDialog = ::StationTest::FillRussian;
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_TRUE(doc.SaveToFile(dir.Text("own/" + name), nullptr));
+    chooser.Cancel();
+    doc.OnFileSaveAs();
+    EXPECT_EQ(chooser.Requests().back().choice.folder, dir.Text("own"));
+    doc.OnCloseDocument();
+    std::filesystem::remove_all(dir.Path() / "last");
+    EXPECT_EQ(startOf("", false), "");
 }
 
 }  // namespace

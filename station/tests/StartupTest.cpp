@@ -1,14 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "CListDlg.h"
+#include "CImageData.h"
 #include "CMainFrame.h"
 #include "CQuillet.h"
 #include "CRule.h"
 #include "CRuleArray.h"
+#include "CScheme.h"
+#include "CSheet.h"
+#include "CSheetArray.h"
 #include "RecordingNotifier.h"
 #include "StationFixture.h"
 #include "StationResources.h"
@@ -150,15 +159,28 @@ void AnswerModal(std::function<void(T&)> answer) {
     timer->start();
 }
 
-TEST(StationCommands, OpenTakesTypedPackageNamesCancelKeepsTheDocumentAndRecentFilesOpen) {
-    QorTest::App();
+// The station on the demo scheme in a private folder and registry store.
+class StationCommands : public ::testing::Test {
+protected:
+    /// False where this run only ran the test in a relocated copy.
+    bool Install() {
+        WriteSettings(dir, "");
+        if (QorTest::RanInRelocatedCopy(dir.Path(), {"libQorDat.so"}))
+            return false;
+        StationTest::InstallScheme(dir, Key);
+        data.emplace("XDG_DATA_HOME", dir.File("data"));
+        return true;
+    }
+
+    QApplication& app = QorTest::App();
     QorTest::TempDir dir;
     QorTest::RegistryDirGuard registry{QorTest::StationRegistryFolder(dir)};
-    WriteSettings(dir, "");
-    if (QorTest::RanInRelocatedCopy(dir.Path(), {"libQorDat.so"}))
+    std::optional<QorTest::EnvGuard> data;
+};
+
+TEST_F(StationCommands, OpenTakesTypedPackageNamesCancelKeepsTheDocumentAndRecentFilesOpen) {
+    if (!Install())
         return;
-    StationTest::InstallScheme(dir, Key);
-    QorTest::EnvGuard data("XDG_DATA_HOME", dir.File("data"));
     Platform::RecordingNotifier boxes;
     QorTest::RecordingFileChooser chooser;
     CQuillet quillet;
@@ -185,6 +207,7 @@ TEST(StationCommands, OpenTakesTypedPackageNamesCancelKeepsTheDocumentAndRecentF
     frame.OnCommand(StationResources::ID_FILE_OPEN);
     EXPECT_EQ(CQuilletDoc::GetCurrent(), created);
     EXPECT_EQ(chooser.Requests().back().choice.filter, "B2P файлы (*.b2p)|*.b2p|");
+    EXPECT_EQ(chooser.Requests().back().choice.folder, dir.Text()) << "the document's folder";
 
     // The filter offers B2P files; a typed CSV or XML name opens as well.
     for (const char* extension : {".csv", ".xml", ".b2p"}) {
@@ -211,6 +234,44 @@ TEST(StationCommands, OpenTakesTypedPackageNamesCancelKeepsTheDocumentAndRecentF
     ASSERT_NE(CQuilletDoc::GetCurrent(), nullptr);
     EXPECT_EQ(CQuilletDoc::GetCurrent()->GetPathName(), dir.Text(title + ".b2p"));
     frame.OnCommand(StationResources::ID_FILE_CLOSE);
+}
+
+// In the 1024x768 window the right column of the widest form was cut: the window opens wide
+// enough for the scheme's widest blank where the screen has room, and no wider than the screen.
+TEST_F(StationCommands, WindowOpensWideEnoughForTheWidestFormWithinTheScreen) {
+    if (!Install())
+        return;
+    Platform::RecordingNotifier boxes;
+    CQuillet quillet;
+    ASSERT_TRUE(quillet.InitInstance());
+    CMainFrame& frame = *quillet.GetMainFrame();
+    const auto sheets = quillet.GetSchemes().GetScheme()->GetSheets();
+    int widest = 0;
+    for (unsigned long i = 0; i < sheets->Size(); ++i)
+        if (const auto image = sheets->Get(i)->GetImage())
+            widest = std::max(widest, int(image->GetWidth()));
+    ASSERT_GT(widest, 0);
+
+    const int before = frame.width();
+    const QRect narrow(100, 50, before + 20, 800);
+    quillet.FitWidestForm(narrow);
+    EXPECT_EQ(frame.frameGeometry().width(), narrow.width()) << "as wide as the screen's room";
+    EXPECT_LE(std::abs(frame.frameGeometry().center().x() - narrow.center().x()), 1);
+
+    quillet.FitWidestForm(QRect(0, 0, 4000, 3000));
+    AnswerModal<CCreateDlg>([](CCreateDlg& dialog) {
+        StationTest::FillRussian(dialog);
+        dialog.OnOK();
+    });
+    frame.OnCommand(StationResources::ID_FILE_NEW);
+    ASSERT_NE(CQuilletDoc::GetCurrent(), nullptr);
+    auto* view = dynamic_cast<QScrollArea*>(CQuilletDoc::GetCurrent()->GetView());
+    ASSERT_NE(view, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_GE(view->maximumViewportSize().width() - view->verticalScrollBar()->sizeHint().width(),
+              widest);
+    frame.OnCommand(StationResources::ID_FILE_CLOSE);
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 
 #include "CDialog.h"
 #include "CQtFileChooser.h"
+#include "CQtLanguage.h"
 #include "CQtNotifier.h"
 #include "CodePage.h"
 #include "Look.h"
@@ -154,6 +155,7 @@ int main(int argc, char** argv) {
         qputenv("QOR_REGISTRY_DIR", registry.path().toLocal8Bit());
 
     QApplication app(argc, argv);
+    const QorUtilLibrary::CQtLanguage language;
     Look::Context context(windowType);
     CString error;
     if (!context.Open(&error)) {

@@ -3,6 +3,7 @@
 // form reopened, and the choice list's columns, order and choice.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QtTest/QTest>
 
@@ -205,11 +206,17 @@ TEST_F(FoundParticipants, ColumnsAndRowsInTheArraysOrderASchoolNotFoundShownEmpt
             {"000101 - Гимназия №2", "Иванова", "Мария", "Петровна", "",     "777"},
         };
         // clang-format on
+        // The widths given are the least; a column grows to its heading and its texts.
         const int widths[] = {80, 80, 80, 80, 40, 80};
         ASSERT_EQ(list->GetColumnCount(), 6);
         for (int column = 0; column < 6; ++column) {
             EXPECT_EQ(list->GetHeaderText(column), headings[column]) << column;
-            EXPECT_EQ(list->columnWidth(column), widths[column]) << column;
+            EXPECT_GE(list->columnWidth(column), widths[column]) << column;
+            EXPECT_LE(list->header()->sectionSizeHint(column), list->columnWidth(column)) << column;
+            for (int row = 0; row < 3; ++row)
+                EXPECT_LE(list->sizeHintForIndex(list->model()->index(row, column)).width(),
+                          list->columnWidth(column))
+                    << row << "," << column;
         }
         ASSERT_EQ(list->GetItemCount(), 3);
         for (int row = 0; row < 3; ++row) {

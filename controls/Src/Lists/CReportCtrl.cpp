@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 #include <numeric>
 #include <optional>
@@ -39,6 +41,7 @@ public:
     struct Column {
         QString heading;
         int format = CReportCtrl::LVCFMT_LEFT;
+        int width = -1;  // the least width the caller gave; -1 none
     };
 
     bool checkBoxes = false;
@@ -234,6 +237,11 @@ CReportCtrl::CReportCtrl(QWidget* parent)
         if (m_onColumnClick)
             m_onColumnClick(-1, column);
     });
+    // Callers fill rows one by one; the fit waits until the whole load is in.
+    const auto schedule = [this] { ScheduleFit(); };
+    QObject::connect(m_model.get(), &QAbstractItemModel::rowsInserted, this, schedule);
+    QObject::connect(m_model.get(), &QAbstractItemModel::columnsInserted, this, schedule);
+    QObject::connect(m_model.get(), &QAbstractItemModel::modelReset, this, schedule);
 }
 
 CReportCtrl::~CReportCtrl() {
@@ -252,7 +260,7 @@ void CReportCtrl::SetExtendedStyle(DWORD style) {
 }
 
 int CReportCtrl::InsertColumn(int column, const CString& heading, int format, int width) {
-    const int at = m_model->InsertColumn(column, {QorControl::ToQt(heading), format});
+    const int at = m_model->InsertColumn(column, {QorControl::ToQt(heading), format, width});
     if (width >= 0)
         setColumnWidth(at, width);
     return at;
@@ -413,6 +421,41 @@ BOOL CReportCtrl::SortItems(const Compare& compare, LPARAM param) {
         return FALSE;
     m_model->Sort(compare, param);
     return TRUE;
+}
+
+void CReportCtrl::ScheduleFit() {
+    if (m_fitPending)
+        return;
+    m_fitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_fitPending = false;
+        FitColumns();
+    });
+}
+
+void CReportCtrl::FitColumns() {
+    const int widest = fontMetrics().averageCharWidth() * kWidestColumnChars;
+    for (int column = 0; column < GetColumnCount(); ++column) {
+        const int least = m_model->columns[size_t(column)].width;
+        if (least == 0)
+            continue;
+        // Rows past the header's precision (1000 about the visible ones) are not measured.
+        const int wanted = std::max(header()->sectionSizeHint(column), sizeHintForColumn(column));
+        setColumnWidth(column, std::max(least, std::min(wanted, widest)));
+    }
+}
+
+bool CReportCtrl::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QTreeView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QRect cell = visualRect(index);
+    if (index.isValid() && sizeHintForIndex(index).width() > cell.width())
+        QToolTip::showText(help->globalPos(), index.data().toString(), viewport(), cell);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void CReportCtrl::mousePressEvent(QMouseEvent* event) {

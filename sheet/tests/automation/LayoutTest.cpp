@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <sstream>
 
 #include "CodePage.h"
 #include "EnvGuard.h"
@@ -168,44 +171,166 @@ TEST(ProtocolTemplate, BuiltTemplateStandsBesideTheAppealLibrary) {
     EXPECT_TRUE(Workbook::LoadFile(CString(path))->IsTemplate());
 }
 
+namespace {
+
+struct Word {
+    double yMin, yMax;
+    std::string text;
+};
+
+/// Prints a book for real, as the printer does (LibreOffice converts it, a recording `lp` keeps
+/// the PDF), and reads the PDF back with poppler. Skips the test where LibreOffice or poppler
+/// is missing, unless on CI.
+class RealPrint {
+public:
+    static constexpr char kMissing[] =
+        "soffice or poppler missing: install libreoffice-calc-nogui and poppler-utils";
+
+    /// Whether the tools are there; CI must have them, so there their absence fails the test.
+    static bool Available() {
+        if (std::system("command -v soffice >/dev/null 2>&1 && command -v pdfinfo >/dev/null "
+                        "2>&1 && command -v pdftotext >/dev/null 2>&1") == 0)
+            return true;
+        if (std::getenv("CI"))
+            ADD_FAILURE() << "CI needs them: " << kMissing;
+        return false;
+    }
+
+    /// Prints `book`; false with the reason added to the test's failures.
+    bool Print(Workbook& book) {
+        const std::string kept = Pdf();
+        {
+            std::ofstream lp(m_bin.Path() / "lp");
+            lp << "#!/bin/sh\nfor a in \"$@\"; do last=\"$a\"; done\ncp \"$last\" " << kept << "\n";
+        }
+        std::filesystem::permissions(m_bin.Path() / "lp", std::filesystem::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        QorTest::EnvGuard guard("PATH",
+                                m_bin.Path().string() + ":" + (path ? path : "/usr/bin:/bin"));
+        QorTest::EnvGuard home("HOME", m_bin.Path().string());
+        // Kept with the temporary folder when the test fails, to look at.
+        book.SaveAs(CString((m_bin.Path() / "book.xlsx").string()), false, nullptr);
+        CString error;
+        if (Internal::PrintWorkbook(book, "", &error))
+            return true;
+        ADD_FAILURE() << Utf8(error);
+        return false;
+    }
+
+    std::string Pdf() const { return (m_bin.Path() / "printed.pdf").string(); }
+
+    /// What poppler's tool of that name prints for the PDF.
+    std::string Read(const char* tool) const {
+        const std::string out = (m_bin.Path() / (std::string(tool) + ".txt")).string();
+        if (std::system((std::string(tool) + " " + Pdf() + " " +
+                         (std::string(tool) == "pdftotext" ? out : "> " + out))
+                            .c_str()) != 0)
+            ADD_FAILURE() << tool << " failed on " << Pdf();
+        return ReadAll(out);
+    }
+
+    /// The words of the PDF with their boxes, in poppler's reading order.
+    std::vector<Word> Words() const {
+        const std::string out = (m_bin.Path() / "words.html").string();
+        if (std::system(("pdftotext -bbox " + Pdf() + " " + out).c_str()) != 0)
+            ADD_FAILURE() << "pdftotext failed on " << Pdf();
+        const std::string html = ReadAll(out);
+        static const std::regex word(
+            R"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re");
+        std::vector<Word> words;
+        for (std::sregex_iterator it(html.begin(), html.end(), word), end; it != end; ++it)
+            words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), (*it)[3]});
+        return words;
+    }
+
+private:
+    QorTest::TempDir m_bin{"qor-sheet-lp"};
+};
+
+}  // namespace
+
 // One real conversion: a protocol copy with its hidden pages prints one PDF page per visible
 // sheet and the PDF carries the surname.
 TEST(ProtocolTemplate, PrintsOnePagePerVisibleSheet) {
-    bool ci = std::getenv("CI") != nullptr;
-    if (std::system("command -v soffice >/dev/null 2>&1 && command -v pdfinfo >/dev/null 2>&1") !=
-        0) {
-        if (ci)
-            FAIL() << "CI needs soffice and pdfinfo (libreoffice-calc-nogui, poppler-utils)";
-        GTEST_SKIP() << "soffice or pdfinfo missing: install libreoffice-calc-nogui and "
-                        "poppler-utils to run this test";
-    }
-    QorTest::TempDir bin("qor-sheet-lp");
-    const std::string kept = (bin.Path() / "printed.pdf").string();
-    {
-        std::ofstream lp(bin.Path() / "lp");
-        lp << "#!/bin/sh\nfor a in \"$@\"; do last=\"$a\"; done\ncp \"$last\" " << kept << "\n";
-    }
-    std::filesystem::permissions(bin.Path() / "lp", std::filesystem::perms::owner_all);
-    const char* path = std::getenv("PATH");
-    QorTest::EnvGuard guard("PATH", bin.Path().string() + ":" + (path ? path : "/usr/bin:/bin"));
-    QorTest::EnvGuard home("HOME", bin.Path().string());
+    if (!RealPrint::Available())
+        GTEST_SKIP() << RealPrint::kMissing;
+    RealPrint printer;
     auto book = Workbook::Load(Protocol()->Save(true));
     book->SetText(1, 13, 6, "Иванов");
     // A written appeal: the form of appeals, appendices 1, 2 and the materials.
     for (int hidden : {2, 3, 6, 8, 9})
         book->SetSheetVisibility(hidden, Visibility::VeryHidden);
-    CString error;
-    // Kept with the temporary folder when the test fails, to look at.
-    book->SaveAs(CString((bin.Path() / "protocol.xlsx").string()), false, nullptr);
-    ASSERT_TRUE(Internal::PrintWorkbook(*book, "", &error)) << Utf8(error);
-    const std::string info = (bin.Path() / "info.txt").string();
-    const std::string text = (bin.Path() / "text.txt").string();
-    ASSERT_EQ(std::system(("pdfinfo " + kept + " > " + info).c_str()), 0);
-    ASSERT_EQ(std::system(("pdftotext " + kept + " " + text).c_str()), 0);
-    const std::string pages = ReadAll(info);
+    ASSERT_TRUE(printer.Print(*book));
+    const std::string pages = printer.Read("pdfinfo");
     const size_t at = pages.find("Pages:");
     ASSERT_NE(at, std::string::npos) << pages;
     EXPECT_EQ(std::atoi(pages.c_str() + at + 6), 4) << pages;
-    EXPECT_NE(ReadAll(text).find("\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd\xd0\xbe\xd0\xb2"),
+    EXPECT_NE(printer.Read("pdftotext").find("\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd\xd0\xbe\xd0\xb2"),
               std::string::npos);
+}
+
+// The form page printed its wrapped labels in rows one line high: only their last line
+// ("ответом") showed, the lines above it were clipped by the row above (poppler still reads them,
+// so each label is found whole and its top checked against a mark in the row above it).
+TEST(ProtocolTemplate, FirstPageClippedItsWrappedLabels) {
+    if (!RealPrint::Available())
+        GTEST_SKIP() << RealPrint::kMissing;
+    // clang-format off
+    // `mark`: which of the marks (the rows above the labels, downwards) stands above it.
+    const struct { int row, column; const char* label; size_t mark; } labels[] = {
+        {29, 12, "Бланка ответов на задания с кратким ответом",                     0},
+        {31, 12, "Бланка ответов на задания с развернутым ответом",                 1},
+        {35, 12, "Дополнительных бланков ответов на задания с развернутым ответом", 2},
+        {44,  2, "Бланка ответов на задания с кратким ответом",                     3},
+        {44,  9, "Бланков ответов на задания с развернутым ответом",                3},
+    };
+    // clang-format on
+    auto book = Workbook::Load(Protocol()->Save(true));
+    for (int hidden = 2; hidden <= 9; ++hidden)
+        book->SetSheetVisibility(hidden, Visibility::VeryHidden);
+    for (const auto& l : labels)
+        book->SetText(1, l.row, l.column, l.label);
+    // The marks: free cells of the rows above; above row 44 the template's own caption.
+    for (const int row : {28, 30, 34})
+        book->SetText(1, row, 12, "MARK");
+    RealPrint printer;
+    ASSERT_TRUE(printer.Print(*book));
+    const std::vector<Word> words = printer.Words();
+    std::vector<double> marks;  // their bottoms
+    for (const Word& w : words)
+        if (w.text == "MARK")
+            marks.push_back(w.yMax);
+    double caption = 0;  // "Количество листов" of row 43, the lowest of the page's two
+    for (const Word& w : words)
+        if (w.text == Utf8("Количество"))
+            caption = std::max(caption, w.yMax);
+    marks.push_back(caption);
+    std::sort(marks.begin(), marks.end());
+    ASSERT_EQ(marks.size(), 4u);
+
+    for (const auto& l : labels) {
+        SCOPED_TRACE(std::to_string(l.row) + "," + std::to_string(l.column));
+        std::vector<std::string> parts;
+        std::istringstream split(Utf8(l.label));
+        for (std::string part; split >> part;)
+            parts.push_back(part);
+        // The label read in order wherever it is whole; its own is the one below its mark.
+        const double mark = marks[l.mark];
+        const double next = l.mark + 1 < marks.size() ? marks[l.mark + 1] : 1e9;
+        bool found = false;
+        for (size_t at = 0; at + parts.size() <= words.size() && !found; ++at) {
+            bool same = true;
+            for (size_t i = 0; i < parts.size() && same; ++i)
+                same = words[at + i].text == parts[i];
+            const double last = words[at + parts.size() - 1].yMin;
+            if (!same || last < mark || last > next)
+                continue;
+            found = true;
+            double top = last;
+            for (size_t i = 0; i < parts.size(); ++i)
+                top = std::min(top, words[at + i].yMin);
+            EXPECT_GE(top, mark - 0.5) << "its first line stands in the row above, clipped";
+        }
+        EXPECT_TRUE(found) << "not read whole";
+    }
 }

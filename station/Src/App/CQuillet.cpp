@@ -1,11 +1,18 @@
 #include "CQuillet.h"
 
 #include <QGuiApplication>
+#include <QMdiArea>
 #include <QScreen>
+#include <QStyle>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "CFileDlg.h"
+#include "CImageData.h"
+#include "CScheme.h"
+#include "CSheet.h"
+#include "CSheetArray.h"
 #include "CListDlg.h"
 #include "CMainFrame.h"
 #include "StationResources.h"
@@ -116,11 +123,41 @@ BOOL CQuillet::InitInstance() {
     m_mainFrame->repaint();
 
     CString error;
-    if (LoadScheme(&error))
+    if (LoadScheme(&error)) {
+        if (QScreen* screen = m_mainFrame->screen())
+            FitWidestForm(screen->availableGeometry());
         return TRUE;
+    }
     if (!error.IsEmpty())
         AfxMessageBox(error, MB_OK | MB_ICONSTOP);
     return FALSE;
+}
+
+void CQuillet::FitWidestForm(const QRect& room) {
+    _smart_ptr_t<SCHEME::CSheetArray> sheets;
+    if (const _smart_ptr_t<SCHEME::CScheme> scheme = m_schemes.GetScheme())
+        sheets = scheme->GetSheets();
+    int widest = 0;
+    for (unsigned long i = 0; sheets && i < sheets->Size(); ++i)
+        if (const auto image = sheets->Get(i)->GetImage())
+            widest = std::max(widest, int(image->GetWidth()));
+    CMainFrame& frame = *m_mainFrame;
+    if (!widest || !frame.GetMdiArea())
+        return;
+    // Beside the middle area the window holds the form list and its borders; the view adds its
+    // frame and a vertical scroll bar.
+    const QStyle* style = frame.style();
+    const int view = 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                     style->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int decoration = frame.frameGeometry().width() - frame.width();
+    const int wanted = widest + view + frame.width() - frame.GetMdiArea()->width();
+    const int width = std::min(wanted, room.width() - decoration);
+    if (width <= frame.width())
+        return;
+    frame.resize(width, frame.height());
+    QRect outer = frame.frameGeometry();
+    outer.moveCenter(room.center());
+    frame.move(outer.topLeft());
 }
 
 void CQuillet::ExitInstance() {
@@ -151,6 +188,8 @@ void CQuillet::OnFileOpen() {
         return;
     CFileDlg dialog(*m_schemes.GetScheme(), TRUE, CString(), CString(), CFileDlg::OFN_FILEMUSTEXIST,
                     CFileDlg::OpenFilter);
+    if (const CQuilletDoc* current = CQuilletDoc::GetCurrent())
+        dialog.SetDocumentPath(current->GetPathName());
     if (dialog.DoModal() != IDOK)
         return;
     OpenFile(dialog.GetPathName());

@@ -50,6 +50,9 @@ public:
     CRecentFileList& GetRecentFiles() { return m_recentFiles; }
     CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
     CQuilletDocTemplate* GetDocTemplate() const { return m_template.get(); }
+    /// Widens the main window, within `room` (the screen's free area), so that the scheme's
+    /// widest blank shows without scrolling sideways, and centres it there again.
+    void FitWidestForm(const QRect& room);
     /// The configuration the log was started with.
     const QorUtilLibrary::Logging::t_logger_config_t& GetLoggerConfig() const {
         return m_loggerConfig;

@@ -85,6 +85,13 @@ CCreateDlg::CCreateDlg(CSchemeDF& schemes, QWidget* parent)
     m_testTypes = Named(new QComboBox, IdTestType);
     m_subjects = Named(new QComboBox, IdSubject);
     m_sheets = Named(new QComboBox, IdSheet);
+    // The lists are filled anew as the choices above them change: each asks for the width of
+    // its longest item as its least, so the dialog grows to show it whole.
+    for (QComboBox* list : {m_departments, m_testTypes, m_subjects, m_sheets}) {
+        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        connect(list->model(), &QAbstractItemModel::rowsInserted, list,
+                [list] { list->setMinimumWidth(list->sizeHint().width()); });
+    }
     m_date = Named(new QDateEdit, IdDate);
     m_date->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
     m_date->setCalendarPopup(true);

@@ -415,6 +415,7 @@ BOOL CQuilletDoc::ChooseSavePath(CString& path, const CString& proposed, BOOL ex
         dialog = std::make_unique<CFileDlg>(
             scheme, FALSE, "b2p", proposed,
             CFileDlg::OFN_OVERWRITEPROMPT | CFileDlg::OFN_HIDEREADONLY, CFileDlg::OpenFilter);
+    dialog->SetDocumentPath(m_strPathName);
     if (dialog->DoModal() != IDOK)
         return FALSE;
     path = dialog->GetPathName();

@@ -1,15 +1,39 @@
 #include "CFileDlg.h"
 
+#include <filesystem>
+
 #include "CPackageMacros.h"
 #include "CScheme.h"
 #include "CTestType.h"
 #include "CTestTypeArray.h"
 #include "Notifier.h"
+#include "PathOnDisk.h"
 #include "Profile.h"
 
 namespace {
 
 constexpr int ShortestPackageTitle = 8;
+
+CString FolderOf(const CString& path) {
+    const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
+    return slash > 0 ? path.Left(slash) : slash == 0 ? CString("/") : CString();
+}
+
+bool IsFolder(const CString& folder) {
+    std::error_code error;
+    return !folder.IsEmpty() &&
+           std::filesystem::is_directory(Platform::ToDiskPath(folder.str()), error);
+}
+
+// Without either, the chooser's own start (the working folder).
+CString StartFolder(const CString& documentPath) {
+    const CString own = FolderOf(documentPath);
+    if (IsFolder(own))
+        return own;
+    const CString last =
+        Profile::GetProfileString(CFileDlg::FolderSection, CFileDlg::FolderEntry, "");
+    return IsFolder(last) ? last : CString();
+}
 
 bool ShowRefusal(const CString& error) {
     AfxMessageBox(error, MB_OK | MB_ICONSTOP);
@@ -31,6 +55,7 @@ CFileDlg::~CFileDlg() = default;
 
 int CFileDlg::DoModal() {
     QorUtilLibrary::IFileChooser& chooser = QorUtilLibrary::GetFileChooser();
+    m_choice.folder = StartFolder(m_strDocumentPath);
     for (;;) {
         const CString path =
             m_bOpenFileDialog ? chooser.OpenFile(m_choice) : chooser.SaveFile(m_choice);
@@ -40,6 +65,8 @@ int CFileDlg::DoModal() {
         m_choice.fileName = path;
         if (OnFileNameOK(path)) {
             m_strPathName = path;
+            if (const CString folder = FolderOf(path); !folder.IsEmpty())
+                Profile::WriteProfileString(FolderSection, FolderEntry, folder);
             return IDOK;
         }
     }

@@ -27,7 +27,11 @@ public:
     CFileDlg(const CFileDlg&) = delete;
     CFileDlg& operator=(const CFileDlg&) = delete;
 
-    /// IDOK with the chosen path, IDCANCEL when the operator cancelled.
+    /// The dialog starts in the folder of this document (the current one); without one, or
+    /// when that folder is gone, in the folder last chosen in a package dialog.
+    void SetDocumentPath(const CString& path) { m_strDocumentPath = path; }
+    /// IDOK with the chosen path, whose folder is kept as the last one; IDCANCEL when the
+    /// operator cancelled.
     int DoModal();
     CString GetPathName() const { return m_strPathName; }
     BOOL IsOpenDialog() const { return m_bOpenFileDialog; }
@@ -40,6 +44,9 @@ public:
     /// The name of a path without folder and extension, and its extension.
     static CString FileTitle(const CString& path);
     static CString FileExtension(const CString& path);
+    /// Where the folder last chosen is kept in the profile.
+    static constexpr char FolderSection[] = "Settings";
+    static constexpr char FolderEntry[] = "LastFolder";
 
 protected:
     const SCHEME::CScheme& m_scheme;
@@ -49,6 +56,7 @@ private:
     BOOL m_bOpenFileDialog;
     DWORD m_nFlags;
     CString m_strPathName;
+    CString m_strDocumentPath;
 };
 
 /// The save-as dialog: the name must also be long enough and fit its test type's package-name
