@@ -219,6 +219,17 @@ CString Scalar(CDatabase& db, const CString& sql, const std::vector<CDatabasePar
 using DbTest::StoppedBackend;
 using DbTest::TerminateSession;
 
+// A statement on `db` fails, saying that the connection is lost.
+void ExpectStatementFailsAsLost(CDatabase& db) {
+    try {
+        db.ExecuteSQL("SELECT 1");
+        ADD_FAILURE() << "a statement ran on a dropped connection";
+    } catch (CDBException* e) {
+        EXPECT_TRUE(e->IsConnectionLost()) << e->m_strStateNativeOrigin.GetString();
+        e->Delete();
+    }
+}
+
 }  // namespace
 
 // The driver cut "a\0b" to "a" and reported success.
@@ -265,13 +276,7 @@ TEST_F(CDatabaseTest, BracketsConvertAlikeOnExecuteAndRecordset) {
 // A connection the server dropped counted as open, so OpenEx never reconnected.
 TEST_F(CDatabaseTest, LostConnectionCountsAsClosedAndReopens) {
     TerminateSession(db);
-    try {
-        db.ExecuteSQL("SELECT 1");
-        ADD_FAILURE() << "a statement ran on a dropped connection";
-    } catch (CDBException* e) {
-        EXPECT_TRUE(e->IsConnectionLost()) << e->m_strStateNativeOrigin.GetString();
-        e->Delete();
-    }
+    ExpectStatementFailsAsLost(db);
     EXPECT_FALSE(db.IsOpen());
     try {
         db.ExecuteSQL("SELECT 1");
@@ -594,20 +599,11 @@ TEST(CDatabaseDeadServer, TimeoutSetAfterOpeningWasIgnored) {
 
 // A connection whose server session ended counted as open while idle, until a statement failed
 // on it.
-TEST(CDatabaseDeadServer, KilledServerCountedAsOpenWhileIdle) {
-    QOR_REQUIRE_TEST_DB();
-    CDatabase db;
-    ASSERT_TRUE(db.OpenEx(DbTest::BitConnectString(), CDatabase::noOdbcDialog));
+TEST_F(CDatabaseTest, KilledServerCountedAsOpenWhileIdle) {
     TerminateSession(db);
     EXPECT_TRUE(DbTest::WaitFor([&] { return !db.IsOpen(); }));
     EXPECT_FALSE(db.IsOpen()) << "asked again";
-    try {
-        db.ExecuteSQL("SELECT 1");
-        ADD_FAILURE() << "a statement ran on a dropped connection";
-    } catch (CDBException* e) {
-        EXPECT_TRUE(e->IsConnectionLost()) << e->m_strStateNativeOrigin.GetString();
-        e->Delete();
-    }
+    ExpectStatementFailsAsLost(db);
     ASSERT_TRUE(db.OpenEx(DbTest::BitConnectString(), CDatabase::noOdbcDialog));
     EXPECT_EQ(Scalar(db, "SELECT 2"), "2");
 }
