@@ -193,17 +193,29 @@ public:
     CTransactionScope& operator=(const CTransactionScope&) = delete;
 
     int Begin(CString* error = nullptr);
-    /// 1 when committed; 0 with the error after rolling back.
+    /// 1 when committed; 0 with the error after rolling back. When the connection was lost
+    /// while the server committed, the connection is opened again, so that the caller can read
+    /// back what is stored (CommitUnknown).
     int Commit(CString* error = nullptr);
     /// Rolls back now when still open.
     void Rollback();
     bool IsOpen() const { return m_open; }
+    /// The last Commit failed without knowing whether the server stored the changes: what the
+    /// caller shows must be read again before the operator may try again.
+    bool CommitUnknown() const { return m_commitUnknown; }
 
 private:
     CConnectionDB& m_connection;
     long m_depth = 0;  // the connection's depth with our level open
     bool m_open = false;
+    bool m_commitUnknown = false;
 };
+
+/// After a commit whose outcome is unknown (CTransactionScope::CommitUnknown): reads the record
+/// again with `reload`, shows `error` with what came of it and closes `dialog` with IDCANCEL.
+/// What the dialog shows may not be what is stored; the record opened again shows that.
+QOR_CONTROLAC_API void CloseAfterUnknownCommit(CDialog& dialog, CString error,
+                                               const std::function<int(CString*)>& reload);
 
 // ---- record blocks --------------------------------------------------------------------------
 

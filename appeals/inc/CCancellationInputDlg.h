@@ -100,6 +100,8 @@ private:
         CString participantId, name, surname, subject, examDate;
     };
     int LoadRowTexts(CString* error);
+    /// Reads the cancellation again, after a commit whose outcome is unknown.
+    std::function<int(CString*)> ReloadCancellation();
     std::vector<RowTexts> m_rowTexts;
 };
 

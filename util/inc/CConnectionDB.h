@@ -29,8 +29,12 @@ public:
     /// in a rollback, and the outermost CommitTrans reports 0. Commit and Rollback at depth 0
     /// fail and leave the depth at 0.
     int BeginTrans(CString* error = nullptr);
+    /// 0 at every depth once the connection is lost: nothing of the transaction can be stored.
     int CommitTrans(CString* error = nullptr);
     int Rollback(CString* error = nullptr);
+    /// The last commit failed with the connection lost while the server committed: its changes
+    /// may be stored or not, so what it wrote must be read again before a retry.
+    int IsCommitUnknown() const { return m_database.IsCommitUnknown(); }
 
     /// Runs a batch; the server's informational messages are kept for GetMessages.
     int Execute(const CString& sql, CString* error = nullptr);

@@ -36,9 +36,13 @@ public:
     /// throws CDBException* (whose text is the driver's, never the connection string).
     virtual BOOL OpenEx(LPCTSTR connect, DWORD options = 0);
     virtual void Close();
-    /// FALSE also once the server reported the connection lost, so the next OpenEx connects
-    /// anew.
-    BOOL IsOpen() const { return m_hdbc != nullptr && !m_bConnectionLost; }
+    /// TRUE while connected and nothing yet says the connection is gone. FALSE from the moment
+    /// the layer learns that it is lost, and from then on until the next OpenEx connects anew:
+    /// a call failed for it (link failure, server shut down, a call cut off after its time-out),
+    /// or the server closed its end while the connection was idle (seen here without a round
+    /// trip). A server that vanished without closing its end still counts as open until the
+    /// next call fails.
+    BOOL IsOpen() const;
 
     void SetLoginTimeout(DWORD seconds) { m_dwLoginTimeout = seconds; }
     void SetQueryTimeout(DWORD seconds) { m_dwQueryTimeout = seconds; }
@@ -56,12 +60,18 @@ public:
     /// The same with values bound to its `?` markers in order.
     void ExecuteSQL(LPCTSTR sql, const std::vector<CDatabaseParam>& params);
 
-    /// Manual commit until CommitTrans or Rollback; FALSE when the driver refuses.
+    /// Manual commit until CommitTrans or Rollback; FALSE when the driver refuses or the
+    /// connection is lost.
     BOOL BeginTrans();
+    /// FALSE on a connection already lost (the server dropped the transaction with it) and when
+    /// the connection is lost during the call.
     BOOL CommitTrans();
     BOOL Rollback();
     /// Why the last CommitTrans or Rollback failed: the driver's text, empty when it gave none.
     const CString& GetTransactionError() const { return m_strTransactionError; }
+    /// The connection was lost while the server committed the last transaction: it may or may
+    /// not be stored, and what it wrote must be read again. Cleared by the next BeginTrans.
+    BOOL IsCommitUnknown() const { return m_bCommitUnknown; }
 
     /// Throws CDBException* for the return code with the diagnostics of `hstmt` (or of the
     /// connection).
@@ -73,12 +83,13 @@ public:
     BOOL m_bUpdatable = TRUE;
     BOOL m_bTransactions = FALSE;
     BOOL m_bIncRecordCount = FALSE;
-    /// Set when a call failed because the connection is gone (SQLSTATE 08xxx, 57P01, 57P02).
-    BOOL m_bConnectionLost = FALSE;
+    /// Set when a call failed because the connection is gone (SQLSTATE 08xxx, 57P01, 57P02) or
+    /// IsOpen saw the server close its end.
+    mutable BOOL m_bConnectionLost = FALSE;
     /// A call still waiting on the server shortly before this long after its query time-out is
     /// cut off (the connection is closed under it), so that it has failed by the time-out plus
-    /// the grace: a server that stopped answering must not hold the station. Taken when
-    /// connecting.
+    /// the grace: a server that stopped answering must not hold the station. Both are taken as
+    /// they are when the call starts.
     DWORD m_dwCancelGrace = 10;
     /// The connection's watch while open; the calls that wait on the server mark it busy.
     std::shared_ptr<QorUtil::Internal::ConnectionWatch> m_pWatch;
@@ -108,6 +119,7 @@ protected:
     CString m_strConnect;
     CDbDialect m_dialect;
     CString m_strTransactionError;
+    BOOL m_bCommitUnknown = FALSE;
     unsigned long m_nStatements = 0;
 
 private:

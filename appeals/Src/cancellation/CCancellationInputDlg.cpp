@@ -176,6 +176,10 @@ BOOL CCancellationInputDlg::OnInitDialog() {
     return TRUE;
 }
 
+std::function<int(CString*)> CCancellationInputDlg::ReloadCancellation() {
+    return [this](CString* error) { return cancellation->ReloadCancellation(*connection, error); };
+}
+
 int CCancellationInputDlg::LoadRowTexts(CString* error) {
     m_rowTexts.clear();
     CDatabase& database = *connection;
@@ -315,6 +319,10 @@ void CCancellationInputDlg::OnApplyCID() {
             !transaction.Commit(&error)) {
             transaction.Rollback();
             errors += error + "\n";
+            if (transaction.CommitUnknown()) {
+                notice.Close();
+                return AppealFrame::CloseAfterUnknownCommit(*this, errors, ReloadCancellation());
+            }
             continue;
         }
         info->SetResult(1);
@@ -351,6 +359,8 @@ void CCancellationInputDlg::OnCompleteInputCID() {
     AppealFrame::CTransactionScope transaction(*connection);
     if (!transaction.Begin(&error) || !cancellation->DoActionCL(result, *connection, &error) ||
         !transaction.Commit(&error)) {
+        if (transaction.CommitUnknown())
+            return AppealFrame::CloseAfterUnknownCommit(*this, error, ReloadCancellation());
         AppealFrame::ShowError(error);
         return;
     }

@@ -269,6 +269,10 @@ void CCorrectionBaseDlg::StoreChatComment(CCorrection* correction) {
         // stores the message once.
         correction->SetCorrectionComment(stored);
         chat = before;
+        if (transaction.CommitUnknown())
+            return AppealFrame::CloseAfterUnknownCommit(*this, error, [&](CString* why) {
+                return correction->ReloadCorrection(*connection, why);
+            });
         AppealFrame::ShowError(error);
         return;
     }

@@ -98,12 +98,20 @@ int CTransactionScope::Commit(CString* error) {
             *error = "Ошибка выполнения транзакции: транзакция не начата.";
         return 0;
     }
+    m_commitUnknown = false;
     if (m_connection.CommitTrans(error)) {
         m_open = false;
         return 1;
     }
+    m_commitUnknown = m_connection.IsCommitUnknown() != 0;
     // A refused commit may leave our level counted: undo it so the depth is what it was.
     Rollback();
+    if (m_commitUnknown) {
+        // Reading back what is stored takes a connection.
+        CString reopen;
+        if (!m_connection.OpenEx(&reopen) && error)
+            *error += "\n" + reopen;
+    }
     return 0;
 }
 
@@ -113,6 +121,17 @@ void CTransactionScope::Rollback() {
     m_open = false;
     if (m_connection.GetTransactionsCount() >= m_depth)
         m_connection.Rollback(nullptr);
+}
+
+void CloseAfterUnknownCommit(CDialog& dialog, CString error,
+                             const std::function<int(CString*)>& reload) {
+    CString why;
+    if (reload(&why))
+        error += "\nЗапись перечитана с сервера: откройте её заново, чтобы увидеть, что сохранено.";
+    else
+        error += "\nПеречитать запись не удалось: " + why;
+    ShowError(error);
+    dialog.EndDialog(IDCANCEL);
 }
 
 // ---- record blocks --------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include "AppealFixture.h"
 #include "AppealScheme.h"
+#include "BackendFaults.h"
 #include "CCancellation.h"
 #include "CCancellationInputDlg.h"
 #include "CConnectionDB.h"
@@ -270,6 +271,27 @@ TEST_F(CancellationInputDb, CompletingTheInputStoresCondition20) {
     CString error;
     ASSERT_EQ(stored.ReloadCancellation(db, &error), 1) << error.GetString();
     EXPECT_EQ(stored.GetConditionCode(), 20);
+}
+
+// With the connection lost while the server committed, the cancellation in memory kept the
+// condition 20 it was never known to have, and the dialog stayed open for a retry.
+TEST_F(CancellationInputDb, CompletingWithCommitOfUnknownOutcomeKeptAnUnstoredCondition) {
+    const long before = cancellation.GetConditionCode();
+    auto dialog = Make(CancellationInput);
+    notifier.Answer(IDYES);
+    DbTest::SessionEndingCommit trap(db, "dbo.ac_Cancellations", "CancellationID", id);
+    EXPECT_EQ(RunModal(*dialog, [&] { Press(*dialog, Dlg::IdComplete); }), IDCANCEL);
+    ASSERT_FALSE(notifier.Boxes().empty());
+    const CString text = notifier.Boxes().back().text;
+    EXPECT_NE(text.Find("неизвестно, сохранены ли изменения"), -1) << text.GetString();
+    EXPECT_NE(text.Find("Запись перечитана с сервера"), -1) << text.GetString();
+    CCancellation stored;
+    stored.SetCancellationID(CGuid(id));
+    CString error;
+    ASSERT_EQ(stored.ReloadCancellation(db, &error), 1) << error.GetString();
+    EXPECT_EQ(stored.GetConditionCode(), before);
+    EXPECT_EQ(cancellation.GetConditionCode(), before);
+    EXPECT_TRUE(connection->IsOpen());
 }
 
 TEST_F(CancellationInputDb, AppendicesAreAddedUpToAFailingFileOpenedAndDeleted) {

@@ -15,6 +15,7 @@
 #include "CCorrectionViewDlg.h"
 #include "CEditEx.h"
 #include "CReportCtrl.h"
+#include "BackendFaults.h"
 #include "CorrectionFixture.h"
 #include "DialogItems.h"
 #include "ModalRun.h"
@@ -119,6 +120,34 @@ TEST_F(CorrectionDialogs, InputRetryAfterAFailedStoreStoresTheMessageOnce) {
     EXPECT_EQ(notifier.Boxes()[0].type & MB_ICONMASK, UINT(MB_ICONERROR));
     EXPECT_EQ(notifier.Boxes()[1].text, "Комментарий успешно внесен в базу данных.");
     EXPECT_EQ(Messages(Stored().second), (std::vector<CString>{"первое сообщение", "повтор"}));
+}
+
+// With the connection lost while the server committed, the dialog kept the thread it had read
+// and offered the retry, though nobody knew what the server held.
+TEST_F(CorrectionDialogs, InputCommitOfUnknownOutcomeOfferedARetryOnOldData) {
+    CCorrectionInputDlg dialog;
+    Hand(dialog);
+    // Another station's thread meanwhile: the dialog no longer shows what is stored.
+    ASSERT_TRUE(DbTest::Exec(
+        db,
+        "UPDATE dbo.ac_Corrections SET CorrectionComment = ? "
+        "WHERE CorrectionID = CAST(? AS uuid)",
+        {CDatabaseParam(Thread("другая станция")), CDatabaseParam(region->correctionId)}));
+    DbTest::SessionEndingCommit trap(db, "dbo.ac_Corrections", "CorrectionID",
+                                     region->correctionId);
+    EXPECT_EQ(QorTest::RunModal(dialog,
+                                [&] {
+                                    TypeAtEnd(dialog.ChatEdit(), "дошло ли");
+                                    Click(dialog, CCorrectionInputDlg::IdChangeComment);
+                                }),
+              IDCANCEL);
+    ASSERT_EQ(notifier.Boxes().size(), 1u);
+    const CString text = notifier.Boxes()[0].text;
+    EXPECT_NE(text.Find("неизвестно, сохранены ли изменения"), -1) << text.GetString();
+    EXPECT_NE(text.Find("Запись перечитана с сервера"), -1) << text.GetString();
+    EXPECT_EQ(Messages(Stored().second), std::vector<CString>{"другая станция"});
+    EXPECT_EQ(correction->GetCorrectionComment(), Stored().second);
+    EXPECT_TRUE(connection->IsOpen());
 }
 
 TEST_F(CorrectionDialogs, InputPageAddsMaterialsButNoBlanks) {

@@ -93,6 +93,15 @@ int CConnectionDB::CommitTrans(CString* error) {
         comment.CreateComment("Ошибка выполнения транзакции: транзакция не начата.", 0);
         return 0;
     }
+    if (!m_database.IsOpen()) {
+        // The server dropped the transaction with the connection, at every level. The depth
+        // stays for the caller's Rollback, as after any refused commit.
+        comment.CreateComment(
+            "Ошибка выполнения транзакции. " +
+                QorUtil::Internal::LostTransactionText(m_database.IsCommitUnknown() != FALSE),
+            0);
+        return 0;
+    }
     if (m_transactions > 1) {
         --m_transactions;
         return 1;
@@ -130,14 +139,26 @@ int CConnectionDB::Rollback(CString* error) {
         return 0;
     }
     int result = 1;
+    CString why;
     try {
-        if (!m_doomed || m_transactions == 1)
+        if (!m_doomed || m_transactions == 1) {
             result = m_database.Rollback();
+            why = m_database.GetTransactionError();
+        } else if (!m_database.IsOpen()) {
+            result = 0;
+            why = QorUtil::Internal::LostTransactionText(m_database.IsCommitUnknown() != FALSE);
+        }
         if (m_transactions > 1 && !m_doomed) {
             // Outer levels go on inside a server transaction that can only be rolled back.
             m_doomed = true;
             if (!m_database.BeginTrans())
                 result = 0;
+        }
+        if (!result) {
+            CString text = "Ошибка отмены транзакции.";
+            if (!why.IsEmpty())
+                text += " " + why;
+            comment.CreateComment(text, 0);
         }
     } catch (CException* e) {
         comment.CreateComment(TakeExceptionMessage(e), 0);

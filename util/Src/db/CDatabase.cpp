@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -201,7 +202,8 @@ private:
             int64_t now = SteadyNow();
             for (const auto& watch : m_watches) {
                 int64_t since = watch->busySince.load();
-                if (since <= 0 || watch->cutAfterNs <= 0 || now - since < watch->cutAfterNs)
+                const int64_t cutAfter = watch->cutAfterNs.load();
+                if (since <= 0 || cutAfter <= 0 || now - since < cutAfter)
                     continue;
                 if (!watch->busySince.compare_exchange_strong(since, -1))
                     continue;  // the call ended just now
@@ -257,6 +259,17 @@ CString TimedOutText(unsigned long timeout) {
     return text;
 }
 
+const char kCommitUnknownText[] =
+    "Связь с сервером прервалась во время фиксации транзакции: неизвестно, сохранены ли "
+    "изменения. Перечитайте данные, прежде чем повторять.";
+
+CString LostTransactionText(bool commitUnknown) {
+    CString text = "Соединение с сервером базы данных потеряно";
+    if (commitUnknown)
+        return text + ". " + kCommitUnknownText;
+    return text + ": транзакция прервана, её изменения не сохранены.";
+}
+
 std::vector<std::pair<int, unsigned long>> OpenSockets() {
     std::vector<std::pair<int, unsigned long>> sockets;
     DIR* dir = ::opendir("/proc/self/fd");
@@ -276,13 +289,21 @@ std::vector<std::pair<int, unsigned long>> OpenSockets() {
     return sockets;
 }
 
-BusyCall::BusyCall(ConnectionWatch* watch, void* hstmt) : m_watch(watch) {
-    if (!m_watch || m_watch->cutAfterNs <= 0)
-        m_watch = nullptr;
-    else {
-        m_watch->hstmt = hstmt;
-        m_watch->busySince = SteadyNow();
+BusyCall::BusyCall(const CDatabase& database, void* hstmt) : m_watch(database.m_pWatch.get()) {
+    // The time-out of this moment: it may have changed since the connection opened.
+    int64_t cutAfter = 0;
+    if (database.m_dwQueryTimeout != 0) {
+        const int64_t timeout = int64_t(database.m_dwQueryTimeout) * 1'000'000'000;
+        cutAfter = std::max(
+            timeout, timeout + int64_t(database.m_dwCancelGrace) * 1'000'000'000 - kCutLeadNs);
     }
+    if (!m_watch || cutAfter <= 0) {
+        m_watch = nullptr;
+        return;
+    }
+    m_watch->cutAfterNs = cutAfter;
+    m_watch->hstmt = hstmt;
+    m_watch->busySince = SteadyNow();
 }
 
 BusyCall::~BusyCall() {
@@ -370,11 +391,6 @@ BOOL CDatabase::Connect(const CString& given, DWORD /*options*/) {
     if (!Succeeded(rc))
         ThrowDBException(rc);
     auto watch = std::make_shared<ConnectionWatch>();
-    if (m_dwQueryTimeout != 0) {
-        const int64_t timeout = int64_t(m_dwQueryTimeout) * 1'000'000'000;
-        watch->cutAfterNs =
-            std::max(timeout, timeout + int64_t(m_dwCancelGrace) * 1'000'000'000 - kCutLeadNs);
-    }
     // The connection's socket is the one that appeared while connecting; when several did (other
     // code opened one meanwhile), none is taken and a cancel request is all there is, which a
     // server process that stopped never acts on.
@@ -442,6 +458,39 @@ BOOL CDatabase::OpenEx(LPCTSTR connect, DWORD options) {
     return TRUE;
 }
 
+namespace {
+
+// The server closed its end while no call waited on it (session ended, server shut down or
+// crashed): whatever is sent next can only fail. A server that vanished without closing (a dead
+// host, a cut link) is not seen here.
+bool ServerHungUp(const ConnectionWatch& watch) {
+    struct stat st;
+    if (watch.socket < 0 || watch.busySince.load() != 0 || ::fstat(watch.socket, &st) != 0 ||
+        !S_ISSOCK(st.st_mode) || st.st_ino != watch.socketInode)
+        return false;
+    pollfd fd{watch.socket, POLLRDHUP, 0};
+    return ::poll(&fd, 1, 0) == 1 && (fd.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
+// What the driver itself learned of its connection; no round trip.
+bool DriverSaysDead(SQLHDBC hdbc) {
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    return Succeeded(SQLGetConnectAttr(hdbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+           dead == SQL_CD_TRUE;
+}
+
+}  // namespace
+
+BOOL CDatabase::IsOpen() const {
+    if (!m_hdbc || m_bConnectionLost)
+        return FALSE;
+    if (m_pWatch && ServerHungUp(*m_pWatch)) {
+        m_bConnectionLost = TRUE;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 void CDatabase::Free() {
     if (m_hdbc) {
         SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
@@ -465,6 +514,7 @@ void CDatabase::Close() {
     m_dialect = CDbDialect();
     m_bTransactions = FALSE;
     m_bConnectionLost = FALSE;
+    m_bCommitUnknown = FALSE;
 }
 
 CString CDatabase::GetDatabaseName() const {
@@ -484,8 +534,13 @@ void CDatabase::ThrowDBException(short retCode, void* hstmt) {
 void* CDatabase::AllocStatement() {
     if (!m_hdbc)
         AfxThrowDBException(SQL_INVALID_HANDLE, CString());
-    if (m_bConnectionLost)
-        AfxThrowDBException(AFX_SQL_ERROR, "Соединение с сервером базы данных потеряно.\n");
+    if (!IsOpen()) {
+        // Said as the driver says it, so that callers asking IsConnectionLost learn it too.
+        auto* e = new CDBException(AFX_SQL_ERROR);
+        e->m_strError = "Соединение с сервером базы данных потеряно.\n";
+        e->m_strStateNativeOrigin = "State:08003,Native:0,Origin:\n";
+        throw e;
+    }
     SQLHSTMT hstmt = SQL_NULL_HSTMT;
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &hstmt);
     if (!Succeeded(rc))
@@ -629,7 +684,7 @@ void CDatabase::ExecuteBatch(LPCTSTR sql, const std::vector<CDatabaseParam>* par
             m_dialect.ToServerText(m_dialect.ForDirectRun(m_dialect.ConvertBrackets(CString(sql))));
         SQLRETURN rc;
         do {
-            BusyCall busy(m_pWatch.get(), hstmt);
+            BusyCall busy(*this, hstmt);
             rc = SQLExecDirectW(hstmt, reinterpret_cast<SQLWCHAR*>(text.data()),
                                 SQLINTEGER(text.size()));
         } while (rc == SQL_STILL_EXECUTING);
@@ -646,7 +701,7 @@ void CDatabase::ExecuteBatch(LPCTSTR sql, const std::vector<CDatabaseParam>* par
                 ThrowDBException(rc, hstmt);
             if (columns > 0) {
                 auto fetch = [&] {
-                    BusyCall busy(m_pWatch.get(), hstmt);
+                    BusyCall busy(*this, hstmt);
                     return SQLFetch(hstmt);
                 };
                 while ((rc = fetch()) != SQL_NO_DATA) {
@@ -657,7 +712,7 @@ void CDatabase::ExecuteBatch(LPCTSTR sql, const std::vector<CDatabaseParam>* par
                 }
             }
             do {
-                BusyCall busy(m_pWatch.get(), hstmt);
+                BusyCall busy(*this, hstmt);
                 rc = SQLMoreResults(hstmt);
             } while (rc == SQL_STILL_EXECUTING);
             if (rc == SQL_NO_DATA)
@@ -684,10 +739,12 @@ void CDatabase::ExecuteSQL(LPCTSTR sql, const std::vector<CDatabaseParam>& param
 }
 
 BOOL CDatabase::BeginTrans() {
-    if (!m_hdbc)
+    if (!IsOpen())
         return FALSE;
     SQLRETURN rc = SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT,
                                      reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+    if (Succeeded(rc))
+        m_bCommitUnknown = FALSE;
     return Succeeded(rc);
 }
 
@@ -695,9 +752,16 @@ BOOL CDatabase::EndTransaction(short how) {
     m_strTransactionError.Empty();
     if (!m_hdbc)
         return FALSE;
+    // The server ended the transaction with the connection. The driver may have forgotten it
+    // and would report success for sending nothing.
+    if (!IsOpen() || DriverSaysDead(m_hdbc)) {
+        m_bConnectionLost = TRUE;
+        m_strTransactionError = LostTransactionText(m_bCommitUnknown);
+        return FALSE;
+    }
     SQLRETURN rc;
     {
-        BusyCall busy(m_pWatch.get(), nullptr);
+        BusyCall busy(*this, nullptr);
         rc = SQLEndTran(SQL_HANDLE_DBC, m_hdbc, how);
     }
     if (!Succeeded(rc)) {
@@ -714,6 +778,18 @@ BOOL CDatabase::EndTransaction(short how) {
             if (!m_strTransactionError.IsEmpty())
                 m_strTransactionError += ' ';
             m_strTransactionError += diag.message;
+        }
+        if (!m_bConnectionLost && DriverSaysDead(m_hdbc))
+            m_bConnectionLost = TRUE;
+        if (m_bConnectionLost) {
+            // The request may have reached the server and been carried out: nobody can say.
+            if (how == SQL_COMMIT) {
+                m_bCommitUnknown = TRUE;
+                if (!m_strTransactionError.IsEmpty())
+                    m_strTransactionError += ' ';
+                m_strTransactionError += kCommitUnknownText;
+            }
+            return FALSE;
         }
     }
     SQLRETURN back = SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT,

@@ -14,6 +14,8 @@
 #include "CString.h"
 #include "CDatabaseOdbc.h"
 
+class CDatabase;
+
 namespace QorUtil::Internal {
 
 struct DiagRecord {
@@ -48,8 +50,9 @@ struct ConnectionWatch {
     std::atomic<int64_t> busySince{0};  // steady clock, ns; 0 idle, -1 claimed by the watchdog
     std::atomic<void*> hstmt{nullptr};
     std::atomic<bool> expired{false};
-    int64_t cutAfterNs = 0;  // a little less than the time-out and grace; 0: no limit
-    int socket = -1;         // the driver's socket, when it could be told apart
+    // Of the call waiting now: a little less than its time-out and grace; 0: no limit.
+    std::atomic<int64_t> cutAfterNs{0};
+    int socket = -1;  // the driver's socket, when it could be told apart
     unsigned long socketInode = 0;
     // A cut in progress: the call it frees waits for it before its statement may go.
     std::mutex cutMutex;
@@ -68,11 +71,17 @@ std::vector<std::pair<int, unsigned long>> OpenSockets();
 
 /// The message of a call cut off after its time-out of `timeout` seconds and grace.
 CString TimedOutText(unsigned long timeout);
+/// Why a transaction cannot end on a connection already lost; `commitUnknown` when it was lost
+/// during the commit.
+CString LostTransactionText(bool commitUnknown);
+/// Said when the connection was lost while the server committed.
+extern const char kCommitUnknownText[];
 
-/// Marks a call that waits on the server while it lives.
+/// Marks a call that waits on the server while it lives; it is cut off after the database's
+/// time-out and grace of the moment it starts.
 class BusyCall {
 public:
-    BusyCall(ConnectionWatch* watch, void* hstmt);
+    BusyCall(const CDatabase& database, void* hstmt);
     ~BusyCall();
     BusyCall(const BusyCall&) = delete;
     BusyCall& operator=(const BusyCall&) = delete;

@@ -366,7 +366,8 @@ void CRecordset::BuildSQL(LPCTSTR sql) {
 BOOL CRecordset::Open(UINT openType, LPCTSTR sql, DWORD options) {
     if (IsOpen())
         Close();
-    if (!m_pDatabase || !m_pDatabase->IsOpen())
+    // A lost connection says so when the statement is asked for.
+    if (!m_pDatabase || !m_pDatabase->m_hdbc)
         AfxThrowDBException(AFX_SQL_ERROR, "Соединение с базой данных не открыто.\n");
     m_nOpenType = openType == AFX_DB_USE_DEFAULT_TYPE ? UINT(forwardOnly) : openType;
     m_dwOptions = options;
@@ -379,7 +380,7 @@ BOOL CRecordset::Open(UINT openType, LPCTSTR sql, DWORD options) {
         std::u16string text = m_pDatabase->GetDialect().ToServerText(m_strSQL);
         SQLRETURN rc;
         do {
-            BusyCall busy(m_pDatabase->m_pWatch.get(), m_hstmt);
+            BusyCall busy(*m_pDatabase, m_hstmt);
             rc = SQLExecDirectW(m_hstmt, reinterpret_cast<SQLWCHAR*>(text.data()),
                                 SQLINTEGER(text.size()));
         } while (rc == SQL_STILL_EXECUTING);
@@ -394,7 +395,7 @@ BOOL CRecordset::Open(UINT openType, LPCTSTR sql, DWORD options) {
             if (columns > 0)
                 break;
             {
-                BusyCall busy(m_pDatabase->m_pWatch.get(), m_hstmt);
+                BusyCall busy(*m_pDatabase, m_hstmt);
                 rc = SQLMoreResults(m_hstmt);
             }
             if (rc == SQL_NO_DATA)
@@ -457,7 +458,7 @@ void CRecordset::Close() {
 void CRecordset::Fetch() {
     SQLRETURN rc;
     do {
-        BusyCall busy(m_pDatabase->m_pWatch.get(), m_hstmt);
+        BusyCall busy(*m_pDatabase, m_hstmt);
         rc = SQLFetch(m_hstmt);
     } while (rc == SQL_STILL_EXECUTING);
     m_row.assign(m_fields.size(), CDBVariant());
@@ -492,7 +493,7 @@ BOOL CRecordset::FlushResultSet() {
         return FALSE;
     SQLRETURN rc;
     do {
-        BusyCall busy(m_pDatabase->m_pWatch.get(), m_hstmt);
+        BusyCall busy(*m_pDatabase, m_hstmt);
         rc = SQLMoreResults(m_hstmt);
     } while (rc == SQL_STILL_EXECUTING);
     if (rc == SQL_NO_DATA)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BackendFaults.h"
 #include "CRecordset.h"
 #include "DbTestServer.h"
 
@@ -100,6 +101,51 @@ TEST_F(CConnectionDBTest, RollbackAtDepthTwoDoomsOuterCommit) {
     // The connection is back in autocommit and usable.
     Insert(4);
     EXPECT_EQ(CommittedRows(), 1);
+}
+
+// CommitTrans returned 1 after the connection was lost inside the transaction (IsOpen 0), and a
+// nested level still does.
+TEST_F(CConnectionDBTest, CommitOnLostConnectionReportedSuccess) {
+    ASSERT_EQ(connection.BeginTrans(&error), 1);
+    Insert(1);
+    ASSERT_EQ(connection.BeginTrans(&error), 1);
+    DbTest::TerminateSession(connection.GetConnection());
+    ASSERT_TRUE(DbTest::WaitFor([&] { return !connection.IsOpen(); }));
+    for (const long depth : {2, 1}) {
+        SCOPED_TRACE(depth);
+        error.Empty();
+        EXPECT_EQ(connection.CommitTrans(&error), 0);
+        EXPECT_NE(error.Find("потеряно"), -1) << error.GetString();
+        EXPECT_EQ(connection.IsCommitUnknown(), 0);
+        error.Empty();
+        EXPECT_EQ(connection.Rollback(&error), 0);
+        EXPECT_NE(error.Find("Ошибка отмены транзакции. Соединение"), -1) << error.GetString();
+        EXPECT_EQ(connection.GetTransactionsCount(), depth - 1);
+    }
+    EXPECT_EQ(CommittedRows(), 0);
+    ASSERT_EQ(connection.OpenEx(&error), 1) << error.GetString();
+    Insert(2);
+    EXPECT_EQ(CommittedRows(), 1);
+}
+
+// With the server stopped during COMMIT the commit was reported failed, and it was committed
+// when the server went on: the outcome is unknown and must be said so.
+TEST_F(CConnectionDBTest, FailedCommitOnStoppedServerWasCommittedAfterAll) {
+    CDatabase& db = connection.GetConnection();
+    db.SetQueryTimeout(1);
+    db.m_dwCancelGrace = 1;
+    ASSERT_EQ(connection.BeginTrans(&error), 1);
+    Insert(1);
+    DbTest::StoppedBackend backend(db);
+    ASSERT_TRUE(backend.Stop()) << "the test server runs as another user";
+    EXPECT_EQ(connection.CommitTrans(&error), 0);
+    EXPECT_EQ(connection.IsCommitUnknown(), 1);
+    EXPECT_NE(error.Find("Перечитайте данные"), -1) << error.GetString();
+    backend.Continue();
+    EXPECT_TRUE(DbTest::WaitFor([&] { return CommittedRows() == 1; }));
+    ASSERT_EQ(connection.OpenEx(&error), 1) << error.GetString();
+    ASSERT_EQ(connection.BeginTrans(&error), 1);
+    EXPECT_EQ(connection.IsCommitUnknown(), 0);
 }
 
 TEST_F(CConnectionDBTest, CommitAndRollbackAtDepthZeroFail) {

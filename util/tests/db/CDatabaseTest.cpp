@@ -5,19 +5,20 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "CDBException.h"
+#include "BackendFaults.h"
 #include "CDatabaseInternal.h"
 #include "CRecordset.h"
 #include "DbTestServer.h"
@@ -215,13 +216,18 @@ CString Scalar(CDatabase& db, const CString& sql, const std::vector<CDatabasePar
     return value;
 }
 
-// Ends `victim`'s server session from another connection, as an administrator or a server
-// restart would.
-void TerminateSession(CDatabase& victim) {
-    CString pid = Scalar(victim, "SELECT pg_backend_pid()");
-    CDatabase admin;
-    ASSERT_TRUE(admin.OpenEx(DbTest::ConnectString(), CDatabase::noOdbcDialog));
-    EXPECT_EQ(Scalar(admin, "SELECT pg_terminate_backend(?)", {atoi(pid)}), "1");
+using DbTest::StoppedBackend;
+using DbTest::TerminateSession;
+
+// A statement on `db` fails, saying that the connection is lost.
+void ExpectStatementFailsAsLost(CDatabase& db) {
+    try {
+        db.ExecuteSQL("SELECT 1");
+        ADD_FAILURE() << "a statement ran on a dropped connection";
+    } catch (CDBException* e) {
+        EXPECT_TRUE(e->IsConnectionLost()) << e->m_strStateNativeOrigin.GetString();
+        e->Delete();
+    }
 }
 
 }  // namespace
@@ -270,13 +276,7 @@ TEST_F(CDatabaseTest, BracketsConvertAlikeOnExecuteAndRecordset) {
 // A connection the server dropped counted as open, so OpenEx never reconnected.
 TEST_F(CDatabaseTest, LostConnectionCountsAsClosedAndReopens) {
     TerminateSession(db);
-    try {
-        db.ExecuteSQL("SELECT 1");
-        ADD_FAILURE() << "a statement ran on a dropped connection";
-    } catch (CDBException* e) {
-        EXPECT_TRUE(e->IsConnectionLost()) << e->m_strStateNativeOrigin.GetString();
-        e->Delete();
-    }
+    ExpectStatementFailsAsLost(db);
     EXPECT_FALSE(db.IsOpen());
     try {
         db.ExecuteSQL("SELECT 1");
@@ -399,31 +399,6 @@ private:
     std::thread m_thread;
 };
 
-/// Stops the server process behind one connection, as a server that hangs while its host stays
-/// up; it goes on again when the guard ends, so the test server can still be stopped.
-class StoppedBackend {
-public:
-    explicit StoppedBackend(CDatabase& db) {
-        CRecordset rs(&db);
-        rs.Open(CRecordset::forwardOnly, "SELECT pg_backend_pid()");
-        CString pid;
-        rs.GetFieldValue(short(0), pid);
-        m_pid = atoi(pid);
-    }
-    ~StoppedBackend() {
-        if (m_stopped)
-            ::kill(m_pid, SIGCONT);
-    }
-    StoppedBackend(const StoppedBackend&) = delete;
-    StoppedBackend& operator=(const StoppedBackend&) = delete;
-
-    bool Stop() { return m_stopped = m_pid > 0 && ::kill(m_pid, SIGSTOP) == 0; }
-
-private:
-    int m_pid = 0;
-    bool m_stopped = false;
-};
-
 }  // namespace
 
 // The query time-out is a timer inside the server: when the server stopped answering, a call
@@ -499,6 +474,139 @@ TEST(CDatabaseDeadServer, ConnectionsOpenedTogetherEachKnowTheirSocket) {
 }
 
 namespace {
+
+/// A table of one column for a test that loses its connection, seen through a second one.
+class LostConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QOR_REQUIRE_TEST_DB();
+        ASSERT_TRUE(observer.OpenEx(DbTest::ConnectString(), CDatabase::noOdbcDialog));
+        table = DbTest::UniqueName("dbo.t_lost");
+        ASSERT_TRUE(DbTest::Exec(observer, "CREATE TABLE " + table + " (ID int)"));
+    }
+    void TearDown() override {
+        if (observer.IsOpen() && !table.IsEmpty())
+            observer.ExecuteSQL("DROP TABLE IF EXISTS " + table);
+    }
+
+    /// A connection that gives up on a stopped server after a second and a second's grace,
+    /// with a transaction begun that wrote one row.
+    void OpenWithRowWritten(CDatabase& db) {
+        db.SetQueryTimeout(1);
+        db.m_dwCancelGrace = 1;
+        ASSERT_TRUE(db.OpenEx(DbTest::BitConnectString(), CDatabase::noOdbcDialog));
+        ASSERT_TRUE(db.BeginTrans());
+        ASSERT_TRUE(DbTest::Exec(db, "INSERT INTO " + table + " VALUES (1)"));
+    }
+    long CommittedRows() { return atol(Scalar(observer, "SELECT COUNT(*) FROM " + table)); }
+
+    CDatabase observer;
+    CString table;
+};
+
+// After a statement inside a transaction was cut (server stopped), CommitTrans returned TRUE at
+// once with no error, and nothing was committed.
+TEST_F(LostConnectionTest, CommitOnLostConnectionReportedSuccess) {
+    struct Loss {
+        const char* name;
+        std::function<void(CDatabase&)> lose;
+    };
+    const Loss losses[] = {
+        {"statement cut on a stopped server",
+         [](CDatabase& db) {
+             StoppedBackend backend(db);
+             ASSERT_TRUE(backend.Stop()) << "the test server runs as another user";
+             try {
+                 db.ExecuteSQL("SELECT 2");
+                 ADD_FAILURE() << "a call on a stopped server succeeded";
+             } catch (CDBException* e) {
+                 e->Delete();
+             }
+         }},
+        {"session ended while idle",
+         [](CDatabase& db) {
+             TerminateSession(db);
+             EXPECT_TRUE(DbTest::WaitFor([&] { return !db.IsOpen(); }));
+         }},
+    };
+    for (const Loss& loss : losses) {
+        for (const bool commit : {true, false}) {
+            SCOPED_TRACE(CString(loss.name) + (commit ? ", commit" : ", rollback"));
+            CDatabase db;
+            OpenWithRowWritten(db);
+            loss.lose(db);
+            EXPECT_FALSE(commit ? db.CommitTrans() : db.Rollback());
+            EXPECT_NE(db.GetTransactionError().Find("потеряно"), -1)
+                << db.GetTransactionError().GetString();
+            EXPECT_FALSE(db.IsCommitUnknown());
+            EXPECT_FALSE(db.IsOpen());
+            EXPECT_FALSE(db.BeginTrans());
+        }
+    }
+    EXPECT_EQ(CommittedRows(), 0);
+}
+
+// With the server stopped during COMMIT, CommitTrans said the connection was closed, as if
+// nothing was stored; when the server went on, the row was committed.
+TEST_F(LostConnectionTest, FailedCommitOnStoppedServerWasCommittedAfterAll) {
+    CDatabase db;
+    OpenWithRowWritten(db);
+    StoppedBackend backend(db);
+    ASSERT_TRUE(backend.Stop()) << "the test server runs as another user";
+    EXPECT_FALSE(db.CommitTrans());
+    EXPECT_TRUE(db.IsCommitUnknown());
+    EXPECT_NE(db.GetTransactionError().Find("неизвестно, сохранены ли изменения"), -1)
+        << db.GetTransactionError().GetString();
+    EXPECT_FALSE(db.IsOpen());
+    // Asked again, it stays unknown: the connection that could tell is gone.
+    EXPECT_FALSE(db.Rollback());
+    EXPECT_TRUE(db.IsCommitUnknown());
+    EXPECT_NE(db.GetTransactionError().Find("неизвестно"), -1);
+    backend.Continue();
+    EXPECT_TRUE(DbTest::WaitFor([&] { return CommittedRows() == 1; }))
+        << "the commit the server carried out late";
+    ASSERT_TRUE(db.OpenEx(DbTest::BitConnectString(), CDatabase::noOdbcDialog));
+    EXPECT_FALSE(db.IsCommitUnknown());
+}
+
+// The cut-off was fixed when connecting: SetQueryTimeout(3) after OpenEx still cut at the
+// default 15 s and grace, while the message said 3 s.
+TEST(CDatabaseDeadServer, TimeoutSetAfterOpeningWasIgnored) {
+    QOR_REQUIRE_TEST_DB();
+    CDatabase db;
+    ASSERT_TRUE(db.OpenEx(DbTest::BitConnectString(), CDatabase::noOdbcDialog));
+    db.SetQueryTimeout(1);
+    db.m_dwCancelGrace = 1;
+    StoppedBackend backend(db);
+    ASSERT_TRUE(backend.Stop()) << "the test server runs as another user";
+    auto call = std::async(std::launch::async, [&db] {
+        try {
+            db.ExecuteSQL("SELECT 2");
+            return CString("the call succeeded");
+        } catch (CDBException* e) {
+            CString text = e->m_strError;
+            e->Delete();
+            return text;
+        }
+    });
+    // A bounded wait, far short of the time-out of opening: the call is cut or it is not.
+    const bool cut = call.wait_for(std::chrono::seconds(1 + 1 + 3)) == std::future_status::ready;
+    backend.Continue();
+    EXPECT_TRUE(cut) << "not cut at the time-out in force";
+    EXPECT_NE(call.get().Find("не ответил за 1 с"), -1);
+    EXPECT_FALSE(db.IsOpen());
+}
+
+// A connection whose server session ended counted as open while idle, until a statement failed
+// on it.
+TEST_F(CDatabaseTest, KilledServerCountedAsOpenWhileIdle) {
+    TerminateSession(db);
+    EXPECT_TRUE(DbTest::WaitFor([&] { return !db.IsOpen(); }));
+    EXPECT_FALSE(db.IsOpen()) << "asked again";
+    ExpectStatementFailsAsLost(db);
+    ASSERT_TRUE(db.OpenEx(DbTest::BitConnectString(), CDatabase::noOdbcDialog));
+    EXPECT_EQ(Scalar(db, "SELECT 2"), "2");
+}
 
 /// The first column of the first row as a number.
 long CountOf(CDatabase& db, const CString& sql, const std::vector<CDatabaseParam>& params) {
