@@ -252,9 +252,9 @@ int CAppealBarcodeData::LoadAppealBarcodeData(const std::vector<CAppealBarcodeDa
     }
     return ForEachAppealRow(
         database,
-        "SELECT AppealFK, REGION, AppealBarcodeID, SheetType, Barcode, FileName, IsEmpty"
-        " FROM dbo.ac_AppealBarcodes WHERE AppealFK = ANY(CAST(? AS uuid[]))"
-        " ORDER BY AppealFK, SheetType",
+        "SELECT AppealID, REGION, AppealBarcodeID, SheetType, Barcode, FileName, IsEmpty"
+        " FROM dbo.ac_AppealBarcodes WHERE AppealID = ANY(CAST(? AS uuid[]))"
+        " ORDER BY AppealID, SheetType",
         records,
         [&](CAppealBarcodeData& data, CRecordset& rs, long& column) {
             CRowReader row(rs, column);

@@ -70,7 +70,7 @@ protected:
                     " decode('0100000002000000', 'hex'), '2026-06-05 14:03:09')",
                     {CDatabaseParam(region), CDatabaseParam(appeal)}) &&
                Exec(db,
-                    "INSERT INTO dbo.ac_AppealBarcodes (REGION, AppealFK, SheetType, Barcode,"
+                    "INSERT INTO dbo.ac_AppealBarcodes (REGION, AppealID, SheetType, Barcode,"
                     " FileName, IsEmpty) VALUES (?, ?, 2, '2000000000011', 'c.tif', 0)",
                     {CDatabaseParam(region), CDatabaseParam(appeal)}) &&
                Exec(db,
@@ -443,7 +443,7 @@ TEST_F(AppealLoad, AListLoadGivesEachAppealExactlyItsOwnRecords) {
              " VALUES (?, ?, 30, 28)",
              {CDatabaseParam(region), CDatabaseParam(third)}) &&
         Exec(db,
-             "INSERT INTO dbo.ac_AppealBarcodes (REGION, AppealFK, SheetType, Barcode, FileName,"
+             "INSERT INTO dbo.ac_AppealBarcodes (REGION, AppealID, SheetType, Barcode, FileName,"
              " IsEmpty) VALUES (?, ?, 1, '1000000000014', 'ab.tif', 0)",
              {CDatabaseParam(region), CDatabaseParam(third)}) &&
         Exec(db,

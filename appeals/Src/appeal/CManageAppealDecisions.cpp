@@ -322,7 +322,7 @@ Statement CManageAppealDecisions::MakeBarcodesQuery(const CDbDialect& dialect,
                                                     const CGuid& appeal) {
     static const CString sqlServer = "select 1 from ac_AppealBarcodes where AppealID = ?";
     static const CString portable =
-        "SELECT 1 FROM ac_AppealBarcodes WHERE AppealFK = CAST(? AS uuid)";
+        "SELECT 1 FROM ac_AppealBarcodes WHERE AppealID = CAST(? AS uuid)";
     return {dialect.AsWrittenOr(sqlServer, portable), {Guid(appeal)}};
 }
 
