@@ -983,7 +983,8 @@ void CManageAppealDecisions::OnDeclineMAD() {
             dialect, decision.GetREGIONCODE(), decision.GetExamID(), decision.GetParticipantFK());
         AppealFrame::CTransactionScope transaction(*connection);
         if (!transaction.Begin(&error) ||
-            !QorUseLoad::Execute(database, toAppeal.sql, toAppeal.params, &error) ||
+            !QorUseLoad::ExecuteChange(database, toAppeal.sql, toAppeal.params,
+                                       "Апелляция удалена другой станцией.", &error) ||
             !QorUseLoad::Execute(database, toDecisions.sql, toDecisions.params, &error) ||
             !transaction.Commit(&error)) {
             transaction.Rollback();
