@@ -293,9 +293,11 @@ int CAttachments::Store(CDatabase& database, CString* error) {
                     error);
                 break;
             case Database::Update:
-                ok = QorUseLoad::Execute(
+                // An attachment another station removed must not look stored.
+                ok = QorUseLoad::ExecuteChange(
                     database, update,
-                    {CDatabaseParam(entry.name), content, CDatabaseParam(entry.id)}, error);
+                    {CDatabaseParam(entry.name), content, CDatabaseParam(entry.id)},
+                    "Приложение удалено другой станцией.", error);
                 break;
             case Database::Delete:
                 ok = QorUseLoad::Execute(database, remove, {CDatabaseParam(entry.id)}, error);

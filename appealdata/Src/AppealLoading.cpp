@@ -37,6 +37,8 @@ constexpr const char* kCountColumns[] = {"PreviousAppeals", "PreviousRechecks"};
 constexpr const char* kIdentityColumns[] = {"AppealID", "REGION", "ObjectType"};
 // clang-format on
 
+constexpr const char* kChangedElsewhere = "Апелляция изменена или удалена другой станцией.";
+
 constexpr ColumnLayout kAppealLayout = Layout(kAppealColumns, 1);
 constexpr ColumnLayout kBlockedLayout = Layout(kBlockedColumns, 0);
 constexpr ColumnLayout kCountLayout = Layout(kCountColumns, 0);
@@ -331,22 +333,26 @@ int CAppeal::DoAction(const APPEALRESULT& result, CDatabase& database, CString* 
     }
     // The stored condition must still be the one read: another station's change wins, and the
     // caller's reload shows it.
-    return Execute(database,
-                   "UPDATE dbo.ac_Appeals SET AppealCondition = ?, AppealComment = ?,"
-                   " UpdateDate = LOCALTIMESTAMP(0),"
-                   " InProcess = CASE WHEN CAST(? AS int) = 20 THEN LOCALTIMESTAMP(0)"
-                   " ELSE InProcess END"
-                   " WHERE AppealID = CAST(? AS uuid) AND AppealCondition = ?",
-                   {CDatabaseParam(to), CDatabaseParam(result.Comment), CDatabaseParam(to),
-                    CDatabaseParam(m_AppealID.AsText()), CDatabaseParam(from)},
-                   error);
+    return QorUseLoad::ExecuteChange(
+        database,
+        "UPDATE dbo.ac_Appeals SET AppealCondition = ?, AppealComment = ?,"
+        " UpdateDate = LOCALTIMESTAMP(0),"
+        " InProcess = CASE WHEN CAST(? AS int) = 20 THEN LOCALTIMESTAMP(0) ELSE InProcess END"
+        " WHERE AppealID = CAST(? AS uuid) AND AppealCondition = ?",
+        {CDatabaseParam(to), CDatabaseParam(result.Comment), CDatabaseParam(to),
+         CDatabaseParam(m_AppealID.AsText()), CDatabaseParam(from)},
+        kChangedElsewhere, error);
 }
 
 int CAppeal::DoDecline(const int& flag, CDatabase& database, CString* error) {
-    return Execute(database,
-                   "UPDATE dbo.ac_Appeals SET DeclinedByCommittee = ?,"
-                   " UpdateDate = LOCALTIMESTAMP(0) WHERE AppealID = CAST(? AS uuid)",
-                   {CDatabaseParam(flag ? 1 : 0), CDatabaseParam(m_AppealID.AsText())}, error);
+    // Declining holds only for the condition the caller saw, as an action does.
+    return QorUseLoad::ExecuteChange(
+        database,
+        "UPDATE dbo.ac_Appeals SET DeclinedByCommittee = ?, UpdateDate = LOCALTIMESTAMP(0)"
+        " WHERE AppealID = CAST(? AS uuid) AND AppealCondition = ?",
+        {CDatabaseParam(flag ? 1 : 0), CDatabaseParam(m_AppealID.AsText()),
+         CDatabaseParam(m_ConditionCode)},
+        kChangedElsewhere, error);
 }
 
 CString CAppeal::GetQuery(const CString& filter, int windowType) {

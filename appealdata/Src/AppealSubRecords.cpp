@@ -29,6 +29,11 @@ constexpr const char* kTaskColumns[] = {
 constexpr ColumnLayout kTaskLayout = Layout(kTaskColumns, 1);
 constexpr ColumnLayout kDecisionLayout = Layout(kDecisionColumns, 0);
 
+// A change keyed by a record's identifier that reaches no row: the record went meanwhile.
+constexpr const char* kTaskGone = "Задание апелляции удалено другой станцией.";
+constexpr const char* kDecisionGone = "Решение комиссии удалено другой станцией.";
+constexpr const char* kAppendixGone = "Приложение удалено другой станцией.";
+
 }  // namespace
 
 // ---- tasks ----------------------------------------------------------------------------------
@@ -74,18 +79,19 @@ int CAppealTask::InsertAppealTask(CDatabase& database, CString* error) const {
 }
 
 int CAppealTask::UpdateAppealTask(CDatabase& database, CString* error) const {
-    return Execute(
+    return QorUseLoad::ExecuteChange(
         database,
         "UPDATE dbo.ac_AppealTasks SET TaskTypeCode = ?, TaskNumber = ?, OldValue = ?,"
         " NewValue = ? WHERE AppealTaskID = CAST(? AS uuid)",
         {CDatabaseParam(m_TaskTypeCode), CDatabaseParam(m_TaskNumber), CDatabaseParam(m_OldValue),
          CDatabaseParam(m_NewValue), CDatabaseParam(m_AppealTaskID.AsText())},
-        error);
+        kTaskGone, error);
 }
 
 int CAppealTask::DeleteAppealTask(CDatabase& database, CString* error) const {
-    return Execute(database, "DELETE FROM dbo.ac_AppealTasks WHERE AppealTaskID = CAST(? AS uuid)",
-                   {CDatabaseParam(m_AppealTaskID.AsText())}, error);
+    return QorUseLoad::ExecuteChange(
+        database, "DELETE FROM dbo.ac_AppealTasks WHERE AppealTaskID = CAST(? AS uuid)",
+        {CDatabaseParam(m_AppealTaskID.AsText())}, kTaskGone, error);
 }
 
 int CAppealTaskData::LoadAppealTaskData(CDatabase& database, CString* error) {
@@ -252,9 +258,9 @@ int CAppealBarcodeData::LoadAppealBarcodeData(const std::vector<CAppealBarcodeDa
     }
     return ForEachAppealRow(
         database,
-        "SELECT AppealFK, REGION, AppealBarcodeID, SheetType, Barcode, FileName, IsEmpty"
-        " FROM dbo.ac_AppealBarcodes WHERE AppealFK = ANY(CAST(? AS uuid[]))"
-        " ORDER BY AppealFK, SheetType",
+        "SELECT AppealID, REGION, AppealBarcodeID, SheetType, Barcode, FileName, IsEmpty"
+        " FROM dbo.ac_AppealBarcodes WHERE AppealID = ANY(CAST(? AS uuid[]))"
+        " ORDER BY AppealID, SheetType",
         records,
         [&](CAppealBarcodeData& data, CRecordset& rs, long& column) {
             CRowReader row(rs, column);
@@ -333,20 +339,21 @@ int CAppealDecisionData::InsertAppealDecisionData(CDatabase& database, CString* 
 }
 
 int CAppealDecisionData::UpdateAppealDecisionData(CDatabase& database, CString* error) const {
-    return Execute(database,
-                   "UPDATE dbo.ac_AppealDecisions SET IsDeleted = ?, DecisionNumber = ?,"
-                   " DecisionDate = ?, Responsible = ?, ExpectedTestID = CAST(? AS uuid)"
-                   " WHERE DecisionID = CAST(? AS uuid)",
-                   {CDatabaseParam(m_IsDeleted), CDatabaseParam(m_DecisionNumber),
-                    DateParam(m_DecisionDate), CDatabaseParam(m_Responsible),
-                    GuidParam(m_ExpectedTestID), CDatabaseParam(m_DecisionID.AsText())},
-                   error);
+    return QorUseLoad::ExecuteChange(
+        database,
+        "UPDATE dbo.ac_AppealDecisions SET IsDeleted = ?, DecisionNumber = ?,"
+        " DecisionDate = ?, Responsible = ?, ExpectedTestID = CAST(? AS uuid)"
+        " WHERE DecisionID = CAST(? AS uuid)",
+        {CDatabaseParam(m_IsDeleted), CDatabaseParam(m_DecisionNumber), DateParam(m_DecisionDate),
+         CDatabaseParam(m_Responsible), GuidParam(m_ExpectedTestID),
+         CDatabaseParam(m_DecisionID.AsText())},
+        kDecisionGone, error);
 }
 
 int CAppealDecisionData::DeleteAppealDecisionData(CDatabase& database, CString* error) const {
-    return Execute(database,
-                   "DELETE FROM dbo.ac_AppealDecisions WHERE DecisionID = CAST(? AS uuid)",
-                   {CDatabaseParam(m_DecisionID.AsText())}, error);
+    return QorUseLoad::ExecuteChange(
+        database, "DELETE FROM dbo.ac_AppealDecisions WHERE DecisionID = CAST(? AS uuid)",
+        {CDatabaseParam(m_DecisionID.AsText())}, kDecisionGone, error);
 }
 
 // ---- experts --------------------------------------------------------------------------------
@@ -410,9 +417,9 @@ int CAppealAppendix::InsertAppealAppendix(CDatabase& database, CString* error) {
 }
 
 int CAppealAppendix::DeleteAppealAppendix(CDatabase& database, CString* error) const {
-    return Execute(database,
-                   "DELETE FROM dbo.ac_AppealAppendixes WHERE AppealAppendixID = CAST(? AS uuid)",
-                   {CDatabaseParam(m_AppealAppendixID.AsText())}, error);
+    return QorUseLoad::ExecuteChange(
+        database, "DELETE FROM dbo.ac_AppealAppendixes WHERE AppealAppendixID = CAST(? AS uuid)",
+        {CDatabaseParam(m_AppealAppendixID.AsText())}, kAppendixGone, error);
 }
 
 int CAppealAppendix::LoadData(CDatabase& database, CString* error) {

@@ -203,10 +203,11 @@ int CCancellation::StoreParticipantInfos(CDatabase& database, CString* error) {
             before[i].humanTestId != after[i].humanTestId || before[i].result != after[i].result;
     // Nothing changed: nothing to write, and the change time stays.
     if (changed &&
-        !Execute(database,
-                 "UPDATE dbo.ac_Cancellations SET ParticipantInfo = CAST(? AS xml),"
-                 " UpdateTime = LOCALTIMESTAMP(0) WHERE CancellationID = CAST(? AS uuid)",
-                 {CDatabaseParam(written), CDatabaseParam(m_CancellationID.AsText())}, error))
+        !QorUseLoad::ExecuteChange(
+            database,
+            "UPDATE dbo.ac_Cancellations SET ParticipantInfo = CAST(? AS xml),"
+            " UpdateTime = LOCALTIMESTAMP(0) WHERE CancellationID = CAST(? AS uuid)",
+            {CDatabaseParam(written), CDatabaseParam(m_CancellationID.AsText())}, kNotFound, error))
         return 0;
     m_ParticipantsCount = static_cast<long>(after.size());
     m_CancelledCount = 0;

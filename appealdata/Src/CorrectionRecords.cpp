@@ -54,25 +54,14 @@ void CCorrection::ClearData() {
 
 int CCorrection::DoAction(const CORRECTIONRESULT& result, CDatabase& database, CString* error) {
     // A correction that is gone must not look stored.
-    long stored = 0;
-    if (!QorAC::Internal::CountRows(
+    if (!QorUseLoad::ExecuteChange(
             database,
-            "SELECT count(*) FROM dbo.ac_Corrections WHERE CorrectionID = CAST(? AS uuid)",
-            {CDatabaseParam(m_CorrectionID.AsText())}, stored, error))
-        return 0;
-    const bool found = stored > 0;
-    if (!found) {
-        if (error)
-            *error = "Коррекция не найдена.";
-        return 0;
-    }
-    if (!QorUseLoad::Execute(database,
-                             "UPDATE dbo.ac_Corrections SET CorrectionCondition = ?,"
-                             " CorrectionComment = ?, UpdateDate = LOCALTIMESTAMP(0)"
-                             " WHERE CorrectionID = CAST(? AS uuid)",
-                             {CDatabaseParam(result.ConditionCode), CDatabaseParam(result.Comment),
-                              CDatabaseParam(m_CorrectionID.AsText())},
-                             error))
+            "UPDATE dbo.ac_Corrections SET CorrectionCondition = ?,"
+            " CorrectionComment = ?, UpdateDate = LOCALTIMESTAMP(0)"
+            " WHERE CorrectionID = CAST(? AS uuid)",
+            {CDatabaseParam(result.ConditionCode), CDatabaseParam(result.Comment),
+             CDatabaseParam(m_CorrectionID.AsText())},
+            "Коррекция не найдена.", error))
         return 0;
     m_ConditionCode = result.ConditionCode;
     m_CorrectionComment = result.Comment;

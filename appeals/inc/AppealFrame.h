@@ -282,6 +282,9 @@ public:
     /// 1 when an action of the dialog or of its pages stored a change.
     int GetIsModified() const { return m_isModified; }
     void ChangeStored() { m_isModified = 1; }
+    /// A store was refused because the record changed under the dialog: the dialog reads it
+    /// again and shows what is stored. Nothing by default.
+    virtual void ChangedElsewhere() {}
     /// The nearest of `widget` and its parents that keeps the flag; null when none does.
     static CStoredChangeFlag* Find(QWidget* widget);
 

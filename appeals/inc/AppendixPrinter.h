@@ -142,6 +142,11 @@ public:
 
     void ClearData();
     long GetREGION() const { return REGION; }
+    /// The manager session and its callback's two interfaces, each a new reference to the
+    /// object; empty when unset.
+    AppealsMngrDrivers::IAppealsMngrPtr GetManager() const { return Manager; }
+    AppealsMngrDrivers::IPrintAppealCallbackPtr GetCallback1() const { return Callback1; }
+    AppealsMngrDrivers::IRVCallbackPtr GetCallback2() const { return Callback2; }
     CKorvaneSettings GetSettings() const { return Settings; }
 
     /// Prints one protocol: fills a copy of the template, saves it in the appeal's image folder

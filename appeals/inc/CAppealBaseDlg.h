@@ -20,6 +20,12 @@ class CConnectionDB;
 class CEditEx;
 class QBoxLayout;
 class QPushButton;
+namespace RBD {
+class CRegionArray;
+}
+namespace SCHEME {
+class CScheme;
+}
 
 class QOR_CONTROLAC_API CAppealBaseDlg : public CAppealDialog<CDialog>, public CStoredChangeFlag {
 public:
@@ -92,6 +98,10 @@ protected:
     /// Reads the appeal's comment thread into the chat and shows it; a failure shows its error
     /// (the display's with the appeal's identifier) and answers FALSE.
     BOOL ShowThread(const CAppeal& appeal, int showCondition);
+    /// Reads `appeal` again as stored and shows it: header, pages and thread, keeping what the
+    /// operator typed below the thread. A failed reload leaves the dialog as it was.
+    void ShowStored(CAppeal& appeal, const SCHEME::CScheme& scheme,
+                    const RBD::CRegionArray& regions);
     /// Shows or hides control `id` when the template has it.
     void ShowItem(UINT id, bool show);
     void SetItemText(UINT id, const CString& text);

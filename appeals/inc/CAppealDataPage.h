@@ -45,6 +45,8 @@ protected:
     /// Tells the dialog holding the page that an action stored a change, so its
     /// GetIsModified() is 1. Pages call it after each commit.
     void ChangeStored();
+    /// Asks the dialog holding the page to show the appeal as stored after a refused store.
+    void ChangedElsewhere();
 
     /// Enter and Escape inside a page never close it.
     void OnOK() override {}

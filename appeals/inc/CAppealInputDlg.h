@@ -51,6 +51,7 @@ protected:
     std::vector<AppealFrame::HostObject> RequiredObjects() const override;
     BOOL OnInitDialog() override;
     void _CreatePages() override;
+    void ChangedElsewhere() override;
 
     /// Creates one page as a child of the dialog, with its scheme, register, connection and
     /// settings (not read-only); tests put their own pages in here.

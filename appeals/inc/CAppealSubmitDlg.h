@@ -44,6 +44,7 @@ protected:
     std::vector<AppealFrame::HostObject> RequiredObjects() const override;
     void _CreatePages() override;
     BOOL OnInitDialog() override;
+    void ChangedElsewhere() override;
 
     void OnChangeComment();
     /// Confirming has no effect here.

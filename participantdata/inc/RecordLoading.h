@@ -121,6 +121,14 @@ private:
 QOR_USELOAD_API int Execute(CDatabase& database, const CString& sql,
                             const std::vector<CDatabaseParam>& params, CString* error);
 
+/// Runs a change from code that must reach a stored row: an UPDATE or DELETE (without a
+/// RETURNING of its own) keyed by, or guarded with, what the caller read. A change that reaches
+/// no row fails with `unchanged` as the error text: another station changed or deleted the row,
+/// and nothing may look stored.
+QOR_USELOAD_API int ExecuteChange(CDatabase& database, const CString& sql,
+                                  const std::vector<CDatabaseParam>& params,
+                                  const CString& unchanged, CString* error);
+
 template <class Row>
 int ForEachRow(CDatabase& database, const CString& sql, const std::vector<CDatabaseParam>& params,
                Row row, CString* error) {

@@ -129,6 +129,9 @@ public:
     /// A statement run for its effect, its rows read past: on PostgreSQL it must not go through
     /// the driver's block-fetch cursor, which cannot hold a data-changing WITH.
     CString ForDirectRun(const CString& sql) const;
+    /// A query whose one row and column is the number of rows the single UPDATE or DELETE `sql`
+    /// changed (it has no RETURNING or OUTPUT of its own).
+    CString CountChanged(const CString& sql) const;
     /// Whether a text value may hold a NUL character (PostgreSQL text cannot).
     bool TextHoldsNul() const { return m_server != PostgreSQL; }
     /// Options added to a connection string for this server that it does not set itself:

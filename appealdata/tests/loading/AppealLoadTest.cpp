@@ -2,6 +2,7 @@
 // and the scheme, actions, the list by selector and the attachments' stores.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -70,7 +71,7 @@ protected:
                     " decode('0100000002000000', 'hex'), '2026-06-05 14:03:09')",
                     {CDatabaseParam(region), CDatabaseParam(appeal)}) &&
                Exec(db,
-                    "INSERT INTO dbo.ac_AppealBarcodes (REGION, AppealFK, SheetType, Barcode,"
+                    "INSERT INTO dbo.ac_AppealBarcodes (REGION, AppealID, SheetType, Barcode,"
                     " FileName, IsEmpty) VALUES (?, ?, 2, '2000000000011', 'c.tif', 0)",
                     {CDatabaseParam(region), CDatabaseParam(appeal)}) &&
                Exec(db,
@@ -346,6 +347,78 @@ TEST_F(AppealLoad, ActionsFollowTheConditionTable) {
     EXPECT_EQ(appeal.GetDeclinedByCommittee(), 1);
 }
 
+// Two stations hold the same appeal; what the second stores after the first moved or deleted
+// its records changes no row and must not be reported stored.
+TEST_F(AppealLoad, ChangesAfterAnotherStationChangedTheRecordsAreRefused) {
+    const CString changed = "Апелляция изменена или удалена другой станцией.";
+    CString error;
+    CAppealArray first, second;
+    const CGuid humanTest(fixture->participants[0].humanTest);
+    ASSERT_EQ(first.LoadAppealArray(humanTest, 3, db, &error), 1) << error.GetString();
+    ASSERT_EQ(second.LoadAppealArray(humanTest, 3, db, &error), 1) << error.GetString();
+    CAppeal& mine = *second.Get(0ul);
+    auto stored = [&](const char* column) {
+        return AppealTest::CountRows(
+            db,
+            CString("SELECT ") + column + " FROM dbo.ac_Appeals WHERE AppealID = CAST(? AS uuid)",
+            {CDatabaseParam(fixture->appealId)});
+    };
+
+    APPEALRESULT printed;
+    printed.ResultCode = 11;
+    printed.SetAppealCommentStruct("<chat>первая станция</chat>");
+    ASSERT_EQ(first.Get(0ul)->DoAction(printed, db, &error), 1) << error.GetString();
+
+    // The second station still holds condition 10.
+    APPEALRESULT mineToo = printed;
+    mineToo.SetAppealCommentStruct("<chat>вторая станция</chat>");
+    error.Empty();
+    EXPECT_EQ(mine.DoAction(mineToo, db, &error), 0);
+    EXPECT_EQ(error, changed);
+    error.Empty();
+    EXPECT_EQ(mine.DoDecline(1, db, &error), 0);
+    EXPECT_EQ(error, changed);
+    EXPECT_EQ(stored("DeclinedByCommittee"), 0);
+    ASSERT_EQ(mine.ReloadAppeal(db, 3, &error), 1) << error.GetString();
+    EXPECT_EQ(mine.GetAppealComment(), "<chat>первая станция</chat>");
+    ASSERT_EQ(mine.DoDecline(1, db, &error), 1) << error.GetString();
+    EXPECT_EQ(stored("DeclinedByCommittee"), 1);
+
+    // Sub-records the first station deleted.
+    const _smart_ptr_t<CAppealTask> task = mine.GetTasks()->GetByNumber(1, 1);
+    ASSERT_TRUE(task);
+    const _smart_ptr_t<CAppealDecisionData> decision = mine.GetDecision();
+    ASSERT_FALSE(decision->GetAppealDecisionID().IsNull());
+    ASSERT_TRUE(Exec(db, "DELETE FROM dbo.ac_AppealTasks WHERE AppealFK = CAST(? AS uuid)",
+                     {CDatabaseParam(fixture->appealId)}));
+    ASSERT_TRUE(Exec(db, "DELETE FROM dbo.ac_AppealDecisions WHERE AppealID = CAST(? AS uuid)",
+                     {CDatabaseParam(fixture->appealId)}));
+    task->SetNewValue("5");
+    // clang-format off
+    const struct { const char* what; std::function<int(CString*)> store; const char* text; } gone[] = {
+        {"task update",     [&](CString* e) { return task->UpdateAppealTask(db, e); },              "Задание апелляции удалено другой станцией."},
+        {"task delete",     [&](CString* e) { return task->DeleteAppealTask(db, e); },              "Задание апелляции удалено другой станцией."},
+        {"decision update", [&](CString* e) { return decision->UpdateAppealDecisionData(db, e); },  "Решение комиссии удалено другой станцией."},
+        {"decision delete", [&](CString* e) { return decision->DeleteAppealDecisionData(db, e); },  "Решение комиссии удалено другой станцией."},
+    };
+    // clang-format on
+    for (const auto& g : gone) {
+        SCOPED_TRACE(g.what);
+        error.Empty();
+        EXPECT_EQ(g.store(&error), 0);
+        EXPECT_EQ(error, g.text);
+    }
+
+    // The appeal itself deleted.
+    ASSERT_TRUE(Exec(db, "DELETE FROM dbo.ac_Appeals WHERE AppealID = CAST(? AS uuid)",
+                     {CDatabaseParam(fixture->appealId)}));
+    APPEALRESULT same;
+    same.ResultCode = 11;
+    error.Empty();
+    EXPECT_EQ(mine.DoAction(same, db, &error), 0);
+    EXPECT_EQ(error, changed);
+}
+
 TEST_F(AppealLoad, SelectorHonoursEachField) {
     const AppealTest::RegionFixture& f = *fixture;
     struct Row {
@@ -443,7 +516,7 @@ TEST_F(AppealLoad, AListLoadGivesEachAppealExactlyItsOwnRecords) {
              " VALUES (?, ?, 30, 28)",
              {CDatabaseParam(region), CDatabaseParam(third)}) &&
         Exec(db,
-             "INSERT INTO dbo.ac_AppealBarcodes (REGION, AppealFK, SheetType, Barcode, FileName,"
+             "INSERT INTO dbo.ac_AppealBarcodes (REGION, AppealID, SheetType, Barcode, FileName,"
              " IsEmpty) VALUES (?, ?, 1, '1000000000014', 'ab.tif', 0)",
              {CDatabaseParam(region), CDatabaseParam(third)}) &&
         Exec(db,

@@ -82,7 +82,7 @@ const TableColumns kExpected[] = {
                            "NewValue"},
     {"dbo.ac_appealchanges", "REGION AppealID OldPrimaryMark OldMark100 OldMark5 NewPrimaryMark "
                              "NewMark100 NewMark5 CreateDate UpdateDate ProcessDate"},
-    {"dbo.ac_appealbarcodes", "REGION AppealFK Barcode"},
+    {"dbo.ac_appealbarcodes", "REGION AppealID Barcode"},
     {"dbo.ac_appealappendixes", "REGION AppealAppendixID AppealFK OriginalFileName FileName "
                                 "AppendixComment"},
     {"dbo.ac_corrections", "REGION CorrectionID ParticipantFK OldSurname OldName OldSecondName "
@@ -341,6 +341,54 @@ TEST_F(ScratchSchema, AppliesToAnEmptyDatabaseAndUpgradesFromEveryEarlierVersion
     }
     // Applying again finds nothing new to do.
     ASSERT_TRUE(Apply(scripts));
+    Reset();
+}
+
+// A database stored before the sheets' appeal column was renamed keeps its rows under the new
+// name.
+TEST_F(ScratchSchema, StoredSheetsKeepTheirAppealWhenItsColumnIsRenamed) {
+    const std::vector<fs::path> scripts = AllScripts();
+    std::vector<fs::path> before;
+    for (const fs::path& script : scripts) {
+        if (script.parent_path().parent_path().filename() == "appeals")
+            continue;
+        if (script.filename() != "QorAC.xml") {
+            before.push_back(script);
+            continue;
+        }
+        const std::vector<std::string> versions = Versions(script);
+        const auto renamed = std::find(versions.begin(), versions.end(), "1.0.0.10");
+        ASSERT_NE(renamed, versions.end());
+        before.push_back(Truncated(script, size_t(renamed - versions.begin()), "renamed"));
+    }
+    Reset();
+    ASSERT_TRUE(Apply(before));
+    const char appeal[] = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
+    {
+        CDatabase db;
+        ASSERT_TRUE(db.OpenEx(m_conn.c_str(), CDatabase::noOdbcDialog));
+        ASSERT_TRUE(DbTest::Exec(db,
+                                 "INSERT INTO dbo.ac_Appeals (AppealID) VALUES (CAST(? AS uuid))",
+                                 {CDatabaseParam(appeal)}));
+        ASSERT_TRUE(DbTest::Exec(db,
+                                 "INSERT INTO dbo.ac_AppealBarcodes (AppealFK, Barcode)"
+                                 " VALUES (CAST(? AS uuid), '2000000000011')",
+                                 {CDatabaseParam(appeal)}));
+    }
+    ASSERT_TRUE(Apply(scripts));
+    CDatabase db;
+    ASSERT_TRUE(db.OpenEx(m_conn.c_str(), CDatabase::noOdbcDialog));
+    CRecordset rs(&db);
+    rs.SetParameters({CDatabaseParam(appeal)});
+    rs.Open(CRecordset::forwardOnly,
+            "SELECT Barcode FROM dbo.ac_AppealBarcodes WHERE AppealID = CAST(? AS uuid)",
+            CRecordset::readOnly);
+    ASSERT_FALSE(rs.IsEOF());
+    CString barcode;
+    rs.GetFieldValue(short(0), barcode);
+    EXPECT_EQ(barcode, "2000000000011");
+    rs.Close();
+    db.Close();
     Reset();
 }
 

@@ -13,6 +13,7 @@
 
 #include "CAppeal.h"
 #include "CAppealDataPage.h"
+#include "CConnectionDB.h"
 #include "CArea.h"
 #include "CEditEx.h"
 #include "CSchool.h"
@@ -264,6 +265,22 @@ BOOL CAppealBaseDlg::ShowThread(const CAppeal& appeal, int showCondition) {
         return FALSE;
     }
     return TRUE;
+}
+
+void CAppealBaseDlg::ShowStored(CAppeal& appeal, const SCHEME::CScheme& scheme,
+                                const RBD::CRegionArray& regions) {
+    CString error;
+    if (!connection ||
+        !appeal.ReloadAppeal(*connection, AppealFrame::WindowTypeMask(windowType), &error) ||
+        !appeal.InitAppeal(scheme, regions, &error, true))
+        return;
+    _UpdateAppeal(&appeal);
+    // The answer is what follows the thread's last line; it goes back below the stored thread.
+    CString typed = chatEdit ? QorControl::GetWindowText(chatEdit) : CString();
+    typed = typed.Mid(typed.ReverseFind('>') + 1);
+    typed.TrimLeft("\r\n");
+    if (ShowThread(appeal, 1) && chatEdit && !typed.IsEmpty())
+        QorControl::SetWindowText(chatEdit, QorControl::GetWindowText(chatEdit) + typed);
 }
 
 BOOL CAppealBaseDlg::DestroyWindow() {

@@ -249,6 +249,7 @@ void CAppealInputDlg::OnCompleteInput() {
         !transaction.Commit(&error)) {
         transaction.Rollback();
         chat = stored;
+        ChangedElsewhere();
         ShowError(error);
         return;
     }
@@ -261,6 +262,10 @@ void CAppealInputDlg::OnCompleteInput() {
     AfxMessageBox(FormatWithText("Ввод данных для %s завершен", words.genitive),
                   MB_OK | MB_ICONINFORMATION);
     EndDialog(IDOK);
+}
+
+void CAppealInputDlg::ChangedElsewhere() {
+    ShowStored(*appeal, *scheme, *regionArray);
 }
 
 void CAppealInputDlg::ResetDeclined() {
@@ -282,6 +287,7 @@ void CAppealInputDlg::OnDeclined() {
     if (!transaction.Begin(&error) || !appeal->DoDecline(flag, *connection, &error) ||
         !transaction.Commit(&error)) {
         transaction.Rollback();
+        ChangedElsewhere();
         ResetDeclined();
         ShowError(error);
         return;

@@ -200,10 +200,9 @@ BOOL CAppealMultiInputDlg::OnInitDialog() {
         {ID_ACCEL_F6, [this] { OnDecline(); }},
         {ID_ACCEL_F7, [this] { OnOpen(); }},
         {ID_ACCEL_CTRL_V, [this] { OnOpen(); }},
+        // Kept in window type 3, where the protocols' button is hidden.
+        {ID_ACCEL_F5, [this] { OnPrintProtocols(); }},
     };
-    // The protocols' button is hidden in window type 3, and so is its key.
-    if (windowType != WindowReview)
-        keys.push_back({ID_ACCEL_F5, [this] { OnPrintProtocols(); }});
     InstallAccelerators(this, keys);
     OnSize();
     OnSelect();

@@ -69,6 +69,10 @@ BOOL CAppealSubmitDlg::OnInitDialog() {
     return ShowThread(*appeal, 1);
 }
 
+void CAppealSubmitDlg::ChangedElsewhere() {
+    ShowStored(*appeal, *scheme, *regionArray);
+}
+
 void CAppealSubmitDlg::OnChangeComment() {
     APPEALRESULT result;
     result.ResultCode = int(appeal->GetConditionCode());
@@ -105,6 +109,7 @@ void CAppealSubmitDlg::OnChangeComment() {
         !transaction.Commit(&error)) {
         transaction.Rollback();
         restore();
+        ChangedElsewhere();
         AppealFrame::ShowError(error);
         return;
     }

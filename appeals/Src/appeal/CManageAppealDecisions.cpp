@@ -322,7 +322,7 @@ Statement CManageAppealDecisions::MakeBarcodesQuery(const CDbDialect& dialect,
                                                     const CGuid& appeal) {
     static const CString sqlServer = "select 1 from ac_AppealBarcodes where AppealID = ?";
     static const CString portable =
-        "SELECT 1 FROM ac_AppealBarcodes WHERE AppealFK = CAST(? AS uuid)";
+        "SELECT 1 FROM ac_AppealBarcodes WHERE AppealID = CAST(? AS uuid)";
     return {dialect.AsWrittenOr(sqlServer, portable), {Guid(appeal)}};
 }
 
@@ -983,7 +983,8 @@ void CManageAppealDecisions::OnDeclineMAD() {
             dialect, decision.GetREGIONCODE(), decision.GetExamID(), decision.GetParticipantFK());
         AppealFrame::CTransactionScope transaction(*connection);
         if (!transaction.Begin(&error) ||
-            !QorUseLoad::Execute(database, toAppeal.sql, toAppeal.params, &error) ||
+            !QorUseLoad::ExecuteChange(database, toAppeal.sql, toAppeal.params,
+                                       "Апелляция удалена другой станцией.", &error) ||
             !QorUseLoad::Execute(database, toDecisions.sql, toDecisions.params, &error) ||
             !transaction.Commit(&error)) {
             transaction.Rollback();

@@ -26,3 +26,8 @@ void CAppealDataPage::ChangeStored() {
     if (CStoredChangeFlag* flag = CStoredChangeFlag::Find(parentWidget()))
         flag->ChangeStored();
 }
+
+void CAppealDataPage::ChangedElsewhere() {
+    if (CStoredChangeFlag* flag = CStoredChangeFlag::Find(parentWidget()))
+        flag->ChangedElsewhere();
+}

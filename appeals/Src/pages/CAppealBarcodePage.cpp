@@ -147,14 +147,21 @@ bool CAppealBarcodePage::Register(long code) {
     result.WindowType = 1;
     CString error;
     CTransactionScope transaction(*connection);
-    // The page shows the appeal it was given; the action changes only the stored row.
+    // The action changes the stored row; the dialog's appeal follows it below.
     auto& stored = const_cast<CAppeal&>(*appeal);
     if (!transaction.Begin(&error) ||
         !stored.DoAction(result, static_cast<CDatabase&>(*connection), &error) ||
         !transaction.Commit(&error)) {
+        transaction.Rollback();
+        ChangedElsewhere();
         ShowError(error);
         return false;
     }
+    // The dialog's checks read the appeal in memory: it takes what was committed.
+    stored.SetConditionCode(result.ResultCode);
+    stored.SetAppealComment(result.Comment);
+    if (scheme && regionArray)
+        stored.InitAppeal(*scheme, *regionArray, &error, false);
     ChangeStored();
     return true;
 }

@@ -212,6 +212,30 @@ TEST_F(AppealDecisionDlgs, SubmitRetriedAfterAFailedStoreStoresOneMessage) {
     EXPECT_EQ(notifier.Boxes().back().text, "Комментарий успешно внесен в базу данных.");
 }
 
+// The comment would have replaced the other station's thread: it is refused, the dialog shows
+// the stored thread with the answer still typed below it, and a retry adds the answer to it.
+TEST_F(AppealDecisionDlgs, ChangingTheCommentAfterAnotherStationMovedTheAppealReportsNoSuccess) {
+    const _smart_ptr_t<CAppeal> appeal = NewAppeal(WrittenExamID, AppealUtils::AppealOnResult, 12);
+    ASSERT_TRUE(appeal);
+    CAppealSubmitDlg dialog;
+    Host(dialog, *appeal);
+    dialog.InitDialog();
+    MoveElsewhere(*appeal, 20, kThread);
+    QorTest::RunModal(dialog, [&] {
+        Type(&dialog, "Своё");
+        Click(&dialog, CAppealSubmitDlg::IdChangeComment);
+        ASSERT_FALSE(notifier.Boxes().empty());
+        EXPECT_EQ(notifier.Boxes().back().text, kChangedElsewhere);
+        EXPECT_EQ(notifier.Boxes().back().type & MB_ICONMASK, UINT(MB_ICONERROR));
+        EXPECT_EQ(StoredComment(*appeal), kThread);
+        EXPECT_EQ(appeal->GetConditionCode(), 20);
+        EXPECT_EQ(dialog.GetIsModified(), 0);
+        Click(&dialog, CAppealSubmitDlg::IdChangeComment);
+    });
+    EXPECT_EQ(Messages(StoredComment(*appeal)), (std::vector<CString>{"Первое сообщение", "Своё"}));
+    EXPECT_EQ(notifier.Boxes().back().text, "Комментарий успешно внесен в базу данных.");
+}
+
 TEST_F(AppealDecisionDlgs, SubmitNewAppendixesStayForTheHostAndReviewTexts) {
     const _smart_ptr_t<CAppeal> appeal = NewAppeal(WrittenExamID, AppealUtils::AppealOnResult, 12);
     ASSERT_TRUE(appeal);

@@ -105,6 +105,28 @@ protected:
         return _smart_ptr_t<CAppeal>();
     }
 
+    /// Another station moves the stored appeal to `condition` with `thread` as its comment,
+    /// through its own copy of the appeal on its own connection.
+    void MoveElsewhere(const CAppeal& appeal, long condition, const CString& thread) {
+        const _smart_ptr_t<CAppeal> other =
+            Load(appeal.GetHumanTestFK().AsText(), appeal.GetAppealID().AsText());
+        ASSERT_TRUE(other);
+        APPEALRESULT result;
+        result.ResultCode = static_cast<int>(condition);
+        result.Comment = thread;
+        CString error;
+        ASSERT_EQ(other->DoAction(result, db, &error), 1) << error.GetString();
+    }
+    /// Another station deletes the stored appeal.
+    void DeleteElsewhere(const CAppeal& appeal) {
+        ASSERT_TRUE(DbTest::Exec(db, "DELETE FROM dbo.ac_Appeals WHERE AppealID = CAST(? AS uuid)",
+                                 {CDatabaseParam(appeal.GetAppealID().AsText())}));
+    }
+
+    /// What an action refused for another station's change says.
+    static constexpr const char* kChangedElsewhere =
+        "Апелляция изменена или удалена другой станцией.";
+
     QApplication& app = QorTest::App();
     Platform::RecordingNotifier notifier;
     std::unique_ptr<AppealTest::RegionFixture> region;

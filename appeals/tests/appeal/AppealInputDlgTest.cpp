@@ -9,8 +9,10 @@
 
 #include "AppealDialogFixture.h"
 #include "AppealFixture.h"
+#include "CAppealBarcodePage.h"
 #include "CAppealInputDlg.h"
 #include "CEditEx.h"
+#include "CKorvaneSettings.h"
 #include "ModalRun.h"
 
 namespace {
@@ -159,7 +161,7 @@ protected:
             db, CString("SELECT COUNT(*) FROM dbo.ac_AppealTasks WHERE AppealFK = ?") + filter,
             {CDatabaseParam(appeal.GetAppealID().AsText())});
     }
-    void Attach(TestInputDlg& dialog, CAppeal& appeal) {
+    void Attach(CAppealInputDlg& dialog, CAppeal& appeal) {
         dialog.SetAppeal(&appeal);
         dialog.SetScheme(&Scheme());
         dialog.SetRegionArray(&Register());
@@ -272,6 +274,40 @@ TEST_F(AppealInputDlgDb, NoToTheQuestionStoresNothingAndARetryStoresTheAnswerOnc
     EXPECT_EQ(connection->GetTransactionsCount(), 0);
 }
 
+TEST_F(AppealInputDlgDb, PrintingRegisteredOnTheBarcodePageIsSeenByTheInputDialog) {
+    const _smart_ptr_t<CAppeal> appeal = NewAppeal(Scheme::WrittenExamID, 1, 10);
+    ASSERT_TRUE(appeal);
+    CKorvaneSettings station;
+    struct RealPagesDlg : CAppealInputDlg {
+        using CAppealInputDlg::pages;
+    } dialog;
+    Attach(dialog, *appeal);
+    dialog.SetSettings(&station);
+    notifier.Answer(IDOK);
+    notifier.Answer(IDYES);
+    const INT_PTR result = QorTest::RunModal(dialog, [&] {
+        CAppealBarcodePage* page = nullptr;
+        for (CAppealDataPage* p : dialog.pages)
+            page = page ? page : dynamic_cast<CAppealBarcodePage*>(p);
+        ASSERT_TRUE(page);
+        static_cast<QPushButton*>(
+            QorControl::GetDlgItem(page, CAppealBarcodePage::IDC_REGISTRATE_PRINT))
+            ->click();
+        EXPECT_EQ(Condition(*appeal), 11);
+        QWidget* edit = dialog.GetDlgItem(CAppealInputDlg::IdChat);
+        QorControl::SetWindowText(edit, GetWindowText(edit) + "Проверено");
+        static_cast<QPushButton*>(dialog.GetDlgItem(CAppealInputDlg::IdComplete))->click();
+    });
+    EXPECT_EQ(result, IDOK);
+    std::vector<CString> texts;
+    for (const auto& box : notifier.Boxes())
+        texts.push_back(box.text);
+    EXPECT_EQ(texts, (std::vector<CString>{"Печать бланков успешно зарегистрирована.",
+                                           "Вы уверены, что хотите изменить апелляцию?",
+                                           "Ввод данных для апелляции завершен"}));
+    EXPECT_EQ(Condition(*appeal), 12);
+}
+
 TEST_F(AppealInputDlgDb, DeclineFlagIsRefusedIn10AndStoredBothWaysIn11) {
     const _smart_ptr_t<CAppeal> early = NewAppeal(Scheme::WrittenExamID, 1, 10);
     const _smart_ptr_t<CAppeal> printed = NewAppeal(Scheme::WrittenExamID, 1, 11, "Петров");
@@ -301,6 +337,71 @@ TEST_F(AppealInputDlgDb, DeclineFlagIsRefusedIn10AndStoredBothWaysIn11) {
     EXPECT_FALSE(box->isChecked());
     EXPECT_EQ(notifier.Boxes().size(), 1u);
     EXPECT_EQ(connection->GetTransactionsCount(), 0);
+}
+
+// Another station moved or deleted the appeal after this dialog read it: nothing is reported
+// stored, the operator's answer stays typed, and the dialog shows what is stored.
+TEST_F(AppealInputDlgDb, CompletingAfterAnotherStationChangedTheAppealReportsNoSuccess) {
+    const CString otherThread =
+        "<chat><answer><level>2</level><operator>other</operator><time>01-02 03:04</time>"
+        "<message>Соседняя станция</message></answer></chat>";
+    // clang-format off
+    const struct { const char* surname; bool deleted; } cases[] = {
+        {"Иванов", false},
+        {"Петров", true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.surname);
+        const size_t before = notifier.Boxes().size();
+        const _smart_ptr_t<CAppeal> appeal = NewAppeal(Scheme::WrittenExamID, 1, 11, c.surname);
+        ASSERT_TRUE(appeal);
+        TestInputDlg dialog;
+        Attach(dialog, *appeal);
+        dialog.InitDialog();
+        if (c.deleted)
+            DeleteElsewhere(*appeal);
+        else
+            MoveElsewhere(*appeal, 12, otherThread);
+        QWidget* edit = dialog.GetDlgItem(CAppealInputDlg::IdChat);
+        QorControl::SetWindowText(edit, GetWindowText(edit) + "Проверено");
+        notifier.Answer(IDYES);
+        static_cast<QPushButton*>(dialog.GetDlgItem(CAppealInputDlg::IdComplete))->click();
+        ASSERT_EQ(notifier.Boxes().size(), before + 2);
+        EXPECT_EQ(notifier.Boxes().back().text, kChangedElsewhere);
+        EXPECT_EQ(notifier.Boxes().back().type & MB_ICONMASK, UINT(MB_ICONERROR));
+        EXPECT_EQ(dialog.GetIsModified(), 0);
+        EXPECT_GE(GetWindowText(edit).Find("Проверено"), 0);
+        EXPECT_EQ(connection->GetTransactionsCount(), 0);
+        if (c.deleted)
+            continue;
+        EXPECT_EQ(Condition(*appeal), 12);
+        EXPECT_EQ(appeal->GetConditionCode(), 12);
+        EXPECT_EQ(appeal->GetAppealComment(), otherThread);
+        EXPECT_GE(GetWindowText(edit).Find("Соседняя станция"), 0);
+    }
+}
+
+TEST_F(AppealInputDlgDb, DecliningAfterAnotherStationMovedTheAppealStoresNothing) {
+    const _smart_ptr_t<CAppeal> appeal = NewAppeal(Scheme::WrittenExamID, 1, 11);
+    ASSERT_TRUE(appeal);
+    TestInputDlg dialog;
+    Attach(dialog, *appeal);
+    dialog.InitDialog();
+    MoveElsewhere(*appeal, 12, "");
+    auto* box = static_cast<QCheckBox*>(dialog.GetDlgItem(CAppealInputDlg::IdDeclined));
+    box->click();
+    ASSERT_EQ(notifier.Boxes().size(), 1u);
+    EXPECT_EQ(notifier.Boxes()[0].text, kChangedElsewhere);
+    EXPECT_EQ(Declined(*appeal), 0);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(dialog.GetIsModified(), 0);
+    // The dialog now holds the stored condition and refuses as it does for it.
+    EXPECT_EQ(appeal->GetConditionCode(), 12);
+    box->click();
+    ASSERT_EQ(notifier.Boxes().size(), 2u);
+    EXPECT_EQ(notifier.Boxes()[1].text, "Для апелляции не зарегистрирована печать бланков.");
+    EXPECT_EQ(Declined(*appeal), 0);
 }
 
 TEST_F(AppealInputDlgDb, ReviewRecordsAreStoredEachInItsOwnTransaction) {

@@ -272,7 +272,7 @@ protected:
     CKorvaneSettings settings;
 };
 
-TEST_F(AppealMultiInputDlgDb, KeysAndF5DoingNothingInWindowType3) {
+TEST_F(AppealMultiInputDlgDb, KeysActAndF5PrintsProtocolsAlsoInWindowType3) {
     for (long windowType : {1L, 3L}) {
         SCOPED_TRACE(windowType);
         TestListDlg dialog;
@@ -298,13 +298,10 @@ TEST_F(AppealMultiInputDlgDb, KeysAndF5DoingNothingInWindowType3) {
             texts.push_back(notifier.Boxes()[i].text);
         const char* open = windowType == 3 ? "Выберите пересмотр для просмотра"
                                            : "Выберите апелляцию для просмотра.";
-        if (windowType == 3)
-            EXPECT_EQ(texts,
-                      (std::vector<CString>{"Ошибка настроек. Печать бланков невозможна!", open}));
-        else
-            EXPECT_EQ(texts,
-                      (std::vector<CString>{"Ошибка настроек. Печать протоколов невозможна!",
-                                            "Ошибка настроек. Печать бланков невозможна!", open}));
+        // F5 runs the protocols' action though window type 3 hides its button.
+        EXPECT_EQ(texts,
+                  (std::vector<CString>{"Ошибка настроек. Печать протоколов невозможна!",
+                                        "Ошибка настроек. Печать бланков невозможна!", open}));
     }
 }
 

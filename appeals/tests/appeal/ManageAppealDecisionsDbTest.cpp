@@ -201,7 +201,7 @@ protected:
             p.appeal);
     }
     long Barcodes(const Procedure& p) {
-        return Count("SELECT COUNT(*) FROM ac_AppealBarcodes WHERE AppealFK = CAST(? AS uuid)",
+        return Count("SELECT COUNT(*) FROM ac_AppealBarcodes WHERE AppealID = CAST(? AS uuid)",
                      p.appeal);
     }
     long Exists(const Procedure& p) {
@@ -491,7 +491,7 @@ TEST_F(ManageAppealDecisionsDb, SendingToProcessing) {
     const Procedure noResult = Add(Scheme::LanguageExamID, "Ларионов", 0, 2, kComplete);
     const Procedure withBarcode = Add(Scheme::LanguageExamID, "Львов", 11, 8, kComplete);
     ASSERT_TRUE(Exec(db,
-                     "INSERT INTO ac_AppealBarcodes (REGION, AppealFK, SheetType, Barcode) VALUES "
+                     "INSERT INTO ac_AppealBarcodes (REGION, AppealID, SheetType, Barcode) VALUES "
                      "(?, CAST(? AS uuid), 1, '0001')",
                      {CDatabaseParam(region->withAreas), CDatabaseParam(withBarcode.appeal)}));
     const Procedure sent = Add(Scheme::LanguageExamID, "Лукин", 20, 6, kComplete);

@@ -250,7 +250,7 @@ TEST_F(BarcodePageDb, PrintedSheetsAreRegisteredOnAnEditablePage) {
     EXPECT_EQ(Texts(boxes), std::vector<std::string>{"Бланки распечатаны."});
     EXPECT_EQ(StoredCondition(), 11);
     EXPECT_EQ(host->GetIsModified(), 1);
-    EXPECT_EQ(appeal().GetConditionCode(), 10) << "the page shows what it was given";
+    EXPECT_EQ(appeal().GetConditionCode(), 11) << "the dialog's appeal takes the stored condition";
 }
 
 TEST_F(BarcodePageDb, AReadOnlyPageOnlyReportsThePrint) {
@@ -354,6 +354,8 @@ TEST_F(BarcodePageDb, ProtocolRegistersOnlyOnAnEditablePageAfterTypesFiveAndSeve
         DbTest::Exec(
             db, "UPDATE dbo.ac_Appeals SET AppealCondition = 10 WHERE AppealID = CAST(? AS uuid)",
             {CDatabaseParam(appeal().GetAppealID().AsText())});
+        // The page's appeal takes each registration: it starts in 10 again as well.
+        appeal().SetConditionCode(10);
         loaded->Test().SetTestTypeCode(c.testType);
         RecordingNotifier local;
         auto host = Host(c.readOnly);

@@ -71,6 +71,33 @@ TEST(AppealPrinterManager, OpensTheSessionAndRegistersTheKindsInOrder) {
     ExpectEveryCallOnItsSlot(fake.Log());
 }
 
+TEST(AppealPrinterManager, AccessorsGiveTheSessionObjectsEachWithItsOwnReference) {
+    AppealsManagerDouble fake;
+    CAppealPrinter printer;
+    EXPECT_FALSE(printer.GetManager());
+    EXPECT_FALSE(printer.GetCallback1());
+    EXPECT_FALSE(printer.GetCallback2());
+    CString error;
+    ASSERT_EQ(printer.DoInitManager(50, Settings(), &error), 1) << error.GetString();
+    const AppealsMngrDrivers::IAppealsMngrPtr manager = printer.GetManager();
+    const AppealsMngrDrivers::IPrintAppealCallbackPtr callback1 = printer.GetCallback1();
+    const AppealsMngrDrivers::IRVCallbackPtr callback2 = printer.GetCallback2();
+    EXPECT_EQ(manager.m_lpDispatch, printer.Manager.m_lpDispatch);
+    EXPECT_EQ(callback1.m_lpDispatch, printer.Callback1.m_lpDispatch);
+    EXPECT_EQ(callback2.m_lpDispatch, printer.Callback2.m_lpDispatch);
+    printer.ClearData();
+    EXPECT_FALSE(printer.GetManager());
+    EXPECT_FALSE(printer.GetCallback1());
+    EXPECT_FALSE(printer.GetCallback2());
+    // The copies outlive the printer's release: each held a reference of its own.
+    for (IDispatch* object :
+         {manager.m_lpDispatch, callback1.m_lpDispatch, callback2.m_lpDispatch}) {
+        ASSERT_NE(object, nullptr);
+        object->AddRef();
+        EXPECT_GE(object->Release(), 1u);
+    }
+}
+
 TEST(AppealPrinterManager, EachCreationFailureReplacesTheErrorText) {
     // clang-format off
     const struct { bool manager, callback, query; const char* text; } cases[] = {

@@ -238,7 +238,7 @@ TEST_F(AppealProceduresDb, DeleteRemovesTheAppealWithEveryRowItOwnsAndNoOtherApp
                  "INSERT INTO dbo.ac_AppealTasks (REGION, AppealTaskID, AppealFK) VALUES (?, gen_random_uuid(), ?)",
                  "INSERT INTO dbo.ac_AppealVariants (REGION, AppealVariantID, AppealFK) VALUES (?, gen_random_uuid(), ?)",
                  "INSERT INTO dbo.ac_AppealChanges (REGION, AppealID) VALUES (?, ?)",
-                 "INSERT INTO dbo.ac_AppealBarcodes (REGION, AppealFK, SheetType) VALUES (?, ?, 1)",
+                 "INSERT INTO dbo.ac_AppealBarcodes (REGION, AppealID, SheetType) VALUES (?, ?, 1)",
                  "INSERT INTO dbo.ac_AppealAppendixes (REGION, AppealAppendixID, AppealFK) VALUES (?, gen_random_uuid(), ?)"})
             ASSERT_TRUE(Exec(db, sql, ids));
         // clang-format on
@@ -257,7 +257,7 @@ TEST_F(AppealProceduresDb, DeleteRemovesTheAppealWithEveryRowItOwnsAndNoOtherApp
         " + (SELECT COUNT(*) FROM dbo.ac_AppealTasks WHERE AppealFK = x.id)"
         " + (SELECT COUNT(*) FROM dbo.ac_AppealVariants WHERE AppealFK = x.id)"
         " + (SELECT COUNT(*) FROM dbo.ac_AppealChanges WHERE AppealID = x.id)"
-        " + (SELECT COUNT(*) FROM dbo.ac_AppealBarcodes WHERE AppealFK = x.id)"
+        " + (SELECT COUNT(*) FROM dbo.ac_AppealBarcodes WHERE AppealID = x.id)"
         " + (SELECT COUNT(*) FROM dbo.ac_AppealAppendixes WHERE AppealFK = x.id)"
         " FROM (SELECT CAST(? AS uuid) AS id) AS x";
     ASSERT_EQ(CountRows(db, count, {CDatabaseParam(appeal)}), 10);
@@ -277,7 +277,7 @@ TEST_F(AppealProceduresDb, BarcodesComeOncePerSheetOfTheLiveComplect) {
     const CString result = sheets->humanTest;
     const char* barcodes =
         "SELECT REGION, SheetType, Barcode, FileName, IsEmpty FROM dbo.ac_AppealBarcodes"
-        " WHERE AppealFK = CAST(? AS uuid) ORDER BY SheetType";
+        " WHERE AppealID = CAST(? AS uuid) ORDER BY SheetType";
     CString region;
     region.Format("%ld|", Region());
     // The detailed-answer sheet D was scanned empty; the deleted complect adds nothing.
@@ -301,13 +301,13 @@ TEST_F(AppealProceduresDb, BarcodesKeepAnAppealsOwnAndSkipUnscannedAndMissingShe
     // An appeal with a barcode of its own keeps it alone.
     const CString own = AddAppeal(2, 20);
     ASSERT_TRUE(Exec(db,
-                     "INSERT INTO dbo.ac_AppealBarcodes (REGION, AppealFK, SheetType, Barcode) "
+                     "INSERT INTO dbo.ac_AppealBarcodes (REGION, AppealID, SheetType, Barcode) "
                      "VALUES (?, ?, 3, '7000000000016')",
                      {CDatabaseParam(Region()), CDatabaseParam(own)}));
     CString error;
     ASSERT_EQ(AppealProcedures::CreateAppealBarcodes(db, Region(), own, result, &error), 1)
         << error.GetString();
-    EXPECT_EQ(CountRows(db, "SELECT COUNT(*) FROM dbo.ac_AppealBarcodes WHERE AppealFK = ?",
+    EXPECT_EQ(CountRows(db, "SELECT COUNT(*) FROM dbo.ac_AppealBarcodes WHERE AppealID = ?",
                         {CDatabaseParam(own)}),
               1);
 
@@ -322,7 +322,7 @@ TEST_F(AppealProceduresDb, BarcodesKeepAnAppealsOwnAndSkipUnscannedAndMissingShe
         << error.GetString();
     EXPECT_EQ(Rows(db,
                    "SELECT string_agg(SheetType || ':' || IsEmpty, ',' ORDER BY SheetType)"
-                   " FROM dbo.ac_AppealBarcodes WHERE AppealFK = CAST(? AS uuid)",
+                   " FROM dbo.ac_AppealBarcodes WHERE AppealID = CAST(? AS uuid)",
                    {CDatabaseParam(appeal)}),
               std::vector<CString>{"1:0,2:1,3:0"});
 
@@ -332,7 +332,7 @@ TEST_F(AppealProceduresDb, BarcodesKeepAnAppealsOwnAndSkipUnscannedAndMissingShe
                                                      region->participants[1].humanTest, &error),
               1)
         << error.GetString();
-    EXPECT_EQ(CountRows(db, "SELECT COUNT(*) FROM dbo.ac_AppealBarcodes WHERE AppealFK = ?",
+    EXPECT_EQ(CountRows(db, "SELECT COUNT(*) FROM dbo.ac_AppealBarcodes WHERE AppealID = ?",
                         {CDatabaseParam(bare)}),
               0);
     EXPECT_EQ(

@@ -170,4 +170,27 @@ int Execute(CDatabase& database, const CString& sql, const std::vector<CDatabase
     }
 }
 
+int ExecuteChange(CDatabase& database, const CString& sql,
+                  const std::vector<CDatabaseParam>& params, const CString& unchanged,
+                  CString* error) {
+    // The rows the statement changed come back as its result, so a change that missed its row
+    // is told apart from one that was stored.
+    long changed = 0;
+    const int ok = ForEachRow(
+        database, database.GetDialect().CountChanged(sql), params,
+        [&](CRecordset& rs) {
+            long column = 0;
+            changed = CRowReader(rs, column).Long();
+            return true;
+        },
+        error);
+    if (!ok)
+        return 0;
+    if (changed == 0) {
+        Replace(error, unchanged);
+        return 0;
+    }
+    return 1;
+}
+
 }  // namespace QorUseLoad

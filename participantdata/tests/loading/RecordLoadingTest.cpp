@@ -180,4 +180,46 @@ TEST_F(RecordLoading, AFailedStoreGivesTheServersText) {
     EXPECT_FALSE(error.IsEmpty());
 }
 
+// A change that must reach a row: one that reached it is stored and counts as done, one that
+// reached none is refused with the caller's text and changes nothing, and a failing statement
+// keeps the server's text.
+TEST_F(RecordLoading, AChangeThatReachesNoRowIsRefused) {
+    const long region = AppealTest::ProcessRegion(0);
+    AppealTest::RemoveRegionRows(db, region);
+    ASSERT_TRUE(DbTest::Exec(db, "INSERT INTO dbo.rbdc_Regions (REGION, RegionName) VALUES (?, ?)",
+                             {CDatabaseParam(region), CDatabaseParam("Было")}));
+    const char* rename =
+        "UPDATE dbo.rbdc_Regions SET RegionName = ? WHERE REGION = ? AND RegionName = ?";
+    // clang-format off
+    const struct { const char* was; const char* to; int result; const char* error; const char* stored; } cases[] = {
+        {"Было",   "Стало", 1, "прежний",             "Стало"},
+        {"Было",   "Снова", 0, "Запись изменена.",    "Стало"},
+        {"Стало",  "Снова", 1, "прежний",             "Снова"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        CString error = "прежний";
+        EXPECT_EQ(
+            QorUseLoad::ExecuteChange(
+                db, rename, {CDatabaseParam(c.to), CDatabaseParam(region), CDatabaseParam(c.was)},
+                "Запись изменена.", &error),
+            c.result);
+        EXPECT_EQ(error, c.error);
+        CRecordset rs(&db);
+        rs.SetParameters({CDatabaseParam(region)});
+        ASSERT_TRUE(Open(rs, "SELECT RegionName FROM dbo.rbdc_Regions WHERE REGION = ?"));
+        CString stored;
+        rs.GetFieldValue(short(0), stored);
+        EXPECT_EQ(stored, c.stored);
+    }
+    CString error;
+    EXPECT_EQ(
+        QorUseLoad::ExecuteChange(db, "UPDATE dbo.rbdc_Regions SET Nowhere = 1 WHERE REGION = ?",
+                                  {CDatabaseParam(region)}, "Запись изменена.", &error),
+        0);
+    EXPECT_NE(error.Find("nowhere"), -1) << error.GetString();
+    AppealTest::RemoveRegionRows(db, region);
+}
+
 }  // namespace

@@ -449,6 +449,14 @@ CString CDbDialect::ForDirectRun(const CString& sql) const {
     return m_server == PostgreSQL ? "/* direct */ " + sql : sql;
 }
 
+CString CDbDialect::CountChanged(const CString& sql) const {
+    if (m_server == PostgreSQL)
+        return ForDirectRun("WITH changed AS (" + sql +
+                            " RETURNING 1) SELECT CAST(COUNT(*) AS int) FROM changed");
+    // The recordset passes over the change's own row count to the query's row.
+    return sql + "\r\nSELECT CAST(@@ROWCOUNT AS int)";
+}
+
 CString CDbDialect::ExtraConnectOptions(const CString& connect) const {
     if (m_server != PostgreSQL)
         return CString();
