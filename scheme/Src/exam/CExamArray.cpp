@@ -10,6 +10,7 @@
 #include "Recordset.h"
 #include "UtilErrors.h"
 #include "UtilTables.h"
+#include "exam/ExamCodeBudget.h"
 #include "marks/MarkRecords.h"
 
 namespace SCHEME {
@@ -153,7 +154,8 @@ int CExamArray::LoadExamArray(const long& schemeType, CDatabase& database, CStri
 }
 
 CArchive& operator>>(CArchive& archive, CExamArray& array) {
-    ReadElements<CExam>(archive, array, kSmallestExam);
+    SchemeCodeCount codes;
+    ReadElements<CExam>(archive, array, kSmallestExam, [&](const CExam& exam) { codes.Add(exam); });
     return archive;
 }
 

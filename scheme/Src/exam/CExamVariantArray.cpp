@@ -5,6 +5,7 @@
 
 #include "CArchive.h"
 #include "CDatabase.h"
+#include "exam/ExamCodeBudget.h"
 #include "exam/ExamVariantRows.h"
 #include "marks/MarkRecords.h"
 
@@ -97,7 +98,9 @@ int CExamVariantArray::Merge(CDatabase& database, CString* err) const {
 }
 
 CArchive& operator>>(CArchive& archive, CExamVariantArray& array) {
-    ReadElements<CExamVariant>(archive, array, kSmallestVariant);
+    ExamCodeCount codes;
+    ReadElements<CExamVariant>(archive, array, kSmallestVariant,
+                               [&](const CExamVariant& variant) { codes.Add(variant); });
     return archive;
 }
 

@@ -31,9 +31,17 @@ int ReadRowColumns(long& column, long count, int& isNull, CCommentCreater& comme
     return Guarded(comment, [&] { isNull = read(first) ? 0 : 1; });
 }
 
-/// Reads an int32 count and that many records into `array`, which counts 8 bytes a record.
-template <class Element, class Array>
-void ReadElements(CArchive& archive, Array& array, ULONGLONG smallestRecord) {
+/// Takes each record read and lets it be.
+struct AnyRecord {
+    template <class Element>
+    void operator()(const Element&) const {}
+};
+
+/// Reads an int32 count and that many records into `array`, which counts 8 bytes a record;
+/// `check` sees each record once read and may throw to refuse it.
+template <class Element, class Array, class Check = AnyRecord>
+void ReadElements(CArchive& archive, Array& array, ULONGLONG smallestRecord,
+                  Check check = Check()) {
     LONG count = 0;
     archive >> count;
     CheckCount(archive, count, smallestRecord);
@@ -41,6 +49,7 @@ void ReadElements(CArchive& archive, Array& array, ULONGLONG smallestRecord) {
     for (LONG i = 0; i < count; ++i) {
         _smart_ptr_t<Element> element(new Element);
         archive >> *element;
+        check(*element);
         const ULONGLONG size = array.GetDataSize();
         array.Add(element);
         array.SetDataSize(size + 8);

@@ -17,6 +17,8 @@
 #include "UtilErrors.h"
 #include "UtilSystem.h"
 #include "config/BlockCount.h"
+#include "exam/ExamCodeBudget.h"
+#include "marks/MarkRecords.h"
 #include "model/ModelTrace.h"
 #include "sha1.h"
 
@@ -32,9 +34,10 @@ constexpr int ArchiveBuffer = 4096;
 constexpr char SizeMismatch[] = "Ошибка определения размера данных схемы тестирования!";
 constexpr char NoSchemeFileName[] = "Ошибка получения имени файла схемы тестирования.";
 
-/// Reads an int32 count and that many records, appending them (8 bytes counted per element).
-template <class Element, class Array>
-void ReadArray(CArchive& archive, Array& array) {
+/// Reads an int32 count and that many records, appending them (8 bytes counted per element);
+/// `check` sees each record once read and may throw to refuse it.
+template <class Element, class Array, class Check = QorDat::Internal::AnyRecord>
+void ReadArray(CArchive& archive, Array& array, Check check = Check()) {
     array.SetDataSize(0);
     LONG count = 0;
     archive >> count;
@@ -43,6 +46,7 @@ void ReadArray(CArchive& archive, Array& array) {
     for (LONG i = 0; i < count; ++i) {
         _smart_ptr_t<Element> element(new Element);
         archive >> *element;
+        check(*element);
         array.Add(element);
         size += 8;
         array.SetDataSize(size);
@@ -203,7 +207,8 @@ CArchive& operator>>(CArchive& archive, CScheme& scheme) {
     if (DictionariesFirst(header))
         ReadDictionaries(archive, scheme);
     ReadArray<CTestType>(archive, *scheme.m_TestTypes);
-    ReadArray<CExam>(archive, *scheme.m_Exams);
+    QorDat::Internal::SchemeCodeCount codes;
+    ReadArray<CExam>(archive, *scheme.m_Exams, [&](const CExam& exam) { codes.Add(exam); });
     if (!DictionariesFirst(header))
         ReadDictionaries(archive, scheme);
     QOR_DAT_TRACE(Debug, "Загрузка схемы завершена.\r\n");
@@ -276,9 +281,12 @@ int CScheme::Precache(CArchive& archive, CString* error) {
     archive >> count;
     QorDat::Internal::CheckBlockCount(archive, count, SmallestRecord);
     size = 0;
+    // Exams of other test types are counted too: reading them costs as much as keeping them.
+    QorDat::Internal::SchemeCodeCount codes;
     for (LONG i = 0; i < count; ++i) {
         _smart_ptr_t<CExam> exam(new CExam);
         archive >> *exam;
+        codes.Add(*exam);
         if (exam->GetTestTypeFK() != m_Config.SecondCachingCode)
             continue;
         // Without a subject selection every subject of the test type was kept, and so are its

@@ -325,6 +325,14 @@ struct SheetCells::Builder {
     const char* p;
     const char* end;
     std::vector<Attr> attrs;
+    size_t* recordsLeft;
+
+    // Rows, cells and kept attributes come out of the book's budget as they are read.
+    void Take(size_t records) {
+        if (records > *recordsLeft)
+            Damaged("слишком много строк и ячеек в " + part);
+        *recordsLeft -= records;
+    }
 
     [[noreturn]] void Bad() const {
         CString text;
@@ -600,6 +608,7 @@ struct SheetCells::Builder {
             else
                 row.attrs.push_back({a.name, Kept(a)});
         }
+        Take(1 + row.attrs.size());
         const int r = ToInt(number, *lastRow + 1);
         if (r < 1 || r > kMaxRows || r <= *lastRow)
             Damaged("неверный номер строки в " + part);
@@ -633,6 +642,7 @@ struct SheetCells::Builder {
             }
         }
         cell.extraCount = static_cast<uint32_t>(cells.m_extras.size()) - cell.extraFirst;
+        Take(1 + cell.extraCount);
         if ((!row.cells.empty() && cc <= row.cells.back().column) || cc > kMaxColumns)
             Damaged("неверный адрес ячейки в " + part);
         cell.column = cc;
@@ -684,6 +694,7 @@ struct SheetCells::Builder {
         if (!ParseRef(address, &cr, &cc) || cr != row.row ||
             (!row.cells.empty() && cc <= row.cells.back().column))
             Damaged("неверный адрес ячейки в " + part);
+        Take(1);
         CellRec cell;
         cell.name = name;
         cell.style = style;
@@ -845,7 +856,8 @@ struct SheetCells::Builder {
 SheetCells::SheetCells() = default;
 SheetCells::~SheetCells() = default;
 
-bool SheetCells::Split(std::string_view xml, const std::string& part, std::string* rest) {
+bool SheetCells::Split(std::string_view xml, const std::string& part, std::string* rest,
+                       size_t* recordsLeft) {
     // Anything but UTF-8 is first written anew by libxml2's reader and our writer.
     if (xml.size() >= 2 && (xml[0] == '\0' || xml[1] == '\0' ||
                             (static_cast<unsigned char>(xml[0]) >= 0xFE &&
@@ -871,7 +883,9 @@ bool SheetCells::Split(std::string_view xml, const std::string& part, std::strin
     // The model's views point into its own copy of the part.
     const std::string_view copy = Store(xml);
     m_read = xml.size();
-    Builder builder{*this, part, copy.data(), copy.data() + copy.size(), {}};
+    size_t own = kMaxBookCellRecords;
+    Builder builder{
+        *this, part, copy.data(), copy.data() + copy.size(), {}, recordsLeft ? recordsLeft : &own};
     *rest = builder.Run(copy);
     return true;
 }

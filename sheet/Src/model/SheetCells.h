@@ -19,6 +19,10 @@ namespace QorSheet::Internal {
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
 constexpr size_t kMaxCells = 1u << 20;
+/// The most rows, cells and kept attributes of rows and cells the sheets of one book may read
+/// into: room for two full sheets, where a protocol holds some thousands. Each costs about a
+/// hundred bytes, twenty times what the smallest takes in the part.
+constexpr size_t kMaxBookCellRecords = 1u << 21;
 
 /// Refuses a damaged or unsupported workbook, naming what is wrong.
 [[noreturn]] void Damaged(const std::string& what);
@@ -58,7 +62,7 @@ struct RowRec {
     bool changed = true;
 };
 
-class SheetCells {
+class QOR_SHEET_API SheetCells {
 public:
     SheetCells();
     ~SheetCells();
@@ -68,8 +72,11 @@ public:
     /// Takes the content of the <sheetData> of the worksheet part `xml` into the model and puts
     /// the part without it into `rest`. False, with nothing taken, when the part is not in UTF-8;
     /// throws SheetFailure naming `part` when it is not well-formed, has a document type, or its
-    /// rows or cells are out of order or out of the sheet.
-    bool Split(std::string_view xml, const std::string& part, std::string* rest);
+    /// rows or cells are out of order or out of the sheet. The records read are taken from
+    /// `*recordsLeft` (from a budget of kMaxBookCellRecords of its own when null); the part is
+    /// refused as soon as they would pass it.
+    bool Split(std::string_view xml, const std::string& part, std::string* rest,
+               size_t* recordsLeft = nullptr);
     /// The prefix new rows and cells are written with ("" or "x:").
     void SetPrefix(std::string_view prefix);
 

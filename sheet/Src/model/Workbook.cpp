@@ -216,6 +216,9 @@ public:
     // The edge line styles of each cell format, read once: clearing a frame asks for every cell
     // of it. Formats and borders are only ever added, never changed.
     std::vector<std::optional<std::array<std::string, 4>>> edgeStyles;
+    // What the parts read so far have taken of the book's bounds on its trees and cells.
+    size_t xmlNodesLeft = kMaxBookXmlNodes;
+    size_t cellRecordsLeft = kMaxBookCellRecords;
 
     xmlDoc* Doc(const std::string& name) {
         auto it = docs.find(name);
@@ -223,7 +226,7 @@ public:
             return it->second.get();
         for (size_t i = 0; i < entries.size(); ++i)
             if (entries[i].first == name) {
-                docs[name] = ParseXmlPart(Bytes(i), name);
+                docs[name] = ParseXmlPart(Bytes(i), name, &xmlNodesLeft);
                 return docs[name].get();
             }
         return nullptr;
@@ -337,14 +340,16 @@ public:
         auto cells = std::make_unique<SheetCells>();
         std::string rest;
         const std::string_view bytes = RawBytes(s.part);
-        if (!cells->Split(bytes, s.part, &rest)) {
-            // Another encoding: read by libxml2 and written anew in UTF-8 first.
-            const std::string utf8 = SerializeXml(ParseXmlPart(bytes, s.part).get());
-            if (!cells->Split(utf8, s.part, &rest))
+        if (!cells->Split(bytes, s.part, &rest, &cellRecordsLeft)) {
+            // Another encoding: read by libxml2 and written anew in UTF-8 first. That tree is
+            // gone before the next is built, so what it takes is given back.
+            size_t nodesLeft = xmlNodesLeft;
+            const std::string utf8 = SerializeXml(ParseXmlPart(bytes, s.part, &nodesLeft).get());
+            if (!cells->Split(utf8, s.part, &rest, &cellRecordsLeft))
                 Damaged("нечитаемый лист " + s.part);
         }
         XmlDocPtr& doc = docs[s.part];
-        doc = ParseXmlPart(rest, s.part);
+        doc = ParseXmlPart(rest, s.part, &xmlNodesLeft);
         s.doc = doc.get();
         xmlNode* root = xmlDocGetRootElement(s.doc);
         if (!IsElement(root, "worksheet"))

@@ -2,6 +2,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
+#include <libxml/SAX2.h>
 
 #include <algorithm>
 #include <array>
@@ -11,7 +12,57 @@
 
 namespace QorSheet::Internal {
 
-XmlDocPtr ParseXmlPart(std::string_view bytes, std::string_view name) {
+namespace {
+
+// The tree builder's callbacks, each first taking its nodes from the budget in the context's
+// private pointer and stopping the parse once the budget is spent.
+struct NodeBudget {
+    size_t* left;
+    bool spent = false;
+};
+
+bool Take(void* ctx, size_t nodes) {
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    auto* budget = static_cast<NodeBudget*>(ctxt->_private);
+    if (budget->spent)
+        return false;
+    if (nodes > *budget->left) {
+        budget->spent = true;
+        xmlStopParser(ctxt);
+        return false;
+    }
+    *budget->left -= nodes;
+    return true;
+}
+
+void StartElement(void* ctx, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
+                  int namespaceCount, const xmlChar** namespaces, int attributeCount,
+                  int defaultedCount, const xmlChar** attributes) {
+    const size_t nodes =
+        2 + static_cast<size_t>(namespaceCount) + 2 * static_cast<size_t>(attributeCount);
+    if (Take(ctx, nodes))
+        xmlSAX2StartElementNs(ctx, localName, prefix, uri, namespaceCount, namespaces,
+                              attributeCount, defaultedCount, attributes);
+}
+
+void Comment(void* ctx, const xmlChar* value) {
+    if (Take(ctx, 1))
+        xmlSAX2Comment(ctx, value);
+}
+
+void Instruction(void* ctx, const xmlChar* target, const xmlChar* data) {
+    if (Take(ctx, 1))
+        xmlSAX2ProcessingInstruction(ctx, target, data);
+}
+
+void Cdata(void* ctx, const xmlChar* value, int length) {
+    if (Take(ctx, 1))
+        xmlSAX2CDataBlock(ctx, value, length);
+}
+
+}  // namespace
+
+XmlDocPtr ParseXmlPart(std::string_view bytes, std::string_view name, size_t* nodesLeft) {
     CString text;
     text.Format("Часть книги '%.*s' повреждена.", static_cast<int>(name.size()), name.data());
     if (bytes.size() > static_cast<size_t>(INT32_MAX))
@@ -24,12 +75,25 @@ XmlDocPtr ParseXmlPart(std::string_view bytes, std::string_view name) {
     // No part of ours has ID or IDREF attributes: looking each attribute up costs a good share
     // of the parse.
     ctxt->loadsubset |= XML_SKIP_IDS;
+    size_t own = kMaxBookXmlNodes;
+    NodeBudget budget{nodesLeft ? nodesLeft : &own};
+    ctxt->_private = &budget;
+    ctxt->sax->startElementNs = StartElement;
+    ctxt->sax->comment = Comment;
+    ctxt->sax->processingInstruction = Instruction;
+    ctxt->sax->cdataBlock = Cdata;
     xmlParseDocument(ctxt);
-    XmlDocPtr doc(ctxt->wellFormed ? ctxt->myDoc : nullptr);
-    if (!ctxt->wellFormed)
+    const bool sound = ctxt->wellFormed && !budget.spent;
+    XmlDocPtr doc(sound ? ctxt->myDoc : nullptr);
+    if (!sound)
         xmlFreeDoc(ctxt->myDoc);
     ctxt->myDoc = nullptr;
     xmlFreeParserCtxt(ctxt);
+    if (budget.spent) {
+        text.Format("Файл книги поврежден или не поддерживается: слишком много элементов в %.*s.",
+                    static_cast<int>(name.size()), name.data());
+        throw SheetFailure(text);
+    }
     if (!doc || !xmlDocGetRootElement(doc.get()))
         throw SheetFailure(text);
     // Workbook parts never need a DTD; one is only ever there to declare entities.

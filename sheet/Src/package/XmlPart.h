@@ -82,9 +82,19 @@ struct XmlHole {
     std::function<void(XmlOutput&)> fill;
 };
 
+/// The most tree nodes the parts of one book may parse into: an element with the text beside it
+/// counts two, an attribute with its text two, a namespace declaration, comment, instruction or
+/// CDATA section one. Our templates parse into some thousands; each node costs some thirty times
+/// the four bytes an empty element takes, so parts within the zip limits could otherwise take
+/// gigabytes. The bound keeps a book's trees to some tens of megabytes.
+constexpr size_t kMaxBookXmlNodes = 1u << 19;
+
 /// Parses the part `name`; throws SheetFailure naming it when it is not well-formed or carries a
-/// document type declaration.
-QOR_SHEET_API XmlDocPtr ParseXmlPart(std::string_view bytes, std::string_view name);
+/// document type declaration. The nodes it builds are taken from `*nodesLeft` (from a budget of
+/// kMaxBookXmlNodes of its own when null); the parse stops and the part is refused as soon as
+/// they would pass it.
+QOR_SHEET_API XmlDocPtr ParseXmlPart(std::string_view bytes, std::string_view name,
+                                     size_t* nodesLeft = nullptr);
 /// The document as UTF-8 with its declaration. With a hole, a document our writer cannot write
 /// is refused rather than handed to libxml2, which would leave the hole empty.
 QOR_SHEET_API std::string SerializeXml(xmlDoc* doc, const XmlHole* hole = nullptr);

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "ChildRun.h"
 #include "FailingSaveCall.h"
 #include "SafeSaveFileLayer.h"
 #include "SheetWorkbook.h"
@@ -357,4 +358,38 @@ TEST(SheetWorkbook, SaveFailedAtAnyCallLeavesTheOldFile) {
     }
     EXPECT_GT(failed, 3);
     EXPECT_EQ(Workbook::LoadFile(CString(path))->GetText(1, 1, 1), CString("new"));
+}
+
+// Parts within the zip limits held some 16 MiB each of empty elements, and the engine built a
+// tree node for every one: three such parts took it past 2 GB. The trees of a book are bounded
+// now, and such a book is refused early with a clear error.
+TEST(SheetWorkbook, PartsOfEmptyElementsNoLongerExhaustMemory) {
+    constexpr long kMostGrowthMiB = 256;
+    // clang-format off
+    const struct { const char* file; const char* part; } cases[] = {
+        {"large-parts-oom.xlsx",     "xl/workbook.xml"},       // three parts of them
+        {"empty-elements-slow.xlsx", "xl/sharedStrings.xml"},  // the shared strings and a sheet
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string bytes = ReadAll(std::string(QOR_TEST_DATA_DIR) + "/" + c.file);
+        const QorTest::ChildRun run = QorTest::RunInChild(
+            [&] {
+                try {
+                    auto book = Workbook::Load(bytes);
+                    for (int s = 1; s <= book->SheetCount(); ++s)
+                        book->GetText(s, 1, 1);
+                    return std::string("loaded");
+                } catch (const SheetFailure& e) {
+                    return std::string(e.Text().GetString());
+                }
+            },
+            kMostGrowthMiB);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.text, std::string("Файл книги поврежден или не поддерживается: слишком много "
+                                        "элементов в ") +
+                                c.part + ".");
+        EXPECT_LT(run.peakGrowthMiB, kMostGrowthMiB);
+    }
 }

@@ -66,3 +66,31 @@ TEST(XmlPart, WritesTheBytesLibxml2Writes) {
         EXPECT_EQ(SerializeXml(doc.get()), expected) << xml;
     }
 }
+
+TEST(XmlPart, NodesComeOutOfTheBudgetAndPastItThePartIsRefused) {
+    // An element counts two with its text, an attribute two, a namespace declaration, comment,
+    // instruction or CDATA section one.
+    // clang-format off
+    const struct { const char* xml; size_t nodes; } cases[] = {
+        {"<a/>",                           2},
+        {"<a><b/><b/></a>",                6},
+        {"<a>text<b>more</b>end</a>",      4},
+        {"<a x=\"1\" y=\"2\"/>",           6},
+        {"<a xmlns=\"u\" xmlns:r=\"v\"/>", 4},
+        {"<!--c--><a><?p?><![CDATA[x]]></a>", 5},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        size_t left = c.nodes;
+        EXPECT_NO_THROW(ParseXmlPart(c.xml, "x.xml", &left)) << c.xml;
+        EXPECT_EQ(left, 0u) << c.xml;
+        left = c.nodes - 1;
+        try {
+            ParseXmlPart(c.xml, "x.xml", &left);
+            ADD_FAILURE() << c.xml << " parsed past its budget";
+        } catch (const SheetFailure& e) {
+            EXPECT_EQ(e.Text(), CString("Файл книги поврежден или не поддерживается: слишком "
+                                        "много элементов в x.xml."));
+        }
+    }
+}
