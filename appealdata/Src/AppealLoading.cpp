@@ -332,10 +332,12 @@ int CAppeal::DoAction(const APPEALRESULT& result, CDatabase& database, CString* 
         return 0;
     }
     // The stored condition must still be the one read: another station's change wins, and the
-    // caller's reload shows it.
+    // caller's reload shows it. Actions that carry no comment (registering printing, declining)
+    // leave the stored thread as it is: an empty text never means "clear the thread".
     return QorUseLoad::ExecuteChange(
         database,
-        "UPDATE dbo.ac_Appeals SET AppealCondition = ?, AppealComment = ?,"
+        "UPDATE dbo.ac_Appeals SET AppealCondition = ?,"
+        " AppealComment = COALESCE(NULLIF(?, ''), AppealComment),"
         " UpdateDate = LOCALTIMESTAMP(0),"
         " InProcess = CASE WHEN CAST(? AS int) = 20 THEN LOCALTIMESTAMP(0) ELSE InProcess END"
         " WHERE AppealID = CAST(? AS uuid) AND AppealCondition = ?",

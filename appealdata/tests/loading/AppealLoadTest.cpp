@@ -349,6 +349,27 @@ TEST_F(AppealLoad, ActionsFollowTheConditionTable) {
 
 // Two stations hold the same appeal; what the second stores after the first moved or deleted
 // its records changes no row and must not be reported stored.
+TEST_F(AppealLoad, AnActionWithoutACommentWipedTheStoredThread) {
+    CString error;
+    CAppealArray appeals;
+    const CGuid humanTest(fixture->participants[0].humanTest);
+    ASSERT_EQ(appeals.LoadAppealArray(humanTest, 3, db, &error), 1) << error.GetString();
+    CAppeal& appeal = *appeals.Get(0ul);
+    APPEALRESULT commented;
+    commented.ResultCode = 11;
+    commented.SetAppealCommentStruct("<chat>запись оператора</chat>");
+    ASSERT_EQ(appeal.DoAction(commented, db, &error), 1) << error.GetString();
+    ASSERT_EQ(appeal.ReloadAppeal(db, 3, &error), 1) << error.GetString();
+
+    // Entering data as the list and the barcode page do: a new condition, no comment.
+    APPEALRESULT entered;
+    entered.ResultCode = 12;
+    ASSERT_EQ(appeal.DoAction(entered, db, &error), 1) << error.GetString();
+    ASSERT_EQ(appeal.ReloadAppeal(db, 3, &error), 1) << error.GetString();
+    EXPECT_EQ(appeal.GetConditionCode(), 12);
+    EXPECT_EQ(appeal.GetAppealComment(), "<chat>запись оператора</chat>");
+}
+
 TEST_F(AppealLoad, ChangesAfterAnotherStationChangedTheRecordsAreRefused) {
     const CString changed = "Апелляция изменена или удалена другой станцией.";
     CString error;

@@ -159,7 +159,8 @@ bool CAppealBarcodePage::Register(long code) {
     }
     // The dialog's checks read the appeal in memory: it takes what was committed.
     stored.SetConditionCode(result.ResultCode);
-    stored.SetAppealComment(result.Comment);
+    if (!result.Comment.IsEmpty())
+        stored.SetAppealComment(result.Comment);
     if (scheme && regionArray)
         stored.InitAppeal(*scheme, *regionArray, &error, false);
     ChangeStored();
