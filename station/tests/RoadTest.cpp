@@ -77,10 +77,7 @@ TEST_F(FrameTest, RoadNewKeySaveCheckMendCheckSave) {
     MakeFrame();
     Platform::RecordingNotifier boxes;
     QorTest::RecordingFileChooser chooser;
-    frame->resize(1400, 900);
-    frame->show();
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ASSERT_TRUE(ShowActive(QSize(1400, 900)));
     frame->SetApplicationHandler([this](UINT id) {
         if (id != ID_FILE_NEW)
             return FALSE;
@@ -175,10 +172,7 @@ TEST_F(FrameTest, DemoCheckShowsAWrongKeyedValueAtItsFieldInTheViewer) {
         return;
     Platform::RecordingNotifier boxes;
     QorTest::RecordingFileChooser chooser;
-    frame->resize(1400, 900);
-    frame->show();
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ASSERT_TRUE(ShowActive(QSize(1400, 900)));
     ::StationTest::FrameDoc* doc = NewDocument("06");
     ASSERT_NE(doc, nullptr);
     auto* view = dynamic_cast<CQuilletView*>(frame->GetActiveView());
