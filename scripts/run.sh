@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release configuration and runs the station on the demo
-# scheme: the demo tool writes, where they are missing, a registry store in the build tree (demo
-# department, scheme file) and settings.xml beside the programs; the station then reads that store
-# alone, and no database is used.
+# Installs what is missing, builds the station, the demo tool and what they load (the release
+# build of preset "run", in build/run: no tests, no benchmarks, and the other presets' folders are
+# left as they are) and runs the station on the demo scheme: the demo tool writes, where they are
+# missing, a registry store in the build tree (demo department, scheme file) and settings.xml
+# beside the programs; the station then reads that store alone, and no database is used.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -11,15 +12,10 @@ cd "$root"
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 
 "$root/scripts/install-deps.sh"
-cmake --preset release -DQOR_BUILD_TESTS=OFF >/dev/null
-cmake --build --preset release -j "$(nproc)"
+cmake --preset run >/dev/null
+cmake --build --preset run -j "$(nproc)"
 
-bin="$root/build/release/bin"
-demo="$root/build/release/demo"
+bin="$root/build/run/bin"
+demo="$root/build/run/demo"
 "$bin/qor-demo" "$demo"
-
-station="$bin/Quillet"
-if [ -x "$station" ]; then
-  QOR_REGISTRY_DIR="$demo/registry" exec "$station" "$@"
-fi
-echo "The manual entry station is not built yet: the demo settings are ready in $demo."
+QOR_REGISTRY_DIR="$demo/registry" exec "$bin/Quillet" "$@"

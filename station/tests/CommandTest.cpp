@@ -182,10 +182,7 @@ enum { ImageNumber, Surname, Static };
 TEST_F(FrameTest, FieldKeysReachTheViewFromAnEditAndF6DoesNothingThere) {
     if (!StartFrame())
         return;
-    frame->resize(1200, 900);
-    frame->show();
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ASSERT_TRUE(ShowActive(QSize(1200, 900)));
     ::StationTest::FrameDoc* doc = NewDocument("06");
     ASSERT_NE(doc, nullptr);
     auto* view = dynamic_cast<CQuilletView*>(frame->GetActiveView());

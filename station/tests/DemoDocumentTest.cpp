@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 
+#include "CImageData.h"
+#include "LabelledBlanks.h"
 #include "RecordingNotifier.h"
 #include "StationFixture.h"
 #include "StationText.h"
@@ -28,6 +34,55 @@ protected:
 
 CString Value(const CSheetValue* form, long code, long number = 1) {
     return form->GetValueByDatabaseFieldCode(code, number);
+}
+
+bool HasInk(const QImage& page, const QRect& rect) {
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (qGray(page.pixel(x, y)) < 128)
+                return true;
+    return false;
+}
+
+// The demo tool's blanks name the sheet and every kind of field of the station's forms, each name
+// where it covers no field; inside the fields the page stays blank.
+TEST(DemoBlanks, NameTheSheetAndEveryKindOfTheStationFormsOutsideTheFields) {
+    QorTest::App();
+    namespace Demo = QorTest::Demo;
+    SCHEME::CScheme scheme;
+    Demo::BuildScheme(scheme);
+    const std::vector<Demo::BlankLabel> labels = Demo::LabelBlanks(scheme);
+    CString error;
+    ASSERT_TRUE(scheme.InitPointers(&error)) << error.GetString();
+    const std::set<long> stationForms = {Demo::PointSheetID, Demo::ProtocolSheetID,
+                                         Demo::KeyingSheetID};
+    for (const auto& sheet : *scheme.GetSheets()) {
+        SCOPED_TRACE(sheet->GetSheetID());
+        const QImage* page = sheet->GetImage()->GetBitmap();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->size(), QSize(BlankPicture::PageWidth, BlankPicture::PageHeight));
+        std::vector<QRect> fields;
+        std::set<std::string> kinds = {""};
+        for (const auto& field : *sheet->GetFields()) {
+            fields.push_back(QRect(int(field->GetLeftTopX()), int(field->GetLeftTopY()),
+                                   int(field->GetFieldWidth()), int(field->GetFieldHeight())));
+            kinds.insert(field->GetField()->GetFieldName().str());
+            EXPECT_FALSE(HasInk(*page, fields.back().adjusted(1, 1, -1, -1)));
+        }
+        std::set<std::string> named;
+        for (const Demo::BlankLabel& label : labels) {
+            if (label.sheetID != sheet->GetSheetID())
+                continue;
+            named.insert(label.kind.str());
+            EXPECT_TRUE(HasInk(*page, label.rect)) << label.kind.GetString();
+            for (const QRect& field : fields)
+                EXPECT_FALSE(label.rect.intersects(field)) << label.kind.GetString();
+        }
+        EXPECT_TRUE(named.count("")) << "the sheet's name";
+        if (stationForms.count(sheet->GetSheetID())) {
+            EXPECT_EQ(named, kinds);
+        }
+    }
 }
 
 TEST_F(DemoDocumentTest, NewFormsArePrefilledByDatabaseField) {

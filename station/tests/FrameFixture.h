@@ -3,6 +3,8 @@
 // The station's main frame on the demo scheme, with a document template that puts documents
 // into it; the frame's dialogs are answered by the test.
 #include <QColorDialog>
+#include <QSize>
+#include <QTest>
 #include <functional>
 #include <memory>
 
@@ -78,6 +80,13 @@ protected:
         context.view = nullptr;
         context.recentFiles = &recentFiles;
         documents = std::make_unique<FrameTemplate>(129, context, frame->GetMdiArea());
+    }
+    /// Shows the frame at `size` and waits until it is the active window; false when it never is.
+    bool ShowActive(const QSize& size) {
+        frame->resize(size);
+        frame->show();
+        frame->activateWindow();
+        return QTest::qWaitForWindowActive(frame.get());
     }
     /// A new document through the template, as New makes it.
     FrameDoc* NewDocument(const char* sheet = "03") {

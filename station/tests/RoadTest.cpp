@@ -4,19 +4,25 @@
 #include <algorithm>
 #include <cstdlib>
 #include <QTest>
+#include <QTextEdit>
 #include <QTreeWidget>
 
+#include "CErrorField.h"
+#include "CErrorFieldArray.h"
 #include "CListDlg.h"
 #include "CSheetRule.h"
 #include "CSheetRuleArray.h"
 #include "CSheetValue.h"
 #include "CSheet.h"
 #include "CSheetArray.h"
+#include "CSheetValueError.h"
+#include "CViewerDlg.h"
 #include "CScheme.h"
 #include "DemoScheme.h"
 #include "FrameFixture.h"
 #include "RecordingNotifier.h"
 #include "StationResources.h"
+#include "StationText.h"
 #include "TypeText.h"
 #include "ViewControls.h"
 
@@ -26,7 +32,7 @@ using namespace StationResources;
 using StationTest::FrameTest;
 
 // The fields of the demo's keying form in the view.
-enum { Surname = 1, Grid = 5, FirstAnswer = 6 };
+enum { Surname = 1, Grid = 5, FirstAnswer = 6, SubjectCode = 12, Score = 13 };
 
 // The keying form gets a rule: its first short answer is the subject's code.
 void AddAnswerRule(SCHEME::CScheme& scheme) {
@@ -50,13 +56,16 @@ void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
 }
 
-// Keys `text` into the field's edit in place of what it holds, one key event a character.
+// Keys `text` into the field's edit in place of what it holds, one key event a character; an
+// empty text deletes what the field holds.
 void Retype(CQuilletView& view, int field, const char16_t* text) {
     CViewEdit* edit = view.GetEdit(field);
     ASSERT_NE(edit, nullptr);
     edit->setFocus();
     view.SetCurrentControl(edit);
     edit->selectAll();
+    if (!*text)
+        QTest::keyClick(edit, Qt::Key_Delete);
     QorTest::TypeText(edit, QString::fromUtf16(text));
 }
 
@@ -68,10 +77,7 @@ TEST_F(FrameTest, RoadNewKeySaveCheckMendCheckSave) {
     MakeFrame();
     Platform::RecordingNotifier boxes;
     QorTest::RecordingFileChooser chooser;
-    frame->resize(1400, 900);
-    frame->show();
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ASSERT_TRUE(ShowActive(QSize(1400, 900)));
     frame->SetApplicationHandler([this](UINT id) {
         if (id != ID_FILE_NEW)
             return FALSE;
@@ -156,6 +162,65 @@ TEST_F(FrameTest, RoadNewKeySaveCheckMendCheckSave) {
     EXPECT_EQ(first.GetValueAt(Grid), marks);
     EXPECT_EQ(saved.GetPackage().Get(1)->GetValueByDatabaseFieldCode(15, 1), "Петрова");
     saved.OnCloseDocument();
+}
+
+// The demo's own rules: a wrong value keyed on its keying form and checked with F10 shows in the
+// docked viewer as a line naming the field, the value keyed and what is wrong, located on that
+// field; mended, the package checks clean.
+TEST_F(FrameTest, DemoCheckShowsAWrongKeyedValueAtItsFieldInTheViewer) {
+    if (!StartFrame())
+        return;
+    Platform::RecordingNotifier boxes;
+    QorTest::RecordingFileChooser chooser;
+    ASSERT_TRUE(ShowActive(QSize(1400, 900)));
+    ::StationTest::FrameDoc* doc = NewDocument("06");
+    ASSERT_NE(doc, nullptr);
+    auto* view = dynamic_cast<CQuilletView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    QCoreApplication::processEvents();
+    Retype(*view, Surname, u"Иванов");
+    chooser.Answer(dir.Text(doc->GetTitle() + ".b2p"));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_FALSE(doc->GetPathName().IsEmpty());
+    CViewerDlg* viewer = doc->GetViewer();
+    frame->addDockWidget(Qt::RightDockWidgetArea, viewer);
+    auto* pane = qobject_cast<QTextEdit*>(viewer->GetDlgItem(CViewerDlg::IdErrorList));
+    auto* caption = qobject_cast<QTextEdit*>(viewer->GetDlgItem(CViewerDlg::IdCaption));
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(caption, nullptr);
+
+    struct Case {
+        int field;
+        const char16_t* wrong;
+        const char16_t* right;
+        const char* kind;
+        const char* line;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {Surname,     u"",   u"Иванов", "Фамилия",      "Поле <Фамилия>\n[]\nФамилия участника не указана."},
+        {SubjectCode, u"05", u"02",     "Код_предмета", "Поле <Код_предмета>\n[05]\nКод предмета не совпадает с предметом пакета."},
+        {Score,       u"7",  u"4",      "Балл",         "Поле <Балл>\n[7]\nБалл за развёрнутые ответы должен быть от 0 до 4."},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Retype(*view, c.field, c.wrong);
+        Key(Qt::Key_F10);
+        EXPECT_EQ(doc->GetPackage().GetCondition(), 13);
+        EXPECT_FALSE(viewer->isHidden());
+        EXPECT_EQ(Station::FromQt(pane->toPlainText()).Trim(), c.line);
+        const CString shownCaption = Station::FromQt(caption->toPlainText());
+        EXPECT_EQ(shownCaption, c.field == Surname ? "Изображение 1 \n" : "Изображение 1 \nИванов");
+        ASSERT_EQ(doc->GetErrors().GetSize(), 1);
+        const CErrorFieldArray* located = doc->GetErrors().GetAt(0)->GetErrorFields();
+        ASSERT_EQ(located->GetSize(), 1);
+        EXPECT_EQ(located->GetAt(0)->GetFieldName(), c.kind);
+        Retype(*view, c.field, c.right);
+    }
+    Key(Qt::Key_F10);
+    EXPECT_EQ(doc->GetPackage().GetCondition(), 19);
+    EXPECT_TRUE(viewer->isHidden());
 }
 
 }  // namespace

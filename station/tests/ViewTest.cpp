@@ -32,6 +32,8 @@ enum Field : int {
     FileButton,
     Grid,
     FirstAnswer,
+    SubjectCode = FirstAnswer + 6,
+    Score,
 };
 
 void ChangeKind(SCHEME::CScheme& scheme, long id, const std::function<void(SCHEME::FIELD&)>& edit) {
@@ -199,7 +201,7 @@ TEST_F(ViewTest, TabShiftTabAndEnterFollowTheTabOrderWithWrap) {
         return;
     // The subject keys four short answers: the fifth and sixth fields are left out.
     // clang-format off
-    const int orders[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 0};
+    const int orders[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 0, 13, 14};
     // clang-format on
     ASSERT_EQ(view->GetFieldCount(), int(std::size(orders)));
     for (int i = 0; i < view->GetFieldCount(); ++i)
@@ -214,7 +216,9 @@ TEST_F(ViewTest, TabShiftTabAndEnterFollowTheTabOrderWithWrap) {
     };
     // clang-format off
     const Step steps[] = {
-        {Qt::Key_Backtab, Qt::ShiftModifier, FirstAnswer + 3},
+        {Qt::Key_Backtab, Qt::ShiftModifier, Score},
+        {Qt::Key_Backtab, Qt::ShiftModifier, SubjectCode},
+        {Qt::Key_Tab,     Qt::NoModifier,    Score},
         {Qt::Key_Tab,     Qt::NoModifier,    ImageNumber},
         {Qt::Key_Tab,     Qt::NoModifier,    Surname},
         {Qt::Key_Return,  Qt::NoModifier,    Static},
@@ -227,6 +231,8 @@ TEST_F(ViewTest, TabShiftTabAndEnterFollowTheTabOrderWithWrap) {
         {Qt::Key_Tab,     Qt::NoModifier,    FirstAnswer + 1},
         {Qt::Key_Tab,     Qt::NoModifier,    FirstAnswer + 2},
         {Qt::Key_Tab,     Qt::NoModifier,    FirstAnswer + 3},
+        {Qt::Key_Tab,     Qt::NoModifier,    SubjectCode},
+        {Qt::Key_Tab,     Qt::NoModifier,    Score},
         {Qt::Key_Tab,     Qt::NoModifier,    ImageNumber},
     };
     // clang-format on

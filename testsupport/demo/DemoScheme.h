@@ -65,6 +65,11 @@ inline constexpr long SurnameRuleID = 1;
 inline constexpr long AnswerRuleID = 2;
 /// Fails on a form whose subject code field does not hold its subject's code.
 inline constexpr long SubjectCodeRuleID = 3;
+/// The keying form's rules, each failing with a viewer text that names its field: no surname, a
+/// subject code keyed other than the subject's, a mark above ScoreMax.
+inline constexpr long KeyedSurnameRuleID = 4;
+inline constexpr long KeyedSubjectRuleID = 5;
+inline constexpr long ScoreRuleID = 6;
 /// Check types: short answers by ProbeA, positional answers by ProbeB, the rest by ProbeC.
 inline constexpr long DichotomicCheckCode = 1;
 inline constexpr long PositionalCheckCode = 2;
@@ -118,6 +123,10 @@ inline constexpr long FileListFieldID = 91;
 inline constexpr long FileButtonFieldID = 92;
 inline constexpr long MarkGridFieldID = 93;
 inline constexpr long ShortAnswerFieldID = 94;
+/// The mark for the detailed answers, keyed after the short answers; more than ScoreMax is an
+/// error.
+inline constexpr long ScoreFieldID = 95;
+inline constexpr long ScoreMax = 4;
 inline constexpr long MarkGridColumns = 6;
 inline constexpr long MarkGridRows = 8;
 inline constexpr long MarkGridRoute = 2;
@@ -194,14 +203,26 @@ inline void AddField(SCHEME::CScheme& scheme, long id, const char* name, long ty
 }
 
 inline void AddRule(SCHEME::CScheme& scheme, long id, const char* name, int critical,
-                    const char* text) {
+                    const std::string& text) {
     SCHEME::RULE rule;
     rule.RuleID = id;
     rule.RuleName = name;
     rule.IsCritical = critical;
-    rule.RuleText = text;
+    rule.RuleText = text.c_str();
     scheme.GetRules()->Add(SCHEME::CRule::Create(rule));
 }
+
+/// A rule text that fails when `failing` holds, with the viewer line the station shows: the
+/// field's name, its value and `message` (no quotes, brackets or semicolons in it).
+inline std::string FieldRule(const std::string& kind, const std::string& failing,
+                             const std::string& message) {
+    return "if (" + failing + ") { SetViewerText('<HEAD>Поле <" + kind +
+           "><\\HEAD>\\n<VAL>[' + SheetValue('" + kind + "', 1) + ']<\\VAL>\\n" + message +
+           "'); return false(); } return true();";
+}
+
+inline const std::string WrongSubjectCode = "Int(SheetValue('Код_предмета', 1)) != SubjectCode()";
+inline const std::string WrongSubjectCodeText = "Код предмета не совпадает с предметом пакета.";
 
 /// A field kind at its rectangle on the page; `box`, when set, the size of its mark boxes
 /// (else the height).
@@ -476,7 +497,7 @@ inline void AddStationSheets(SCHEME::CScheme& scheme) {
     AddField(scheme, CriterionFieldID, "Задание_критерий", 0, 20,
              "0123456789АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ", 10);
     AddRule(scheme, SubjectCodeRuleID, "Код предмета указан верно", 0,
-            "return Int(SheetValue('Код_предмета', 1)) == SubjectCode();");
+            FieldRule("Код_предмета", WrongSubjectCode, WrongSubjectCodeText));
     // Head fields in the left column, the participant's in the right; 50 pixels a line.
     auto at = [](long field, long column, long line, long width) {
         return Placed{field, 40 + column * 380, 60 + line * 50, width, 30};
@@ -523,8 +544,9 @@ inline void AddStationSheets(SCHEME::CScheme& scheme) {
 }
 
 /// The keying form: the image number and surname, a static field that shows the subject's code,
-/// a file list with the button that fills it, a grid of mark boxes numbered up each column and
-/// six short answers, of which the subject keys four.
+/// a file list with the button that fills it, a grid of mark boxes numbered up each column, six
+/// short answers, of which the subject keys four, the subject code as the participant wrote it and
+/// the mark; its rules point the viewer at the surname, the subject code and the mark.
 inline void AddKeyingSheet(SCHEME::CScheme& scheme) {
     AddField(scheme, StaticFieldID, "Предмет_бланка", 2, 2, "0123456789", 2);
     AddField(scheme, FileListFieldID, "Список_файлов", 6, 2000, "", 1);
@@ -542,6 +564,17 @@ inline void AddKeyingSheet(SCHEME::CScheme& scheme) {
     grid.VisibleMask = -1;
     scheme.GetFields()->Add(SCHEME::CField::Create(grid));
     AddField(scheme, ShortAnswerFieldID, "Ответ_B", 0, 17, "0123456789", 17);
+    AddField(scheme, ScoreFieldID, "Балл", 0, 2, "0123456789", 2);
+    AddRule(scheme, KeyedSurnameRuleID, "Фамилия участника указана", 0,
+            FieldRule("Фамилия", "IsEmpty('Фамилия', 1)", "Фамилия участника не указана."));
+    // Keyed from what the participant wrote: a form not yet keyed there passes.
+    AddRule(scheme, KeyedSubjectRuleID, "Код предмета на бланке указан верно", 0,
+            FieldRule("Код_предмета", "!IsEmpty('Код_предмета', 1) && " + WrongSubjectCode,
+                      WrongSubjectCodeText));
+    const std::string most = std::to_string(ScoreMax);
+    AddRule(scheme, ScoreRuleID, "Балл в пределах", 0,
+            FieldRule("Балл", "Int(SheetValue('Балл', 1)) > " + most,
+                      "Балл за развёрнутые ответы должен быть от 0 до " + most + "."));
 
     const long gap = 10;
     std::vector<Placed> placed = {
@@ -554,11 +587,14 @@ inline void AddKeyingSheet(SCHEME::CScheme& scheme) {
          MarkGridRows * (MarkGridBox + gap) - gap, MarkGridBox}};
     for (long k = 0; k < ShortAnswerFields; ++k)
         placed.push_back({ShortAnswerFieldID, 420, 270 + 50 * k, 200, 30});
+    const long bottom = 270 + 50 * ShortAnswerFields + 10;
+    placed.push_back({SubjectCodeFieldID, 420, bottom, 60, 30});
+    placed.push_back({ScoreFieldID, 540, bottom, 60, 30});
     AddSheet(scheme,
              {KeyingSheetID,
               "Бланк ответов с отметками",
               {},
-              {},
+              {KeyedSurnameRuleID, KeyedSubjectRuleID, ScoreRuleID},
               {{1, "Номер_изображения"}, {13, "Предмет_бланка"}, {15, "Фамилия"}, {22, "Ответ_B"}},
               placed});
 }

@@ -4,19 +4,26 @@
 //
 // Writes, each only when it is missing: the registry store in <folder>/registry (the station's
 // global settings: use mode 1, the demo department, the settings folder and the scheme file in
-// it), the demo scheme file <folder>/settings/demo.scheme, and settings.xml beside this program,
-// where the scheme library finds it. Run the station with QOR_REGISTRY_DIR=<folder>/registry.
-// Only the registry store in <folder> is ever written, never the user's own.
+// it) and settings.xml beside this program, where the scheme library finds it. The demo scheme
+// file <folder>/settings/demo.scheme, with blanks that label their fields, is replaced whenever
+// this build's demo scheme differs from it. Run the station with
+// QOR_REGISTRY_DIR=<folder>/registry. Only the registry store in <folder> is ever written, never
+// the user's own.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
+#include <QGuiApplication>
+
+#include "CScheme.h"
 #include "CString.h"
 #include "CodePage.h"
 #include "DemoStation.h"
+#include "LabelledBlanks.h"
 #include "ModulePath.h"
 #include "PathOnDisk.h"
 
@@ -36,6 +43,33 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Writes the demo scheme at `path` unless the file there already holds it: a build whose demo
+// scheme changed brings its forms and rules to a folder prepared before.
+bool WriteScheme(const fs::path& path, bool& written, std::string& failure) {
+    SCHEME::CScheme scheme;
+    QorTest::Demo::BuildScheme(scheme);
+    QorTest::Demo::LabelBlanks(scheme);
+    const fs::path fresh = path.string() + ".new";
+    CString error;
+    if (!scheme.SaveFile(Text(fresh), &error)) {
+        failure = CodePage::Cp1251ToUtf8(error.str());
+        return false;
+    }
+    std::error_code ec;
+    written = !fs::exists(path) || Bytes(path) != Bytes(fresh);
+    if (written)
+        fs::rename(fresh, path, ec);
+    else
+        fs::remove(fresh, ec);
+    failure = ec.message();
+    return !ec;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,6 +86,9 @@ int main(int argc, char** argv) {
     // Every registry call of this process goes to the folder given, whatever the environment says.
     if (::setenv("QOR_REGISTRY_DIR", registry.c_str(), 1) != 0)
         return Fail("cannot set QOR_REGISTRY_DIR");
+    // The labels of the blanks are drawn with the fonts of a screen the tool never shows.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication app(argc, argv);
 
     if (!fs::exists(registry / "HKEY_LOCAL_MACHINE.reg")) {
         if (!QorTest::Demo::WriteStationRegistry(kRegistryKey, Text(settings), kSchemeFile))
@@ -59,13 +96,12 @@ int main(int argc, char** argv) {
         std::printf("qor-demo: wrote the registry store %s\n", registry.c_str());
     }
     const fs::path scheme = settings / kSchemeFile;
-    if (!fs::exists(scheme)) {
-        CString error;
-        if (!QorTest::Demo::SaveScheme(Text(scheme), &error))
-            return Fail("cannot write " + scheme.string() + ": " +
-                        CodePage::Cp1251ToUtf8(error.str()));
+    bool written = false;
+    std::string failure;
+    if (!WriteScheme(scheme, written, failure))
+        return Fail("cannot write " + scheme.string() + ": " + failure);
+    if (written)
         std::printf("qor-demo: wrote the demo scheme %s\n", scheme.c_str());
-    }
     const fs::path options =
         fs::path(Platform::ToDiskPath(Platform::ProgramFolder().str())) / "settings.xml";
     if (!fs::exists(options)) {

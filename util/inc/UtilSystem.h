@@ -53,8 +53,9 @@ QOR_UTIL_API void KillLatestExcel();
 /// The name of a processing condition code; the code itself ("%d") when it has none.
 QOR_UTIL_API CString GetProcessConditionName(long code);
 
-/// Fills `current` (may be null) with the memory status and writes a table of it to the
-/// diagnostic output, with the change since `earlier` when given, under `title` when given.
+/// Fills `current` (may be null) with the memory status and writes a table of it to the program's
+/// log at the debug level (a line of the log a line of the table), with the change since
+/// `earlier` when given, under `title` when given.
 QOR_UTIL_API void DumpMemoryStatus(MEMORYSTATUSEX* current, MEMORYSTATUSEX* earlier,
                                    const char* title);
 

@@ -2,13 +2,18 @@
 // sheets as the station binds them.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
+#include "CErrorField.h"
+#include "CErrorFieldArray.h"
 #include "CMacroTree.h"
 #include "CScheme.h"
 #include "CSheetValue.h"
 #include "CSheetValueArray.h"
+#include "CSheetValueError.h"
 #include "CSubject.h"
 #include "CSubjectArray.h"
 #include "CSubjectSheet.h"
@@ -151,5 +156,68 @@ TEST(MacroDemoScheme, StationFormsCheckTo19WithoutANumberingWarningAndAWrongValu
         EXPECT_EQ(package.GetCondition(), 13);
         EXPECT_EQ(errors.GetSize(), 1);
         EXPECT_TRUE(notifier.Boxes().empty());
+    }
+}
+
+// The keying form's rules point the viewer at their field: a form keyed wrong in one field gives
+// one error whose line holds the field, the value and what is wrong, located on that field.
+TEST(MacroDemoScheme, KeyingFormErrorsNameTheirFieldInTheViewer) {
+    DemoForms demo;
+    Platform::RecordingNotifier notifier;
+    struct Case {
+        const char* kind;
+        const char* value;
+        const char* message;  // null: the form passes
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"Фамилия",        "",        "Фамилия участника не указана."},
+        {"Код_предмета",   "01",      "Код предмета не совпадает с предметом пакета."},
+        {"Код_предмета",   "",        nullptr},
+        {"Балл",           "5",       "Балл за развёрнутые ответы должен быть от 0 до 4."},
+        {"Балл",           "12",      "Балл за развёрнутые ответы должен быть от 0 до 4."},
+        {"Балл",           "0",       nullptr},
+        {"Балл",           "",        nullptr},
+        {"Фамилия",        "Петрова", nullptr},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " [" + c.value + "]");
+        CSheetValueArray package;
+        CString error;
+        ASSERT_EQ(package.Init(demo.scheme.get(), &error), 1) << error.GetString();
+        _smart_ptr_t<CSheetValue> form(new CSheetValue);
+        ASSERT_EQ(form->Init(demo.scheme.get(),
+                             Demo::MathematicsSheet(*demo.scheme, Demo::KeyingSheetCode), &error),
+                  1)
+            << error.GetString();
+        // clang-format off
+        const std::pair<const char*, const char*> keyed[] = {
+            {"Номер_изображения", "1"}, {"Фамилия", "Иванов"}, {"Код_предмета", "02"},
+            {"Балл", "4"}, {c.kind, c.value},
+        };
+        // clang-format on
+        for (const auto& [kind, value] : keyed)
+            ASSERT_EQ(form->SetValueByName(value, kind, 1), 1) << kind;
+        package.Add(form);
+
+        CViewerData errors;
+        int ok = 0;
+        ASSERT_EQ(package.DoCheck(ok, &errors, nullptr, &error, nullptr, nullptr, nullptr), 1)
+            << error.GetString();
+        EXPECT_TRUE(notifier.Boxes().empty());
+        if (!c.message) {
+            EXPECT_EQ(ok, 1);
+            EXPECT_EQ(errors.GetSize(), 0);
+            continue;
+        }
+        EXPECT_EQ(ok, 0);
+        ASSERT_EQ(errors.GetSize(), 1);
+        CSheetValueError& found = *errors.GetAt(0);
+        ASSERT_EQ(found.CreateTextAndBorders(nullptr, &error), 1) << error.GetString();
+        EXPECT_EQ(found.GetAverageText(),
+                  CString("Поле <") + c.kind + ">\n[" + c.value + "]\n" + c.message + "\n\n\n");
+        ASSERT_EQ(found.GetErrorFields()->GetSize(), 1);
+        EXPECT_EQ(found.GetErrorFields()->GetAt(0)->GetFieldName(), c.kind);
     }
 }

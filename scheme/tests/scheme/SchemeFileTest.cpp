@@ -204,7 +204,7 @@ TEST(SchemeFile, EveryGenerationRoundTripsByteForByteWithTheDictionariesInTheirP
         EXPECT_EQ(loaded.GetCheckTypes()->Size(), 3u);
         EXPECT_EQ(loaded.GetTestTypes()->Size(), 3u);
         EXPECT_EQ(loaded.GetExams()->Size(), 3u);
-        EXPECT_EQ(loaded.GetFields()->Size(), 35u);
+        EXPECT_EQ(loaded.GetFields()->Size(), 36u);
         EXPECT_EQ(loaded.GetSheets()->Size(), 6u);
         EXPECT_EQ(loaded.GetDepartments()->Size(), 1u);
         const size_t body = first.size() - size_t(loaded.GetHeader()->GetDataSize());

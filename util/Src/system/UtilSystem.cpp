@@ -1,6 +1,5 @@
 #include "UtilSystem.h"
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <QClipboard>
@@ -14,7 +13,6 @@
 #include <string>
 
 #include "CCommentCreater.h"
-#include "CConsoleTable.h"
 #include "CVersion.h"
 #include "CodePage.h"
 #include "ModulePath.h"
@@ -136,60 +134,6 @@ std::map<std::string, std::string> ReadOsRelease() {
         values[line.substr(0, eq)] = value;
     }
     return values;
-}
-
-// Kilobytes of a "Name:  123 kB" line of a /proc file; -1 when the line is missing.
-std::map<std::string, long long> ReadKilobytes(const char* file) {
-    std::map<std::string, long long> values;
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t colon = line.find(':');
-        if (colon == std::string::npos)
-            continue;
-        try {
-            values[line.substr(0, colon)] = std::stoll(line.substr(colon + 1));
-        } catch (const std::exception&) {
-        }
-    }
-    return values;
-}
-
-long long Value(const std::map<std::string, long long>& values, const char* name) {
-    auto it = values.find(name);
-    return it == values.end() ? 0 : it->second;
-}
-
-void ReadMemoryStatus(MEMORYSTATUSEX& status) {
-    status = MEMORYSTATUSEX{};
-    status.dwLength = sizeof status;
-    const auto memory = ReadKilobytes("/proc/meminfo");
-    const auto self = ReadKilobytes("/proc/self/status");
-    const DWORDLONG kb = 1024;
-    const DWORDLONG total = Value(memory, "MemTotal") * kb;
-    DWORDLONG available = Value(memory, "MemAvailable") * kb;
-    if (memory.find("MemAvailable") == memory.end())
-        available = Value(memory, "MemFree") * kb;
-    status.ullTotalPhys = total;
-    status.ullAvailPhys = available;
-    status.dwMemoryLoad = total ? static_cast<DWORD>((total - available) * 100 / total) : 0;
-    // What Windows calls the page file limit is physical memory and swap together.
-    status.ullTotalPageFile = total + Value(memory, "SwapTotal") * kb;
-    status.ullAvailPageFile = available + Value(memory, "SwapFree") * kb;
-    rlimit limit{};
-    DWORDLONG addressSpace = DWORDLONG(1) << 47;  // user space of an x86-64 process
-    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        addressSpace = limit.rlim_cur;
-    const DWORDLONG used = Value(self, "VmSize") * kb;
-    status.ullTotalVirtual = addressSpace;
-    status.ullAvailVirtual = used < addressSpace ? addressSpace - used : 0;
-    status.ullAvailExtendedVirtual = 0;
-}
-
-CString Number(long value) {
-    CString text;
-    text.Format("%7ld", value);
-    return text;
 }
 
 }  // namespace
@@ -332,51 +276,6 @@ CString GetProcessConditionName(long code) {
             return text;
         }
     }
-}
-
-void DumpMemoryStatus(MEMORYSTATUSEX* current, MEMORYSTATUSEX* earlier, const char* title) {
-    MEMORYSTATUSEX temporary{};
-    MEMORYSTATUSEX& now = current ? *current : temporary;
-    ReadMemoryStatus(now);
-
-    struct Row {
-        const char* name;
-        long value;
-        long before;
-        const char* unit;
-    };
-    const auto kb = [](DWORDLONG bytes) { return static_cast<long>(bytes / 1024); };
-    const MEMORYSTATUSEX zero{};
-    const MEMORYSTATUSEX& then = earlier ? *earlier : zero;
-    const Row rows[] = {
-        {"Использовано", static_cast<long>(now.dwMemoryLoad), static_cast<long>(then.dwMemoryLoad),
-         "%"},
-        {"Всего памяти", kb(now.ullTotalPhys), kb(then.ullTotalPhys), "кб"},
-        {"Свободно памяти", kb(now.ullAvailPhys), kb(then.ullAvailPhys), "кб"},
-        {"Файл подкачки", kb(now.ullTotalPageFile), kb(then.ullTotalPageFile), "кб"},
-        {"Доступно в файле подкачки", kb(now.ullAvailPageFile), kb(then.ullAvailPageFile), "кб"},
-        {"Виртуальной памяти", kb(now.ullTotalVirtual), kb(then.ullTotalVirtual), "кб"},
-        {"Доступно виртуальной памяти", kb(now.ullAvailVirtual), kb(then.ullAvailVirtual), "кб"},
-        {"Доступно расш. вирт. памяти", kb(now.ullAvailExtendedVirtual),
-         kb(then.ullAvailExtendedVirtual), "кб"},
-    };
-
-    CConsoleTable table(80, false, 0, 1, title != nullptr);
-    if (title) {
-        std::vector<const char*> header = {title, "", ""};
-        if (earlier)
-            header.push_back("");
-        table.SetHeader(header);
-    }
-    for (const Row& row : rows) {
-        const CString value = Number(row.value);
-        const CString change = Number(row.value - row.before);
-        if (earlier)
-            table.AddRow({row.name, value.GetString(), change.GetString(), row.unit});
-        else
-            table.AddRow({row.name, value.GetString(), row.unit});
-    }
-    WriteDiagnostic(table.GetString());
 }
 
 }  // namespace UTIL

@@ -3,11 +3,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "CErrorLogger.h"
 #include "LogTestSupport.h"
 #include "Logging.h"
+#include "UtilSystem.h"
 #include "t_logger_cpu_info.h"
 
 using namespace LogTest;
@@ -118,6 +121,59 @@ TEST_F(SystemLogTest, MemoryRecordsGoToTheBinaryLogOrTheirOwnFile) {
             EXPECT_GE(m.values[2], m.values[0]);  // with swap
             EXPECT_EQ(m.text, i == 0 ? "До инициализации" : "После инициализации");
         }
+    }
+}
+
+// The memory table the scheme library takes while it loads is diagnostic output: it goes to the
+// log at the debug level, a log line a table line, and never to the terminal.
+TEST_F(SystemLogTest, MemoryStatusTableGoesToTheLogAtDebugLevelNotToTheTerminal) {
+    for (int minLevel : {1, 2}) {
+        SCOPED_TRACE(minLevel);
+        std::filesystem::remove(Path("x.qrlg"));
+        t_logger_config_t config = Config(1);
+        config.min_level = minLevel;
+        ASSERT_EQ(InitializeLogger(config), 1);
+        MEMORYSTATUSEX first{};
+        testing::internal::CaptureStderr();
+        UTIL::DumpMemoryStatus(&first, nullptr, nullptr);
+        MEMORYSTATUSEX earlier = first;
+        earlier.ullTotalPhys -= 2 * 1024;
+        MEMORYSTATUSEX second{};
+        UTIL::DumpMemoryStatus(&second, &earlier, "Scheme >> loading...");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        DeinitializeLogger();
+
+        EXPECT_EQ(first.dwLength, sizeof first);
+        EXPECT_GT(first.ullTotalPhys, 0u);
+        EXPECT_LE(first.ullAvailPhys, first.ullTotalPhys);
+        EXPECT_LE(first.dwMemoryLoad, 100u);
+        EXPECT_GE(first.ullTotalPageFile, first.ullTotalPhys);
+        EXPECT_LE(first.ullAvailVirtual, first.ullTotalVirtual);
+        if (minLevel > 1) {
+            EXPECT_FALSE(Exists(Path("x.qrlg")));
+            continue;
+        }
+        // Each log line: its time, its level's tag, the table line.
+        std::vector<std::string> rows;
+        for (const std::string& line : Lines(ReadFile(Path("x.qrlg")))) {
+            ASSERT_GT(line.size(), 27u);
+            EXPECT_EQ(line.substr(21, 3), "dbg");
+            EXPECT_EQ(line.back(), '\r');
+            const std::string text = line.substr(26, line.size() - 27);
+            if (!text.empty() && text[0] == '|')
+                rows.push_back(text);
+        }
+        ASSERT_EQ(rows.size(), 17u);
+        for (size_t i = 0; i < 8; ++i)
+            EXPECT_TRUE(std::regex_search(rows[i], std::regex(R"(^\| .+ \| +\d+ \| +\S+ \|$)")))
+                << rows[i];
+        EXPECT_EQ(rows[7].find("| Доступно расш. вирт. памяти"), 0u) << rows[7];
+        EXPECT_TRUE(std::regex_search(
+            rows[8], std::regex(R"(^\| +Scheme >> loading\.\.\. \| +\| +\| +\|$)")))
+            << rows[8];
+        EXPECT_TRUE(
+            std::regex_search(rows[10], std::regex("Всего памяти \\| +\\d+ \\| +2 \\| кб \\|$")))
+            << rows[10];
     }
 }
 

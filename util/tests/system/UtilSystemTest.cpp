@@ -13,8 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
-#include <sstream>
 #include <string>
 
 #include "CodePage.h"
@@ -278,44 +276,6 @@ TEST(KillLatestExcel, EndsNothingAndSaysSo) {
     UTIL::KillLatestExcel();
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("KillLatestExcel"), std::string::npos) << said;
-}
-
-TEST(MemoryStatus, FillsSnapshotAndTabulatesTheChange) {
-    MEMORYSTATUSEX first{};
-    testing::internal::CaptureStderr();
-    UTIL::DumpMemoryStatus(&first, nullptr, nullptr);
-    const std::string plain = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(first.dwLength, sizeof first);
-    EXPECT_GT(first.ullTotalPhys, 0u);
-    EXPECT_LE(first.ullAvailPhys, first.ullTotalPhys);
-    EXPECT_LE(first.dwMemoryLoad, 100u);
-    EXPECT_GE(first.ullTotalPageFile, first.ullTotalPhys);
-    EXPECT_LE(first.ullAvailVirtual, first.ullTotalVirtual);
-
-    std::istringstream lines(plain);
-    std::string line;
-    int rows = 0;
-    while (std::getline(lines, line))
-        if (!line.empty() && line[0] == '|') {
-            ++rows;
-            EXPECT_TRUE(std::regex_search(line, std::regex(R"(^\| .+ \| +\d+ \| +\S+ \|$)")))
-                << line;
-        }
-    EXPECT_EQ(rows, 8) << plain;
-    EXPECT_NE(plain.find(Utf8("Доступно расш. вирт. памяти")), std::string::npos);
-
-    MEMORYSTATUSEX earlier = first;
-    earlier.ullTotalPhys -= 2 * 1024;
-    MEMORYSTATUSEX second{};
-    testing::internal::CaptureStderr();
-    UTIL::DumpMemoryStatus(&second, &earlier, "Scheme >> loading...");
-    const std::string titled = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(
-        std::regex_search(titled, std::regex(R"(\n\| +Scheme >> loading\.\.\. \| +\| +\| +\|)")))
-        << titled;
-    EXPECT_TRUE(std::regex_search(
-        titled, std::regex(Utf8("Всего памяти") + R"( \| +\d+ \| +2 \| )" + Utf8("кб") + R"( \|)")))
-        << titled;
 }
 
 }  // namespace
