@@ -500,7 +500,8 @@ TEST_F(ViewTest, ANewFormsNumberFollowsTheLargestOfThePackage) {
     };
     auto key = [&](CSheetValue* form, const char* number) {
         view->ShowSheet(form, TRUE);
-        view->GetEdit(ImageNumber)->setText(number);
+        view->GetEdit(ImageNumber)->selectAll();
+        QorTest::TypeText(view->GetEdit(ImageNumber), number);
         view->StoreSheet();
     };
     auto remove = [&](CSheetValue* form) {
