@@ -10,6 +10,11 @@
 
 namespace QorBench {
 
+// Repetitions for a benchmark that runs once per repetition (a long run, or one set up afresh
+// each time): on a shared machine one run swings several-fold, and the best of three does not
+// settle.
+constexpr int kSingleRunRepetitions = 12;
+
 class BestTimes : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {

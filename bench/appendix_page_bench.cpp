@@ -154,11 +154,11 @@ int main(int argc, char** argv) {
         } else {
             benchmark::RegisterBenchmark("AppendixPageUpdate", Run, ShowPage)
                 ->Unit(benchmark::kMillisecond)
-                ->Repetitions(3)
+                ->Repetitions(QorBench::kSingleRunRepetitions)
                 ->Iterations(1);
             benchmark::RegisterBenchmark("PlainFetchSha1", Run, FetchPlain)
                 ->Unit(benchmark::kMillisecond)
-                ->Repetitions(3)
+                ->Repetitions(QorBench::kSingleRunRepetitions)
                 ->Iterations(1);
             benchmark::Initialize(&argc, argv);
             QorBench::BestTimes reporter;

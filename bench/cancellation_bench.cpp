@@ -1,8 +1,9 @@
 // Cancelling 1,000 results of one cancellation the way its input dialog does it, each in its own
 // transaction (the result's processing condition through qor_res_CancelResult, then its mark in
 // the cancellation's participant list through qorac_MarkCancelledResult), beside 1,000 plain
-// updates of the same result rows (goal: 2 or less), and beside plain updates of the result rows
-// together with their marks replaced as text in the list. For comparison, the same cancelling
+// updates of the same result rows together with their marks replaced as text in the list (goal:
+// 2 or less), and beside plain updates of the result rows alone, which leave the list as it was
+// and so are no yardstick for the cancelling. For comparison, the same cancelling
 // with the whole list rewritten from the client per result (StoreParticipantInfos), as the dialog
 // did first. Needs the test server with the shipped schema (QOR_TEST_DB_CONN, as
 // scripts/test-servers.sh and scripts/apply-schema.sh leave it); its rows are keyed by the
@@ -227,22 +228,21 @@ int main(int argc, char** argv) {
         for (const auto& [name, run] : runs)
             benchmark::RegisterBenchmark(name, run)
                 ->Unit(benchmark::kMillisecond)
-                ->Repetitions(3)
+                ->Repetitions(QorBench::kSingleRunRepetitions)
                 ->Iterations(1);
         benchmark::Initialize(&argc, argv);
         QorBench::BestTimes reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         const auto& best = reporter.Best();
-        if (best.count("CancelAsTheDialog") && best.count("PlainUpdates"))
-            std::printf(
-                "\n%d results, best of the repetitions: cancelled as the dialog does / plain "
-                "updates %.2f (goal: 2 or less)\n",
-                kResults, best.at("CancelAsTheDialog") / best.at("PlainUpdates"));
+        std::printf("\n%d results, best of the repetitions:\n", kResults);
         if (best.count("CancelAsTheDialog") && best.count("PlainUpdatesWithMarks"))
             std::printf(
                 "cancelled as the dialog does / plain updates of the results and their "
-                "marks %.2f\n",
+                "marks %.2f (goal: 2 or less)\n",
                 best.at("CancelAsTheDialog") / best.at("PlainUpdatesWithMarks"));
+        if (best.count("CancelAsTheDialog") && best.count("PlainUpdates"))
+            std::printf("cancelled as the dialog does / plain updates of the results alone %.2f\n",
+                        best.at("CancelAsTheDialog") / best.at("PlainUpdates"));
         if (best.count("CancelRewritingTheList") && best.count("PlainUpdates"))
             std::printf("rewriting the whole list per result instead / plain updates %.2f\n",
                         best.at("CancelRewritingTheList") / best.at("PlainUpdates"));

@@ -108,11 +108,18 @@ void Md5Forms_Ours(benchmark::State& state) {
     RunForms(state, [](const CString& text) { benchmark::DoNotOptimize(Text::HashS(text)); });
 }
 
+// The wrapper's context lives on its stack, nothing allocated or looked up per form; the library's
+// side likewise fetches its algorithm once and reuses one context, instead of EVP_Digest's context
+// made and freed, and algorithm looked up, per form.
 void Md5Forms_OpenSsl(benchmark::State& state) {
+    static EVP_MD* const md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
+    static EVP_MD_CTX* const context = EVP_MD_CTX_new();
     RunForms(state, [](const CString& text) {
         unsigned char value[EVP_MAX_MD_SIZE];
         unsigned size = 0;
-        EVP_Digest(text.GetString(), size_t(text.GetLength()), value, &size, EVP_md5(), nullptr);
+        EVP_DigestInit_ex(context, md5, nullptr);
+        EVP_DigestUpdate(context, text.GetString(), size_t(text.GetLength()));
+        EVP_DigestFinal_ex(context, value, &size);
         benchmark::DoNotOptimize(value);
     });
 }

@@ -199,11 +199,11 @@ int main(int argc, char** argv) {
         } else {
             benchmark::RegisterBenchmark("DialogLoad", DialogLoad)
                 ->Unit(benchmark::kMillisecond)
-                ->Repetitions(3)
+                ->Repetitions(QorBench::kSingleRunRepetitions)
                 ->Iterations(1);
             benchmark::RegisterBenchmark("PlainFetch", PlainFetch)
                 ->Unit(benchmark::kMillisecond)
-                ->Repetitions(3)
+                ->Repetitions(QorBench::kSingleRunRepetitions)
                 ->Iterations(1);
             benchmark::Initialize(&argc, argv);
             QorBench::BestTimes reporter;

@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include <malloc.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -253,11 +252,6 @@ void Run(benchmark::State& state, std::function<void()> run) {
 int main(int argc, char** argv) {
     if (!std::getenv(kFolderVariable))
         return QorBench::RunRelocated(argv, Folder(), kFolderVariable, "QorPackageBench");
-    // Every load round frees the 10,000 forms of the round before. Whether the allocator hands
-    // those pages back to the system, to fault them in again next round, otherwise turns on how
-    // large the biggest block freed so far happened to be (its trim threshold follows that);
-    // the rounds measure the formats, so the heap is kept.
-    ::mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
     SetStation();
     Package().InitFormatCSV(';', 1);
     SaveB2P();

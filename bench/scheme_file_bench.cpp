@@ -227,7 +227,9 @@ int main(int argc, char** argv) {
     const std::pair<const char*, void (*)(benchmark::State&)> benchmarks[] = {
         {"Scheme_Load", Scheme_Load}, {"Scheme_Save", Scheme_Save}, {"Sha1_File", Sha1_File}};
     for (const auto& [name, function] : benchmarks)
-        benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->Repetitions(3);
+        benchmark::RegisterBenchmark(name, function)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(QorBench::kSingleRunRepetitions);
     benchmark::Initialize(&argc, argv);
     QorBench::BestTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,9 +1,9 @@
 // One appeal protocol filled and saved by the workbook engine (template read, the cells of a
 // written appeal written, a few frames cleared, page 7's rows deleted, the copy saved), beside
-// libxlsxwriter writing the same cells into a new workbook. Prints the ratio (goal: 2 or less) of
-// real times and of processor times: the engine's save waits for the disk to hold the copy, which
-// libxlsxwriter's does not, and on a busy machine that wait and the other load swing real times
-// far more than the work done; so libxlsxwriter is also timed with its file synced as durably.
+// libxlsxwriter writing the same cells into a new workbook. The engine's save waits for the disk
+// to hold the copy, which libxlsxwriter's does not: the goal (2 or less, in real and in processor
+// time) is on the pair with both files synced; beside it are printed the pair with neither synced,
+// the engine's synced save over libxlsxwriter's unsynced one, and the engine without its file.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -116,6 +116,20 @@ void Engine(benchmark::State& state) {
     std::remove(path.c_str());
 }
 
+// The same bytes written to the file as libxlsxwriter writes its own: plainly, not synced.
+void EngineUnsynced(benchmark::State& state) {
+    const std::string path = TempPath("engine-unsynced.xlsx");
+    for (auto _ : state) {
+        const std::string bytes = Filled()->Save(false);
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        const bool written =
+            file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        if (!file || std::fclose(file) != 0 || !written)
+            state.SkipWithError("write failed");
+    }
+    std::remove(path.c_str());
+}
+
 // The same without the file: what the atomic save's writing and syncing adds shows beside it.
 void EngineInMemory(benchmark::State& state) {
     for (auto _ : state)
@@ -174,6 +188,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Protocol_Engine", Engine)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(5);
+    benchmark::RegisterBenchmark("Protocol_EngineUnsynced", EngineUnsynced)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5);
     benchmark::RegisterBenchmark("Protocol_EngineInMemory", EngineInMemory)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(5);
@@ -185,23 +202,30 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(5);
 #endif
-    benchmark::Initialize(&argc, argv);
+    // Repetitions interleaved at random, so that another program's disk writes weigh on both
+    // synced saves alike; flags given on the command line come later and win.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     BestTimesAndCpu reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto& best = reporter.Best();
     const auto& cpu = reporter.BestCpu();
+    auto ratio = [&](const char* ours, const char* theirs, const char* what, const char* goal) {
+        if (best.count(ours) && best.count(theirs))
+            std::printf("%s, best of 5: %.2f real, %.2f processor%s\n", what,
+                        best.at(ours) / best.at(theirs), cpu.at(ours) / cpu.at(theirs), goal);
+    };
     std::printf("\n%zu cells per protocol\n", Cells().size());
-    if (best.count("Protocol_Engine") && best.count("Protocol_Xlsxwriter"))
-        std::printf(
-            "Engine / libxlsxwriter, best of 5: %.2f real, %.2f processor (goal: 2 or less)\n",
-            best.at("Protocol_Engine") / best.at("Protocol_Xlsxwriter"),
-            cpu.at("Protocol_Engine") / cpu.at("Protocol_Xlsxwriter"));
-    if (best.count("Protocol_Engine") && best.count("Protocol_XlsxwriterSynced"))
-        std::printf("Engine / libxlsxwriter with its file synced too, best of 5: %.2f real\n",
-                    best.at("Protocol_Engine") / best.at("Protocol_XlsxwriterSynced"));
-    if (best.count("Protocol_EngineInMemory") && best.count("Protocol_Xlsxwriter"))
-        std::printf("Engine without its file / libxlsxwriter, best of 5: %.2f real\n",
-                    best.at("Protocol_EngineInMemory") / best.at("Protocol_Xlsxwriter"));
+    ratio("Protocol_Engine", "Protocol_XlsxwriterSynced",
+          "Engine / libxlsxwriter, both files synced", " (goal: 2 or less)");
+    ratio("Protocol_EngineUnsynced", "Protocol_Xlsxwriter",
+          "Engine / libxlsxwriter, neither file synced", "");
+    ratio("Protocol_Engine", "Protocol_Xlsxwriter", "Engine synced / libxlsxwriter unsynced", "");
+    ratio("Protocol_EngineInMemory", "Protocol_Xlsxwriter",
+          "Engine without its file / libxlsxwriter unsynced", "");
     if (!best.count("Protocol_Xlsxwriter"))
         std::printf("libxlsxwriter not found: no yardstick (install libxlsxwriter-dev)\n");
     benchmark::Shutdown();

@@ -1,7 +1,7 @@
 // The station's form view: the controls of a sheet of 400 fields built and 1,000 forms shown in
 // them one after the other, beside creating as many plain Qt edits and check boxes and filling
-// them 1,000 times; and a form added to a package of 5,000 forms, beside one added to a package
-// of 5. Prints the ratios (goal: within 2x).
+// them 1,000 times; and a form added to packages of 5,000 and 50,000 forms, each beside one added
+// to a package of 5. Prints the ratios (goal: within 2x).
 //
 // The document reads the station's settings and scheme: the benchmark runs again from a private
 // copy of itself with its own settings, registry and scheme file.
@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "CCreateDlg.h"
@@ -142,13 +143,20 @@ void Fill(CSheetValue& form, int index) {
         form.SetValueAt((i - kKeyingFields) % 2 == 0 ? text : CString(index % 2 ? "1" : "-1"), i);
 }
 
-// The package at `forms` forms, the last one current.
+// The package at `forms` forms, the last one current. The forms the view pages through get values
+// of their own, and the last one, which each added form gives way to, the same values whatever the
+// size, so that every add changes as many controls; the rest keep what adding gives them, which
+// keeps 50,000 forms small.
 void Resize(int forms) {
     CSheetValueArray& package = Doc().GetPackage();
     while (int(package.Size()) > forms)
         package.Del(package.Size() - 1);
-    while (int(package.Size()) < forms)
-        Fill(*Doc().AddSheet(), int(package.Size()));
+    while (int(package.Size()) < forms) {
+        CSheetValue& form = *Doc().AddSheet();
+        if (package.Size() <= kPagedForms)
+            Fill(form, int(package.Size()));
+    }
+    Fill(*package.Get(package.Size() - 1), 1);
     Doc().SetCurrentSheet(package.Get(package.Size() - 1).get());
 }
 
@@ -228,14 +236,13 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    const Measured runs[] = {
-        {"ViewControls", kPagedForms, ViewControls, 5},
-        {"PlainWidgets", kPagedForms, PlainWidgets, 5},
-        {"AddFormTo5000", 5000, AddForm, 50},
-        {"AddFormTo5", 5, AddForm, 50},
-    };
-    for (const Measured& r : runs)
-        benchmark::RegisterBenchmark(r.name, Run, r)->Unit(benchmark::kMillisecond);
+    const Measured viewControls{"ViewControls", kPagedForms, ViewControls, 5};
+    const Measured plainWidgets{"PlainWidgets", kPagedForms, PlainWidgets, 5};
+    const Measured addTo5{"AddFormTo5", 5, AddForm, 50};
+    const Measured addTo5000{"AddFormTo5000", 5000, AddForm, 50};
+    const Measured addTo50000{"AddFormTo50000", 50000, AddForm, 50};
+    for (const Measured* r : {&viewControls, &plainWidgets, &addTo5000, &addTo50000, &addTo5})
+        benchmark::RegisterBenchmark(r->name, Run, *r)->Unit(benchmark::kMillisecond);
     bool filtered = false;
     for (int i = 1; i < argc; ++i)
         filtered = filtered || std::string(argv[i]).rfind("--benchmark_filter", 0) == 0;
@@ -243,11 +250,13 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     if (!filtered) {
         std::printf("\nBest times (goal: within 2x):\n");
-        for (size_t i = 0; i + 1 < std::size(runs); i += 2) {
-            const double measured = BestSeconds(runs[i]);
-            const double plain = BestSeconds(runs[i + 1]);
-            std::printf("  %-14s %.3f ms, %-14s %.3f ms: %.2fx\n", runs[i].name, measured * 1e3,
-                        runs[i + 1].name, plain * 1e3, measured / plain);
+        const std::pair<const Measured*, const Measured*> pairs[] = {
+            {&viewControls, &plainWidgets}, {&addTo5000, &addTo5}, {&addTo50000, &addTo5}};
+        for (const auto& [measured, yardstick] : pairs) {
+            const double time = BestSeconds(*measured);
+            const double plain = BestSeconds(*yardstick);
+            std::printf("  %-14s %.3f ms, %-14s %.3f ms: %.2fx\n", measured->name, time * 1e3,
+                        yardstick->name, plain * 1e3, time / plain);
         }
     }
     // Nothing to save: the package is dropped with the folder.

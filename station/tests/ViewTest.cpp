@@ -528,4 +528,44 @@ TEST_F(ViewTest, AddingAndDeletingForms) {
     EXPECT_EQ(view->GetShownSheet(), first);
 }
 
+// A new form's number follows the largest in the package, however the others got theirs: keyed
+// by the operator into an older form, freed by a deleted form, rewritten by renumbering.
+TEST_F(ViewTest, ANewFormsNumberFollowsTheLargestOfThePackage) {
+    if (!Open())
+        return;
+    Platform::RecordingNotifier boxes;
+    auto added = [&] {
+        view->OnAddSheet();
+        return ValueAt(ImageNumber);
+    };
+    auto key = [&](CSheetValue* form, const char* number) {
+        view->ShowSheet(form, TRUE);
+        view->GetEdit(ImageNumber)->selectAll();
+        QorTest::TypeText(view->GetEdit(ImageNumber), number);
+        view->StoreSheet();
+    };
+    auto remove = [&](CSheetValue* form) {
+        view->ShowSheet(form, TRUE);
+        boxes.Answer(IDYES);
+        view->OnDeleteSheet();
+    };
+    auto last = [&] { return doc->GetPackage().Get(doc->GetPackage().Size() - 1).get(); };
+    CSheetValue* first = Form();
+    EXPECT_EQ(added(), "2");
+    CSheetValue* second = Form();
+    EXPECT_EQ(added(), "3");
+    key(first, "40");
+    EXPECT_EQ(added(), "41");
+    remove(last());
+    EXPECT_EQ(added(), "41");
+    key(first, "5");
+    remove(last());
+    EXPECT_EQ(added(), "6");
+    remove(second);
+    key(last(), "1");
+    EXPECT_EQ(added(), "6") << "5, 3, 1, with 2 and 6 gone";
+    doc->OnRenumber();
+    EXPECT_EQ(added(), "5");
+}
+
 }  // namespace

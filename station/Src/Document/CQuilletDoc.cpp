@@ -199,6 +199,7 @@ BOOL CQuilletDoc::OnNewDocument() {
     m_package.SetVersion(QorEdition::LibraryVersion);
 
     g_current = this;
+    m_imageNumbers.Reset();
     m_pCurrentSheet = AddSheet();
     SetTitle(dialog.m_strDocumentName);
     return TRUE;
@@ -220,22 +221,9 @@ CSheetValue* CQuilletDoc::AddSheet() {
         sheet->SetValueByDatabaseFieldCode(m_strFormAuditorium, 8, 1);
         sheet->SetValueByDatabaseFieldCode(m_strFormExamDate, 206, 1);
     }
-    // The forms of a package share one sheet: the image number's place is looked up once per
-    // sheet, not once per form, so adding stays cheap in a package of thousands.
-    long largest = 0;
-    bool resolved = false;
-    const SCHEME::CSheet* numbered = nullptr;
-    long position = -1;
-    for (const auto& form : m_package) {
-        if (!form)
-            continue;
-        if (!resolved || form->GetSheet() != numbered) {
-            resolved = true;
-            numbered = form->GetSheet();
-            position = form->GetPositionByDatabaseFieldCode(1, 1);
-        }
-        largest = std::max(largest, std::atol(form->GetValueAt(position)));
-    }
+    // Followed form by form rather than read from every form, so that adding stays cheap in a
+    // package of thousands.
+    const long largest = m_imageNumbers.Largest(m_package);
     text.Format("%ld", largest + 1);
     sheet->SetValueByDatabaseFieldCode(text, 1, 1);
 
@@ -357,6 +345,7 @@ BOOL CQuilletDoc::LoadFromFile(const CString& path, CString* err) {
     }
 
     m_package.SetDepartment(m_pDepartment);
+    m_imageNumbers.Reset();
     long fresh = -1;
     if (!m_package.LoadFile(path, fresh, err)) {
         SetStatus(Ready);
@@ -477,6 +466,7 @@ void CQuilletDoc::OnCloseDocument() {
     // The package lets go of its forms and of the folders its essay archives were unpacked to.
     m_pCurrentSheet = nullptr;
     m_package.DeInit();
+    m_imageNumbers.Reset();
     // The closer may free this document: nothing of it is touched afterwards.
     if (const auto closer = m_closer)
         closer(this);
@@ -544,11 +534,17 @@ void CQuilletDoc::OnRenumber() {
         if (form)
             form->SetValueByDatabaseFieldCode(number, 1, 1);
     }
+    // Every number was rewritten in place.
+    m_imageNumbers.Reset();
     if (m_context.list)
         m_context.list->FillList(m_package);
     m_pCurrentSheet = m_package.Size() > 0 ? m_package.Get(0).get() : nullptr;
     if (m_context.view)
         m_context.view->ShowSheet(FALSE);
+}
+
+void CQuilletDoc::FormChanged(const CSheetValue& form) {
+    m_imageNumbers.Changed(form);
 }
 
 void CQuilletDoc::SetOuterColor(const QColor& color) {

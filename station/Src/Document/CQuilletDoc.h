@@ -10,6 +10,7 @@
 #include "CString.h"
 #include "CViewerData.h"
 #include "CViewerDlg.h"
+#include "ImageNumbers.h"
 #include "MessageTarget.h"
 
 class CCreateDlg;
@@ -67,8 +68,11 @@ public:
     BOOL LoadFromFile(const CString& path, CString* err);
     /// Writes the package; the format follows the extension.
     BOOL SaveToFile(const CString& path, CString* err);
-    /// Appends a new form filled with what the package knows and returns it.
+    /// Appends a new form filled with what the package knows and returns it; its image number
+    /// follows the largest in the package.
     CSheetValue* AddSheet();
+    /// The operator's values of `form` were written back into it.
+    void FormChanged(const CSheetValue& form);
     /// Checks the saved package; `ok` 0 when some form failed. FALSE when refused or failed.
     BOOL CheckPackage(int* ok, CString* err);
 
@@ -142,6 +146,7 @@ private:
     long m_nSubjectSheetCode = -1;
     SCHEME::CSubjectSheet* m_pSubjectSheet = nullptr;
     CSheetValueArray m_package;
+    ImageNumbers m_imageNumbers;
     CSheetValue* m_pCurrentSheet = nullptr;
     CCrossSheetValue m_cross;
     QPen m_outerPen;

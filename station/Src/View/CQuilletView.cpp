@@ -344,8 +344,10 @@ void CQuilletView::ShowControls(BOOL show) {
 bool CQuilletView::HoldsForm(const CSheetValue* form) const {
     if (!form || !m_document)
         return false;
-    for (const auto& held : m_document->GetPackage())
-        if (held.get() == form)
+    // From the end: the form shown when one is added is the one added before it.
+    const CSheetValueArray& package = m_document->GetPackage();
+    for (unsigned long i = package.Size(); i > 0; --i)
+        if (package.Get(i - 1).get() == form)
             return true;
     return false;
 }
@@ -386,6 +388,7 @@ void CQuilletView::StoreSheet(CSheetValue* form) {
         }
         form->SetValueByNumber(text, field.GetFieldNumber());
     }
+    m_document->FormChanged(*form);
     if (IFormList* list = m_document->GetFormList())
         list->UpdateRow(form);
 }
