@@ -7,6 +7,7 @@
 #include "CScheme.h"
 #include "CTestType.h"
 #include "CTestTypeArray.h"
+#include "EnvGuard.h"
 #include "Profile.h"
 #include "RecordingNotifier.h"
 #include "StationFixture.h"
@@ -149,6 +150,8 @@ TEST_F(FileDlgTest, DialogsStartInTheDocumentsFolderElseTheLastOneChosen) {
     const CString name = "77010240-03-0056-0007--20260527.b2p";
     std::filesystem::create_directories(dir.Path() / "last");
     std::filesystem::create_directories(dir.Path() / "own");
+    std::filesystem::create_directories(dir.Path() / "home");
+    const QorTest::EnvGuard home("HOME", (dir.Path() / "home").string());
     const auto startOf = [&](const CString& document, bool choose) {
         if (choose)
             chooser.Answer(dir.Text("last/" + name));
@@ -160,8 +163,8 @@ TEST_F(FileDlgTest, DialogsStartInTheDocumentsFolderElseTheLastOneChosen) {
     };
     // clang-format off
     const struct { CString document; bool choose; CString folder; } cases[] = {
-        {"",                           false, ""},                    // nothing chosen yet
-        {"",                           true,  ""},                    // chooses in "last"
+        {"",                           false, dir.Text("home")},      // nothing chosen yet
+        {"",                           true,  dir.Text("home")},      // chooses in "last"
         {"",                           false, dir.Text("last")},
         {dir.Text("own/" + name),      false, dir.Text("own")},
         {dir.Text("gone/" + name),     false, dir.Text("last")},      // its folder is gone
@@ -183,7 +186,7 @@ TEST_F(FileDlgTest, DialogsStartInTheDocumentsFolderElseTheLastOneChosen) {
     EXPECT_EQ(chooser.Requests().back().choice.folder, dir.Text("own"));
     doc.OnCloseDocument();
     std::filesystem::remove_all(dir.Path() / "last");
-    EXPECT_EQ(startOf("", false), "");
+    EXPECT_EQ(startOf("", false), dir.Text("home"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "CFileDlg.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "CPackageMacros.h"
@@ -25,14 +26,19 @@ bool IsFolder(const CString& folder) {
            std::filesystem::is_directory(Platform::ToDiskPath(folder.str()), error);
 }
 
-// Without either, the chooser's own start (the working folder).
+// Without either, the user's home folder: the working folder is wherever the station was started
+// from (a source checkout, a desktop launcher's folder), never where packages are kept.
 CString StartFolder(const CString& documentPath) {
     const CString own = FolderOf(documentPath);
     if (IsFolder(own))
         return own;
     const CString last =
         Profile::GetProfileString(CFileDlg::FolderSection, CFileDlg::FolderEntry, "");
-    return IsFolder(last) ? last : CString();
+    if (IsFolder(last))
+        return last;
+    const char* home = std::getenv("HOME");
+    const CString homeFolder = home ? Platform::FromDiskPath(home) : CString();
+    return IsFolder(homeFolder) ? homeFolder : CString();
 }
 
 bool ShowRefusal(const CString& error) {
