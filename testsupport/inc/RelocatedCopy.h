@@ -22,7 +22,8 @@ inline std::string RelocatedFolder() {
 
 /// In the test program: copies it and `libraries` (file names in the program's folder) into
 /// `folder` (which the caller has filled with the files the test needs), runs the current test
-/// there and checks that it ran and passed; returns true. Inside the copy returns false at once,
+/// there and checks that it ran and passed, or skips the test when the copy skipped it; returns
+/// true. Inside the copy returns false at once,
 /// and the test goes on.
 inline bool RanInRelocatedCopy(const std::filesystem::path& folder,
                                std::initializer_list<const char*> libraries) {
@@ -50,6 +51,16 @@ inline bool RanInRelocatedCopy(const std::filesystem::path& folder,
     std::ifstream output(folder / "output.txt");
     const std::string text((std::istreambuf_iterator<char>(output)), {});
     EXPECT_EQ(status, 0) << "the relocated copy failed:\n" << text;
+    // A copy that skipped (no test server, say) skips the test here too, with its reason.
+    if (status == 0 && text.find("[  SKIPPED ] 1 test") != std::string::npos) {
+        const std::size_t reason = text.find("Skipped\n");
+        const std::string why =
+            reason == std::string::npos
+                ? std::string()
+                : text.substr(reason + 8, text.find('\n', reason + 8) - reason - 8);
+        [&] { GTEST_SKIP() << why; }();
+        return true;
+    }
     EXPECT_NE(text.find("[  PASSED  ] 1 test"), std::string::npos) << text;
     return true;
 }
