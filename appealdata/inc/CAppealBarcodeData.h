@@ -6,7 +6,7 @@
 
 #include "CGuid.h"
 #include "CString.h"
-#include "QorControlACExport.h"
+#include "QorACExport.h"
 #include "_non_copyable_t.h"
 #include "_smart_ptr_t.h"
 
@@ -16,7 +16,7 @@ namespace RBD {
 class CRegion;
 }  // namespace RBD
 
-struct QOR_CONTROLAC_API APPEALSHEET {
+struct QOR_AC_API APPEALSHEET {
     APPEALSHEET() = default;
     APPEALSHEET(const APPEALSHEET&) = default;
     APPEALSHEET& operator=(const APPEALSHEET&) = default;
@@ -27,7 +27,7 @@ struct QOR_CONTROLAC_API APPEALSHEET {
     CString ImagePath;
 };
 
-class QOR_CONTROLAC_API CAppealSheet : public _non_copyable_t {
+class QOR_AC_API CAppealSheet : public _non_copyable_t {
 public:
     CAppealSheet() { ClearAppealSheet(); }
     ~CAppealSheet() override {}
@@ -57,7 +57,7 @@ private:
     CString m_ProjectName;
 };
 
-class QOR_CONTROLAC_API CAppealBarcodeData : public _non_copyable_t {
+class QOR_AC_API CAppealBarcodeData : public _non_copyable_t {
 public:
     explicit CAppealBarcodeData(const CAppeal& appeal)
         : m_AppealBarcodeID(CString()), m_Appeal(appeal) {

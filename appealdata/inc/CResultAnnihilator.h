@@ -4,7 +4,7 @@
 // appeal data library fills them.
 #include "CGuid.h"
 #include "CString.h"
-#include "QorControlACExport.h"
+#include "QorACExport.h"
 #include "_non_copyable_t.h"
 #include "_smart_array_t.h"
 
@@ -16,7 +16,7 @@ class CRegion;
 class CRegionArray;
 }  // namespace RBD
 
-class QOR_CONTROLAC_API CResultAnnihilator : public _non_copyable_t {
+class QOR_AC_API CResultAnnihilator : public _non_copyable_t {
 public:
     CResultAnnihilator() : m_ID(CString()) { ClearData(); }
     ~CResultAnnihilator() override {}
@@ -74,7 +74,7 @@ private:
 };
 
 /// The rows of one group of results offered for annulment, the group named by its identifier.
-class QOR_CONTROLAC_API CResultAnnihilatorArray : public _smart_array_t<CResultAnnihilator> {
+class QOR_AC_API CResultAnnihilatorArray : public _smart_array_t<CResultAnnihilator> {
 public:
     CResultAnnihilatorArray() : m_ID(CString()) {}
 

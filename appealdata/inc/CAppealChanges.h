@@ -10,9 +10,9 @@
 #include "CGuid.h"
 #include "CRecordset.h"
 #include "CString.h"
-#include "QorControlACExport.h"
+#include "QorACExport.h"
 
-class QOR_CONTROLAC_API CAppealChanges {
+class QOR_AC_API CAppealChanges {
 public:
     /// One task's entry.
     using task_data_t = int32_t;
@@ -67,7 +67,7 @@ private:
 
 /// Reads the mark change rows of one appeal; the times come as local "%d.%m.%Y %H:%M:%S".
 /// (QorAC)
-class QOR_CONTROLAC_API CAppealChangesRS : public CRecordset {
+class QOR_AC_API CAppealChangesRS : public CRecordset {
 public:
     explicit CAppealChangesRS(CDatabase* database = nullptr);
     ~CAppealChangesRS() override;

@@ -13,7 +13,7 @@
 #include "CRecordset.h"
 #include "CString.h"
 #include "Collections.h"
-#include "QorControlACExport.h"
+#include "QorACExport.h"
 #include "_smart_array_t.h"
 #include "_smart_ptr_t.h"
 
@@ -31,10 +31,10 @@ class CScheme;
 }  // namespace SCHEME
 
 /// The cancellation conditions and their texts, one table for the process. (QorAC)
-QOR_CONTROLAC_API const CEnum& CancellationConditionTexts();
+QOR_AC_API const CEnum& CancellationConditionTexts();
 
 /// One result a cancellation concerns: the human test and its result mark.
-class QOR_CONTROLAC_API CParticipantInfo {
+class QOR_AC_API CParticipantInfo {
 public:
     CParticipantInfo() : m_HumanTestID(CString()) {}
 
@@ -49,7 +49,7 @@ private:
 };
 
 /// One action on a cancellation: the result code and the comment.
-class QOR_CONTROLAC_API CANCELLATIONRESULT {
+class QOR_AC_API CANCELLATIONRESULT {
 public:
     int ResultCode = 0;
 
@@ -61,7 +61,7 @@ private:
     CString m_Comment;
 };
 
-class QOR_CONTROLAC_API CCancellation {
+class QOR_AC_API CCancellation {
 public:
     using CParticipantInfoMap =
         std::map<CGuid, _smart_ptr_t<CParticipantInfo>, CGuid::GuidComparer>;
@@ -168,7 +168,7 @@ private:
     const CEnum::CItem* m_Condition = nullptr;
 };
 
-class QOR_CONTROLAC_API CCancellationArray : public _smart_array_t<CCancellation> {
+class QOR_AC_API CCancellationArray : public _smart_array_t<CCancellation> {
 public:
     /// The second text copied into the first; the first is returned.
     CString& GetQuery() {
@@ -183,7 +183,7 @@ private:
     CString m_Source;
 };
 
-class QOR_CONTROLAC_API CCancellationAppendix : public CObjectAppendix {
+class QOR_AC_API CCancellationAppendix : public CObjectAppendix {
 public:
     CCancellationAppendix() : m_AppendixID(CString()), m_CancellationFK(CString()) { ClearData(); }
     CCancellationAppendix(const CCancellationAppendix& other) = default;
@@ -234,13 +234,13 @@ private:
     const CCancellation* m_CancellationPtr = nullptr;
 };
 
-class QOR_CONTROLAC_API CCancellationAppendixArray : public _smart_array_t<CCancellationAppendix> {
+class QOR_AC_API CCancellationAppendixArray : public _smart_array_t<CCancellationAppendix> {
 public:
     /// The appendix with this region and identifier; empty when none. (QorAC)
     _smart_ptr_t<CCancellationAppendix> GetByID(const long& region, const CGuid& id) const;
 };
 
-class QOR_CONTROLAC_API CCancellationAppendixData : public CCancellationAppendixArray {
+class QOR_AC_API CCancellationAppendixData : public CCancellationAppendixArray {
 public:
     explicit CCancellationAppendixData(const CCancellation& cancellation)
         : m_Cancellation(cancellation) {}
@@ -261,7 +261,7 @@ private:
 
 /// The rows of ac_Cancellations: opened on its default statement, a filter and bound values, or
 /// on one cancellation with OpenByID. (QorAC)
-class QOR_CONTROLAC_API CCancellationsRecordset : public CRecordset {
+class QOR_AC_API CCancellationsRecordset : public CRecordset {
 public:
     explicit CCancellationsRecordset(CDatabase* database = nullptr);
     ~CCancellationsRecordset() override {}
@@ -289,7 +289,7 @@ public:
 /// The rows of ac_CancellationAppendixes with their content: opened on its default statement,
 /// a filter and bound values, or on one cancellation's appendices with OpenByCancellation.
 /// (QorAC)
-class QOR_CONTROLAC_API CCancellationAppendixRecordset : public CRecordset {
+class QOR_AC_API CCancellationAppendixRecordset : public CRecordset {
 public:
     explicit CCancellationAppendixRecordset(CDatabase& database);
     /// The content is freed before the recordset closes.

@@ -7,7 +7,7 @@
 #include "CGuid.h"
 #include "COleDateTime.h"
 #include "CString.h"
-#include "QorControlACExport.h"
+#include "QorACExport.h"
 #include "_non_copyable_t.h"
 #include "_smart_array_t.h"
 
@@ -23,7 +23,7 @@ class CExam;
 class CScheme;
 }  // namespace SCHEME
 
-struct QOR_CONTROLAC_API APPEALDECISION {
+struct QOR_AC_API APPEALDECISION {
     APPEALDECISION()
         : DecisionID(CString()),
           AppealDecisionID(CString()),
@@ -58,7 +58,7 @@ struct QOR_CONTROLAC_API APPEALDECISION {
     CString Responsible;
 };
 
-class QOR_CONTROLAC_API CAppealDecisionData : public _non_copyable_t {
+class QOR_AC_API CAppealDecisionData : public _non_copyable_t {
 public:
     explicit CAppealDecisionData(const CAppeal& appeal)
         : m_DecisionID(CString()),
@@ -131,7 +131,7 @@ private:
     CGuid m_ExpectedTestID;
 };
 
-class QOR_CONTROLAC_API CAppealExpert {
+class QOR_AC_API CAppealExpert {
 public:
     CAppealExpert() : m_AppealID(CString()), m_ExpertID(CString()) {}
     CAppealExpert(const CAppealExpert&) = default;
@@ -173,7 +173,7 @@ private:
     CString m_DecisionDate;
 };
 
-class QOR_CONTROLAC_API CAppealExpertArray : public _smart_array_t<CAppealExpert> {
+class QOR_AC_API CAppealExpertArray : public _smart_array_t<CAppealExpert> {
 public:
     CAppealExpertArray() = default;
     CAppealExpertArray(const CAppealExpertArray&) = default;

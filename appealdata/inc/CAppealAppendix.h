@@ -7,7 +7,7 @@
 #include "CGuid.h"
 #include "CObjectAppendix.h"
 #include "CString.h"
-#include "QorControlACExport.h"
+#include "QorACExport.h"
 #include "_smart_array_t.h"
 
 class CDatabase;
@@ -19,7 +19,7 @@ namespace SCHEME {
 class CScheme;
 }  // namespace SCHEME
 
-class QOR_CONTROLAC_API CAppealAppendix : public CObjectAppendix {
+class QOR_AC_API CAppealAppendix : public CObjectAppendix {
 public:
     CAppealAppendix() : m_AppealAppendixID(CString()), m_AppealFK(CString()) {
         ClearAppealAppendix();
@@ -71,13 +71,13 @@ private:
     RBD::CRegion* m_REGION = nullptr;
 };
 
-class QOR_CONTROLAC_API CAppealAppendixArray : public _smart_array_t<CAppealAppendix> {
+class QOR_AC_API CAppealAppendixArray : public _smart_array_t<CAppealAppendix> {
 public:
     /// The appendix with this region and identifier; empty when none. (QorAC)
     _smart_ptr_t<CAppealAppendix> GetByID(const long& region, const CGuid& id) const;
 };
 
-class QOR_CONTROLAC_API CAppealAppendixData : public CAppealAppendixArray {
+class QOR_AC_API CAppealAppendixData : public CAppealAppendixArray {
 public:
     explicit CAppealAppendixData(const CAppeal& appeal) : m_Appeal(appeal) {
         ClearAppealAppendixData();

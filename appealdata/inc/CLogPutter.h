@@ -3,13 +3,13 @@
 // Change loggers of appeal and correction records: the table whose log they write and the
 // time-stamped lines.
 #include "CString.h"
-#include "QorControlACExport.h"
+#include "QorACExport.h"
 #include "_non_copyable_t.h"
 
-class QOR_CONTROLAC_API CLogPutter : public _non_copyable_t {
+class QOR_AC_API CLogPutter : public _non_copyable_t {
 public:
     /// A log line: local time as "dd.mm.yy HH:MM:SS: " and the message.
-    class QOR_CONTROLAC_API CMessageGetter : public _non_copyable_t {
+    class QOR_AC_API CMessageGetter : public _non_copyable_t {
     public:
         CMessageGetter() {}
         ~CMessageGetter() override {}
@@ -28,12 +28,12 @@ private:
     CString m_TableID;
 };
 
-class QOR_CONTROLAC_API CAppealLogger : public CLogPutter {
+class QOR_AC_API CAppealLogger : public CLogPutter {
 public:
     CAppealLogger() : CLogPutter("[ac_Appeals]") {}
 };
 
-class QOR_CONTROLAC_API CCorrectionLogger : public CLogPutter {
+class QOR_AC_API CCorrectionLogger : public CLogPutter {
 public:
     CCorrectionLogger() : CLogPutter("[ac_Corrections]") {}
 };

@@ -10,12 +10,12 @@
 #include "CObjectIdentity.h"
 #include "CString.h"
 #include "DatabaseAction.h"
-#include "QorControlACExport.h"
+#include "QorACExport.h"
 #include "_smart_ptr_t.h"
 
 class CDatabase;
 
-class QOR_CONTROLAC_API CAttachments {
+class QOR_AC_API CAttachments {
 public:
     /// One attached file.
     struct Entry {

@@ -4,7 +4,7 @@
 // library's.
 #include "CEnum.h"
 #include "CString.h"
-#include "QorControlACExport.h"
+#include "QorACExport.h"
 #include "_non_copyable_t.h"
 #include "_smart_array_t.h"
 
@@ -16,7 +16,7 @@ class CSubject;
 class CTestType;
 }  // namespace SCHEME
 
-class QOR_CONTROLAC_API CAppealCreator : public _non_copyable_t {
+class QOR_AC_API CAppealCreator : public _non_copyable_t {
 public:
     CAppealCreator() { ClearData(); }
     ~CAppealCreator() override {}
@@ -65,4 +65,4 @@ private:
     const SCHEME::CSubject* m_Subject = nullptr;
 };
 
-class QOR_CONTROLAC_API CAppealCreatorArray : public _smart_array_t<CAppealCreator> {};
+class QOR_AC_API CAppealCreatorArray : public _smart_array_t<CAppealCreator> {};

@@ -6,7 +6,7 @@
 #include "CHumanTest.h"
 #include "CParticipant.h"
 #include "CString.h"
-#include "QorControlACExport.h"
+#include "QorACExport.h"
 #include "_non_copyable_t.h"
 #include "_smart_ptr_t.h"
 
@@ -18,7 +18,7 @@ class CRegion;
 class CRegionArray;
 }  // namespace RBD
 
-class QOR_CONTROLAC_API CUnsticker : public _non_copyable_t {
+class QOR_AC_API CUnsticker : public _non_copyable_t {
 public:
     CUnsticker()
         : m_UnstickerID(CString()),
@@ -74,7 +74,7 @@ private:
 };
 
 /// An unsticking as plain values.
-struct QOR_CONTROLAC_API UNSTICKER {
+struct QOR_AC_API UNSTICKER {
     long REGIONCODE = 0;
     CGuid UnstickerID{CString()};
     CGuid HumanTestFK{CString()};

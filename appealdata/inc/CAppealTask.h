@@ -8,7 +8,7 @@
 #include "CEnum.h"
 #include "CGuid.h"
 #include "CString.h"
-#include "QorControlACExport.h"
+#include "QorACExport.h"
 #include "_non_copyable_t.h"
 #include "_smart_array_t.h"
 #include "_smart_ptr_t.h"
@@ -24,7 +24,7 @@ namespace SCHEME {
 class CScheme;
 }  // namespace SCHEME
 
-struct QOR_CONTROLAC_API APPEALTASK {
+struct QOR_AC_API APPEALTASK {
     APPEALTASK() : AppealTaskID(CString()), AppealFK(CString()) {}
     APPEALTASK(const APPEALTASK&) = default;
     APPEALTASK& operator=(const APPEALTASK& other) {
@@ -52,7 +52,7 @@ struct QOR_CONTROLAC_API APPEALTASK {
     long Code = 0;
 };
 
-class QOR_CONTROLAC_API CAppealTask : public _non_copyable_t {
+class QOR_AC_API CAppealTask : public _non_copyable_t {
 public:
     CAppealTask() : m_AppealTaskID(CString()), m_AppealFK(CString()) { ClearAppealTask(); }
     ~CAppealTask() override {}
@@ -103,7 +103,7 @@ private:
     const CEnum::CItem* m_TaskType = nullptr;
 };
 
-class QOR_CONTROLAC_API CAppealTaskArray : public _smart_array_t<CAppealTask> {
+class QOR_AC_API CAppealTaskArray : public _smart_array_t<CAppealTask> {
 public:
     /// The task with this region and identifier; empty when none. (QorAC)
     _smart_ptr_t<CAppealTask> GetByID(const long& region, const CGuid& id) const;
@@ -111,7 +111,7 @@ public:
     _smart_ptr_t<CAppealTask> GetByNumber(const long& taskTypeCode, const long& taskNumber) const;
 };
 
-class QOR_CONTROLAC_API CAppealTaskData : public CAppealTaskArray {
+class QOR_AC_API CAppealTaskData : public CAppealTaskArray {
 public:
     explicit CAppealTaskData(const CAppeal& appeal) : m_Appeal(appeal) { ClearAppealTaskData(); }
     /// Shares the tasks of `other`.

@@ -4,9 +4,9 @@
 // library's.
 #include "CBaseSelector.h"
 #include "CString.h"
-#include "QorControlACExport.h"
+#include "QorACExport.h"
 
-class QOR_CONTROLAC_API CAppealSelector : public CBaseSelector {
+class QOR_AC_API CAppealSelector : public CBaseSelector {
 public:
     /// Every filter open. (QorAC)
     CAppealSelector();

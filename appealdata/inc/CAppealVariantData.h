@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "CGuid.h"
-#include "QorControlACExport.h"
+#include "QorACExport.h"
 #include "_non_copyable_t.h"
 
 class CAppeal;
@@ -18,7 +18,7 @@ namespace SCHEME {
 class CScheme;
 }  // namespace SCHEME
 
-struct QOR_CONTROLAC_API APPEALVARIANT {
+struct QOR_AC_API APPEALVARIANT {
     APPEALVARIANT() : AppealVariantID(CString()) {}
     APPEALVARIANT(const APPEALVARIANT&) = default;
     APPEALVARIANT& operator=(const APPEALVARIANT& other) {
@@ -37,7 +37,7 @@ struct QOR_CONTROLAC_API APPEALVARIANT {
     long NewVariantCode = 0;
 };
 
-class QOR_CONTROLAC_API CAppealVariantData : public _non_copyable_t {
+class QOR_AC_API CAppealVariantData : public _non_copyable_t {
 public:
     explicit CAppealVariantData(const CAppeal& appeal)
         : m_AppealVariantID(CString()), m_Appeal(appeal) {

@@ -10,7 +10,7 @@
 #include "CObjectIdentity.h"
 #include "CParticipant.h"
 #include "CString.h"
-#include "QorControlACExport.h"
+#include "QorACExport.h"
 #include "_non_copyable_t.h"
 #include "_smart_array_t.h"
 #include "_smart_ptr_t.h"
@@ -29,15 +29,15 @@ class CScheme;
 }  // namespace SCHEME
 
 /// The correction conditions and their texts, one table for the process. (QorAC)
-QOR_CONTROLAC_API const CEnum& CorrectionConditionTexts();
+QOR_AC_API const CEnum& CorrectionConditionTexts();
 
 /// One action on a correction: the condition to reach and the comment.
-struct QOR_CONTROLAC_API CORRECTIONRESULT {
+struct QOR_AC_API CORRECTIONRESULT {
     long ConditionCode = 0;
     CString Comment;
 };
 
-class QOR_CONTROLAC_API CCorrection : public _non_copyable_t {
+class QOR_AC_API CCorrection : public _non_copyable_t {
 public:
     CCorrection() { ClearData(); }
     ~CCorrection() override {}
@@ -190,7 +190,7 @@ private:
     _smart_ptr_t<CParticipant> m_Participant;
 };
 
-class QOR_CONTROLAC_API CCorrectionSelector : public CBaseSelector {
+class QOR_AC_API CCorrectionSelector : public CBaseSelector {
 public:
     CCorrectionSelector() {
         SetRowLimit(50);
@@ -247,7 +247,7 @@ private:
 };
 
 /// The plain form of a correction appendix that the attachment dialog fills.
-struct QOR_CONTROLAC_API CORRECTIONAPPENDIX {
+struct QOR_AC_API CORRECTIONAPPENDIX {
     long REGIONCODE = 0;
     CGuid CorrectionAppendixID = CString();
     CGuid CorrectionFK = CString();
@@ -256,7 +256,7 @@ struct QOR_CONTROLAC_API CORRECTIONAPPENDIX {
 };
 
 /// A file attached to a personal-data correction (table ac_PersonCorrectionAppendixes).
-class QOR_CONTROLAC_API CCorrectionAppendix : public CObjectAppendix {
+class QOR_AC_API CCorrectionAppendix : public CObjectAppendix {
 public:
     CCorrectionAppendix() : m_CorrectionAppendixID(CString()), m_CorrectionFK(CString()) {
         ClearData();
@@ -309,13 +309,13 @@ private:
     const CCorrection* m_Correction = nullptr;
 };
 
-class QOR_CONTROLAC_API CCorrectionAppendixArray : public _smart_array_t<CCorrectionAppendix> {
+class QOR_AC_API CCorrectionAppendixArray : public _smart_array_t<CCorrectionAppendix> {
 public:
     /// The appendix with this region and identifier; empty when none. (QorAC)
     _smart_ptr_t<CCorrectionAppendix> GetByID(const long& region, const CGuid& id) const;
 };
 
-class QOR_CONTROLAC_API CCorrectionAppendixData : public CCorrectionAppendixArray {
+class QOR_AC_API CCorrectionAppendixData : public CCorrectionAppendixArray {
 public:
     explicit CCorrectionAppendixData(const CCorrection& correction) : m_Correction(correction) {
         ClearData();
@@ -335,4 +335,4 @@ private:
     const CCorrection& m_Correction;
 };
 
-class QOR_CONTROLAC_API CCorrectionArray : public _smart_array_t<CCorrection> {};
+class QOR_AC_API CCorrectionArray : public _smart_array_t<CCorrection> {};

@@ -4,15 +4,15 @@
 // a record.
 #include "CGuid.h"
 #include "CString.h"
-#include "QorControlACExport.h"
+#include "QorACExport.h"
 #include "_non_copyable_t.h"
 
 class CQORClient;
 
-class QOR_CONTROLAC_API CBlockPutter : public _non_copyable_t {
+class QOR_AC_API CBlockPutter : public _non_copyable_t {
 public:
     /// The time text a block carries: local time as "dd.mm.yy HH:MM:SS".
-    class QOR_CONTROLAC_API CTimeGetter : public _non_copyable_t {
+    class QOR_AC_API CTimeGetter : public _non_copyable_t {
     public:
         CTimeGetter() {}
         ~CTimeGetter() override {}
@@ -38,17 +38,17 @@ private:
     CString m_TableID;
 };
 
-class QOR_CONTROLAC_API CAppealBlocker : public CBlockPutter {
+class QOR_AC_API CAppealBlocker : public CBlockPutter {
 public:
     CAppealBlocker() : CBlockPutter("[ac_Appeals]") {}
 };
 
-class QOR_CONTROLAC_API CCorrectionBlocker : public CBlockPutter {
+class QOR_AC_API CCorrectionBlocker : public CBlockPutter {
 public:
     CCorrectionBlocker() : CBlockPutter("[ac_Corrections]") {}
 };
 
-class QOR_CONTROLAC_API CCancellationBlocker : public CBlockPutter {
+class QOR_AC_API CCancellationBlocker : public CBlockPutter {
 public:
     CCancellationBlocker() : CBlockPutter("[ac_Cancellations]") {}
 };

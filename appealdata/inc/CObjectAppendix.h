@@ -5,14 +5,14 @@
 // and where that folder lies are the appeal data library's.
 #include "CData.h"
 #include "CString.h"
-#include "QorControlACExport.h"
+#include "QorACExport.h"
 #include "_smart_ptr_t.h"
 
 class CAppeal;
 class CCorrection;
 class CCancellation;
 
-class QOR_CONTROLAC_API CObjectAppendix {
+class QOR_AC_API CObjectAppendix {
 public:
     CObjectAppendix() { ClearData(); }
     CObjectAppendix(const CObjectAppendix& other) = default;
@@ -64,16 +64,16 @@ namespace AppendixTables {
 
 /// For object types 1 to 6 in order and an empty end: the table of the owner's appendices, the
 /// column of the appendix's key and of the owner's key.
-QOR_CONTROLAC_API extern const char* const Tables[7];
-QOR_CONTROLAC_API extern const char* const AppendixKeys[7];
-QOR_CONTROLAC_API extern const char* const OwnerKeys[7];
+QOR_AC_API extern const char* const Tables[7];
+QOR_AC_API extern const char* const AppendixKeys[7];
+QOR_AC_API extern const char* const OwnerKeys[7];
 
 }  // namespace AppendixTables
 
 class CDatabase;
 
 /// Reads one appendix's content from the appendix table of an object type. (QorAC)
-class QOR_CONTROLAC_API CAppendixRecordset {
+class QOR_AC_API CAppendixRecordset {
 public:
     explicit CAppendixRecordset(CDatabase* database);
     ~CAppendixRecordset();

@@ -3,9 +3,9 @@
 // Restrictions of an appeal's tasks, keyed by task; the appeal data library fills them.
 #include <map>
 
-#include "QorControlACExport.h"
+#include "QorACExport.h"
 
-class QOR_CONTROLAC_API CAppealRestriction {
+class QOR_AC_API CAppealRestriction {
 public:
     /// Lowest and highest value a task may take.
     struct data_t {

@@ -3,7 +3,7 @@
 // The object type of an appeal, correction or cancellation record, and its texts.
 #include "CEnum.h"
 #include "CString.h"
-#include "QorControlACExport.h"
+#include "QorACExport.h"
 #include "_non_copyable_t.h"
 
 namespace ObjectType {
@@ -20,9 +20,9 @@ enum Codes {
 }  // namespace ObjectType
 
 /// The object type texts, one table for the process.
-QOR_CONTROLAC_API const CEnum& ObjectTypeTexts();
+QOR_AC_API const CEnum& ObjectTypeTexts();
 
-class QOR_CONTROLAC_API CObjectIdentity : public _non_copyable_t {
+class QOR_AC_API CObjectIdentity : public _non_copyable_t {
 public:
     CObjectIdentity(long code = -1) : m_Code(code) {}
     CObjectIdentity(const CObjectIdentity& other) : _non_copyable_t(), m_Code(other.m_Code) {}

@@ -20,7 +20,7 @@
 #include "COleDateTime.h"
 #include "CParticipant.h"
 #include "CString.h"
-#include "QorControlACExport.h"
+#include "QorACExport.h"
 #include "_smart_array_t.h"
 #include "_smart_ptr_t.h"
 
@@ -29,11 +29,11 @@ class CDatabase;
 class CRecordset;
 
 /// The appeal condition texts, one table for the process.
-QOR_CONTROLAC_API const CEnum& AppealConditionTexts();
+QOR_AC_API const CEnum& AppealConditionTexts();
 /// The recheck condition texts, one table for the process. (QorAC)
-QOR_CONTROLAC_API const CEnum& RecheckingConditionTexts();
+QOR_AC_API const CEnum& RecheckingConditionTexts();
 /// The appeal type texts, one table for the process. (QorAC)
-QOR_CONTROLAC_API const CEnum& AppealTypeTexts();
+QOR_AC_API const CEnum& AppealTypeTexts();
 
 /// Whether a comment is a chat text broken off: "<chat>" without "</chat>".
 inline bool IsDamagedAppealComment(const CString& comment) {
@@ -41,7 +41,7 @@ inline bool IsDamagedAppealComment(const CString& comment) {
 }
 
 /// The request of one action on an appeal.
-struct QOR_CONTROLAC_API APPEALRESULT {
+struct QOR_AC_API APPEALRESULT {
     APPEALRESULT() = default;
     APPEALRESULT(const APPEALRESULT&) = default;
     APPEALRESULT(APPEALRESULT&&) = default;
@@ -58,7 +58,7 @@ struct QOR_CONTROLAC_API APPEALRESULT {
     long WindowType = 1;
 };
 
-class QOR_CONTROLAC_API CAppeal {
+class QOR_AC_API CAppeal {
 public:
     CAppeal()
         : m_AppealID(CString()),
@@ -226,7 +226,7 @@ private:
     CString m_ReservedText;
 };
 
-class QOR_CONTROLAC_API CAppealArray : public _smart_array_t<CAppeal> {
+class QOR_AC_API CAppealArray : public _smart_array_t<CAppeal> {
 public:
     /// The appeal with this region and identifier; empty when none. (QorAC)
     _smart_ptr_t<CAppeal> GetByID(const long& region, const CGuid& id) const;
