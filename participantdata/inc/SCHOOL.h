@@ -16,7 +16,8 @@ public:
     /// type of settlement 1, settlement 1.
     SCHOOL();
     // Virtual members stay inline, so the class's type information is wherever it is used: the
-    // participant data library clears rows of it without linking this library.
+    // participant data library clears rows of it without linking the dialog library, which
+    // constructs them.
     ~SCHOOL() override {}
 
     /// The values in the order of the school's stored fields. (QorUseLoad)
