@@ -2,7 +2,7 @@
 
 // Appeal appendices on the test server for the appendix pages and dialogs: stored through the
 // appeal library with their content, and the appeal loaded with its appendices and complect as
-// a dialog gets it. A test program that includes this links QorControlAC.
+// a dialog gets it. A test program that includes this links QorAC.
 #include <gtest/gtest.h>
 
 #include <filesystem>
