@@ -7,6 +7,8 @@
 #   compiles, which its export header turns into default visibility.
 #   LAYERS names the sub-folders of Src/ by concern, lowest first: every source must sit in one of
 #   them, and the test <Target>Layering fails when a file includes a header of a later folder.
+#   Public headers may sit in inc/ or in inc/<layer>/ beside the layer that defines them; every
+#   such folder is a public include folder too, so users name the header alone.
 #   With PROGRAM <main.cpp> (a path below Src/) it builds the program <Target> from that file
 #   instead, over a static library <Target>Core of the other sources, which its tests link.
 # qor_library_sources(<out> <folder> [LAYERS ...])
@@ -47,15 +49,29 @@ function(qor_add_library target prefix)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/inc/*.h
                                               ${CMAKE_CURRENT_SOURCE_DIR}/Src/*.h)
   set(private_includes ${CMAKE_CURRENT_SOURCE_DIR}/Src)
+  set(public_includes ${CMAKE_CURRENT_SOURCE_DIR}/inc)
+  file(GLOB inc_entries LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/inc/*)
+  foreach(entry ${inc_entries})
+    if(IS_DIRECTORY ${entry} AND NOT ARG_LAYERS)
+      message(FATAL_ERROR "${target}: inc/ has folders but the library names no LAYERS")
+    endif()
+  endforeach()
   if(ARG_LAYERS)
     # A file outside every layer would have no place in the order.
     foreach(file ${sources} ${headers})
       file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${file})
-      if(rel MATCHES "^Src/")
-        string(REGEX REPLACE "^Src/([^/]+)/.*" "\\1" layer ${rel})
-        if(rel STREQUAL layer OR NOT layer IN_LIST ARG_LAYERS)
+      if(rel MATCHES "^(Src|inc)/[^/]+/")
+        string(REGEX REPLACE "^(Src|inc)/([^/]+)/.*" "\\2" layer ${rel})
+        if(NOT layer IN_LIST ARG_LAYERS)
           message(FATAL_ERROR "${target}: ${rel} lies in no layer of ${ARG_LAYERS}")
         endif()
+      elseif(rel MATCHES "^Src/")
+        message(FATAL_ERROR "${target}: ${rel} lies in no layer of ${ARG_LAYERS}")
+      endif()
+    endforeach()
+    foreach(layer ${ARG_LAYERS})
+      if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/inc/${layer})
+        list(APPEND public_includes ${CMAKE_CURRENT_SOURCE_DIR}/inc/${layer})
       endif()
     endforeach()
     # A private header is named by itself or by its folder ("element/ElementRecord.h").
@@ -89,8 +105,7 @@ function(qor_add_library target prefix)
     add_library(${target} SHARED ${sources} ${headers})
     set_property(GLOBAL APPEND PROPERTY QOR_LIBRARIES ${target})
   endif()
-  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/inc
-                                        PRIVATE ${private_includes})
+  target_include_directories(${target} PUBLIC ${public_includes} PRIVATE ${private_includes})
   target_compile_definitions(${target} PRIVATE ${prefix}_BUILD)
   if(ARG_PUBLIC_LINKS)
     target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_LINKS})

@@ -1,8 +1,9 @@
 # cmake -DROOT=<library folder> -DLAYERS=<a,b,...> -P QorCheckLayers.cmake
 # Fails when a file of one Src/ layer includes a header of a later layer. A private header belongs
-# to the layer folder it sits in; a public header to the layer whose folder holds its .cpp; a
-# public header without a .cpp lies as high as the highest header it includes. Headers of other
-# libraries are not looked at: the link order between targets keeps those in line.
+# to the layer folder it sits in; a public header in inc/<layer>/ to that layer, held to it like a
+# source there; one in inc/ to the layer whose folder holds its .cpp, or without a .cpp as high as
+# the highest header it includes. Headers of other libraries are not looked at: the link order
+# between targets keeps those in line.
 # Tests mirror the layers: a file under tests/<layer>/ (test or shared fixture) is held to that
 # layer like a source there, and a folder under tests/ that is no layer fails the check.
 string(REPLACE "," ";" layers "${LAYERS}")
@@ -19,10 +20,25 @@ foreach(layer ${layers})
     set(stem_rank_${stem} ${rank})
     set(rank_of_${file} ${rank})
   endforeach()
+  file(GLOB_RECURSE files ${ROOT}/inc/${layer}/*.h)
+  foreach(file ${files})
+    get_filename_component(name ${file} NAME)
+    list(APPEND checked ${file})
+    set(file_rank_${name} ${rank})
+    set(rank_of_${file} ${rank})
+  endforeach()
   math(EXPR rank "${rank} + 1")
 endforeach()
 
 set(faults 0)
+file(GLOB inc_folders LIST_DIRECTORIES true ${ROOT}/inc/*)
+foreach(folder ${inc_folders})
+  get_filename_component(layer ${folder} NAME)
+  if(IS_DIRECTORY ${folder} AND NOT DEFINED layer_rank_${layer})
+    message(SEND_ERROR "inc/${layer} is no layer of ${layers}")
+    math(EXPR faults "${faults} + 1")
+  endif()
+endforeach()
 file(GLOB test_folders LIST_DIRECTORIES true ${ROOT}/tests/*)
 foreach(folder ${test_folders})
   get_filename_component(layer ${folder} NAME)

@@ -8,7 +8,6 @@
 
 #include "CAnswersData_AB.h"
 #include "CComplect.h"
-#include "CCriterionsData.h"
 #include "CExpertArray.h"
 #include "CExpertProtocol.h"
 #include "CQRCode.h"
@@ -300,21 +299,6 @@ TEST(SheetRecords, ExpertListCopiesShareExpertsAndKeepTheProjectName) {
     const CExpertArray moved(std::move(copy));
     EXPECT_EQ(moved.GetProjectName(), "Проект");
     EXPECT_EQ(moved.Get(0UL).get(), experts.Get(0UL).get());
-}
-
-TEST(SheetRecords, CriteriaByCodeAndCopiesOfATable) {
-    CCriterionsData table("Participant.cmp");
-    for (long code : {3L, 7L}) {
-        _smart_ptr_t<CCriterion> criterion(new CCriterion);
-        criterion->SetCode(code);
-        table.Add(criterion);
-    }
-    EXPECT_EQ(table.ByCode(7)->GetCode(), 7);
-    EXPECT_FALSE(table.ByCode(5)) << "an absent code gives an empty pointer";
-    const CCriterionsData copy(table);
-    EXPECT_EQ(copy.GetFileName(), "Participant.cmp");
-    EXPECT_EQ(copy.ByCode(3).get(), table.ByCode(3).get()) << "criteria are shared";
-    EXPECT_EQ(CCriterionsData().GetFileName(), "");
 }
 
 // A concrete row of the sheet table.

@@ -1,0 +1,32 @@
+#pragma once
+
+// A package with its sheets on their way into the database. Its clearing is the participant
+// data library's.
+#include "CPackage.h"
+#include "CSheetArray_AB.h"
+#include "CSheetArray_E.h"
+#include "CSheetArray_R.h"
+#include "QorUseLoadExport.h"
+#include "_non_copyable_t.h"
+#include "_smart_ptr_t.h"
+
+class QOR_USELOAD_API CPackageImporter : public _non_copyable_t {
+public:
+    CPackageImporter() { ClearData(); }
+    ~CPackageImporter() override {}
+
+    _smart_ptr_t<CPackage> GetPackage() const { return m_Package; }
+    _smart_ptr_t<CSheetArray_AB> GetSheetsAB() const { return m_SheetsAB; }
+    _smart_ptr_t<CSheetArray_E> GetSheetsC() const { return m_SheetsC; }
+    _smart_ptr_t<CSheetArray_R> GetSheetsR() const { return m_SheetsR; }
+
+    /// A new empty package and empty sheet lists. (QorUseLoad)
+    void ClearData();
+
+private:
+    _smart_ptr_t<CPackage> m_Package;
+    _smart_ptr_t<CSheetArray_AB> m_SheetsAB;
+    _smart_ptr_t<CSheetArray_E> m_SheetsC;
+    _smart_ptr_t<CSheetArray_R> m_SheetsR;
+    _smart_ptr_t<CSheetArray_E> m_SheetsD;
+};
