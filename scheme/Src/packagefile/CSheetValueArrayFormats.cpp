@@ -49,7 +49,7 @@ int CSheetValueArray::_LoadB2P(const CString& path, const SCHEME::CSubjectSheet*
     if (Size() + (unsigned long)reader.FormCount() < ReserveLimit)
         Reserve(Size() + (unsigned long)reader.FormCount());
     for (long i = 0; i < reader.FormCount(); ++i) {
-        _smart_ptr_t<CSheetValue> form(new CSheetValue);
+        _smart_ptr_t<CSheetValue> form = _make_smart<CSheetValue>();
         form->BindLike(model);
         form->m_AttachmentFolder = folder;
         if (!reader.ReadForm(record, error))
@@ -146,7 +146,7 @@ int CSheetValueArray::_LoadCSV(const CString& path, const SCHEME::CSubjectSheet*
                 }
                 modelReady = true;
             }
-            _smart_ptr_t<CSheetValue> form(new CSheetValue);
+            _smart_ptr_t<CSheetValue> form = _make_smart<CSheetValue>();
             form->BindLike(model);
             if (!ReadCsvLine(layout, line.str(), m_Delimeter, values, error)) {
                 comment.AddError("Ошибка загрузки данных бланка.");
