@@ -5,9 +5,9 @@
 // 2 or less), and beside plain updates of the result rows alone, which leave the list as it was
 // and so are no yardstick for the cancelling. For comparison, the same cancelling
 // with the whole list rewritten from the client per result (StoreParticipantInfos), as the dialog
-// did first. Needs the test server with the shipped schema (QOR_TEST_DB_CONN, as
-// scripts/test-servers.sh and scripts/apply-schema.sh leave it); its rows are keyed by the
-// process and removed again.
+// did first, over fewer repetitions (each rewrites the list a thousand times). Needs the test
+// server with the shipped schema (QOR_TEST_DB_CONN, as scripts/test-servers.sh and
+// scripts/apply-schema.sh leave it); its rows are keyed by the process and removed again.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -39,6 +39,9 @@ short SQLFreeStmt(void* hstmt, unsigned short option);
 namespace {
 
 constexpr int kResults = 1000;
+// The comparison that rewrites the whole list per result takes many times as long as the others:
+// a few repetitions show its order of magnitude.
+constexpr int kRewritingRepetitions = 2;
 
 struct Fixture {
     CSettingsDB settings;
@@ -228,7 +231,8 @@ int main(int argc, char** argv) {
         for (const auto& [name, run] : runs)
             benchmark::RegisterBenchmark(name, run)
                 ->Unit(benchmark::kMillisecond)
-                ->Repetitions(QorBench::kSingleRunRepetitions)
+                ->Repetitions(run == runs[1].second ? kRewritingRepetitions
+                                                    : QorBench::kSingleRunRepetitions)
                 ->Iterations(1);
         benchmark::Initialize(&argc, argv);
         QorBench::BestTimes reporter;
@@ -244,8 +248,10 @@ int main(int argc, char** argv) {
             std::printf("cancelled as the dialog does / plain updates of the results alone %.2f\n",
                         best.at("CancelAsTheDialog") / best.at("PlainUpdates"));
         if (best.count("CancelRewritingTheList") && best.count("PlainUpdates"))
-            std::printf("rewriting the whole list per result instead / plain updates %.2f\n",
-                        best.at("CancelRewritingTheList") / best.at("PlainUpdates"));
+            std::printf(
+                "rewriting the whole list per result instead (best of %d repetitions only) / "
+                "plain updates %.2f\n",
+                kRewritingRepetitions, best.at("CancelRewritingTheList") / best.at("PlainUpdates"));
         benchmark::Shutdown();
         Empty();
     } catch (CException* e) {

@@ -34,6 +34,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "CString.h"
@@ -89,6 +90,12 @@ public:
     void Add(const _smart_ptr_t<T>& element) {
         StartDataSize();
         m_elements.push_back(element);
+        m_dataSize += sizeof(T);
+    }
+    /// Appends the element, taking over the source's reference.
+    void Add(_smart_ptr_t<T>&& element) {
+        StartDataSize();
+        m_elements.push_back(std::move(element));
         m_dataSize += sizeof(T);
     }
     /// Inserts a shared copy before `pos` (0 to Size(); not checked).

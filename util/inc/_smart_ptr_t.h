@@ -82,6 +82,11 @@ public:
     }
 
 private:
+    template <class U, class... Args>
+    friend _smart_ptr_t<U> _make_smart(Args&&... args);
+
+    _smart_ptr_t(T* element, _ref_counter_t<T>* counter) : m_element(element), m_counter(counter) {}
+
     void Release() {
         if (m_counter)
             m_counter->ReleaseStrong();
@@ -90,3 +95,11 @@ private:
     T* m_element = nullptr;
     _ref_counter_t<T>* m_counter = nullptr;
 };
+
+/// A new T made from `args`, held with its counter block in one allocation: for objects made by
+/// the thousand, such as the forms of a package.
+template <class T, class... Args>
+_smart_ptr_t<T> _make_smart(Args&&... args) {
+    auto* block = new _ref_block_t<T>(std::forward<Args>(args)...);
+    return _smart_ptr_t<T>(block->GetElement(), block);
+}

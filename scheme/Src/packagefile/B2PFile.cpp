@@ -284,16 +284,14 @@ bool ReadFormRecord(CArchive& ar, ULONGLONG length, AttachmentFolder& attachment
             AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
         return n;
     };
-    form.values.clear();
     form.blocks.clear();
     ar >> form.controlSum >> form.blockName;
     form.pageNumber = ReadLong(ar);
     const long pairs = count(kMinPair);
-    for (long i = 0; i < pairs; ++i) {
-        CString name = ReadText(ar);
-        CString value = ReadText(ar);
-        form.values.emplace_back(std::move(name), std::move(value));
-    }
+    // A record read form after form keeps its texts: each is read over in place.
+    form.values.resize(size_t(pairs));
+    for (auto& [name, value] : form.values)
+        ar >> name >> value;
     const long blocks = count(kMinBlock);
     for (long b = 0; b < blocks; ++b) {
         B2PBlock block;

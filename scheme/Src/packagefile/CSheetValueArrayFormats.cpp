@@ -45,15 +45,20 @@ int CSheetValueArray::_LoadB2P(const CString& path, const SCHEME::CSubjectSheet*
         comment.AddError("Ошибка инициализации бланка.");
         return 0;
     }
+    // The count was checked against the file's size: room for every form is made at once.
+    if (Size() + (unsigned long)reader.FormCount() < ReserveLimit)
+        Reserve(Size() + (unsigned long)reader.FormCount());
     for (long i = 0; i < reader.FormCount(); ++i) {
-        _smart_ptr_t<CSheetValue> form(new CSheetValue);
+        _smart_ptr_t<CSheetValue> form = _make_smart<CSheetValue>();
         form->BindLike(model);
         form->m_AttachmentFolder = folder;
         if (!reader.ReadForm(record, error))
             return 0;
+        // Every form's sum is worked out anew below: the one read is not copied in first.
+        record.controlSum.Empty();
         ApplyB2PForm(*form, record, &positions);
         form->SetFileName(m_Header.PackageName);
-        Add(form);
+        Add(std::move(form));
     }
     CalculateCRC(CString());
     return 1;
@@ -141,7 +146,7 @@ int CSheetValueArray::_LoadCSV(const CString& path, const SCHEME::CSubjectSheet*
                 }
                 modelReady = true;
             }
-            _smart_ptr_t<CSheetValue> form(new CSheetValue);
+            _smart_ptr_t<CSheetValue> form = _make_smart<CSheetValue>();
             form->BindLike(model);
             if (!ReadCsvLine(layout, line.str(), m_Delimeter, values, error)) {
                 comment.AddError("Ошибка загрузки данных бланка.");
@@ -151,7 +156,7 @@ int CSheetValueArray::_LoadCSV(const CString& path, const SCHEME::CSubjectSheet*
             for (size_t i = 0; i < values.size() && INT_PTR(i) < fieldValues.GetSize(); ++i)
                 fieldValues[INT_PTR(i)] = std::move(values[i]);
             form->SetFileName(path);
-            Add(form);
+            Add(std::move(form));
         }
         return 1;
     } catch (CException* e) {

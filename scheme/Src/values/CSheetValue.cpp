@@ -86,13 +86,10 @@ void SplitFullName(const CString& fullName, CString& kindName, long& occurrence)
 
 }  // namespace
 
-CSheetValue::CSheetValue() {
-    DeInit();
-}
+// The members start out as DeInit leaves them; packages make thousands of forms.
+CSheetValue::CSheetValue() = default;
 
-CSheetValue::~CSheetValue() {
-    ClearAttachments(CString());
-}
+CSheetValue::~CSheetValue() = default;
 
 void CSheetValue::DeInit() {
     m_Scheme = nullptr;

@@ -199,21 +199,24 @@ void CSheetValueArray::CalculateCRC(CString text) {
         m_Header.RealCRC = Text::HashS(text);
         return;
     }
-    // The sums are taken piece by piece: neither a form's text nor the package's is ever built.
+    // A form's text is put together in one buffer kept from form to form, so each sum takes it
+    // in one step; the package's text is never built.
     Text::HashSStream package;
     Text::HashSStream formSum;
     CString start;
     start.Format("%02d", int(m_Header.Condition));
     package.Add(start);
     package.Add(m_Header.Version.ToShortString());
+    CString formText;
     for (const auto& form : *this) {
         if (!form)
             continue;
+        formText.Empty();
+        ForEachFormTextPiece(form->GetSheet(), form->m_FieldValues,
+                             [&](const CString& piece) { formText += piece; });
         formSum.Reset();
-        ForEachFormTextPiece(form->GetSheet(), form->m_FieldValues, [&](const CString& piece) {
-            formSum.Add(piece);
-            package.Add(piece);
-        });
+        formSum.Add(formText);
+        package.Add(formText);
         form->m_ControlSum = formSum.Result();
     }
     m_Header.RealCRC = package.Result();

@@ -157,3 +157,24 @@ TEST(SmartPtr, LastReleasesOnDifferentThreadsDeleteEachObjectOnce) {
         ASSERT_EQ(Item::alive, before);
     }
 }
+
+// One allocation for object and counts must not change what the copies see, nor destroy the
+// object more than once or before the last copy goes.
+TEST(SmartPtr, MadeWithItsCountsInOneBlockSharesAndDestroysAsAnyOther) {
+    const int before = Item::alive;
+    {
+        _smart_ptr_t<Item> first = _make_smart<Item>(7, 3, CString("семь"));
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->GetID(), 7);
+        EXPECT_EQ(first->GetName(), "семь");
+        EXPECT_EQ(Strong(first), 1);
+        EXPECT_EQ(first.GetCounter()->GetElement(), first.get());
+        EXPECT_EQ(first.GetCounter()->GetWeakCount(), 1);
+        _smart_ptr_t<Item> second = first;
+        first = _smart_ptr_t<Item>();
+        EXPECT_EQ(Strong(second), 1);
+        EXPECT_EQ(second->GetCode(), 3);
+        EXPECT_EQ(Item::alive, before + 1);
+    }
+    EXPECT_EQ(Item::alive, before);
+}
