@@ -29,6 +29,7 @@ using AppealFrame::ShowNotice;
 using QorControl::ToQt;
 using QorUseLoad::CRowReader;
 using QorUseLoad::ForEachRow;
+using QorUseLoad::ReadLong;
 
 namespace {
 
@@ -958,14 +959,7 @@ void CManageAppealDecisions::OnDeclineMAD() {
             dialect, decision.GetREGIONCODE(), decision.GetParticipantFK(), decision.GetExamID());
         long processing = 0;
         CString error;
-        if (!ForEachRow(
-                database, count.sql, count.params,
-                [&](CRecordset& rs) {
-                    long column = 0;
-                    processing = CRowReader(rs, column).Long();
-                    return true;
-                },
-                &error)) {
+        if (!ReadLong(database, count.sql, count.params, processing, &error)) {
             UpdateADReport();
             notice.ErrorBox(error);
             return;

@@ -111,16 +111,10 @@ void CConflictComissionPage::OnAddCC() {
     CDatabase& database = *connection;
     CString error;
     long count = 0;
-    const int ok = QorUseLoad::ForEachRow(
-        database, ExpertStatements::For(database.GetDialect()).countByRegion,
-        {CDatabaseParam(current->GetREGIONCODE()), CDatabaseParam(current->GetAppealID().AsText())},
-        [&](CRecordset& rs) {
-            long c = 0;
-            count = QorUseLoad::CRowReader(rs, c).Long();
-            return true;
-        },
-        &error);
-    if (!ok) {
+    if (!QorUseLoad::ReadLong(database, ExpertStatements::For(database.GetDialect()).countByRegion,
+                              {CDatabaseParam(current->GetREGIONCODE()),
+                               CDatabaseParam(current->GetAppealID().AsText())},
+                              count, &error)) {
         AppealFrame::ShowError(error);
         return;
     }

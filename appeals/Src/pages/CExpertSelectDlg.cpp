@@ -27,6 +27,7 @@ using QorControl::FromQt;
 using QorControl::ToQt;
 using QorUseLoad::CRowReader;
 using QorUseLoad::ForEachRow;
+using QorUseLoad::ReadLong;
 
 namespace {
 
@@ -66,15 +67,7 @@ bool IsDecisionNumber(const CString& text) {
 long Count(CDatabase& database, const CString& sql, const std::vector<CDatabaseParam>& params,
            CString* error) {
     long count = 0;
-    const int ok = ForEachRow(
-        database, sql, params,
-        [&](CRecordset& rs) {
-            long column = 0;
-            count = CRowReader(rs, column).Long();
-            return true;
-        },
-        error);
-    return ok ? count : -1;
+    return ReadLong(database, sql, params, count, error) ? count : -1;
 }
 
 }  // namespace

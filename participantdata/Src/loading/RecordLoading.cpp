@@ -170,21 +170,26 @@ int Execute(CDatabase& database, const CString& sql, const std::vector<CDatabase
     }
 }
 
+int ReadLong(CDatabase& database, const CString& sql, const std::vector<CDatabaseParam>& params,
+             long& value, CString* error) {
+    value = 0;
+    return ForEachRow(
+        database, sql, params,
+        [&](CRecordset& rs) {
+            long column = 0;
+            value = CRowReader(rs, column).Long();
+            return true;
+        },
+        error);
+}
+
 int ExecuteChange(CDatabase& database, const CString& sql,
                   const std::vector<CDatabaseParam>& params, const CString& unchanged,
                   CString* error) {
     // The rows the statement changed come back as its result, so a change that missed its row
     // is told apart from one that was stored.
     long changed = 0;
-    const int ok = ForEachRow(
-        database, database.GetDialect().CountChanged(sql), params,
-        [&](CRecordset& rs) {
-            long column = 0;
-            changed = CRowReader(rs, column).Long();
-            return true;
-        },
-        error);
-    if (!ok)
+    if (!ReadLong(database, database.GetDialect().CountChanged(sql), params, changed, error))
         return 0;
     if (changed == 0) {
         Replace(error, unchanged);

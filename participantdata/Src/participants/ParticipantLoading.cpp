@@ -88,15 +88,7 @@ int CountsAny(CDatabase& database, const CString& sql, const std::vector<CDataba
               int& found, CString* error) {
     found = 0;
     long count = 0;
-    const int ok = QorUseLoad::ForEachRow(
-        database, sql, params,
-        [&](CRecordset& rs) {
-            long column = 0;
-            count = CRowReader(rs, column).Long();
-            return true;
-        },
-        error);
-    if (!ok)
+    if (!QorUseLoad::ReadLong(database, sql, params, count, error))
         return 0;
     found = count > 0;
     return 1;
