@@ -347,8 +347,6 @@ TEST_F(AppealLoad, ActionsFollowTheConditionTable) {
     EXPECT_EQ(appeal.GetDeclinedByCommittee(), 1);
 }
 
-// Two stations hold the same appeal; what the second stores after the first moved or deleted
-// its records changes no row and must not be reported stored.
 TEST_F(AppealLoad, AnActionWithoutACommentWipedTheStoredThread) {
     CString error;
     CAppealArray appeals;
@@ -370,6 +368,8 @@ TEST_F(AppealLoad, AnActionWithoutACommentWipedTheStoredThread) {
     EXPECT_EQ(appeal.GetAppealComment(), "<chat>запись оператора</chat>");
 }
 
+// Two stations hold the same appeal; what the second stores after the first moved or deleted
+// its records changes no row and must not be reported stored.
 TEST_F(AppealLoad, ChangesAfterAnotherStationChangedTheRecordsAreRefused) {
     const CString changed = "Апелляция изменена или удалена другой станцией.";
     CString error;
