@@ -30,6 +30,11 @@ using namespace Internal;
 namespace {
 
 constexpr size_t kMaxSheets = 1024;
+// The shared strings are read without a tree and cost the book only their texts; their elements
+// are bounded all the same, so that a part of millions of empty elements is not read through.
+// A plain string takes two: room for a million, five times a list of 100,000 rows of two text
+// columns.
+constexpr size_t kMaxSharedStringElements = 1u << 21;
 
 const char* const kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 const char* const kWorkbookType =
@@ -209,7 +214,7 @@ public:
     std::string workbookPart;
     std::string stylesPart;
     std::vector<SheetState> sheets;
-    std::vector<std::string> shared;
+    XmlTexts shared;
     std::map<std::string, int> derived;  // memo of derived cell formats
     xmlNode* styleRoot = nullptr;
     std::map<std::string, std::vector<xmlNode*>> styleLists;
@@ -386,9 +391,10 @@ public:
             if (rel.first.ends_with("/styles"))
                 stylesPart = rel.second;
             if (rel.first.ends_with("/sharedStrings"))
-                if (xmlDoc* d = Doc(rel.second))
-                    for (xmlNode* si : Children(xmlDocGetRootElement(d), "si"))
-                        shared.push_back(TextOf(si));
+                for (size_t i = 0; i < entries.size(); ++i)
+                    if (entries[i].first == rel.second)
+                        shared =
+                            ReadChildTexts(Bytes(i), rel.second, "si", kMaxSharedStringElements);
         }
         xmlNode* list = FirstChild(Root(workbookPart), "sheets");
         for (xmlNode* entry : Children(list, "sheet")) {
@@ -871,9 +877,9 @@ CString Workbook::GetText(int sheet, int row, int column) const {
     const std::string text = s.cells->StoredText(*cell);
     if (cell->hasType && cell->type == "s") {
         int index = ToInt(text, -1);
-        if (index < 0 || static_cast<size_t>(index) >= m.shared.size())
+        if (index < 0 || static_cast<size_t>(index) >= m.shared.Count())
             return CString();
-        return DecodeCellText(m.shared[static_cast<size_t>(index)]);
+        return DecodeCellText(std::string(m.shared.At(static_cast<size_t>(index))));
     }
     return DecodeCellText(text);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
 
 #include "SheetFailure.h"
 
@@ -14,35 +15,54 @@ namespace QorSheet::Internal {
 
 namespace {
 
-// The tree builder's callbacks, each first taking its nodes from the budget in the context's
-// private pointer and stopping the parse once the budget is spent.
+// The tree builder's callbacks, each taking the nodes it builds from the budget in the context's
+// private pointer and stopping the parse once the budget is spent. A document type is refused
+// before its declarations are built.
 struct NodeBudget {
     size_t* left;
     bool spent = false;
+    bool doctype = false;
 };
 
+NodeBudget& BudgetOf(void* ctx) {
+    return *static_cast<NodeBudget*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
+}
+
 bool Take(void* ctx, size_t nodes) {
-    auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
-    auto* budget = static_cast<NodeBudget*>(ctxt->_private);
-    if (budget->spent)
+    NodeBudget& budget = BudgetOf(ctx);
+    if (budget.spent)
         return false;
-    if (nodes > *budget->left) {
-        budget->spent = true;
-        xmlStopParser(ctxt);
+    if (nodes > *budget.left) {
+        budget.spent = true;
+        xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
         return false;
     }
-    *budget->left -= nodes;
+    *budget.left -= nodes;
     return true;
 }
 
+// An element is one node, each namespace declaration one, each attribute two (with its text).
 void StartElement(void* ctx, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
                   int namespaceCount, const xmlChar** namespaces, int attributeCount,
                   int defaultedCount, const xmlChar** attributes) {
     const size_t nodes =
-        2 + static_cast<size_t>(namespaceCount) + 2 * static_cast<size_t>(attributeCount);
+        1 + static_cast<size_t>(namespaceCount) + 2 * static_cast<size_t>(attributeCount);
     if (Take(ctx, nodes))
         xmlSAX2StartElementNs(ctx, localName, prefix, uri, namespaceCount, namespaces,
                               attributeCount, defaultedCount, attributes);
+}
+
+// Text and CDATA join a node of their kind just before them: a node is taken only when the
+// builder made a new one.
+template <void (*build)(void*, const xmlChar*, int)>
+void Characters(void* ctx, const xmlChar* text, int length) {
+    const xmlNode* parent = static_cast<xmlParserCtxtPtr>(ctx)->node;
+    if (!parent || BudgetOf(ctx).spent)
+        return;
+    const xmlNode* last = parent->last;
+    build(ctx, text, length);
+    if (parent->last != last)
+        Take(ctx, 1);
 }
 
 void Comment(void* ctx, const xmlChar* value) {
@@ -55,51 +75,170 @@ void Instruction(void* ctx, const xmlChar* target, const xmlChar* data) {
         xmlSAX2ProcessingInstruction(ctx, target, data);
 }
 
-void Cdata(void* ctx, const xmlChar* value, int length) {
-    if (Take(ctx, 1))
-        xmlSAX2CDataBlock(ctx, value, length);
+void Doctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+    BudgetOf(ctx).doctype = true;
+    xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
 }
 
-}  // namespace
-
-XmlDocPtr ParseXmlPart(std::string_view bytes, std::string_view name, size_t* nodesLeft) {
-    CString text;
-    text.Format("Часть книги '%.*s' повреждена.", static_cast<int>(name.size()), name.data());
+// A parser of `bytes` with our options: no network, no messages, no ID lookups.
+xmlParserCtxtPtr NewParser(std::string_view bytes) {
     if (bytes.size() > static_cast<size_t>(INT32_MAX))
-        throw SheetFailure(text);
+        return nullptr;
     xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
     if (!ctxt)
-        throw SheetFailure(text);
+        return nullptr;
     xmlCtxtUseOptions(
         ctxt, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT);
     // No part of ours has ID or IDREF attributes: looking each attribute up costs a good share
     // of the parse.
     ctxt->loadsubset |= XML_SKIP_IDS;
+    return ctxt;
+}
+
+[[noreturn]] void TooManyElements(std::string_view name) {
+    CString text;
+    text.Format("Файл книги поврежден или не поддерживается: слишком много элементов в %.*s.",
+                static_cast<int>(name.size()), name.data());
+    throw SheetFailure(text);
+}
+
+[[noreturn]] void DamagedPart(std::string_view name) {
+    CString text;
+    text.Format("Часть книги '%.*s' повреждена.", static_cast<int>(name.size()), name.data());
+    throw SheetFailure(text);
+}
+
+}  // namespace
+
+XmlDocPtr ParseXmlPart(std::string_view bytes, std::string_view name, size_t* nodesLeft) {
+    xmlParserCtxtPtr ctxt = NewParser(bytes);
+    if (!ctxt)
+        DamagedPart(name);
     size_t own = kMaxBookXmlNodes;
     NodeBudget budget{nodesLeft ? nodesLeft : &own};
     ctxt->_private = &budget;
-    ctxt->sax->startElementNs = StartElement;
-    ctxt->sax->comment = Comment;
-    ctxt->sax->processingInstruction = Instruction;
-    ctxt->sax->cdataBlock = Cdata;
+    xmlSAXHandler& sax = *ctxt->sax;
+    sax.startElementNs = StartElement;
+    sax.characters = Characters<xmlSAX2Characters>;
+    sax.ignorableWhitespace = Characters<xmlSAX2Characters>;
+    sax.cdataBlock = Characters<xmlSAX2CDataBlock>;
+    sax.comment = Comment;
+    sax.processingInstruction = Instruction;
+    sax.internalSubset = Doctype;
     xmlParseDocument(ctxt);
-    const bool sound = ctxt->wellFormed && !budget.spent;
+    const bool sound = ctxt->wellFormed && !budget.spent && !budget.doctype;
     XmlDocPtr doc(sound ? ctxt->myDoc : nullptr);
     if (!sound)
         xmlFreeDoc(ctxt->myDoc);
     ctxt->myDoc = nullptr;
     xmlFreeParserCtxt(ctxt);
-    if (budget.spent) {
-        text.Format("Файл книги поврежден или не поддерживается: слишком много элементов в %.*s.",
-                    static_cast<int>(name.size()), name.data());
-        throw SheetFailure(text);
-    }
+    if (budget.spent)
+        TooManyElements(name);
     if (!doc || !xmlDocGetRootElement(doc.get()))
-        throw SheetFailure(text);
+        DamagedPart(name);
     // Workbook parts never need a DTD; one is only ever there to declare entities.
     if (doc->intSubset || doc->extSubset)
-        throw SheetFailure(text);
+        DamagedPart(name);
     return doc;
+}
+
+namespace {
+
+// What ReadChildTexts keeps while libxml2 reads the part to it.
+struct TextReader {
+    const char* child = nullptr;
+    size_t elementsLeft = 0;
+    XmlTexts texts;
+    int depth = 0;
+    bool inChild = false;
+    bool spent = false;
+    bool doctype = false;
+    std::exception_ptr failure;  // thrown again once libxml2 is out of the way
+
+    static TextReader& Of(void* ctx) {
+        return *static_cast<TextReader*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
+    }
+
+    static void Start(void* ctx, const xmlChar* localName, const xmlChar*, const xmlChar*, int,
+                      const xmlChar**, int, int, const xmlChar**) {
+        TextReader& r = Of(ctx);
+        if (r.elementsLeft == 0) {
+            r.spent = true;
+            xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
+            return;
+        }
+        --r.elementsLeft;
+        if (++r.depth == 2 && std::strcmp(reinterpret_cast<const char*>(localName), r.child) == 0)
+            r.inChild = true;
+    }
+
+    static void End(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+        TextReader& r = Of(ctx);
+        if (r.depth-- == 2 && r.inChild) {
+            r.inChild = false;
+            r.Guard(ctx, [&] { r.texts.ends.push_back(r.texts.text.size()); });
+        }
+    }
+
+    static void Text(void* ctx, const xmlChar* text, int length) {
+        TextReader& r = Of(ctx);
+        if (r.inChild)
+            r.Guard(ctx, [&] {
+                r.texts.text.append(reinterpret_cast<const char*>(text),
+                                    static_cast<size_t>(length));
+            });
+    }
+
+    static void Doctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+        Of(ctx).doctype = true;
+        xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
+    }
+
+    // No exception may pass through libxml2's frames.
+    template <class F>
+    void Guard(void* ctx, F f) {
+        try {
+            f();
+        } catch (...) {
+            failure = std::current_exception();
+            xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
+        }
+    }
+};
+
+}  // namespace
+
+XmlTexts ReadChildTexts(std::string_view bytes, std::string_view name, const char* child,
+                        size_t maxElements) {
+    xmlParserCtxtPtr ctxt = NewParser(bytes);
+    if (!ctxt)
+        DamagedPart(name);
+    TextReader reader;
+    reader.child = child;
+    reader.elementsLeft = maxElements;
+    ctxt->_private = &reader;
+    // Only these callbacks: libxml2 builds nothing of the document.
+    xmlSAXHandler& sax = *ctxt->sax;
+    sax = xmlSAXHandler{};
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startElementNs = TextReader::Start;
+    sax.endElementNs = TextReader::End;
+    sax.characters = TextReader::Text;
+    sax.ignorableWhitespace = TextReader::Text;
+    sax.cdataBlock = TextReader::Text;
+    sax.internalSubset = TextReader::Doctype;
+    xmlParseDocument(ctxt);
+    const bool wellFormed = ctxt->wellFormed;
+    xmlFreeDoc(ctxt->myDoc);
+    ctxt->myDoc = nullptr;
+    xmlFreeParserCtxt(ctxt);
+    if (reader.failure)
+        std::rethrow_exception(reader.failure);
+    if (reader.spent)
+        TooManyElements(name);
+    if (!wellFormed || reader.doctype)
+        DamagedPart(name);
+    return std::move(reader.texts);
 }
 
 namespace {

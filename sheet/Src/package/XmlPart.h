@@ -82,11 +82,11 @@ struct XmlHole {
     std::function<void(XmlOutput&)> fill;
 };
 
-/// The most tree nodes the parts of one book may parse into: an element with the text beside it
-/// counts two, an attribute with its text two, a namespace declaration, comment, instruction or
-/// CDATA section one. Our templates parse into some thousands; each node costs some thirty times
-/// the four bytes an empty element takes, so parts within the zip limits could otherwise take
-/// gigabytes. The bound keeps a book's trees to some tens of megabytes.
+/// The most tree nodes the parts of one book may parse into, each counted as it is built: an
+/// element, a text, a comment, an instruction, a CDATA section or a namespace declaration one,
+/// an attribute two (with its text). Our templates parse into some thousands; each node costs
+/// some thirty times the four bytes an empty element takes, so parts within the zip limits could
+/// otherwise take gigabytes. The bound keeps a book's trees to some tens of megabytes.
 constexpr size_t kMaxBookXmlNodes = 1u << 19;
 
 /// Parses the part `name`; throws SheetFailure naming it when it is not well-formed or carries a
@@ -95,6 +95,25 @@ constexpr size_t kMaxBookXmlNodes = 1u << 19;
 /// they would pass it.
 QOR_SHEET_API XmlDocPtr ParseXmlPart(std::string_view bytes, std::string_view name,
                                      size_t* nodesLeft = nullptr);
+
+/// Texts one after another in one string, each ending where `ends` says: a book's shared strings
+/// are many and short, and a string object apiece would cost more than their text.
+struct XmlTexts {
+    std::string text;
+    std::vector<size_t> ends;
+
+    size_t Count() const { return ends.size(); }
+    std::string_view At(size_t i) const {
+        const size_t begin = i ? ends[i - 1] : 0;
+        return std::string_view(text).substr(begin, ends[i] - begin);
+    }
+};
+
+/// Reads the part `name` without building a tree: the text within each child of its root with
+/// the local name `child`, as TextOf gives it. Throws SheetFailure naming the part as
+/// ParseXmlPart does, and when it holds more than `maxElements` elements.
+QOR_SHEET_API XmlTexts ReadChildTexts(std::string_view bytes, std::string_view name,
+                                      const char* child, size_t maxElements);
 /// The document as UTF-8 with its declaration. With a hole, a document our writer cannot write
 /// is refused rather than handed to libxml2, which would leave the hole empty.
 QOR_SHEET_API std::string SerializeXml(xmlDoc* doc, const XmlHole* hole = nullptr);

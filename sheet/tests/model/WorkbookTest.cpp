@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "ChildRun.h"
+#include "CodePage.h"
 #include "FailingSaveCall.h"
 #include "SafeSaveFileLayer.h"
 #include "SheetWorkbook.h"
@@ -392,4 +393,99 @@ TEST(SheetWorkbook, PartsOfEmptyElementsNoLongerExhaustMemory) {
                                 c.part + ".");
         EXPECT_LT(run.peakGrowthMiB, kMostGrowthMiB);
     }
+}
+
+namespace {
+
+// A list of `rows` rows of a surname and a name, each text its own shared string, as a
+// spreadsheet program saves it; columns C and D of every row are merged.
+std::string SharedStringList(int rows) {
+    auto entries = QorSheet::Internal::ReadZip(Workbook::CreateNew(1)->Save(false));
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+    const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const std::string last = std::to_string(rows);
+    const std::string surname = CodePage::Cp1251ToUtf8("Фамилия ");
+    const std::string name = CodePage::Cp1251ToUtf8("Имя ");
+    std::string sheet =
+        head + "<worksheet xmlns=\"" + main +
+        "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+        "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
+        "mc:Ignorable=\"x14ac\" "
+        "xmlns:x14ac=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac\">"
+        "<dimension ref=\"A1:D" +
+        last +
+        "\"/><sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/></sheetViews>"
+        "<sheetFormatPr defaultRowHeight=\"15\" x14ac:dyDescent=\"0.25\"/><sheetData>";
+    std::string strings = head + "<sst xmlns=\"" + main + "\" count=\"" + std::to_string(2 * rows) +
+                          "\" uniqueCount=\"" + std::to_string(2 * rows) + "\">";
+    std::string merges = "<mergeCells count=\"" + last + "\">";
+    sheet.reserve(static_cast<size_t>(rows) * 120);
+    strings.reserve(static_cast<size_t>(rows) * 70);
+    merges.reserve(static_cast<size_t>(rows) * 40);
+    for (int r = 1; r <= rows; ++r) {
+        const std::string n = std::to_string(r);
+        const std::string first = std::to_string(2 * r - 2), second = std::to_string(2 * r - 1);
+        sheet.append("<row r=\"").append(n).append("\" spans=\"1:2\" x14ac:dyDescent=\"0.25\">");
+        sheet.append("<c r=\"A")
+            .append(n)
+            .append("\" t=\"s\"><v>")
+            .append(first)
+            .append("</v></c>");
+        sheet.append("<c r=\"B")
+            .append(n)
+            .append("\" t=\"s\"><v>")
+            .append(second)
+            .append("</v></c>");
+        sheet.append("</row>");
+        strings.append("<si><t>").append(surname).append(n).append("</t></si>");
+        strings.append("<si><t>").append(name).append(n).append("</t></si>");
+        merges.append("<mergeCell ref=\"C").append(n).append(":D").append(n).append("\"/>");
+    }
+    sheet += "</sheetData>" + merges +
+             "</mergeCells><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" "
+             "bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/></worksheet>";
+    strings += "</sst>";
+    for (auto& [part, data] : entries) {
+        if (part == "xl/worksheets/sheet1.xml") {
+            data = sheet;
+        } else if (part == "[Content_Types].xml") {
+            data.insert(data.rfind("</Types>"),
+                        "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/"
+                        "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>");
+        } else if (part == "xl/_rels/workbook.xml.rels") {
+            data.insert(data.rfind("</Relationships>"),
+                        "<Relationship Id=\"rId99\" Type=\"http://schemas.openxmlformats.org/"
+                        "officeDocument/2006/relationships/sharedStrings\" "
+                        "Target=\"sharedStrings.xml\"/>");
+        }
+    }
+    entries.emplace_back("xl/sharedStrings.xml", strings);
+    return QorSheet::Internal::WriteZip(entries);
+}
+
+}  // namespace
+
+// The book's bound on its trees took in the shared strings, at four nodes a string: a list of
+// 100,000 rows of two text columns was refused, and so was a merged range on every row beside
+// them. The shared strings are read without a tree now, and such a book opens within the memory
+// it needs, beside the hostile books above that stay refused.
+TEST(SheetWorkbook, ListOfAHundredThousandRowsInSharedStringsOpens) {
+    constexpr int kRows = 100000;
+    constexpr long kMostGrowthMiB = 256;
+    const std::string bytes = SharedStringList(kRows);
+    const QorTest::ChildRun run = QorTest::RunInChild(
+        [&] {
+            try {
+                auto book = Workbook::Load(bytes);
+                return std::string(book->GetText(1, kRows, 1).GetString()) + "|" +
+                       book->GetText(1, kRows, 2).GetString() + "|" +
+                       std::to_string(book->Merges(1).size());
+            } catch (const SheetFailure& e) {
+                return std::string(e.Text().GetString());
+            }
+        },
+        kMostGrowthMiB);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.text, "Фамилия 100000|Имя 100000|" + std::to_string(kRows));
+    EXPECT_LT(run.peakGrowthMiB, kMostGrowthMiB);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "SheetFailure.h"
 #include "XmlPart.h"
 #include "ZipPackage.h"
@@ -68,16 +71,18 @@ TEST(XmlPart, WritesTheBytesLibxml2Writes) {
 }
 
 TEST(XmlPart, NodesComeOutOfTheBudgetAndPastItThePartIsRefused) {
-    // An element counts two with its text, an attribute two, a namespace declaration, comment,
-    // instruction or CDATA section one.
+    // Each node counts as it is built: an element, a text, a namespace declaration, a comment,
+    // an instruction or a CDATA section one, an attribute two with its text.
     // clang-format off
     const struct { const char* xml; size_t nodes; } cases[] = {
-        {"<a/>",                           2},
-        {"<a><b/><b/></a>",                6},
-        {"<a>text<b>more</b>end</a>",      4},
-        {"<a x=\"1\" y=\"2\"/>",           6},
-        {"<a xmlns=\"u\" xmlns:r=\"v\"/>", 4},
-        {"<!--c--><a><?p?><![CDATA[x]]></a>", 5},
+        {"<a/>",                                 1},
+        {"<a><b/><b/></a>",                      3},
+        {"<a>text<b>more</b>end</a>",            5},
+        {"<a> <b/>\n</a>",                       4},
+        {"<a x=\"1\" y=\"2\"/>",                 5},
+        {"<a xmlns=\"u\" xmlns:r=\"v\"/>",       3},
+        {"<!--c--><a><?p?><![CDATA[x]]></a>",    4},
+        {"<a>x&amp;y&#65;<![CDATA[1]]><![CDATA[2]]></a>", 3},  // joined with their kind
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -91,6 +96,82 @@ TEST(XmlPart, NodesComeOutOfTheBudgetAndPastItThePartIsRefused) {
         } catch (const SheetFailure& e) {
             EXPECT_EQ(e.Text(), CString("Файл книги поврежден или не поддерживается: слишком "
                                         "много элементов в x.xml."));
+        }
+    }
+}
+
+// Text between comments, instructions or CDATA sections is a node of its own each time, and went
+// uncounted: a part of them built twice the nodes its budget allowed.
+TEST(XmlPart, TextBesideCommentsInstructionsAndCdataIsCounted) {
+    // clang-format off
+    const struct { const char* piece; int times; bool refused; } cases[] = {
+        {"<!---->x",       300, true},
+        {"<?p?>x",         300, true},
+        {"<![CDATA[c]]>x", 300, true},
+        {"<!---->x",       299, false},  // 1 + 2 * 299 nodes
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        std::string xml = "<a>";
+        for (int i = 0; i < c.times; ++i)
+            xml += c.piece;
+        xml += "</a>";
+        size_t left = 600;
+        if (c.refused)
+            EXPECT_THROW(ParseXmlPart(xml, "x.xml", &left), SheetFailure) << c.piece;
+        else
+            EXPECT_NO_THROW(ParseXmlPart(xml, "x.xml", &left)) << c.piece;
+    }
+}
+
+TEST(XmlPart, ChildTextsAreTheTextsTheTreeHolds) {
+    // clang-format off
+    const char* const cases[] = {
+        "<sst xmlns=\"urn:m\" count=\"2\"><si><t>one</t></si><si><t xml:space=\"preserve\"> two </t></si></sst>",
+        "<sst><si><r><rPr><b/><sz val=\"11\"/></rPr><t>rich</t></r><r><t> text</t></r></si></sst>",
+        "<sst><si><t>\xD0\x98\xD0\xBC\xD1\x8F</t><rPh sb=\"0\" eb=\"1\"><t>ph</t></rPh></si></sst>",
+        "<sst><si><t>a&amp;b&lt;&#x41;&#1044;\r\nc\rd</t></si><si><t><![CDATA[<x>]]>y</t></si></sst>",
+        "<x:sst xmlns:x=\"urn:m\"><x:si><x:t>prefixed</x:t></x:si><other><si>not at the top</si></other></x:sst>",
+        "<sst><si/><si><t/></si><si> <!-- c --> <?p d?><t>x</t>\n</si><si><si><t>inner</t></si></si></sst>",
+        "<sst/>",
+    };
+    // clang-format on
+    for (const char* xml : cases) {
+        XmlDocPtr doc = ParseXmlPart(xml, "x.xml");
+        std::vector<std::string> expected;
+        for (xmlNode* n = xmlDocGetRootElement(doc.get())->children; n; n = n->next) {
+            if (n->type != XML_ELEMENT_NODE || !xmlStrEqual(n->name, BAD_CAST "si"))
+                continue;
+            xmlChar* text = xmlNodeGetContent(n);
+            expected.emplace_back(reinterpret_cast<char*>(text));
+            xmlFree(text);
+        }
+        const XmlTexts texts = ReadChildTexts(xml, "x.xml", "si", 100);
+        std::vector<std::string> read;
+        for (size_t i = 0; i < texts.Count(); ++i)
+            read.emplace_back(texts.At(i));
+        EXPECT_EQ(read, expected) << xml;
+    }
+}
+
+TEST(XmlPart, ChildTextsPastTheirElementBoundOrBrokenAreRefused) {
+    // clang-format off
+    const struct { std::string xml; const char* error; } cases[] = {
+        {"<sst><si><t>1</t></si><si><t>2</t></si></sst>",   nullptr},  // five elements
+        {"<sst><si><t>1</t></si><si><t>2</t></si><b/></sst>", "Файл книги поврежден или не поддерживается: слишком много элементов в x.xml."},
+        {"<!DOCTYPE sst [<!ENTITY e \"x\">]><sst><si><t>&e;</t></si></sst>", "Часть книги 'x.xml' повреждена."},
+        {"<!DOCTYPE sst SYSTEM \"http://127.0.0.1/a.dtd\"><sst/>",          "Часть книги 'x.xml' повреждена."},
+        {"<sst><si><t>1</si></t></sst>",                    "Часть книги 'x.xml' повреждена."},
+        {"<sst><si><t>&undeclared;</t></si></sst>",         "Часть книги 'x.xml' повреждена."},
+        {"",                                               "Часть книги 'x.xml' повреждена."},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        try {
+            ReadChildTexts(c.xml, "x.xml", "si", 5);
+            EXPECT_EQ(c.error, nullptr) << c.xml;
+        } catch (const SheetFailure& e) {
+            EXPECT_EQ(e.Text(), CString(c.error ? c.error : "")) << c.xml;
         }
     }
 }
