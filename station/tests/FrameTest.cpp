@@ -170,9 +170,12 @@ TEST_F(FrameTest, DeleteDisabledAtOneFormAndNewAddDeleteUnderDisableNew) {
     for (const int disableNew : {0, 1}) {
         SCOPED_TRACE(disableNew);
         MakeFrame(disableNew);
-        for (const UINT id : {ID_FILE_NEW, ID_ADD_SHEET, ID_DELETE_SHEET}) {
-            EXPECT_EQ(frame->IsCommandEnabled(id), !disableNew) << id;
-            EXPECT_EQ(frame->GetAction(id)->isEnabled(), !disableNew) << id;
+        EXPECT_EQ(frame->IsCommandEnabled(ID_FILE_NEW), !disableNew);
+        EXPECT_EQ(frame->GetAction(ID_FILE_NEW)->isEnabled(), !disableNew);
+        // Adding and deleting forms wait for a package's view.
+        for (const UINT id : {ID_ADD_SHEET, ID_DELETE_SHEET}) {
+            EXPECT_FALSE(frame->IsCommandEnabled(id)) << id;
+            EXPECT_FALSE(frame->GetAction(id)->isEnabled()) << id;
         }
         ::StationTest::FrameDoc* doc = NewDocument();
         ASSERT_NE(doc, nullptr);
@@ -225,6 +228,84 @@ TEST_F(FrameTest, ChildFrameStaysMaximised) {
     child->showNormal();
     QCoreApplication::processEvents();
     EXPECT_TRUE(child->isMaximized());
+}
+
+// The close box hid the form and left the package open and modified, the form list on and
+// nothing to bring the form back; it closes the package as File > Close does.
+TEST_F(FrameTest, CloseBoxHidTheFormAndLeftThePackageOpen) {
+    if (!StartFrame())
+        return;
+    CListDlg* list = frame->GetFormList();
+    ::StationTest::FrameDoc* doc = NewDocument();
+    ASSERT_NE(doc, nullptr);
+    frame->show();
+    doc->SetModifiedFlag();
+    Platform::RecordingNotifier boxes;
+
+    boxes.Answer(IDCANCEL);
+    CChildFrame* child = frame->GetActiveChild();
+    ASSERT_NE(child, nullptr);
+    child->close();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Сохранить изменения в документе?");
+    EXPECT_EQ(CQuilletDoc::GetCurrent(), doc) << "Cancel keeps the package";
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(frame->GetActiveChild(), child);
+    EXPECT_TRUE(child->isVisible());
+    EXPECT_TRUE(child->GetView()->isVisible()) << "and shows its form";
+    EXPECT_TRUE(list->GetList()->isEnabled());
+    EXPECT_EQ(list->GetRowCount(), 1);
+
+    boxes.Answer(IDNO);
+    child->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(CQuilletDoc::GetCurrent(), nullptr);
+    EXPECT_TRUE(documents->Documents().empty());
+    EXPECT_TRUE(frame->GetMdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(list->GetRowCount(), 0);
+    EXPECT_FALSE(list->GetList()->isEnabled());
+    frame->UpdateCommandUI();
+    EXPECT_EQ(frame->GetMenuId(), 128u);
+
+    // An unchanged package closes without a question.
+    ASSERT_NE(NewDocument(), nullptr);
+    frame->GetActiveChild()->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(CQuilletDoc::GetCurrent(), nullptr);
+    EXPECT_TRUE(frame->GetMdiArea()->subWindowList().isEmpty());
+}
+
+// The form view's commands looked enabled with no package open and did nothing; with no view to
+// answer them they are off, and a package's view turns them on.
+TEST_F(FrameTest, ViewCommandsLookedEnabledWithNoPackageOpen) {
+    if (!StartFrame())
+        return;
+    auto viewCommands = [] {
+        std::vector<UINT> ids;
+        for (const Command& command : Commands())
+            if (command.handler == Handler::View)
+                ids.push_back(command.id);
+        return ids;
+    };
+    ASSERT_EQ(viewCommands().size(), 10u);
+    frame->UpdateCommandUI();
+    for (const UINT id : viewCommands()) {
+        EXPECT_FALSE(frame->IsCommandEnabled(id)) << id;
+        EXPECT_FALSE(frame->GetAction(id)->isEnabled()) << id;
+    }
+    ::StationTest::FrameDoc* doc = NewDocument();
+    ASSERT_NE(doc, nullptr);
+    doc->AddSheet();
+    frame->UpdateCommandUI();
+    for (const UINT id : viewCommands())
+        EXPECT_TRUE(frame->GetAction(id)->isEnabled()) << id;
+    doc->OnCloseDocument();
+    frame->UpdateCommandUI();
+    for (const UINT id : {ID_ADD_SHEET, ID_DELETE_SHEET})
+        EXPECT_FALSE(frame->GetAction(id)->isEnabled()) << id;
 }
 
 TEST_F(FrameTest, FormatApplyWritesTheProfileAndTheDocument) {

@@ -455,6 +455,11 @@ BOOL CQuilletDoc::SaveModified() {
     return TRUE;
 }
 
+void CQuilletDoc::PreCloseFrame(QWidget* frame) {
+    if (frame)
+        frame->showNormal();
+}
+
 void CQuilletDoc::OnCloseDocument() {
     if (g_current == this) {
         g_current = nullptr;

@@ -20,6 +20,7 @@ class IFormList;
 class IFormView;
 class IStatusLine;
 class QMainWindow;
+class QWidget;
 
 namespace SCHEME {
 class CDepartment;
@@ -63,6 +64,8 @@ public:
     virtual void OnCloseDocument();
     /// Asks to save a modified document; FALSE to stop what the caller was doing.
     virtual BOOL SaveModified();
+    /// Before the document closes through its frame's close box: the frame in its normal state.
+    virtual void PreCloseFrame(QWidget* frame);
 
     /// Reads a package file (B2P, CSV, XML by extension) or an essay archive ("ESSAY_...zip").
     BOOL LoadFromFile(const CString& path, CString* err);

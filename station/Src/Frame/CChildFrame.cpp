@@ -1,6 +1,9 @@
 #include "CChildFrame.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QTimer>
 
 #include "CMainFrame.h"
@@ -31,6 +34,23 @@ void CChildFrame::changeEvent(QEvent* event) {
     // Whatever state is asked for, the frame stays maximised.
     if (event->type() == QEvent::WindowStateChange && !isMaximized())
         QTimer::singleShot(0, this, [this] { setWindowState(Qt::WindowMaximized); });
+}
+
+// The frame never closes on its own: hidden, it would leave the package open with no way back to
+// it. The document decides, after the click is over, since closing it deletes this frame.
+void CChildFrame::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (!m_closeHandler || m_closeAsked)
+        return;
+    m_closeAsked = true;
+    QPointer<CChildFrame> frame(this);
+    QTimer::singleShot(0, QCoreApplication::instance(), [frame] {
+        if (!frame)
+            return;
+        frame->m_closeAsked = false;
+        const std::function<void()> handler = frame->m_closeHandler;
+        handler();
+    });
 }
 
 void CChildFrame::OnBeginPrintPreview(CMainFrame& frame) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMdiSubWindow>
+#include <functional>
 
 #include "WinTypes.h"
 
@@ -14,6 +15,9 @@ public:
     ~CChildFrame() override;
 
     QWidget* GetView() const { return widget(); }
+    /// What the close box does: the document asks to save and closes itself with this frame.
+    /// It runs once the close event is over, as it may take the frame away.
+    void SetCloseHandler(std::function<void()> handler) { m_closeHandler = std::move(handler); }
 
     /// Remembers which bars of the frame are visible, hides them all and takes the menu away.
     static void OnBeginPrintPreview(CMainFrame& frame);
@@ -25,5 +29,10 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+
+private:
+    std::function<void()> m_closeHandler;
+    bool m_closeAsked = false;
 };

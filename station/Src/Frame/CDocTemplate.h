@@ -3,7 +3,7 @@
 // Binds the document, its child frame and its view, the one thing Qt's widgets do not give: a
 // document made for New or Open gets a frame with a view in the main frame's middle once it has
 // started; a document that fails to start is closed again and never becomes current. Closing a
-// document takes its frame and view away with it.
+// document takes its frame and view away with it, and closing its frame closes the document.
 #include <QMdiArea>
 #include <map>
 #include <set>
@@ -70,6 +70,13 @@ private:
             auto* view = new View(document);
             auto* frame = new Frame(view);
             m_area->addSubWindow(frame);
+            // The close box closes the document as File > Close does; Cancel keeps both.
+            frame->SetCloseHandler([document, frame] {
+                if (!document->SaveModified())
+                    return;
+                document->PreCloseFrame(frame);
+                document->OnCloseDocument();
+            });
             frame->showMaximized();
             document->SetView(view);
             m_frames[document] = frame;

@@ -165,6 +165,9 @@ BOOL CMainFrame::IsCommandEnabled(UINT id) const {
     const Command* command = FindCommand(id);
     if (!command)
         return FALSE;
+    // What the form view answers has no one to answer it without a view.
+    if (command->handler == Handler::View && !GetActiveView())
+        return FALSE;
     CQuilletDoc* document = CQuilletDoc::GetCurrent();
     switch (command->enabling) {
         case Enabling::Always:
