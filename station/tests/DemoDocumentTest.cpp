@@ -55,7 +55,7 @@ TEST(DemoBlanks, NameTheSheetAndEveryKindOfTheStationFormsOutsideTheFields) {
     CString error;
     ASSERT_TRUE(scheme.InitPointers(&error)) << error.GetString();
     const std::set<long> stationForms = {Demo::PointSheetID, Demo::ProtocolSheetID,
-                                         Demo::KeyingSheetID};
+                                         Demo::KeyingSheetID, Demo::EssaySheetID};
     for (const auto& sheet : *scheme.GetSheets()) {
         SCOPED_TRACE(sheet->GetSheetID());
         const QImage* page = sheet->GetImage()->GetBitmap();
