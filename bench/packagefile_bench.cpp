@@ -1,9 +1,14 @@
 // Saving and loading a package of 10,000 forms as B2P and as CSV through SaveFile and LoadFile,
 // each beside a plain write and read of the same bytes through the same file classes (the
 // archive over the atomic save for B2P, text lines for CSV) without the format's own work:
-// reading the name against the scheme, building and checking records, control sums, quoting,
-// delimiter detection, binding forms. Prints the ratio of each format to its plain counterpart
-// (goal: within 2x).
+// reading the name against the scheme, building and checking records, quoting, delimiter
+// detection, binding forms. Prints the ratio of each format to its plain counterpart (goal:
+// within 2x).
+//
+// A save must bring every form's and the package's control sums up to date before it writes any
+// format, a large share of its time: the plain writes work them out too, as a saved package has
+// to carry them. The sums are also timed on their own and printed under each save with the ratio
+// that leaves them out on both sides.
 //
 // A load is timed up to the loaded package, as an operator waits for it when opening one: the
 // plain reads keep nothing, so neither side times letting go of what it read. The loaded package
@@ -126,6 +131,10 @@ void Load(const char* extension) {
     Loaded() = std::move(package);
 }
 
+void ControlSums() {
+    Package().CalculateCRC(CString());
+}
+
 void SaveB2P() {
     Save("b2p");
 }
@@ -203,6 +212,7 @@ void PlainLoadB2P() {
 }
 
 void PlainSaveB2P(const B2PItems& items) {
+    ControlSums();
     Platform::SaveFileAtomically(
         PathOf("plain.b2p"),
         [&](Platform::SafeSaveSink& sink, CString*) {
@@ -235,6 +245,7 @@ void PlainLoadCsv() {
 }
 
 void PlainSaveCsv(const std::vector<std::string>& lines) {
+    ControlSums();
     Platform::SaveFileAtomically(
         PathOf("plain.csv"),
         [&](Platform::SafeSaveSink& sink, CString*) {
@@ -293,14 +304,20 @@ int main(int argc, char** argv) {
     const struct {
         const char* name;
         std::function<void()> run;
+        bool sums;  // both sides of the pair work out the control sums
     } runs[] = {
-        {"SaveB2P", SaveB2P}, {"PlainSaveB2PItems", [&] { PlainSaveB2P(items); }},
-        {"LoadB2P", LoadB2P}, {"PlainLoadB2PItems", PlainLoadB2P},
-        {"SaveCsv", SaveCsv}, {"PlainSaveCsvLines", [&] { PlainSaveCsv(lines); }},
-        {"LoadCsv", LoadCsv}, {"PlainLoadCsvLines", PlainLoadCsv},
+        {"SaveB2P", SaveB2P, true},
+        {"PlainSaveB2PItemsWithSums", [&] { PlainSaveB2P(items); }, true},
+        {"LoadB2P", LoadB2P, false},
+        {"PlainLoadB2PItems", PlainLoadB2P, false},
+        {"SaveCsv", SaveCsv, true},
+        {"PlainSaveCsvLinesWithSums", [&] { PlainSaveCsv(lines); }, true},
+        {"LoadCsv", LoadCsv, false},
+        {"PlainLoadCsvLines", PlainLoadCsv, false},
     };
     for (const auto& r : runs)
         benchmark::RegisterBenchmark(r.name, Run, r.run)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ControlSums", Run, ControlSums)->Unit(benchmark::kMillisecond);
     // A filter asks for some runs only (to profile them): no summary then.
     bool filtered = false;
     for (int i = 1; i < argc; ++i)
@@ -313,6 +330,7 @@ int main(int argc, char** argv) {
     }
 
     std::printf("\n%d forms, best of 5 (goal: within 2x of the plain reads and writes):\n", kForms);
+    const double sums = BestSeconds(ControlSums).run;
     for (size_t i = 0; i + 1 < std::size(runs); i += 2) {
         const Best format = BestSeconds(runs[i].run);
         const double plain = BestSeconds(runs[i + 1].run).run;
@@ -323,6 +341,11 @@ int main(int argc, char** argv) {
                 "           releasing the loaded package afterwards (not timed above): "
                 "%.2f ms; load and release %.2fx\n",
                 format.release * 1e3, (format.run + format.release) / plain);
+        if (runs[i].sums)
+            std::printf(
+                "           control sums, worked out on both sides above: %.2f ms; "
+                "without them %.2fx\n",
+                sums * 1e3, (format.run - sums) / (plain - sums));
     }
     std::filesystem::remove_all(Folder());
     return 0;
