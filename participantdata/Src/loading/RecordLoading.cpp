@@ -173,14 +173,16 @@ int Execute(CDatabase& database, const CString& sql, const std::vector<CDatabase
 int ReadLong(CDatabase& database, const CString& sql, const std::vector<CDatabaseParam>& params,
              long& value, CString* error) {
     value = 0;
-    return ForEachRow(
-        database, sql, params,
-        [&](CRecordset& rs) {
+    CQueryRun run(database, sql, params, error);
+    try {
+        if (run.HasRow()) {
             long column = 0;
-            value = CRowReader(rs, column).Long();
-            return true;
-        },
-        error);
+            value = CRowReader(run.Recordset(), column).Long();
+        }
+    } catch (CException* e) {
+        run.Fail(e);
+    }
+    return run.Failed() ? 0 : 1;
 }
 
 int ExecuteChange(CDatabase& database, const CString& sql,
@@ -188,8 +190,10 @@ int ExecuteChange(CDatabase& database, const CString& sql,
                   CString* error) {
     // The rows the statement changed come back as its result, so a change that missed its row
     // is told apart from one that was stored.
+    CString counted;
     long changed = 0;
-    if (!ReadLong(database, database.GetDialect().CountChanged(sql), params, changed, error))
+    if (!database.GetDialect().CountChanged(sql, counted, error) ||
+        !ReadLong(database, counted, params, changed, error))
         return 0;
     if (changed == 0) {
         Replace(error, unchanged);

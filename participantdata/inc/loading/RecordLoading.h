@@ -122,15 +122,16 @@ QOR_USELOAD_API int Execute(CDatabase& database, const CString& sql,
                             const std::vector<CDatabaseParam>& params, CString* error);
 
 /// Runs a query from code whose first row's first column is a number (a count, say) and puts
-/// it in `value`, which stays 0 without a row; 0 with the error text when the query failed.
+/// it in `value`: 0 without a row or for NULL, and rows after the first are not read; 0 with
+/// the error text when the query failed or the column holds no whole number.
 QOR_USELOAD_API int ReadLong(CDatabase& database, const CString& sql,
                              const std::vector<CDatabaseParam>& params, long& value,
                              CString* error);
 
-/// Runs a change from code that must reach a stored row: an UPDATE or DELETE (without a
-/// RETURNING of its own) keyed by, or guarded with, what the caller read. A change that reaches
-/// no row fails with `unchanged` as the error text: another station changed or deleted the row,
-/// and nothing may look stored.
+/// Runs a change from code that must reach a stored row: one UPDATE or DELETE keyed by, or
+/// guarded with, what the caller read. A change that reaches no row fails with `unchanged` as the
+/// error text: another station changed or deleted the row, and nothing may look stored. A
+/// statement whose changes cannot be counted (CDbDialect::CountChanged) is refused unrun.
 QOR_USELOAD_API int ExecuteChange(CDatabase& database, const CString& sql,
                                   const std::vector<CDatabaseParam>& params,
                                   const CString& unchanged, CString* error);

@@ -219,7 +219,41 @@ TEST_F(RecordLoading, AChangeThatReachesNoRowIsRefused) {
                                   {CDatabaseParam(region)}, "Запись изменена.", &error),
         0);
     EXPECT_NE(error.Find("nowhere"), -1) << error.GetString();
+    // A statement whose changes cannot be counted is refused before it runs.
+    error.Empty();
+    EXPECT_EQ(QorUseLoad::ExecuteChange(
+                  db, "UPDATE dbo.rbdc_Regions SET RegionName = 'Потеряно' WHERE REGION = ?;",
+                  {CDatabaseParam(region)}, "Запись изменена.", &error),
+              0);
+    EXPECT_EQ(error, "Нельзя подсчитать изменённые строки: точка с запятой в операторе.");
+    EXPECT_EQ(AppealTest::CountRows(
+                  db, "SELECT COUNT(*) FROM dbo.rbdc_Regions WHERE REGION = ? AND RegionName = ?",
+                  {CDatabaseParam(region), CDatabaseParam("Снова")}),
+              1);
     AppealTest::RemoveRegionRows(db, region);
+}
+
+// The reader of a query's number said it took the first row and kept the last one.
+TEST_F(RecordLoading, ReadLongTookTheLastRowForTheFirst) {
+    // clang-format off
+    const struct { const char* sql; long value; } cases[] = {
+        {"SELECT v FROM (VALUES (3), (1), (2)) AS t(v) ORDER BY v DESC", 3},
+        {"SELECT COUNT(*) FROM (VALUES (3), (1), (2)) AS t(v)",          3},
+        {"SELECT CAST(NULL AS int)",                                     0},
+        {"SELECT 5 WHERE 1 = 0",                                         0},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        long value = -1;
+        CString error;
+        EXPECT_EQ(QorUseLoad::ReadLong(db, c.sql, {}, value, &error), 1) << error.GetString();
+        EXPECT_EQ(value, c.value) << c.sql;
+    }
+    long value = -1;
+    CString error;
+    EXPECT_EQ(QorUseLoad::ReadLong(db, "SELECT 'many'", {}, value, &error), 0);
+    EXPECT_EQ(value, 0);
+    EXPECT_FALSE(error.IsEmpty());
 }
 
 }  // namespace
