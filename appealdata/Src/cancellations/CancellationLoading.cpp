@@ -12,6 +12,7 @@
 
 using QorUseLoad::Execute;
 using QorUseLoad::ForEachRow;
+using QorUseLoad::ReadLong;
 using namespace QorAC::Internal;
 
 namespace {
@@ -399,10 +400,10 @@ int CCancellationAppendix::InsertDBCA(CDatabase& database, CString* error) {
 int CCancellationAppendix::DeleteDBCA(CDatabase& database, CString* error) const {
     const std::vector<CDatabaseParam> key = {CDatabaseParam(m_AppendixID.AsText())};
     long stored = 0;
-    if (!CountRows(database,
-                   "SELECT count(*) FROM dbo.ac_CancellationAppendixes"
-                   " WHERE AppendixID = CAST(? AS uuid)",
-                   key, stored, error))
+    if (!ReadLong(database,
+                  "SELECT count(*) FROM dbo.ac_CancellationAppendixes"
+                  " WHERE AppendixID = CAST(? AS uuid)",
+                  key, stored, error))
         return 0;
     // Deleting what is not there must not look done.
     if (stored == 0) {

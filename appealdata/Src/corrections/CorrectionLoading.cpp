@@ -15,6 +15,7 @@ using QorUseLoad::CRowReader;
 using QorUseLoad::Execute;
 using QorUseLoad::ForEachRow;
 using QorUseLoad::Layout;
+using QorUseLoad::ReadLong;
 using namespace QorAC::Internal;
 
 namespace {
@@ -206,7 +207,7 @@ int CCorrectionAppendix::DeleteDB(CDatabase& database, CString* error) const {
                   kAppendixTable);
     const std::vector<CDatabaseParam> key = {CDatabaseParam(m_CorrectionAppendixID.AsText())};
     long stored = 0;
-    if (!CountRows(database, count, key, stored, error))
+    if (!ReadLong(database, count, key, stored, error))
         return 0;
     // Deleting what is not there must not look done.
     if (stored == 0) {
@@ -231,8 +232,8 @@ int CCorrectionAppendix::SaveData(CDatabase& database, CString* error) const {
     update.Format("UPDATE dbo.%s SET FileData = ? WHERE CorrectionAppendixID = CAST(? AS uuid)",
                   kAppendixTable);
     long stored = 0;
-    if (!CountRows(database, count, {CDatabaseParam(m_CorrectionAppendixID.AsText())}, stored,
-                   error))
+    if (!ReadLong(database, count, {CDatabaseParam(m_CorrectionAppendixID.AsText())}, stored,
+                  error))
         return 0;
     // Content for a row that is not there must not look stored.
     if (stored == 0) {

@@ -2,7 +2,6 @@
 
 // What the appeal loaders share: the decision's columns, dates between rows and records, bound
 // identifiers and the error text.
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -48,21 +47,6 @@ inline _smart_ptr_t<CData> MakeData(const void* data, size_t size) {
 inline CDatabaseParam ContentParam(const _smart_ptr_t<CData>& data) {
     return data && data->m_hData ? CDatabaseParam::Binary(data->m_hData, data->DataLength())
                                  : CDatabaseParam::Null(CDatabaseParam::kBinary);
-}
-
-/// The number the counting statement `sql` gives.
-inline int CountRows(CDatabase& database, const CString& sql,
-                     const std::vector<CDatabaseParam>& params, long& count, CString* error) {
-    count = 0;
-    return QorUseLoad::ForEachRow(
-        database, sql, params,
-        [&](CRecordset& rs) {
-            CString text;
-            rs.GetFieldValue(short(0), text);
-            count = std::atol(text.GetString());
-            return true;
-        },
-        error);
 }
 
 /// A stored time as the record keeps it; NULL reads as zero.

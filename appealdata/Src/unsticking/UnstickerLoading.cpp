@@ -12,6 +12,7 @@ using QorUseLoad::CRowReader;
 using QorUseLoad::Execute;
 using QorUseLoad::ForEachRow;
 using QorUseLoad::Layout;
+using QorUseLoad::ReadLong;
 using namespace QorAC::Internal;
 
 namespace {
@@ -120,9 +121,9 @@ int CUnsticker::InsertUnsticker(CDatabase& database, CString* error) {
 int CUnsticker::DeleteUnsticker(CDatabase& database, CString* error) const {
     const std::vector<CDatabaseParam> key = {CDatabaseParam(m_UnstickerID.AsText())};
     long stored = 0;
-    if (!CountRows(database,
-                   "SELECT count(*) FROM dbo.ac_Unsticks WHERE UnstickID = CAST(? AS uuid)", key,
-                   stored, error))
+    if (!ReadLong(database,
+                  "SELECT count(*) FROM dbo.ac_Unsticks WHERE UnstickID = CAST(? AS uuid)", key,
+                  stored, error))
         return 0;
     // Deleting what is not there must not look done.
     if (stored == 0) {
