@@ -39,25 +39,55 @@ std::shared_ptr<DocHolder> NewHolder(xmlDocPtr doc, const std::shared_ptr<DocPro
     return std::make_shared<DocHolder>(doc, props);
 }
 
+// Marked text that does not decode in the encoding its mark names, as the parser's error.
+ParseError MarkedTextError(const std::string& bytes, const Platform::TextBreak& where) {
+    ParseError error;
+    error.code = XML_ERR_INVALID_ENCODING;
+    error.line = static_cast<int>(where.line);
+    error.column = static_cast<int>(where.column);
+    error.reason = Platform::FindByteOrderMark(bytes) == Platform::ByteOrderMark::Utf8
+                       ? "Input is not proper UTF-8 as its byte-order mark says"
+                       : "Input ends in half a UTF-16 character";
+    return error;
+}
+
 // A zipped entry's text as UTF-8. The files the system stores are code page 1251 whatever their
 // declaration says; an entry made by another tool that starts with a byte-order mark is read by
-// the mark, and one that declares UTF-8 and is valid UTF-8 is taken as UTF-8.
-std::string ZippedTextAsUtf8(const std::string& bytes) {
-    std::string utf8;
-    if (Platform::MarkedTextAsUtf8(bytes, utf8) == Platform::MarkedText::Converted)
-        return utf8;
+// the mark, and one that declares UTF-8 and is valid UTF-8 is taken as UTF-8. False, with the
+// error, for marked text that does not decode.
+bool ZippedTextAsUtf8(const std::string& bytes, std::string& utf8, ParseError& error) {
+    Platform::TextBreak where;
+    switch (Platform::MarkedTextAsUtf8(bytes, utf8, &where)) {
+        case Platform::MarkedText::Converted:
+            return true;
+        case Platform::MarkedText::Broken:
+            error = MarkedTextError(bytes, where);
+            return false;
+        case Platform::MarkedText::Unmarked:
+            break;
+    }
     if (Platform::IsUtf8EncodingName(Platform::XmlDeclaredEncoding(bytes)) &&
         CodePage::IsValidUtf8(bytes))
-        return bytes;
-    return CodePage::Cp1251ToUtf8(bytes);
+        utf8 = bytes;
+    else
+        utf8 = CodePage::Cp1251ToUtf8(bytes);
+    return true;
 }
 
 // A file's document. A byte-order mark decides over the declaration, as settings.xml is read;
 // without one the parser follows the declaration.
 xmlDocPtr ParseFileBytes(const std::string& bytes, ParseError& error) {
     std::string utf8;
-    if (Platform::MarkedTextAsUtf8(bytes, utf8) == Platform::MarkedText::Converted)
-        return ParseDocument(utf8.data(), utf8.size(), true, false, error);
+    Platform::TextBreak where;
+    switch (Platform::MarkedTextAsUtf8(bytes, utf8, &where)) {
+        case Platform::MarkedText::Converted:
+            return ParseDocument(utf8.data(), utf8.size(), true, false, error);
+        case Platform::MarkedText::Broken:
+            error = MarkedTextError(bytes, where);
+            return nullptr;
+        case Platform::MarkedText::Unmarked:
+            break;
+    }
     return ParseDocument(bytes.data(), bytes.size(), false, false, error);
 }
 
@@ -227,11 +257,13 @@ void CWrBaseMSXML::LoadFromFile(const char* path) {
     HRESULT code = kFail;
     if (!ReadFirstZipEntry(DiskPath(path), bytes, code))
         Raise(failure, code, function);
-    std::string utf8 = ZippedTextAsUtf8(bytes);
+    std::string utf8;
     auto props = NodeAccess::Holder(m_pDocument)->Props();
     ParseError error;
-    if (auto holder =
-            NewHolder(ParseDocument(utf8.data(), utf8.size(), true, false, error), props)) {
+    if (auto holder = NewHolder(ZippedTextAsUtf8(bytes, utf8, error)
+                                    ? ParseDocument(utf8.data(), utf8.size(), true, false, error)
+                                    : nullptr,
+                                props)) {
         props->lastParseError.Empty();
         NodeAccess::Reset(m_pDocument, std::move(holder));
         return;

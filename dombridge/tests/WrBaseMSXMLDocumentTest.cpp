@@ -327,7 +327,6 @@ TEST_F(DomBridgeFiles, MarkedFileDeclaringWindows1251WasRefusedAsPrematureEnd) {
         std::string bytes;
     } cases[] = {
         {"utf-8 mark", "\xEF\xBB\xBF" + declaration + "\r\n<a>\xD0\x94\xD0\xB0</a>\r\n"},
-        {"utf-8 mark over 1251 bytes", "\xEF\xBB\xBF" + declaration + "\r\n<a>\xC4\xE0</a>\r\n"},
         {"utf-16 little-endian mark", QorTest::MarkedUtf16(text, false)},
         {"utf-16 big-endian mark", QorTest::MarkedUtf16(text, true)},
         {"no mark", declaration + "\r\n<a>\xC4\xE0</a>\r\n"},
@@ -340,6 +339,40 @@ TEST_F(DomBridgeFiles, MarkedFileDeclaringWindows1251WasRefusedAsPrematureEnd) {
             << c.what;
         // The declaration stays, so the document saves in the code page it names.
         EXPECT_EQ(Xml(xml), CString(declaration.c_str()) + "\r\n<a>Да</a>\r\n") << c.what;
+    }
+}
+
+// After a UTF-8 mark, bytes that were not UTF-8 were taken as 1251. The mark's word stands: such a
+// file or zipped entry is refused with the line and character where it stops decoding, as is
+// UTF-16 cut in half a character, and the document loaded before stays.
+TEST_F(DomBridgeFiles, Utf8MarkOverBytesThatAreNotUtf8WasReadAs1251) {
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
+    std::string cut = QorTest::MarkedUtf16(u"<a>\r\n\u0414\u0430</a>", false);
+    cut.pop_back();
+    // clang-format off
+    const struct { const char* what; std::string bytes; std::string description; } cases[] = {
+        {"utf-8 mark over 1251 bytes", "\xEF\xBB\xBF" + declaration + "\r\n<a>\xC4\xE0</a>\r\n",
+         "Код ошибки 0x51. Строка 2 позиция 4.\nОписание ошибки: Input is not proper UTF-8 as its "
+         "byte-order mark says"},
+        {"utf-16 cut in half a character", cut,
+         "Код ошибки 0x51. Строка 2 позиция 6.\nОписание ошибки: Input ends in half a UTF-16 "
+         "character"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(Path("marked.xml"), c.bytes);
+        MakeZip(Path("marked.zip"), {{"marked.xml", c.bytes}});
+        CWrBaseMSXML xml;
+        xml.CreateDocument();
+        xml.LoadFromString("<kept/>");
+        EXPECT_EQ(RaisedBy([&] { xml.LoadFromPureFile(Path("marked.xml").c_str()); }),
+                  std::vector<std::string>{
+                      Message("Ошибка загрузки xml.", c.description, "CWrBaseMSXML::Load")});
+        EXPECT_EQ(RaisedBy([&] { xml.LoadFromFile(Path("marked.zip").c_str()); }),
+                  std::vector<std::string>{Message("Ошибка загрузки xml.", c.description,
+                                                   "CWrBaseMSXML::LoadFromFile")});
+        EXPECT_EQ(Xml(xml), "<kept/>\r\n");
     }
 }
 

@@ -118,9 +118,10 @@ int CProjectOptions::Load(CString* error) {
             SetError(error, ReaderMessage(m_path, 0, "read error"), 0);
             return 0;
         }
-        std::string text;
-        if (!Internal::DocumentAsUtf8(bytes, text)) {
-            SetError(error, ReaderMessage(m_path, 0, "incomplete UTF-16 text"), 0);
+        std::string text, refusal;
+        unsigned long line = 0;
+        if (!Internal::DocumentAsUtf8(bytes, text, refusal, line)) {
+            SetError(error, ReaderMessage(m_path, line, refusal), 0);
             return 0;
         }
         std::istringstream document(std::move(text));

@@ -106,10 +106,16 @@ std::string DiskPath(const std::string& path) {
     return Platform::ToDiskPath(path);
 }
 
-bool DocumentAsUtf8(const std::string& bytes, std::string& document) {
+bool DocumentAsUtf8(const std::string& bytes, std::string& document, std::string& refusal,
+                    unsigned long& line) {
     std::string text;
-    switch (Platform::MarkedTextAsUtf8(bytes, text)) {
+    Platform::TextBreak where;
+    switch (Platform::MarkedTextAsUtf8(bytes, text, &where)) {
         case Platform::MarkedText::Broken:
+            line = static_cast<unsigned long>(where.line);
+            refusal = Platform::FindByteOrderMark(bytes) == Platform::ByteOrderMark::Utf8
+                          ? "invalid UTF-8 text at character " + std::to_string(where.column)
+                          : std::string("incomplete UTF-16 text");
             return false;
         case Platform::MarkedText::Converted:
             document = Platform::WithLfLineEnds(text);

@@ -22,11 +22,12 @@ std::string FileNameInFolder(const std::string& fileName);
 /// The name on disk of a 1251 path: UTF-8, '\' taken as '/'.
 std::string DiskPath(const std::string& path);
 
-/// The document as UTF-8 for the XML reader, whatever its declaration says: UTF-16 with its
-/// byte-order mark is converted, valid UTF-8 (with or without a mark) is taken as it is, and
-/// anything else is code page 1251. CR LF pairs become LF as a text-mode read gives. False when
-/// UTF-16 text ends in half a character.
-bool DocumentAsUtf8(const std::string& bytes, std::string& document);
+/// The document as UTF-8 for the XML reader, whatever its declaration says: marked text is
+/// decoded by its byte-order mark, valid unmarked UTF-8 is taken as it is, and anything else is
+/// code page 1251. CR LF pairs become LF as a text-mode read gives. False, with the reader's
+/// message in `refusal` and its line in `line`, when marked text does not decode.
+bool DocumentAsUtf8(const std::string& bytes, std::string& document, std::string& refusal,
+                    unsigned long& line);
 
 /// Replaces the file at `diskPath` with `bytes` through a temporary file beside it, so a failed
 /// write leaves the old file as it was. On failure `reason` holds the writer's short message.

@@ -323,7 +323,21 @@ TEST_F(OptionsFileTest, Utf16TextCutInHalfACharacterIsRefused) {
     CProjectOptions options(Place(bytes));
     CString error;
     EXPECT_EQ(options.Load(&error), 0);
-    EXPECT_NE(error.Find("incomplete UTF-16 text"), -1) << error.GetString();
+    EXPECT_NE(error.Find("(1): incomplete UTF-16 text"), -1) << error.GetString();
+}
+
+// A file whose mark says UTF-8 and whose bytes are not was read as 1251; the mark's word stands,
+// and the refusal says where the text stops being UTF-8.
+TEST_F(OptionsFileTest, Utf8MarkOverBytesThatAreNotUtf8WasReadAs1251) {
+    const CString path = Place(
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+        "<options><registry_key>\xCA\xEB\xFE\xF7</registry_key><version/>"
+        "</options>");
+    CProjectOptions options(path);
+    CString error;
+    EXPECT_EQ(options.Load(&error), 0);
+    EXPECT_EQ(error, path + "(2): invalid UTF-8 text at character 24") << error.GetString();
+    EXPECT_EQ(options.RegistryEntry(), "");
 }
 
 TEST_F(OptionsFileTest, SaveWritesRealUtf8AndReadsBack) {

@@ -237,12 +237,17 @@ std::string WideToUtf8(std::wstring_view text) {
 }
 
 bool IsValidUtf8(std::string_view text) {
+    return ValidUtf8Length(text) == text.size();
+}
+
+size_t ValidUtf8Length(std::string_view text) {
     for (size_t i = 0; i < text.size();) {
+        const size_t at = i;
         char32_t cp;
         if (!DecodeUtf8(text, i, cp))
-            return false;
+            return at;
     }
-    return true;
+    return text.size();
 }
 
 }  // namespace CodePage

@@ -35,26 +35,65 @@ bool Utf16BytesToText(std::string_view bytes, bool bigEndian, std::u16string& ou
     return true;
 }
 
-MarkedText MarkedTextAsUtf8(std::string_view bytes, std::string& utf8) {
-    utf8.clear();
+namespace {
+
+// Where a text stops decoding when `decoded` is what came before the fault.
+TextBreak BreakAfter(std::u16string_view decoded) {
+    const size_t lineStart = decoded.rfind(u'\n') + 1;  // 0 on the first line
+    TextBreak where;
+    where.line = 1;
+    for (const char16_t c : decoded.substr(0, lineStart))
+        where.line += c == u'\n';
+    where.column = 1;
+    for (const char16_t c : decoded.substr(lineStart))
+        where.column += c < 0xDC00 || c > 0xDFFF;  // a surrogate pair is one character
+    return where;
+}
+
+}  // namespace
+
+MarkedText DecodeMarkedText(std::string_view bytes, std::u16string& text, TextBreak* where) {
+    text.clear();
     size_t length = 0;
     const ByteOrderMark mark = FindByteOrderMark(bytes, &length);
     const std::string_view body = bytes.substr(length);
+    bool whole = true;
     switch (mark) {
         case ByteOrderMark::None:
             return MarkedText::Unmarked;
-        case ByteOrderMark::Utf8:
-            utf8 = CodePage::IsValidUtf8(body) ? std::string(body) : CodePage::Cp1251ToUtf8(body);
-            return MarkedText::Converted;
+        case ByteOrderMark::Utf8: {
+            const size_t valid = CodePage::ValidUtf8Length(body);
+            whole = valid == body.size();
+            text = CodePage::Utf8ToUtf16(body.substr(0, valid));
+            break;
+        }
         case ByteOrderMark::Utf16LE:
         case ByteOrderMark::Utf16BE:
+            whole = body.size() % 2 == 0;
+            Utf16BytesToText(body.substr(0, body.size() - body.size() % 2),
+                             mark == ByteOrderMark::Utf16BE, text);
             break;
     }
-    std::u16string wide;
-    if (!Utf16BytesToText(body, mark == ByteOrderMark::Utf16BE, wide))
-        return MarkedText::Broken;
-    utf8 = CodePage::Utf16ToUtf8(wide);
-    return MarkedText::Converted;
+    if (whole)
+        return MarkedText::Converted;
+    if (where)
+        *where = BreakAfter(text);
+    return MarkedText::Broken;
+}
+
+MarkedText MarkedTextAsUtf8(std::string_view bytes, std::string& utf8, TextBreak* where) {
+    utf8.clear();
+    size_t length = 0;
+    // Valid UTF-8 passes as it is, without the round trip through UTF-16.
+    if (FindByteOrderMark(bytes, &length) == ByteOrderMark::Utf8 &&
+        CodePage::IsValidUtf8(bytes.substr(length))) {
+        utf8 = bytes.substr(length);
+        return MarkedText::Converted;
+    }
+    std::u16string text;
+    const MarkedText result = DecodeMarkedText(bytes, text, where);
+    utf8 = CodePage::Utf16ToUtf8(text);
+    return result;
 }
 
 std::string XmlDeclaredEncoding(std::string_view text) {

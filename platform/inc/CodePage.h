@@ -37,5 +37,7 @@ QOR_PLATFORM_API std::string WideToUtf8(std::wstring_view text);
 
 /// True when the bytes form valid UTF-8 (no overlongs, no surrogates).
 QOR_PLATFORM_API bool IsValidUtf8(std::string_view text);
+/// The length of the longest start of `text` that is valid UTF-8: where it stops being so.
+QOR_PLATFORM_API size_t ValidUtf8Length(std::string_view text);
 
 }  // namespace CodePage

@@ -2,6 +2,7 @@
 
 // Telling the encoding of text files that come from outside: files re-saved by Windows editors
 // carry a byte-order mark, XML files a declaration.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,15 +15,28 @@ enum class ByteOrderMark { None, Utf8, Utf16LE, Utf16BE };
 /// The byte-order mark `bytes` start with; `length` (may be null) receives its size in bytes.
 QOR_PLATFORM_API ByteOrderMark FindByteOrderMark(std::string_view bytes, size_t* length = nullptr);
 
-/// What MarkedTextAsUtf8 made of a text.
+/// What DecodeMarkedText made of a text.
 enum class MarkedText { Unmarked, Converted, Broken };
 
-/// The text after a byte-order mark as UTF-8 in `utf8`: the mark decides over any encoding the
-/// text declares (Notepad keeps a windows-1251 declaration when it re-saves a file as UTF-8).
-/// UTF-16 in either order is converted, Broken when a byte is left over; after a UTF-8 mark,
-/// bytes that are not valid UTF-8 are taken as code page 1251, as the stations write. Unmarked
-/// text leaves `utf8` empty.
-QOR_PLATFORM_API MarkedText MarkedTextAsUtf8(std::string_view bytes, std::string& utf8);
+/// Where marked text stops decoding: the line and the character within it, both from 1.
+struct TextBreak {
+    size_t line = 0;
+    size_t column = 0;
+};
+
+/// The one rule for text brought from outside that carries a byte-order mark: the mark decides
+/// over any encoding the text declares (Notepad keeps a windows-1251 declaration when it re-saves
+/// a file as UTF-8), and the text after it, as UTF-16 in `text`, must decode in the encoding it
+/// names: after a UTF-8 mark only valid UTF-8 (a file that says UTF-8 and is not is refused, not
+/// guessed at), UTF-16 in either order in whole units. Broken otherwise, `text` holding what
+/// decoded before the fault and `where` (may be null) telling where it lies. Unmarked text leaves
+/// `text` empty.
+QOR_PLATFORM_API MarkedText DecodeMarkedText(std::string_view bytes, std::u16string& text,
+                                             TextBreak* where = nullptr);
+
+/// DecodeMarkedText's text as UTF-8 in `utf8`.
+QOR_PLATFORM_API MarkedText MarkedTextAsUtf8(std::string_view bytes, std::string& utf8,
+                                             TextBreak* where = nullptr);
 
 /// UTF-16 bytes in the given order as UTF-16 text; false when a byte is left over.
 QOR_PLATFORM_API bool Utf16BytesToText(std::string_view bytes, bool bigEndian, std::u16string& out);

@@ -11,8 +11,9 @@
 /// The lines of a text file brought from outside, in the system's code page 1251. The file's
 /// byte-order mark decides how it is read: without one the bytes are 1251 text as the stations
 /// write it (a Ctrl+Z ends it); after a UTF-8 mark, or a UTF-16 one in either byte order (as
-/// spreadsheets save "Unicode text"), the text is converted. A line that does not decode, or holds
-/// a character 1251 lacks, is refused rather than read as garbage.
+/// spreadsheets save "Unicode text"), the text is decoded by the platform's rule for marked text.
+/// A line that does not decode, or holds a character 1251 lacks, is refused rather than read as
+/// garbage; the lines before it are read.
 class QOR_UTIL_API CTextLineReader : public _non_copyable_t {
 public:
     /// Opens the file; throws CFileException when it cannot.
@@ -27,10 +28,10 @@ public:
     Platform::ByteOrderMark GetByteOrderMark() const { return m_mark; }
 
 private:
-    // The next line's UTF-16 units without the line end; false at the end of the file.
-    bool ReadUtf16Line(std::u16string& line, bool& broken);
-
-    CStdioFile m_file;
+    CStdioFile m_file;  // unmarked text, read line by line
     Platform::ByteOrderMark m_mark = Platform::ByteOrderMark::None;
+    std::u16string m_text;  // marked text, decoded whole
+    size_t m_next = 0;      // where the next line of m_text starts
+    bool m_broken = false;  // m_text stops where the file stopped decoding
     int m_nLine = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "CFileException.h"
 #include "CodePage.h"
+#include "TextEncoding.h"
 
 namespace {
 
@@ -24,75 +25,57 @@ const char* Utf16ToCp1251(std::u16string_view text, std::string& out) {
     return nullptr;
 }
 
-bool IsUtf16(Platform::ByteOrderMark mark) {
-    return mark == Platform::ByteOrderMark::Utf16LE || mark == Platform::ByteOrderMark::Utf16BE;
-}
-
 }  // namespace
 
 CTextLineReader::CTextLineReader(const CString& path)
     : m_file(path, CFile::modeRead | CFile::typeText) {
     char head[3];
     const UINT read = m_file.Read(head, sizeof head);
-    size_t length = 0;
-    m_mark = Platform::FindByteOrderMark(std::string_view(head, read), &length);
-    if (IsUtf16(m_mark)) {
-        // Text mode would end UTF-16 text at a Ctrl+Z byte and join CR LF bytes across units.
-        m_file.Close();
-        CFileException e;
-        if (!m_file.Open(path, CFile::modeRead | CFile::typeBinary, &e))
-            throw new CFileException(e.m_cause, e.m_lOsError, e.m_strFileName);
+    m_mark = Platform::FindByteOrderMark(std::string_view(head, read));
+    if (m_mark == Platform::ByteOrderMark::None) {
+        m_file.Seek(0, CFile::begin);
+        return;
     }
-    m_file.Seek(static_cast<LONGLONG>(length), CFile::begin);
+    // Text mode would end UTF-16 text at a Ctrl+Z byte and join CR LF bytes across units: marked
+    // text is read whole, as it is, and decoded once.
+    m_file.Close();
+    CFileException e;
+    if (!m_file.Open(path, CFile::modeRead | CFile::typeBinary, &e))
+        throw new CFileException(e.m_cause, e.m_lOsError, e.m_strFileName);
+    std::string bytes;
+    char block[65536];
+    for (UINT got; (got = m_file.Read(block, sizeof block)) > 0;)
+        bytes.append(block, got);
+    m_file.Close();
+    m_broken = Platform::DecodeMarkedText(bytes, m_text) == Platform::MarkedText::Broken;
 }
 
 CTextLineReader::~CTextLineReader() = default;
 
-bool CTextLineReader::ReadUtf16Line(std::u16string& line, bool& broken) {
-    line.clear();
-    broken = false;
-    const bool bigEndian = m_mark == Platform::ByteOrderMark::Utf16BE;
-    unsigned char unit[2];
-    UINT read;
-    bool any = false;
-    while ((read = m_file.Read(unit, 2)) == 2) {
-        any = true;
-        const char16_t c =
-            bigEndian ? char16_t(unit[0] << 8 | unit[1]) : char16_t(unit[1] << 8 | unit[0]);
-        if (c == u'\n')
-            break;
-        line += c;
-    }
-    if (read == 1) {
-        broken = true;  // half a unit left at the end
-        return true;
-    }
-    if (!line.empty() && line.back() == u'\r')
-        line.pop_back();
-    return any;
-}
-
 int CTextLineReader::ReadLine(CString& line, CString& reason) {
     const char* why = nullptr;
-    if (IsUtf16(m_mark)) {
-        std::u16string wide;
-        bool broken = false;
-        if (!ReadUtf16Line(wide, broken)) {
-            line.Empty();
-            return 0;
-        }
-        std::string bytes;
-        why = broken ? "текст не в кодировке UTF-16, объявленной в начале файла"
-                     : Utf16ToCp1251(wide, bytes);
-        line = CString(std::move(bytes));
-    } else {
+    line.Empty();
+    if (m_mark == Platform::ByteOrderMark::None) {
         if (!m_file.ReadString(line))
             return 0;
-        if (m_mark == Platform::ByteOrderMark::Utf8) {
+    } else {
+        const size_t end = m_text.find(u'\n', m_next);
+        if (end == std::u16string::npos && m_broken) {
+            // The line the text stopped decoding in; nothing is read after it.
+            why = m_mark == Platform::ByteOrderMark::Utf8
+                      ? "текст не в кодировке UTF-8, объявленной в начале файла"
+                      : "текст не в кодировке UTF-16, объявленной в начале файла";
+            m_broken = false;
+            m_next = m_text.size();
+        } else {
+            if (m_next >= m_text.size())
+                return 0;
+            std::u16string_view wide = std::u16string_view(m_text).substr(m_next, end - m_next);
+            m_next = end == std::u16string::npos ? m_text.size() : end + 1;
+            if (!wide.empty() && wide.back() == u'\r')
+                wide.remove_suffix(1);
             std::string bytes;
-            why = CodePage::IsValidUtf8(line.str())
-                      ? Utf16ToCp1251(CodePage::Utf8ToUtf16(line.str()), bytes)
-                      : "текст не в кодировке UTF-8, объявленной в начале файла";
+            why = Utf16ToCp1251(wide, bytes);
             line = CString(std::move(bytes));
         }
     }

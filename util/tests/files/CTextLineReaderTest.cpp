@@ -54,15 +54,17 @@ TEST(CTextLineReader, EachMarkIsReadInItsEncodingAndGivesTheSame1251Lines) {
 
 TEST(CTextLineReader, LineThatCannotBeHadIn1251IsRefusedWithItsNumber) {
     // clang-format off
-    const struct { std::string bytes; const char* expected; } cases[] = {
-        {QorTest::MarkedUtf16(u"a;b\r\n\u4E2D\r\n"),
+    const struct { std::string bytes; std::vector<CString> before; const char* expected; } cases[] = {
+        {QorTest::MarkedUtf16(u"a;b\r\n\u4E2D\r\n"), {"a;b"},
          "Ошибка в строке 2: символ, которого нет в кодовой странице 1251."},
-        {QorTest::MarkedUtf16(u"a;\U0001F600", true),
+        {QorTest::MarkedUtf16(u"a;\U0001F600", true), {},
          "Ошибка в строке 1: символ, которого нет в кодовой странице 1251."},
-        {QorTest::MarkedUtf16(u"a;b\r\nc") + "d",
+        {QorTest::MarkedUtf16(u"a;b\r\nc") + "d", {"a;b"},
          "Ошибка в строке 2: текст не в кодировке UTF-16, объявленной в начале файла."},
-        {"\xEF\xBB\xBF" "a\n\xCE\xF2\n",
+        {"\xEF\xBB\xBF" "a\n\xCE\xF2\n", {"a"},
          "Ошибка в строке 2: текст не в кодировке UTF-8, объявленной в начале файла."},
+        {"\xEF\xBB\xBF" "a\r\nb\r\nc\xD0", {"a", "b"},
+         "Ошибка в строке 3: текст не в кодировке UTF-8, объявленной в начале файла."},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -70,9 +72,24 @@ TEST(CTextLineReader, LineThatCannotBeHadIn1251IsRefusedWithItsNumber) {
         FoldersTest::TempDir dir;
         dir.Write("text.csv", c.bytes);
         CString refusal;
-        ReadAll(dir.Text("text.csv"), refusal);
+        EXPECT_EQ(ReadAll(dir.Text("text.csv"), refusal), c.before);
         EXPECT_EQ(refusal, c.expected);
     }
+}
+
+// Nothing is read past a line that did not decode.
+TEST(CTextLineReader, ReadingStopsAfterTheRefusedLine) {
+    FoldersTest::TempDir dir;
+    dir.Write("text.csv",
+              "\xEF\xBB\xBF"
+              "a\n\xCE\xF2\nb\n");
+    CTextLineReader reader(dir.Text("text.csv"));
+    CString line, reason;
+    EXPECT_EQ(reader.ReadLine(line, reason), 1);
+    EXPECT_EQ(reader.ReadLine(line, reason), -1);
+    EXPECT_TRUE(line.IsEmpty());
+    EXPECT_EQ(reader.ReadLine(line, reason), 0);
+    EXPECT_EQ(reader.GetLineNumber(), 2);
 }
 
 TEST(CTextLineReader, MissingFileThrowsTheFileException) {
