@@ -22,8 +22,10 @@ class CNetNotification;
 /// slowly or nothing at all delays no other; records are handled in the order they are
 /// complete. A peer that sends nothing within kFirstByteMilliseconds is closed. At most
 /// kMaxConnections are read at once: a new connection past them closes the one that has waited
-/// longest without a whole record. All records not yet whole hold at most kMaxHeldBytes
-/// together; a record that would take more closes its connection.
+/// longest without sending a byte, or when every peer has sent some, the one whose last byte
+/// came longest ago: a peer that is sending outlasts those that have stopped. All records not yet
+/// handed on hold at most kMaxHeldBytes together, counting everything the listener holds for
+/// them; a record that would take more closes its connection.
 ///
 /// The thread belongs to this object: Start runs it, the ready signal tells when it listens (or
 /// why it cannot), Stop and the destructor end it and wait for it.
@@ -34,7 +36,7 @@ public:
     /// A sender writes its record as soon as it is connected: a peer silent this long is no
     /// sender, and must not hold a place for the whole record time-out.
     static constexpr unsigned kFirstByteMilliseconds = 1000;
-    /// The bytes all connections together may hold for records not yet whole: room for a few
+    /// The bytes all connections together may hold for records not yet handed on: room for a few
     /// records at the default limit side by side, while peers that each send most of a record
     /// and stop cannot take the listener's memory.
     static constexpr size_t kMaxHeldBytes = 64 * 1024 * 1024;
@@ -67,7 +69,7 @@ public:
     BOOL IsListening() const;
     /// The port the socket is bound to; 0 when it does not listen.
     int GetPort() const;
-    /// The bytes held now for records not yet whole, never above kMaxHeldBytes.
+    /// The bytes held now for records not yet handed on, never above kMaxHeldBytes.
     size_t GetHeldBytes() const;
 
 private:

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "ChildRun.h"
 #include "CNetNotification.h"
 #include "CQORClient.h"
 #include "MessageTarget.h"
@@ -250,8 +251,41 @@ TEST_F(CListenThreadTest, RecordArrivingInPiecesIsReadWhole) {
     EXPECT_EQ(host.Records()[0].record->GetFromPort(), 40000);
 }
 
+// A record is framed by the length form of each text, as the record reads it: the one-, three-
+// and seven-byte narrow forms, and the wide form, whose length counts UTF-16 characters.
+TEST_F(CListenThreadTest, EveryTextLengthFormIsFramedAsTheRecordReadsIt) {
+    listener.SetThreadCommand(&host, kHostMessage);
+    Start();
+    const std::string x254(254, 'x'), x300(300, 'x'), y70000(70000, 'y');
+    std::string wide300;
+    for (char c : x300)
+        wide300 += std::string{c, '\0'};
+    // clang-format off
+    const struct { const char* what; std::string remark; CString expected; } cases[] = {
+        {"one byte",          "\xFE" + x254,                                           x254},
+        {"three bytes",       "\xFF\x2C\x01" + x300,                                   x300},
+        {"seven bytes",       std::string("\xFF\xFF\xFF\x70\x11\x01\x00", 7) + y70000, y70000},
+        {"wide, one byte",    std::string("\xFF\xFE\xFF\x02\x14\x04\x30\x04", 8),      "Да"},
+        {"wide, three bytes", "\xFF\xFE\xFF\xFF\x2C\x01" + wide300,                    x300},
+    };
+    // clang-format on
+    // Type 5, parameter 0, the remark, a buffer of 3 bytes, station 0, three empty texts, port 0.
+    const std::string head("\x05\0\0\0\0\0\0\0", 8);
+    const std::string tail = std::string("\x03\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 15) + "abc";
+    for (const auto& c : cases)
+        EXPECT_EQ(Exchange(port, head + c.remark + tail), AnswerTo(5)) << c.what;
+    ASSERT_TRUE(host.WaitFor(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const CNetNotification& record = *host.Records()[i].record;
+        EXPECT_EQ(record.GetRemark(), cases[i].expected) << cases[i].what;
+        ASSERT_EQ(record.GetBufSize(), 3) << cases[i].what;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.GetBuffer()), 3), "abc");
+    }
+}
+
 // A connection past the bound was closed at once, so peers that held every place shut a live
-// station out of its pings.
+// station out of its pings. Each of these peers has sent a few bytes: the one whose last byte
+// came longest ago makes room.
 TEST_F(CListenThreadTest, FullPlacesClosedTheNewConnectionNotTheLongestWaiting) {
     // A time-out far beyond the test: no connection ends on its own.
     listener.SetLimits(16 * 1024 * 1024, 120000);
@@ -264,6 +298,44 @@ TEST_F(CListenThreadTest, FullPlacesClosedTheNewConnectionNotTheLongestWaiting) 
     EXPECT_TRUE(NetTest::ClosedByListener(stalled[0]));
     EXPECT_TRUE(NetTest::StillWaiting(stalled[1]));
     EXPECT_TRUE(NetTest::StillWaiting(stalled.back()));
+}
+
+// A new connection past the bound closed the connection that had waited longest, whether or
+// not its peer had sent anything: a station sending a large record slowly was cut off by peers
+// that connected after it and said nothing, or a few bytes, and then nothing.
+TEST_F(CListenThreadTest, SlowSenderWasClosedForPeersThatSentLess) {
+    listener.SetThreadCommand(&host, kHostMessage);
+    listener.SetLimits(16 * 1024 * 1024, 120000);  // nobody is closed by a record time-out
+    Start();
+    const size_t kRecordBytes = 4 * 1024 * 1024;
+    const size_t kPieceBytes = 64 * 1024;
+    const int kPeers = 40;  // more than the places
+    // clang-format off
+    const struct { const char* what; size_t firstBytes; } cases[] = {
+        {"silent peers",                        0},
+        {"peers stalled after a partial header", 9},
+    };
+    // clang-format on
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        asio::io_context io;
+        NetTest::RecordPeers sender(io, port, 1, kRecordBytes);
+        std::vector<tcp::socket> others;
+        // A piece of the record between one peer and the next, so the sender is always the one
+        // that sent last.
+        for (int k = 0; k < kPeers; ++k) {
+            ASSERT_TRUE(sender.Send(kPieceBytes)) << k;
+            auto next = NetTest::WaitingPeers(io, port, 1, cases[i].firstBytes);
+            others.push_back(std::move(next[0]));
+        }
+        while (!sender.Done() && sender.Send(kPieceBytes)) {
+        }
+        EXPECT_EQ(sender.Answers()[0], AnswerTo(5));
+        ASSERT_TRUE(host.WaitFor(i + 1));
+        const CNetNotification& record = *host.Records()[i].record;
+        EXPECT_EQ(record.GetType(), 5);
+        EXPECT_EQ(record.GetBufSize(), static_cast<long>(kRecordBytes));
+    }
 }
 
 // A peer that connected and said nothing held its place until the record time-out.
@@ -284,7 +356,8 @@ TEST_F(CListenThreadTest, TricklingPeersTookTheListenersMemory) {
     Start();
     asio::io_context io;
     // Together they send far more than may be held.
-    NetTest::TricklingPeers trickling(io, port, CListenThread::kMaxConnections, 15 * 1024 * 1024);
+    NetTest::RecordPeers trickling(io, port, CListenThread::kMaxConnections, 15 * 1024 * 1024,
+                                   NetTest::RecordPeers::lastByteHeldBack);
     CQORClient pinger;
     size_t held = 0;
     for (int round = 1; round <= 48 && trickling.Send(64 * 1024); ++round) {
@@ -303,6 +376,44 @@ TEST_F(CListenThreadTest, TricklingPeersTookTheListenersMemory) {
     }
     EXPECT_LE(held, CListenThread::kMaxHeldBytes);
     EXPECT_EQ(pinger.PingSession("127.0.0.1", port), 1);
+}
+
+// The bound counted the room a connection asked for, while its buffer doubled, the old buffer
+// lived on while it was copied into the new one and the record was loaded from a copy beside it:
+// records at the limit side by side took about twice the memory the bound allows. Measured as
+// the process grows, not by the listener's own count.
+TEST_F(CListenThreadTest, RecordsAtTheLimitTookTwiceTheMemoryBound) {
+    const size_t kLimit = 16 * 1024 * 1024;
+    const int kRecords = 3;  // as many as the bound has room for
+    // A sanitizer marks every byte freed in memory of its own, an eighth as large.
+    const long kMostGrowthMiB = static_cast<long>(CListenThread::kMaxHeldBytes * 9 / 8 >> 20);
+    const QorTest::ChildRun run = QorTest::RunInChild(
+        [&] {
+            const long startKiB = QorTest::ProcStatusKiB("VmRSS");
+            CListenThread child;  // without a host: each record is freed once answered
+            child.SetListenAddress("127.0.0.1", 0);
+            child.SetLimits(kLimit, 120000);
+            if (!child.Start() || child.WaitReady(10000) != 1)
+                return std::string("not listening");
+            if (Exchange(child.GetPort(), Wire(Request(1))) != AnswerTo(1))
+                return std::string("no answer to a ping");
+            // What the thread and its first connection take is no part of the records'.
+            const long setUpKiB = QorTest::ProcStatusKiB("VmRSS") - startKiB;
+            asio::io_context io;
+            NetTest::RecordPeers peers(io, child.GetPort(), kRecords, kLimit - 4096);
+            while (!peers.Done() && peers.Send(256 * 1024)) {
+            }
+            int answered = 0;
+            for (const std::string& answer : peers.Answers())
+                answered += answer == AnswerTo(5) ? 1 : 0;
+            return std::to_string(setUpKiB) + " answered " + std::to_string(answered);
+        },
+        1024);
+    ASSERT_TRUE(run.finished);
+    const size_t blank = run.text.find(' ');
+    ASSERT_NE(blank, std::string::npos) << run.text;
+    EXPECT_EQ(run.text.substr(blank + 1), "answered " + std::to_string(kRecords));
+    EXPECT_LT(run.peakGrowthMiB - std::stol(run.text.substr(0, blank)) / 1024, kMostGrowthMiB);
 }
 
 TEST_F(CListenThreadTest, StopEndsTheThreadEvenWhileAPeerStalls) {

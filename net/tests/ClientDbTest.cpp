@@ -226,7 +226,8 @@ TEST_F(ClientDbTest, PeersHoldingTheListenerDoNotMakeALiveStationLookDead) {
     for (const Row& row : rows) {
         asio::io_context io;
         auto silent = NetTest::WaitingPeers(io, port, row.silent);
-        NetTest::TricklingPeers trickling(io, port, row.trickling, 15 * 1024 * 1024);
+        NetTest::RecordPeers trickling(io, port, row.trickling, 15 * 1024 * 1024,
+                                       NetTest::RecordPeers::lastByteHeldBack);
         for (int round = 0; round < 48 && trickling.Send(64 * 1024); ++round) {
         }
         ASSERT_EQ(b.PingAllSessions(&error), 1) << row.what << ": " << error.GetString();

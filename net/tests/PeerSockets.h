@@ -48,21 +48,42 @@ inline std::vector<tcp::socket> WaitingPeers(asio::io_context& io, int port, int
     return peers;
 }
 
-/// Peers that each send a record with a buffer of `bufferBytes` piece by piece and never its last
-/// byte.
-class TricklingPeers {
+/// Reads what the listener sends until it closes the connection; waits for that only as a guard
+/// against a listener that never does.
+inline std::string ReadUntilClosed(tcp::socket& socket) {
+    std::string bytes;
+    char piece[4096];
+    for (;;) {
+        pollfd watched{socket.native_handle(), POLLIN, 0};
+        if (poll(&watched, 1, 20000) != 1)
+            return bytes;
+        boost::system::error_code ec;
+        const size_t count = socket.read_some(asio::buffer(piece), ec);
+        bytes.append(piece, count);
+        if (ec)
+            return bytes;
+    }
+}
+
+/// Peers that each send a record of type 5 whose buffer holds `bufferBytes` zero bytes, piece by
+/// piece, side by side; the whole record, or all of it but its last byte. The bytes are made as
+/// they go out: a test that measures memory holds no copy of them.
+class RecordPeers {
 public:
-    TricklingPeers(asio::io_context& io, int port, int count, size_t bufferBytes) {
+    enum Ending { wholeRecord, lastByteHeldBack };
+
+    RecordPeers(asio::io_context& io, int port, int count, size_t bufferBytes,
+                Ending ending = wholeRecord) {
         // The fields up to the buffer, then as many zero bytes as its size says.
         CNetNotification record;
         record.SetType(5);
         record.SetBuffer(new BYTE[1]());
         record.SetBufSize(1);
-        m_record = Store(record);
-        m_record.pop_back();
+        m_fields = Store(record);
+        m_fields.pop_back();
         const auto size = static_cast<int32_t>(bufferBytes);
-        m_record.replace(9, 4, reinterpret_cast<const char*>(&size), 4);  // after type, param, ""
-        m_record.append(bufferBytes, '\0');
+        m_fields.replace(9, 4, reinterpret_cast<const char*>(&size), 4);  // after type, param, ""
+        m_toSend = m_fields.size() + bufferBytes - (ending == lastByteHeldBack ? 1 : 0);
         for (int i = 0; i < count; ++i) {
             m_peers.emplace_back(io);
             ConnectPeer(m_peers.back(), port);
@@ -79,24 +100,45 @@ public:
             open = Send(i, pieceBytes) || open;
         return open;
     }
+    /// Whether every open peer has sent all it is to send.
+    bool Done() const {
+        for (size_t i = 0; i < m_peers.size(); ++i)
+            if (m_peers[i].is_open() && m_sent[i] < m_toSend)
+                return false;
+        return true;
+    }
+    /// What the listener sent each peer before it closed the connection; empty for a peer it
+    /// closed while the peer was sending.
+    std::vector<std::string> Answers() {
+        std::vector<std::string> answers;
+        for (tcp::socket& socket : m_peers)
+            answers.push_back(socket.is_open() ? ReadUntilClosed(socket) : std::string());
+        return answers;
+    }
 
 private:
     bool Send(size_t peer, size_t pieceBytes) {
+        static const std::string zeros(64 * 1024, '\0');
         tcp::socket& socket = m_peers[peer];
         if (!socket.is_open())
             return false;
-        const size_t piece = std::min(pieceBytes, m_record.size() - 1 - m_sent[peer]);
+        size_t& sent = m_sent[peer];
+        const size_t end = std::min(m_toSend, sent + pieceBytes);
         boost::system::error_code ec;
-        asio::write(socket, asio::buffer(m_record.data() + m_sent[peer], piece), ec);
+        while (sent < end && !ec) {
+            const char* from = sent < m_fields.size() ? m_fields.data() + sent : zeros.data();
+            const size_t limit = sent < m_fields.size() ? m_fields.size() - sent : zeros.size();
+            sent += asio::write(socket, asio::buffer(from, std::min(limit, end - sent)), ec);
+        }
         if (ec) {
             socket.close(ec);
             return false;
         }
-        m_sent[peer] += piece;
         return true;
     }
 
-    std::string m_record;
+    std::string m_fields;
+    size_t m_toSend = 0;
     std::vector<tcp::socket> m_peers;
     std::vector<size_t> m_sent;
 };

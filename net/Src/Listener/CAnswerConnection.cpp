@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <new>
 #include <utility>
 
 #include "CArchive.h"
@@ -50,12 +52,22 @@ CAnswerConnection::~CAnswerConnection() {
 }
 
 void CAnswerConnection::Start() {
-    m_places.Enter(*this);
+    if (!m_places.Enter(*this)) {
+        Close();
+        return;
+    }
     const Clock::time_point now = Clock::now();
     m_recordDeadline = now + std::chrono::milliseconds(m_timeoutMilliseconds);
     ArmDeadline(std::min(now + std::chrono::milliseconds(CListenThread::kFirstByteMilliseconds),
                          m_recordDeadline));
     Read();
+}
+
+std::optional<CAnswerConnection::Clock::time_point> CAnswerConnection::LastByteAt() const {
+    boost::system::error_code ec;
+    if (m_socket.available(ec) > 0 && !ec)
+        return Clock::now();
+    return m_lastByteAt;
 }
 
 void CAnswerConnection::ArmDeadline(Clock::time_point at) {
@@ -67,80 +79,148 @@ void CAnswerConnection::ArmDeadline(Clock::time_point at) {
     });
 }
 
-bool CAnswerConnection::Grow() {
-    const size_t held = m_firstReadBytes + m_moreBytes;
-    if (held >= m_maxRecordBytes)
+bool CAnswerConnection::HoldInAll(size_t bytes) {
+    if (!m_places.Hold(m_held, bytes))
         return false;
-    if (held == 0) {
-        m_firstReadBytes = std::min(CAnswerPlaces::kReadBytes, m_maxRecordBytes);
-        m_places.Take(m_firstReadBytes, true);
-    } else {
-        // Doubling keeps the copies few; what is reserved counts, not only what arrived.
-        const size_t wanted = std::min(held * 2, m_maxRecordBytes);
-        if (!m_places.Take(wanted - held, false))
-            return false;
-        m_moreBytes += wanted - held;
-    }
-    m_received.reserve(m_firstReadBytes + m_moreBytes);
+    m_held = bytes;
+    return true;
+}
+
+bool CAnswerConnection::GrowFields() {
+    const size_t room = m_received.capacity();
+    if (room >= m_maxRecordBytes)
+        return false;
+    // The first read of a place; then the field being read and a read beyond it, so a long text
+    // is copied once rather than at every doubling.
+    const size_t wanted =
+        std::min(room == 0 ? CAnswerPlaces::kReadBytes
+                           : std::max(m_frame.GetNeededBytes(), room) + CAnswerPlaces::kReadBytes,
+                 m_maxRecordBytes);
+    // While the bytes move across, the old room and the new are both taken.
+    if (!HoldInAll(room + wanted))
+        return false;
+    m_received.reserve(wanted);
+    HoldInAll(wanted);
     return true;
 }
 
 void CAnswerConnection::Read() {
-    const size_t at = m_received.size();
-    // The room held is filled before more is asked for: a small record that comes in pieces
-    // never needs more than its first read, which every place is granted.
-    if (at == m_firstReadBytes + m_moreBytes && !Grow()) {
-        Close();
-        return;
+    BYTE* into;
+    size_t step;
+    if (!m_record) {
+        // The room held is filled before more is asked for: a small record that comes in pieces
+        // never needs more than its first read, which every place is granted.
+        if (m_received.size() == m_received.capacity() && !GrowFields()) {
+            Close();
+            return;
+        }
+        const size_t at = m_received.size();
+        step = std::min(CAnswerPlaces::kReadBytes, m_received.capacity() - at);
+        m_received.resize(at + step);
+        into = m_received.data() + at;
+    } else {
+        step = std::min(CAnswerPlaces::kReadBytes, m_bufferSize - m_bufferRead);
+        if (!HoldInAll(m_loadBytes + m_bufferRead + step)) {
+            Close();
+            return;
+        }
+        into = m_buffer.get() + m_bufferRead;
     }
-    const size_t step = std::min(CAnswerPlaces::kReadBytes, m_firstReadBytes + m_moreBytes - at);
-    m_received.resize(at + step);
     m_socket.async_read_some(
-        asio::buffer(m_received.data() + at, step),
-        [self = shared_from_this(), at](const boost::system::error_code& error, size_t count) {
-            self->m_received.resize(at + count);
+        asio::buffer(into, step),
+        [self = shared_from_this(), step](const boost::system::error_code& error, size_t count) {
+            if (self->m_closed)
+                return;  // the buffers are gone
+            if (self->m_record)
+                self->m_bufferRead += count;
+            else
+                self->m_received.resize(self->m_received.size() - step + count);
             self->Received(error, count);
         });
 }
 
 void CAnswerConnection::Received(const boost::system::error_code& error, size_t count) {
-    if (m_closed)
-        return;
     // The end of the stream before a whole record is as bad as an error.
     if (error || count == 0) {
         Close();
         return;
     }
-    if (!m_heard) {
-        m_heard = true;
+    if (!m_lastByteAt)
         ArmDeadline(m_recordDeadline);
-    }
-    switch (m_frame.Next(m_received)) {
-        case CRecordFrame::incomplete:
-            Read();
-            return;
-        case CRecordFrame::malformed:
+    m_lastByteAt = Clock::now();
+    if (!m_record) {
+        switch (m_frame.Next(m_received)) {
+            case CRecordFrame::malformed:
+                Close();
+                return;
+            case CRecordFrame::incomplete:
+                if (!m_frame.FieldsRead()) {
+                    Read();
+                    return;
+                }
+                break;
+            case CRecordFrame::complete:
+                break;
+        }
+        if (!LoadFields()) {
             Close();
             return;
-        case CRecordFrame::complete:
-            break;
+        }
     }
-    m_record = std::make_unique<CNetNotification>();
+    if (m_bufferRead == m_bufferSize)
+        Complete();
+    else
+        Read();
+}
+
+bool CAnswerConnection::LoadFields() {
+    const size_t fields = m_frame.GetFieldsLength();
+    m_bufferSize = m_frame.GetBufferSize();
+    // Bytes past the record are the sender's business.
+    const size_t arrived = std::min(m_bufferSize, m_received.size() - fields);
+    m_loadBytes = m_frame.GetLoadBytes();
+    // The texts and the buffer's first bytes are taken before the received bytes go.
+    if (!HoldInAll(m_received.capacity() + m_loadBytes + arrived))
+        return false;
+    auto record = std::make_unique<CNetNotification>();
     try {
-        // Bytes past the record are the sender's business.
-        CMemFile file(m_received.data(), static_cast<UINT>(m_frame.GetLength()));
+        // The record loads its own fields; with the size zeroed it reads no buffer, which comes
+        // into an array of its own and is copied nowhere.
+        std::memset(m_received.data() + m_frame.GetBufferSizeAt(), 0, 4);
+        CMemFile file(m_received.data(), static_cast<UINT>(fields));
         CArchive in(&file, CArchive::load);
-        m_record->Serialize(in);
+        record->Serialize(in);
         in.Abort();
+    } catch (CException* e) {
+        e->Delete();
+        return false;
+    }
+    if (m_bufferSize > 0) {
+        m_buffer.reset(new (std::nothrow) BYTE[m_bufferSize]);
+        if (!m_buffer)
+            return false;
+        std::memcpy(m_buffer.get(), m_received.data() + fields, arrived);
+    }
+    m_bufferRead = arrived;
+    m_record = std::move(record);
+    std::vector<BYTE>().swap(m_received);
+    HoldInAll(m_loadBytes + m_bufferRead);
+    return true;
+}
+
+void CAnswerConnection::Complete() {
+    if (m_buffer) {
+        m_record->SetBuffer(m_buffer.release());
+        m_record->SetBufSize(static_cast<long>(m_bufferSize));
+    }
+    m_whole = true;
+    try {
         m_answer = AnswerBytes(*m_record);
     } catch (CException* e) {
         e->Delete();
         Close();
         return;
     }
-    m_received.clear();
-    m_received.shrink_to_fit();
-    Release();
     Answer();
 }
 
@@ -148,14 +228,17 @@ void CAnswerConnection::Answer() {
     // The sender gets its answer before the record is looked at.
     asio::async_write(m_socket, asio::buffer(m_answer),
                       [self = shared_from_this()](const boost::system::error_code& error, size_t) {
-                          if (error || self->m_closed) {
+                          if (self->m_closed)
+                              return;
+                          if (error) {
                               self->Close();
                               return;
                           }
                           boost::system::error_code ignored;
                           self->m_socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+                          std::unique_ptr<CNetNotification> record = std::move(self->m_record);
                           self->Close();
-                          self->m_onRecord(self->m_record.release());
+                          self->m_onRecord(record.release());
                       });
 }
 
@@ -166,15 +249,17 @@ void CAnswerConnection::Close() {
     boost::system::error_code ignored;
     m_deadline.cancel();
     m_socket.close(ignored);
+    // Nothing is read into the buffers once the socket is closed: they can go now.
     Release();
 }
 
 void CAnswerConnection::Release() {
     m_places.Leave(*this);
-    m_places.GiveBack(m_firstReadBytes, true);
-    m_places.GiveBack(m_moreBytes, false);
-    m_firstReadBytes = 0;
-    m_moreBytes = 0;
+    m_record.reset();
+    m_buffer.reset();
+    std::vector<BYTE>().swap(m_received);
+    m_places.Hold(m_held, 0);
+    m_held = 0;
 }
 
 }  // namespace QorNet::Internal

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,16 @@ namespace QorNet::Internal {
 /// without blocking, so that a peer that sends slowly or not at all holds up only its own
 /// connection. The whole exchange has one deadline, and the first byte a shorter one; a record
 /// that is malformed, larger than the limit or than the bytes left to hold, or not complete by
-/// then closes the connection without an answer. It holds a place until its record is whole.
+/// then closes the connection without an answer. It holds a place until the record is handed on.
+///
+/// What it holds is counted in the places before it is taken: the buffer the fields come into,
+/// old and new while it grows, the texts loaded from it, and the record's buffer, which is read
+/// straight into the array the record keeps. That array is made at its full size once the size
+/// is known, but the system gives it memory only page by page as bytes are read into it, so it is
+/// counted as the reads reach into it: a peer holds no more than it has sent.
 class CAnswerConnection : public std::enable_shared_from_this<CAnswerConnection> {
 public:
+    using Clock = std::chrono::steady_clock;
     /// Takes a record read and answered; called on the io_context's thread after the connection
     /// was closed.
     using RecordHandler = std::function<void(CNetNotification*)>;
@@ -39,16 +47,25 @@ public:
     /// Ends the exchange without an answer; the place and the bytes held go back at once.
     void Close();
 
-private:
-    using Clock = std::chrono::steady_clock;
+    /// Whether its record is still being read (not yet whole, not closed).
+    bool IsReading() const { return !m_closed && !m_whole; }
+    /// When the peer's latest byte came; none while it has sent nothing. Bytes waiting unread in
+    /// the system count as come now: their peer is sending.
+    std::optional<Clock::time_point> LastByteAt() const;
 
+private:
     void ArmDeadline(Clock::time_point at);
-    /// More room for the record; false past its limit or when the places grant no more.
-    bool Grow();
+    /// Counts `bytes` held in all; false, with nothing changed, when the places grant no more.
+    bool HoldInAll(size_t bytes);
+    /// More room for the fields; false past the limit or when the places grant no more.
+    bool GrowFields();
     void Read();
     void Received(const boost::system::error_code& error, size_t count);
+    /// Loads the fields once they are all in and moves to reading the buffer into its array.
+    bool LoadFields();
+    void Complete();
     void Answer();
-    /// Gives back the place and the bytes held.
+    /// Gives back the place and what is held, and lets the buffers go.
     void Release();
 
     boost::asio::ip::tcp::socket m_socket;
@@ -59,12 +76,16 @@ private:
     CAnswerPlaces& m_places;
     RecordHandler m_onRecord;
     CRecordFrame m_frame;
-    std::vector<BYTE> m_received;
-    // Taken from the places for m_received.
-    size_t m_firstReadBytes = 0;
-    size_t m_moreBytes = 0;
-    bool m_heard = false;
+    size_t m_held = 0;             // counted in the places
+    std::vector<BYTE> m_received;  // the fields, and whatever came with them
+    // Made once the fields are loaded; the buffer is then read into m_buffer.
     std::unique_ptr<CNetNotification> m_record;
+    size_t m_loadBytes = 0;  // taken for the record's texts
+    std::unique_ptr<BYTE[]> m_buffer;
+    size_t m_bufferSize = 0;
+    size_t m_bufferRead = 0;
+    std::optional<Clock::time_point> m_lastByteAt;
+    bool m_whole = false;
     std::string m_answer;
     bool m_closed = false;
 };
