@@ -599,16 +599,16 @@ inline void AddKeyingSheet(SCHEME::CScheme& scheme) {
               placed});
 }
 
-/// The essay form: its once-per-form fields in two columns under the sheet's name, each with
-/// room at its right for its name, then a line of small fields for each participant row, whose
-/// columns are named on staggered lines above the first row.
+/// The essay form: its once-per-form fields in two columns at the top of the page, each with room
+/// at its right for its name, then a line of small fields for each participant row, whose columns
+/// are named on staggered lines above the first row.
 inline void AddEssaySheet(SCHEME::CScheme& scheme) {
     std::vector<Placed> placed;
     long id = EssayFirstFieldID;
     long i = 0;
     for (const char* name : EssayOnceFields) {
         AddField(scheme, id, name, 0, 200, "", 20);
-        placed.push_back({id++, 20 + (i % 2) * 390, 36 + (i / 2) * 30, 200, 24});
+        placed.push_back({id++, 20 + (i % 2) * 390, 20 + (i / 2) * 30, 200, 24});
         ++i;
     }
     const long rowFirst = id;
@@ -618,7 +618,7 @@ inline void AddEssaySheet(SCHEME::CScheme& scheme) {
     const long columns = long(std::size(EssayRowFields));
     for (long row = 0; row < EssayRows; ++row)
         for (long column = 0; column < columns; ++column)
-            placed.push_back({rowFirst + column, 20 + column * 84, 212 + row * 28, 80, 24});
+            placed.push_back({rowFirst + column, 20 + column * 84, 196 + row * 28, 80, 24});
     AddSheet(scheme, {EssaySheetID, "Бланк сочинения", {}, {}, {}, placed});
 }
 
