@@ -298,12 +298,15 @@ Statement CManageAppealDecisions::MakeProcessingCountQuery(const CDbDialect& dia
 
 Statement CManageAppealDecisions::MakeDeclineAppeal(const CDbDialect& dialect, long condition,
                                                     const CGuid& appeal) {
+    // Only while the stored condition still allows a decline: a list read before another
+    // station sent or decided the appeal must not overwrite that station's work.
     static const CString sqlServer =
         "UPDATE ac_Appeals SET AppealCondition = ?, DeclinedByCommittee = 1, InProcess = "
-        "GETDATE() WHERE AppealID = ?";
+        "GETDATE() WHERE AppealID = ? AND AppealCondition IN (0, 10, 11, 12)";
     static const CString portable =
         "UPDATE ac_Appeals SET AppealCondition = ?, DeclinedByCommittee = 1, InProcess = " +
-        kPostgreSQL.CurrentDateTime() + " WHERE AppealID = CAST(? AS uuid)";
+        kPostgreSQL.CurrentDateTime() +
+        " WHERE AppealID = CAST(? AS uuid) AND AppealCondition IN (0, 10, 11, 12)";
     return {dialect.AsWrittenOr(sqlServer, portable), {CDatabaseParam(condition), Guid(appeal)}};
 }
 
@@ -698,7 +701,11 @@ void CManageAppealDecisions::OnDeselectallMAD() {
 }
 
 void CManageAppealDecisions::OnSelchangeDeleteType() {
-    long filter = showCombo->currentIndex();
+    ShowStoredList();
+}
+
+void CManageAppealDecisions::ShowStoredList() {
+    long filter = showCombo ? showCombo->currentIndex() : 0;
     CString error;
     const int loaded = LoadAppealDecisionsData(filter, error);
     UpdateADReport();
@@ -710,6 +717,7 @@ void CManageAppealDecisions::OnAssignExpertDlgMAD() {
     const std::vector<int> checked = CheckedRows("Выберите апелляции.", false);
     if (checked.empty())
         return;
+    bool refused = false;
     for (int row : checked) {
         CAppeal* appeal = RowAppeal(row);
         if (!appeal)
@@ -736,13 +744,17 @@ void CManageAppealDecisions::OnAssignExpertDlgMAD() {
             if (!transaction.Begin(&error) ||
                 !decision.UpdateAppealDecisionData(*connection, &error) ||
                 !transaction.Commit(&error)) {
-                // The row keeps showing what is stored.
                 decision.SetDecision(number, date, responsible, deleted);
                 ShowNotice("Ошибка обновления статуса апелляции!" + error);
+                refused = true;
             }
         }
         UpdateItem(row, appeal);
     }
+    // Another station may have deleted the decision, or the commit's outcome is unknown: the
+    // list is read again so that a retry works on what is stored.
+    if (refused)
+        ShowStoredList();
 }
 
 void CManageAppealDecisions::OnViewMAD() {
@@ -977,8 +989,10 @@ void CManageAppealDecisions::OnDeclineMAD() {
             dialect, decision.GetREGIONCODE(), decision.GetExamID(), decision.GetParticipantFK());
         AppealFrame::CTransactionScope transaction(*connection);
         if (!transaction.Begin(&error) ||
-            !QorUseLoad::ExecuteChange(database, toAppeal.sql, toAppeal.params,
-                                       "Апелляция удалена другой станцией.", &error) ||
+            !QorUseLoad::ExecuteChange(
+                database, toAppeal.sql, toAppeal.params,
+                "Апелляция изменена или удалена другой станцией: " + DecisionTag(decision),
+                &error) ||
             !QorUseLoad::Execute(database, toDecisions.sql, toDecisions.params, &error) ||
             !transaction.Commit(&error)) {
             transaction.Rollback();
@@ -991,7 +1005,12 @@ void CManageAppealDecisions::OnDeclineMAD() {
         decision.SetIsDeleted(1);
         ++declined;
     }
-    UpdateADReport();
+    // A row not declined may show a condition another station has changed since the load, or
+    // one whose commit went through unseen: the list shows what is stored.
+    if (failed)
+        ShowStoredList();
+    else
+        UpdateADReport();
     notice.MessageBox(
         ActionSummary("Отклонено", "Не отклонено", declined, failed, errors, missing, missingText),
         MB_OK | MB_ICONINFORMATION);

@@ -136,6 +136,8 @@ protected:
     int LoadAppealDecisions(CString& error);
     /// Redraws every row from `appeals`.
     void UpdateADReport();
+    /// Loads `appeals` again with the chosen filter and redraws the list; a failed load says why.
+    void ShowStoredList();
     void UpdateItem(long row, CAppeal* appeal);
     /// Points the loaded appeal at the register and the scheme (InitAppeal).
     virtual int InitLoadedAppeal(CAppeal& appeal, CString* error);

@@ -464,7 +464,8 @@ TEST_F(ManageAppealDecisionsDb, DecisionDataEnteredViewedAndRefused) {
     ASSERT_EQ(notifier.Boxes().size(), 5u);
     EXPECT_EQ(notifier.Boxes().back().text.Find("Ошибка обновления статуса апелляции!"), 0);
     EXPECT_GT(notifier.Boxes().back().text.GetLength(), 40);
-    EXPECT_EQ(dialog->List()->GetItemText(row, Dlg::ColNumber), "15-К");
+    // The list is read again after the failed store: the row may have moved.
+    EXPECT_EQ(dialog->List()->GetItemText(Row(*dialog, open), Dlg::ColNumber), "15-К");
     EXPECT_EQ(Loaded(*dialog, open)->GetDecision()->GetDecisionNumber(), "15-К");
     EXPECT_EQ(connection->GetTransactionsCount(), 0);
 
@@ -613,6 +614,96 @@ TEST_F(ManageAppealDecisionsDb, DecliningByTheCommission) {
     EXPECT_EQ(Loaded(*dialog, processing)->GetConditionCode(), 20);
     EXPECT_EQ(Condition(already), 101);
     EXPECT_EQ(Condition(sent), 20);
+    EXPECT_EQ(connection->GetTransactionsCount(), 0);
+}
+
+// Station B read its list before station A sent the appeal to processing (or decided it): B's
+// decline must not set 101 over A's work, and B's list then shows the stored condition.
+TEST_F(ManageAppealDecisionsDb, DecliningFromAStaleListOverwroteAnotherStationsCondition) {
+    // clang-format off
+    const struct { const char* surname; long decided; } cases[] = {
+        {"Тарасов", 0},    // A sent it: 20
+        {"Тимофеев", 100}, // A's appeal was decided after it was sent
+    };
+    // clang-format on
+    CString error;
+    CConnectionDB otherConnection(settings);
+    ASSERT_EQ(otherConnection.Open(&error), 1) << error.GetString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.surname);
+        // The result is past the first stages: B's decline takes the plain path, not sending.
+        const Procedure p = Add(Scheme::LanguageExamID, c.surname, 0, 12, kComplete);
+        TestManager b(&otherConnection, &Scheme(), &Register());
+        b.InitDialog();
+        auto a = Manager();
+        a->InitDialog();
+        Check(*a, {&p});
+        a->OnAcceptMAD();
+        ASSERT_EQ(Condition(p), 20);
+        if (c.decided) {
+            ASSERT_TRUE(Exec(db,
+                             "UPDATE ac_Appeals SET AppealCondition = ? WHERE AppealID = "
+                             "CAST(? AS uuid)",
+                             {CDatabaseParam(c.decided), CDatabaseParam(p.appeal)}));
+        }
+        const long stored = c.decided ? c.decided : 20;
+
+        mark = notifier.Boxes().size();
+        Check(b, {&p});
+        b.OnDeclineMAD();
+        EXPECT_EQ(Condition(p), stored);
+        EXPECT_EQ(Bound(p), CString(p.result).MakeUpper());
+        EXPECT_EQ(Count("SELECT DeclinedByCommittee FROM ac_Appeals WHERE AppealID = "
+                        "CAST(? AS uuid)",
+                        p.appeal),
+                  0);
+        EXPECT_EQ(Count("SELECT IsDeleted FROM ac_AppealDecisions WHERE DecisionID = "
+                        "CAST(? AS uuid)",
+                        p.decision),
+                  0);
+        EXPECT_EQ(BoxTexts(),
+                  std::vector<CString>{
+                      "Отклонено '0'\nНе отклонено '1'\nВозникшие ошибки:\nАпелляция изменена "
+                      "или удалена другой станцией: " +
+                      Tag(p, Scheme::LanguageExamID) + " \n"});
+        // B's list shows the stored condition, and a second try is refused by it.
+        const CAppeal* shown = Loaded(b, p);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->GetConditionCode(), stored);
+        EXPECT_EQ(b.List()->GetItemText(Row(b, p), Dlg::ColCondition),
+                  AppealConditionTexts().ByCode(stored)->name);
+        mark = notifier.Boxes().size();
+        Check(b, {&p});
+        b.OnDeclineMAD();
+        EXPECT_EQ(BoxTexts(),
+                  (std::vector<CString>{"Нельзя отклонить апелляцию!", "Отклонено '0'\n"}));
+        EXPECT_EQ(Condition(p), stored);
+        EXPECT_EQ(otherConnection.GetTransactionsCount(), 0);
+    }
+}
+
+// Another station deleted the decision after the list was read: the refusal is shown once and
+// the list, read again, no longer offers the appeal.
+TEST_F(ManageAppealDecisionsDb, DecisionDataForADecisionDeletedElsewhereWasRefusedOnEveryRetry) {
+    const Procedure p = Add(Scheme::LanguageExamID, "Уваров", 11);
+    auto dialog = Manager();
+    dialog->InitDialog();
+    ASSERT_TRUE(Exec(db, "DELETE FROM ac_AppealDecisions WHERE DecisionID = CAST(? AS uuid)",
+                     {CDatabaseParam(p.decision)}));
+    Check(*dialog, {&p});
+    QorTest::OnNextModal([](QDialog& d) {
+        QorControl::SetWindowText(QorControl::GetDlgItem(&d, CAppealAddDecisionDlg::IdNumber),
+                                  "16-К");
+        QorControl::SetWindowText(QorControl::GetDlgItem(&d, CAppealAddDecisionDlg::IdResponsible),
+                                  "Орлов О.О.");
+        static_cast<QPushButton*>(QorControl::GetDlgItem(&d, IDOK))->click();
+    });
+    dialog->OnAssignExpertDlgMAD();
+    EXPECT_EQ(BoxTexts(), std::vector<CString>{"Ошибка обновления статуса апелляции!Решение "
+                                               "комиссии удалено другой станцией."});
+    EXPECT_EQ(Row(*dialog, p), -1);
+    EXPECT_FALSE(Loaded(*dialog, p));
+    EXPECT_EQ(dialog->List()->GetItemCount(), int(dialog->appeals.Size()));
     EXPECT_EQ(connection->GetTransactionsCount(), 0);
 }
 

@@ -31,7 +31,7 @@ TEST(ManageAppealDecisionsSql, SqlServerTexts) {
          " WHERE ProcessCondition BETWEEN 6 AND 20 AND\r\n       REGION = ? AND\r\n       ParticipantFK = ? AND\r\n"
          "       ExamDate = ? AND\r\n       TestTypeCode = ? AND\r\n       SubjectCode = ?\r\nORDER BY 1, 2\r\n"},
         {Dlg::MakeDeclineAppeal(kSqlServer, 101, kAppeal),
-         "UPDATE ac_Appeals SET AppealCondition = ?, DeclinedByCommittee = 1, InProcess = GETDATE() WHERE AppealID = ?"},
+         "UPDATE ac_Appeals SET AppealCondition = ?, DeclinedByCommittee = 1, InProcess = GETDATE() WHERE AppealID = ? AND AppealCondition IN (0, 10, 11, 12)"},
         {Dlg::MakeDeclineDecisions(kSqlServer, 77, 506, kPerson),
          "UPDATE ac_AppealDecisions\n   SET IsDeleted = 1\n WHERE REGION = ? AND\n       ExamID = ? AND\n       ParticipantFK = ?"},
         {Dlg::MakeBarcodesQuery(kSqlServer, kAppeal), "select 1 from ac_AppealBarcodes where AppealID = ?"},
