@@ -344,6 +344,9 @@ void CAppealInputDlg::StoreReviewRecord(const APPEALTASK& record) {
     if (!written || !task->InitAppealTask(*appeal, *scheme, *regionArray, &error) ||
         !transaction.Commit(&error)) {
         transaction.Rollback();
+        // Another station deleted the task, or the commit's outcome is unknown: the next record
+        // and a retry work on the stored tasks.
+        ChangedElsewhere();
         ShowError(error);
         return;
     }

@@ -129,6 +129,9 @@ void CAppealDecisionPage::OnAdd() {
         !transaction.Commit(&error)) {
         transaction.Rollback();
         decision->ClearAppealDecisionData();
+        // The commit's outcome may be unknown, or another station changed the appeal: the
+        // page shows what is stored.
+        ChangedElsewhere();
         notice.ErrorBox(error);
         return;
     }
@@ -150,6 +153,8 @@ void CAppealDecisionPage::OnDelete() {
         !decision->DeleteAppealDecisionData(connection->GetConnection(), &error) ||
         !transaction.Commit(&error)) {
         transaction.Rollback();
+        // Another station deleted the decision, or the commit's outcome is unknown.
+        ChangedElsewhere();
         notice.ErrorBox(error);
         return;
     }

@@ -216,6 +216,8 @@ void CAppealTaskPage::OnAdd() {
         !task->InitAppealTask(*appeal, *scheme, *regionArray, &error) ||
         !transaction.Commit(&error)) {
         transaction.Rollback();
+        // A commit of unknown outcome may have stored the task: the list shows what is stored.
+        ChangedElsewhere();
         notice.ErrorBox(error);
         return;
     }
@@ -266,6 +268,9 @@ void CAppealTaskPage::OnDelete() {
     if (!transaction.Begin() || !task->DeleteAppealTask(connection->GetConnection(), &error) ||
         !transaction.Commit(&error)) {
         transaction.Rollback();
+        // Another station deleted the task, or the commit's outcome is unknown: the dialog reads
+        // the appeal again, so that a retry acts on the stored tasks.
+        ChangedElsewhere();
         notice.ErrorBox(error);
         return;
     }

@@ -243,8 +243,13 @@ void CAppealAppendixPage::OnDelete() {
     CString error;
     if (!transaction.Begin(&error) ||
         !found->DeleteAppealAppendix(*connection->GetDatabasePtr(), &error) ||
-        !transaction.Commit(&error))
+        !transaction.Commit(&error)) {
+        transaction.Rollback();
+        // Another station deleted the appendix, or the commit's outcome is unknown: the dialog
+        // reads the appeal again, so that a retry acts on the stored appendixes.
+        ChangedElsewhere();
         return (void)notice.ErrorBox(error);
+    }
     m_copies.erase(found.get());
     appendixes->Del(found);
     list->DeleteItem(mark);
@@ -258,10 +263,15 @@ int CAppealAppendixPage::AddRecord(_smart_ptr_t<CAppealAppendix> record, const C
     record->SetObjectAppendixAppeal(owner);
     {
         AppealFrame::CTransactionScope transaction(*connection);
-        if (!transaction.Begin(error) || !record->LoadFile(path, error) ||
-            !record->InsertAppealAppendix(*connection->GetDatabasePtr(), error) ||
-            !transaction.Commit(error))
+        if (!transaction.Begin(error) || !record->LoadFile(path, error))
             return 0;
+        if (!record->InsertAppealAppendix(*connection->GetDatabasePtr(), error) ||
+            !transaction.Commit(error)) {
+            transaction.Rollback();
+            // A commit of unknown outcome may have stored the file: the list shows what is.
+            ChangedElsewhere();
+            return 0;
+        }
     }
     ChangeStored();
     if (!record->InitAppealAppendix(*owner, *scheme, *regionArray, error))

@@ -9,11 +9,17 @@
 
 #include "AppealDialogFixture.h"
 #include "AppealFixture.h"
+#include "CAppealAppendixPage.h"
 #include "CAppealBarcodePage.h"
+#include "CAppealDecisionPage.h"
 #include "CAppealInputDlg.h"
 #include "CEditEx.h"
 #include "CKorvaneSettings.h"
+#include "CObjectAppendix.h"
+#include "CReportCtrl.h"
+#include "CAppealTaskPage.h"
 #include "ModalRun.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -449,7 +455,8 @@ TEST_F(AppealInputDlgDb, ReviewRecordsAreStoredEachInItsOwnTransaction) {
     EXPECT_EQ(appeal->GetTasks()->GetByNumber(3, 1)->GetNewValue(), "1");
     EXPECT_TRUE(appeal->GetTasks()->GetByNumber(3, 3));
     EXPECT_FALSE(appeal->GetTasks()->GetByNumber(3, 2));
-    EXPECT_EQ(criteria->updates, updates + 1);
+    // Once after the stores, once for the appeal read again after the failed insert.
+    EXPECT_EQ(criteria->updates, updates + 2);
     EXPECT_EQ(dialog.GetIsModified(), 1);
     // One error box: the failed insert.
     size_t errors = 0;
@@ -460,6 +467,112 @@ TEST_F(AppealInputDlgDb, ReviewRecordsAreStoredEachInItsOwnTransaction) {
     dialog.reviewResult = IDCANCEL;
     input->click();
     EXPECT_EQ(Tasks(*appeal), 2);
+}
+
+TEST_F(AppealInputDlgDb, ReviewRecordOfATaskDeletedElsewhereWasRefusedOnEveryRetry) {
+    const _smart_ptr_t<CAppeal> appeal =
+        WithTask(NewAppeal(Scheme::InterviewExamID, 1, 11), 3, 1, "0");
+    ASSERT_TRUE(appeal && appeal->GetTasks() && appeal->GetTasks()->Size() == 1);
+    APPEALTASK update;
+    update.Code = 1;
+    update.TaskTypeCode = 3;
+    update.TaskNumber = 1;
+    update.NewValue = "1";
+    TestInputDlg dialog;
+    Attach(dialog, *appeal);
+    dialog.review = {update};
+    dialog.InitDialog();
+    ASSERT_TRUE(DbTest::Exec(db, "DELETE FROM dbo.ac_AppealTasks WHERE AppealFK = CAST(? AS uuid)",
+                             {CDatabaseParam(appeal->GetAppealID().AsText())}));
+    auto* input = static_cast<QPushButton*>(dialog.GetDlgItem(CAppealInputDlg::IdAddCriteria));
+    input->click();
+    ASSERT_EQ(notifier.Boxes().size(), 1u);
+    EXPECT_EQ(notifier.Boxes()[0].text, "Задание апелляции удалено другой станцией.");
+    EXPECT_EQ(appeal->GetTasks()->Size(), 0u);
+    // The appeal as stored has no such task: the retry writes nothing and is not refused.
+    input->click();
+    EXPECT_EQ(notifier.Boxes().size(), 1u);
+    EXPECT_EQ(Tasks(*appeal), 0);
+    EXPECT_EQ(dialog.GetIsModified(), 0);
+    EXPECT_EQ(connection->GetTransactionsCount(), 0);
+}
+
+// Another station deleted the row a page shows and stored another one. The refusal reads the
+// appeal again: the page shows the stored row, and the second try deletes that one instead of
+// repeating the refusal.
+TEST_F(AppealInputDlgDb, PageRetryAfterAnotherStationDeletedTheRowRepeatedTheRefusal) {
+    QorTest::TempDir view;
+    CObjectAppendix::SetDefaultFolder(view.Text());
+    struct Case {
+        const char* page;
+        UINT list;
+        int column;  // the column that shows the stored text
+        const char* refusal;
+        const char* table;
+        const char* key;     // the column naming the appeal
+        const char* insert;  // values: region, the row's text, the appeal
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"Измененные задания", CAppealTaskPage::IdList, 2, "Задание апелляции удалено другой станцией.", "ac_AppealTasks", "AppealFK",
+         "INSERT INTO dbo.ac_AppealTasks (REGION, AppealTaskID, TaskTypeCode, TaskNumber, OldValue, NewValue, AppealFK) "
+         "VALUES (?, gen_random_uuid(), 1, 2, '1', ?, CAST(? AS uuid))"},
+        {"Решение апелляционной комиссии", CAppealDecisionPage::IdList, 0, "Решение комиссии удалено другой станцией.", "ac_AppealDecisions", "AppealID",
+         "INSERT INTO dbo.ac_AppealDecisions (REGION, DecisionNumber, DecisionDate, Responsible, AppealID, ParticipantFK) "
+         "SELECT ?, ?, '2026-07-01', 'Орлов О.О.', a.AppealID, h.ParticipantFK FROM dbo.ac_Appeals AS a "
+         "JOIN dbo.res_HumanTests AS h ON h.HumanTestID = a.HumanTestFK WHERE a.AppealID = CAST(? AS uuid)"},
+        {"Приложения", CAppealAppendixPage::IdList, 0, "Приложение удалено другой станцией.", "ac_AppealAppendixes", "AppealFK",
+         "INSERT INTO dbo.ac_AppealAppendixes (REGION, AppealAppendixID, FileName, FileData, AppealFK) "
+         "VALUES (?, gen_random_uuid(), ?, convert_to('content', 'UTF8'), CAST(? AS uuid))"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        const size_t before = notifier.Boxes().size();
+        _smart_ptr_t<CAppeal> appeal = NewAppeal(Scheme::WrittenExamID, 2, 11);
+        ASSERT_TRUE(appeal);
+        const CString id = appeal->GetAppealID().AsText();
+        const CString rows =
+            CString(" FROM dbo.") + c.table + " WHERE " + c.key + " = CAST(? AS uuid)";
+        auto store = [&](const char* text) {
+            return DbTest::Exec(db, c.insert,
+                                {CDatabaseParam(appeal->GetREGIONCODE()), CDatabaseParam(text),
+                                 CDatabaseParam(id)});
+        };
+        ASSERT_TRUE(store("7"));
+        appeal = Load(appeal->GetHumanTestFK().AsText(), id);
+        ASSERT_TRUE(appeal);
+        struct RealPagesDlg : CAppealInputDlg {
+            using CAppealInputDlg::pages;
+        } dialog;
+        Attach(dialog, *appeal);
+        dialog.InitDialog();
+        CAppealDataPage* page = nullptr;
+        for (CAppealDataPage* p : dialog.pages)
+            page = p->PageName() == c.page ? p : page;
+        ASSERT_TRUE(page);
+        auto* list = static_cast<CReportCtrl*>(QorControl::GetDlgItem(page, c.list));
+        auto* remove = static_cast<QPushButton*>(QorControl::GetDlgItem(page, 5040));
+        ASSERT_EQ(list->GetItemCount(), 1);
+        EXPECT_EQ(list->GetItemText(0, c.column), "7");
+
+        ASSERT_TRUE(DbTest::Exec(db, "DELETE" + rows, {CDatabaseParam(id)}));
+        ASSERT_TRUE(store("8"));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            list->SetSelectionMark(0);
+            notifier.Answer(IDYES);
+            remove->click();
+        }
+        // The question, the refusal, the question again: nothing after the second try.
+        ASSERT_EQ(notifier.Boxes().size(), before + 3);
+        EXPECT_EQ(notifier.Boxes()[before + 1].text, c.refusal);
+        EXPECT_EQ(notifier.Boxes()[before + 2].type & MB_ICONMASK, UINT(MB_ICONQUESTION));
+        EXPECT_EQ(dialog.GetIsModified(), 1);
+        EXPECT_EQ(list->GetItemCount(), 0);
+        EXPECT_EQ(AppealTest::CountRows(db, "SELECT COUNT(*)" + rows, {CDatabaseParam(id)}), 0);
+        EXPECT_EQ(connection->GetTransactionsCount(), 0);
+    }
+    CObjectAppendix::SetDefaultFolder(CString());
 }
 
 }  // namespace
