@@ -180,7 +180,7 @@ BOOL CMainFrame::IsCommandEnabled(UINT id) const {
         case Enabling::NewAllowed:
             return m_nDisableNew == 0;
         case Enabling::DeleteAllowed:
-            return m_nDisableNew == 0 && (!document || document->GetPackage().Size() >= 2);
+            return m_nDisableNew == 0 && document && document->GetPackage().Size() >= 2;
         case Enabling::WithRecentEntry:
             return m_recentFiles &&
                    int(id - ID_FILE_MRU_FILE1) < int(m_recentFiles->Paths().size());
@@ -297,41 +297,32 @@ void CMainFrame::RunDocumentCommand(UINT id) {
     }
 }
 
-// The commands the form view answers; without a view paging still goes through the form list.
+// The commands the form view answers; they are enabled only while a view is active.
 void CMainFrame::RunViewCommand(UINT id) {
     auto* view = dynamic_cast<CQuilletView*>(GetActiveView());
+    if (!view)
+        return;
     switch (id) {
         case ID_NEXT_SHEET:
-            if (view)
-                view->OnNextSheet();
-            else
-                m_formList->NextSheet();
+            view->OnNextSheet();
             break;
         case ID_PREV_SHEET:
-            if (view)
-                view->OnPrevSheet();
-            else
-                m_formList->PrevSheet();
+            view->OnPrevSheet();
             break;
         case ID_ADD_SHEET:
-            if (view)
-                view->OnAddSheet();
+            view->OnAddSheet();
             break;
         case ID_DELETE_SHEET:
-            if (view)
-                view->OnDeleteSheet();
+            view->OnDeleteSheet();
             break;
         case ID_NEXT_FIELD:
-            if (view)
-                view->OnNextField();
+            view->OnNextField();
             break;
         case ID_PREV_FIELD:
-            if (view)
-                view->OnPrevField();
+            view->OnPrevField();
             break;
         case ID_ENTER_KEY:
-            if (view)
-                view->OnEnterKey();
+            view->OnEnterKey();
             break;
         case ID_FILE_PRINT:
             OnFilePrint(FALSE);
