@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -63,6 +64,20 @@ TEST_F(FrameTest, ToolbarStatusLineAndTitle) {
     EXPECT_EQ(list->allowedAreas(), Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     EXPECT_FALSE(list->GetList()->isEnabled());
     EXPECT_EQ(list->GetDockedSize(), DialogPixels(130));
+}
+
+TEST_F(FrameTest, StatusLineWentBlankOnceThePointerLeftACommand) {
+    if (!StartFrame())
+        return;
+    QToolBar* toolBar = frame->findChild<QToolBar*>();
+    ASSERT_NE(toolBar, nullptr);
+    // What a toolbar button sends as the pointer enters and leaves it.
+    QStatusTipEvent enter(toolBar->actions().front()->statusTip());
+    QCoreApplication::sendEvent(toolBar, &enter);
+    EXPECT_EQ(frame->GetStatusText(), Prompt(ID_FILE_NEW));
+    QStatusTipEvent leave{QString()};
+    QCoreApplication::sendEvent(toolBar, &leave);
+    EXPECT_EQ(frame->GetStatusText(), "Готов");
 }
 
 TEST_F(FrameTest, InterviewTitle) {

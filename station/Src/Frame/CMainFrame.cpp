@@ -13,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolBar>
 
 #include "CChildFrame.h"
@@ -479,6 +480,17 @@ void CMainFrame::OnAppAbout() {
 
 // The window's keys come before the focused control's own use of them (Ctrl+Insert is an edit's
 // copy, Ctrl+Delete its word delete); only the form list keeps its page keys.
+// A command's prompt gives way to the idle message, not to an empty line, once the pointer leaves
+// the command.
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip &&
+        static_cast<QStatusTipEvent*>(event)->tip().isEmpty()) {
+        SetStatusText(LoadString(57345));
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::ShortcutOverride)
         return QMainWindow::eventFilter(watched, event);

@@ -95,6 +95,7 @@ protected:
     virtual int RunAboutDialog(QDialog& dialog);
 
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
