@@ -258,28 +258,22 @@ private:
 // re-saved in an editor may come as UTF-8 with its mark. Characters 1251 lacks become '?' as
 // the ANSI registry calls give them.
 bool DecodeFile(std::string_view bytes, std::string& text, const Parser& parser) {
-    size_t markLength = 0;
-    const Platform::ByteOrderMark mark = Platform::FindByteOrderMark(bytes, &markLength);
-    bytes.remove_prefix(markLength);
-    switch (mark) {
-        case Platform::ByteOrderMark::Utf16LE:
-        case Platform::ByteOrderMark::Utf16BE: {
-            std::u16string wide;
-            if (!Platform::Utf16BytesToText(bytes, mark == Platform::ByteOrderMark::Utf16BE, wide))
-                return parser.Fail(1, "текст UTF-16 оборван на половине символа");
+    std::u16string wide;
+    Platform::TextBreak where;
+    switch (Platform::DecodeMarkedText(bytes, wide, &where)) {
+        case Platform::MarkedText::Unmarked:
+            text = bytes;
+            return true;
+        case Platform::MarkedText::Converted:
             text = CodePage::Utf16ToCp1251(wide);
             return true;
-        }
-        case Platform::ByteOrderMark::Utf8:
-            if (!CodePage::IsValidUtf8(bytes))
-                return parser.Fail(1, "файл с меткой UTF-8 не в кодировке UTF-8");
-            text = CodePage::Utf8ToCp1251(bytes);
-            return true;
-        case Platform::ByteOrderMark::None:
+        case Platform::MarkedText::Broken:
             break;
     }
-    text = bytes;
-    return true;
+    return parser.Fail(static_cast<int>(where.line),
+                       Platform::FindByteOrderMark(bytes) == Platform::ByteOrderMark::Utf8
+                           ? "файл с меткой UTF-8 не в кодировке UTF-8"
+                           : "текст UTF-16 оборван на половине символа");
 }
 
 std::string Quote(std::string_view text) {

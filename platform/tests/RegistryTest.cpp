@@ -359,7 +359,7 @@ TEST_F(RegistryTest, MalformedFileIsReportedAndNeverOverwritten) {
                      "R\0E\0G",
                      7),
          1, "текст UTF-16 оборван на половине символа"},
-        {"\xEF\xBB\xBFREGEDIT4\r\n\xC0\r\n", 1, "файл с меткой UTF-8 не в кодировке UTF-8"},
+        {"\xEF\xBB\xBFREGEDIT4\r\n\xC0\r\n", 2, "файл с меткой UTF-8 не в кодировке UTF-8"},
         {"Windows Registry Editor Version "
          "5.00\r\n[HKEY_CURRENT_USER\\A]\r\n\"s\"=hex(2):41,00,00\r\n",
          3, "нечётная длина текста UTF-16"},
