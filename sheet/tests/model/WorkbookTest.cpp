@@ -35,6 +35,32 @@ std::string PartOf(const std::string& package, const std::string& part) {
     return std::string();
 }
 
+const char* const kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+
+// A new one-sheet workbook whose sheet part is `sheet` and whose shared strings part is
+// `strings`, named by `names` relationships of the workbook.
+std::string WithSharedStrings(const std::string& sheet, const std::string& strings, int names = 1) {
+    auto entries = QorSheet::Internal::ReadZip(Workbook::CreateNew(1)->Save(false));
+    for (auto& [part, data] : entries) {
+        if (part == "xl/worksheets/sheet1.xml") {
+            data = sheet;
+        } else if (part == "[Content_Types].xml") {
+            data.insert(data.rfind("</Types>"),
+                        "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/"
+                        "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>");
+        } else if (part == "xl/_rels/workbook.xml.rels") {
+            std::string rels;
+            for (int i = 1; i <= names; ++i)
+                rels += "<Relationship Id=\"strings" + std::to_string(i) +
+                        "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                        "relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>";
+            data.insert(data.rfind("</Relationships>"), rels);
+        }
+    }
+    entries.emplace_back("xl/sharedStrings.xml", strings);
+    return QorSheet::Internal::WriteZip(entries);
+}
+
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -400,9 +426,8 @@ namespace {
 // A list of `rows` rows of a surname and a name, each text its own shared string, as a
 // spreadsheet program saves it; columns C and D of every row are merged.
 std::string SharedStringList(int rows) {
-    auto entries = QorSheet::Internal::ReadZip(Workbook::CreateNew(1)->Save(false));
     const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
-    const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const std::string main = kMain;
     const std::string last = std::to_string(rows);
     const std::string surname = CodePage::Cp1251ToUtf8("Фамилия ");
     const std::string name = CodePage::Cp1251ToUtf8("Имя ");
@@ -445,22 +470,7 @@ std::string SharedStringList(int rows) {
              "</mergeCells><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" "
              "bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/></worksheet>";
     strings += "</sst>";
-    for (auto& [part, data] : entries) {
-        if (part == "xl/worksheets/sheet1.xml") {
-            data = sheet;
-        } else if (part == "[Content_Types].xml") {
-            data.insert(data.rfind("</Types>"),
-                        "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/"
-                        "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>");
-        } else if (part == "xl/_rels/workbook.xml.rels") {
-            data.insert(data.rfind("</Relationships>"),
-                        "<Relationship Id=\"rId99\" Type=\"http://schemas.openxmlformats.org/"
-                        "officeDocument/2006/relationships/sharedStrings\" "
-                        "Target=\"sharedStrings.xml\"/>");
-        }
-    }
-    entries.emplace_back("xl/sharedStrings.xml", strings);
-    return QorSheet::Internal::WriteZip(entries);
+    return WithSharedStrings(sheet, strings);
 }
 
 }  // namespace
@@ -488,4 +498,51 @@ TEST(SheetWorkbook, ListOfAHundredThousandRowsInSharedStringsOpens) {
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.text, "Фамилия 100000|Имя 100000|" + std::to_string(kRows));
     EXPECT_LT(run.peakGrowthMiB, kMostGrowthMiB);
+}
+
+namespace {
+
+// A sheet whose row i holds in A the shared string i - 1 and in B the inline string `items[i-1]`.
+std::string SheetOfStrings(const std::vector<std::string>& items) {
+    std::string sheet = std::string("<worksheet xmlns=\"") + kMain + "\"><sheetData>";
+    for (size_t i = 0; i < items.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        sheet += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"s\"><v>" + std::to_string(i) +
+                 "</v></c><c r=\"B" + n + "\" t=\"inlineStr\"><is>" + items[i] + "</is></c></row>";
+    }
+    return sheet + "</sheetData></worksheet>";
+}
+
+std::string StringsOf(const std::vector<std::string>& items) {
+    std::string strings = std::string("<sst xmlns=\"") + kMain + "\">";
+    for (const std::string& item : items)
+        strings += "<si>" + item + "</si>";
+    return strings + "</sst>";
+}
+
+}  // namespace
+
+// A string took every text inside it: a phonetic guide and the line breaks between runs became
+// part of a cell's text. A shared string and an inline one are read by the same rule.
+TEST(SheetWorkbook, CellTextLeavesOutPhoneticGuidesAndTheLayoutBetweenRuns) {
+    // clang-format off
+    const struct { const char* item; const char* text; } cases[] = {
+        {"<t>Основа</t><rPh sb=\"0\" eb=\"1\"><t>ФОНЕТИКА</t></rPh>",                                        "Основа"},
+        {"<r><t>Рус</t></r><r><rPr><b/></rPr><t>ский</t></r><rPh sb=\"0\" eb=\"3\"><t>фон</t></rPh><phoneticPr fontId=\"1\"/>", "Русский"},
+        {"\n  <r><t>один</t></r>\n  <r><t>два</t></r>\n",                                                   "одиндва"},
+        {"<t>x</t>",                                                                                         "x"},
+        {"<t xml:space=\"preserve\"> края\n</t>",                                                            " края\n"},
+        {"<t>  как есть </t>",                                                                               "  как есть "},
+    };
+    // clang-format on
+    std::vector<std::string> items;
+    for (const auto& c : cases)
+        items.push_back(CodePage::Cp1251ToUtf8(c.item));
+    auto book = Workbook::Load(WithSharedStrings(SheetOfStrings(items), StringsOf(items)));
+    int row = 1;
+    for (const auto& c : cases) {
+        EXPECT_EQ(book->GetText(1, row, 1), CString(c.text)) << "shared: " << c.item;
+        EXPECT_EQ(book->GetText(1, row, 2), CString(c.text)) << "inline: " << c.item;
+        ++row;
+    }
 }
