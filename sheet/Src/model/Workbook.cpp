@@ -224,6 +224,15 @@ public:
     // What the parts read so far have taken of the book's bounds on its trees and cells.
     size_t xmlNodesLeft = kMaxBookXmlNodes;
     size_t cellRecordsLeft = kMaxBookCellRecords;
+    // The parts whose content has been read. Each is read once, however many relationships name
+    // it: a part read again costs its whole reading again, and a tree read again for another use
+    // would be changed or freed under the first.
+    std::set<std::string> readParts;
+
+    void ReadOnce(const std::string& name) {
+        if (!readParts.insert(name).second)
+            Damaged("часть " + name + " служит двум целям");
+    }
 
     xmlDoc* Doc(const std::string& name) {
         auto it = docs.find(name);
@@ -231,6 +240,7 @@ public:
             return it->second.get();
         for (size_t i = 0; i < entries.size(); ++i)
             if (entries[i].first == name) {
+                ReadOnce(name);
                 docs[name] = ParseXmlPart(Bytes(i), name, &xmlNodesLeft);
                 return docs[name].get();
             }
@@ -342,6 +352,7 @@ public:
         s.loaded = true;
         if (!HasPart(s.part))
             Damaged("нет листа " + s.part);
+        ReadOnce(s.part);
         auto cells = std::make_unique<SheetCells>();
         std::string rest;
         const std::string_view bytes = RawBytes(s.part);
@@ -387,14 +398,12 @@ public:
         if (workbookPart.empty() || !Doc(workbookPart))
             Damaged("нет книги");
         auto rels = Rels(workbookPart);
+        std::string sharedPart;
         for (const auto& [id, rel] : rels) {
             if (rel.first.ends_with("/styles"))
                 stylesPart = rel.second;
-            if (rel.first.ends_with("/sharedStrings"))
-                for (size_t i = 0; i < entries.size(); ++i)
-                    if (entries[i].first == rel.second)
-                        shared =
-                            ReadChildTexts(Bytes(i), rel.second, "si", kMaxSharedStringElements);
+            if (rel.first.ends_with("/sharedStrings") && HasPart(rel.second))
+                sharedPart = rel.second;
         }
         xmlNode* list = FirstChild(Root(workbookPart), "sheets");
         for (xmlNode* entry : Children(list, "sheet")) {
@@ -416,6 +425,23 @@ public:
         }
         if (sheets.empty())
             Damaged("в книге нет листов");
+        // A part named for two uses would be read for each: refused before anything is read.
+        std::set<std::string> uses;
+        auto use = [&](const std::string& part) {
+            if (!part.empty() && !uses.insert(part).second)
+                Damaged("часть " + part + " служит двум целям");
+        };
+        for (const std::string& part :
+             {std::string("[Content_Types].xml"), RelsNameOf(""), workbookPart,
+              RelsNameOf(workbookPart), stylesPart, sharedPart})
+            use(part);
+        for (const SheetState& s : sheets)
+            use(s.part);
+        if (!sharedPart.empty()) {
+            ReadOnce(sharedPart);
+            shared =
+                ReadChildTexts(RawBytes(sharedPart), sharedPart, "si", kMaxSharedStringElements);
+        }
     }
 
     xmlNode* WorkbookOverride() {
@@ -480,14 +506,18 @@ public:
         if (styleRoot)
             return styleRoot;
         if (stylesPart.empty()) {
-            stylesPart = ResolveTarget(workbookPart, "styles.xml");
+            // Under a name of its own: a part of the book already there is not read as styles.
+            std::string file = "styles.xml";
+            for (int n = 2; HasPart(ResolveTarget(workbookPart, file)); ++n)
+                file = "styles" + std::to_string(n) + ".xml";
+            stylesPart = ResolveTarget(workbookPart, file);
             AddPart(stylesPart,
                     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                     "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/"
                     "main\"/>");
             AddRel(workbookPart,
                    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles",
-                   "styles.xml");
+                   file);
             AddOverride(stylesPart,
                         "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml");
         }

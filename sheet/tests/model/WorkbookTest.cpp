@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -545,4 +547,93 @@ TEST(SheetWorkbook, CellTextLeavesOutPhoneticGuidesAndTheLayoutBetweenRuns) {
         EXPECT_EQ(book->GetText(1, row, 2), CString(c.text)) << "inline: " << c.item;
         ++row;
     }
+}
+
+// The reader read the shared strings part again for every relationship that named it: a book of
+// 59 KB naming a part of two million empty strings 400 times took minutes to open. A part is read
+// once now, and reading one again is refused: the book opening shows its part read once.
+TEST(SheetWorkbook, SharedStringsNamedByManyRelationshipsAreReadOnce) {
+    const std::vector<std::string> items = {CodePage::Cp1251ToUtf8("<t>Иванов</t>"),
+                                            CodePage::Cp1251ToUtf8("<t>Пётр</t>")};
+    const std::string strings = StringsOf(items);
+    for (int names : {1, 400}) {
+        SCOPED_TRACE(names);
+        std::unique_ptr<Workbook> book;
+        ASSERT_NO_THROW(
+            book = Workbook::Load(WithSharedStrings(SheetOfStrings(items), strings, names)));
+        EXPECT_EQ(book->GetText(1, 1, 1), CString("Иванов"));
+        EXPECT_EQ(book->GetText(1, 2, 1), CString("Пётр"));
+        book->SetText(1, 3, 1, "новое");
+        auto back = Reload(*book);
+        EXPECT_EQ(back->GetText(1, 2, 1), CString("Пётр"));
+        EXPECT_EQ(back->GetText(1, 3, 1), CString("новое"));
+        EXPECT_EQ(back->PartBytes("xl/sharedStrings.xml"), strings);
+    }
+}
+
+// A part named for two uses was read for each, and the tree of one was changed or freed under
+// the other: a sheet naming the workbook part freed the workbook's tree, whose sheet list was
+// read after it, and styles naming a sheet were written into the sheet. Such a book is refused
+// before any part of it is read twice.
+TEST(SheetWorkbook, PartNamedForTwoUsesIsRefusedBeforeItIsReadTwice) {
+    const std::string strings =
+        "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships/sharedStrings\" Target=\"";
+    // clang-format off
+    const struct { const char* what; std::string from, to, part; } cases[] = {
+        {"styles in the sheet",         "Target=\"styles.xml\"",            "Target=\"worksheets/sheet1.xml\"",   "xl/worksheets/sheet1.xml"},
+        {"sheet in the workbook",       "Target=\"worksheets/sheet1.xml\"", "Target=\"workbook.xml\"",            "xl/workbook.xml"},
+        {"sheet in the content types",  "Target=\"worksheets/sheet1.xml\"", "Target=\"/[Content_Types].xml\"",    "[Content_Types].xml"},
+        {"strings in the styles",       "</Relationships>",                 strings + "styles.xml\"/></Relationships>",               "xl/styles.xml"},
+        {"strings in the relationships", "</Relationships>",                strings + "_rels/workbook.xml.rels\"/></Relationships>",  "xl/_rels/workbook.xml.rels"},
+    };
+    // clang-format on
+    const std::string rels =
+        PartOf(Workbook::CreateNew(2)->Save(false), "xl/_rels/workbook.xml.rels");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string changed = rels;
+        const size_t at = changed.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        changed.replace(at, c.from.size(), c.to);
+        try {
+            Workbook::Load(WithPart("xl/_rels/workbook.xml.rels", changed));
+            ADD_FAILURE() << "opened";
+        } catch (const SheetFailure& e) {
+            EXPECT_EQ(e.Text(), CString(("Файл книги поврежден или не поддерживается: часть " +
+                                         c.part + " служит двум целям.")
+                                            .c_str()));
+        }
+    }
+}
+
+// A book naming no styles had them added as xl/styles.xml even where its sheet was that part: the
+// sheet's tree took the style lists, and the saved book held two parts of that name.
+TEST(SheetWorkbook, StylesAddedToABookWithoutThemTakeANameOfTheirOwn) {
+    QorSheet::Internal::ZipEntries entries;
+    for (auto& [name, data] : QorSheet::Internal::ReadZip(Workbook::CreateNew(1)->Save(false))) {
+        if (name == "xl/styles.xml")
+            continue;
+        if (name == "xl/worksheets/sheet1.xml")
+            name = "xl/styles.xml";
+        if (name == "xl/_rels/workbook.xml.rels") {
+            const size_t styles = data.find("<Relationship Id=\"rId1\"");
+            ASSERT_NE(styles, std::string::npos);
+            data.erase(styles, data.find("/>", styles) + 2 - styles);
+            const size_t target = data.find("worksheets/sheet1.xml");
+            ASSERT_NE(target, std::string::npos);
+            data.replace(target, std::strlen("worksheets/sheet1.xml"), "styles.xml");
+        }
+        entries.emplace_back(name, data);
+    }
+    auto book = Workbook::Load(QorSheet::Internal::WriteZip(entries));
+    book->SetText(1, 1, 1, "жирный");
+    CellStyle bold;
+    bold.bold = true;
+    book->SetStyle(1, {1, 1, 1, 1}, bold);
+    const std::vector<std::string> names = book->PartNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "xl/styles.xml"), 1);
+    auto back = Reload(*book);
+    EXPECT_EQ(back->GetText(1, 1, 1), CString("жирный"));
+    EXPECT_TRUE(back->GetStyle(1, 1, 1).bold);
 }
