@@ -316,6 +316,9 @@ public:
         SheetState& s = Entry(index);
         if (!s.loaded)
             LoadSheet(s);
+        else if (!s.cells)
+            // Its reading failed: each later use says so, and the part is not read again.
+            Damaged("нечитаемый лист " + s.part);
         return s;
     }
     const SheetState& Sheet(int index) const { return const_cast<Impl*>(this)->Sheet(index); }

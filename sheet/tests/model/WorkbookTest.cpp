@@ -637,3 +637,16 @@ TEST(SheetWorkbook, StylesAddedToABookWithoutThemTakeANameOfTheirOwn) {
     EXPECT_EQ(back->GetText(1, 1, 1), CString("жирный"));
     EXPECT_TRUE(back->GetStyle(1, 1, 1).bold);
 }
+
+// A sheet whose reading failed counted as read: the next use of it called on cells it never had.
+TEST(SheetWorkbook, SheetThatFailedToReadIsRefusedAgainOnItsNextUse) {
+    const std::string head = std::string("<worksheet xmlns=\"") + kMain + "\">";
+    auto book = Workbook::Load(WithPart(
+        "xl/worksheets/sheet1.xml", head + "<sheetData><row r=\"0\"/></sheetData></worksheet>"));
+    EXPECT_THROW(book->GetText(1, 1, 1), SheetFailure);
+    EXPECT_THROW(book->GetText(1, 1, 1), SheetFailure);
+    EXPECT_THROW(book->SetText(1, 1, 1, "x"), SheetFailure);
+    EXPECT_THROW(book->Merges(1), SheetFailure);
+    book->SetText(2, 1, 1, "второй");
+    EXPECT_EQ(book->GetText(2, 1, 1), CString("второй"));
+}
