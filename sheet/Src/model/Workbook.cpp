@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -228,6 +229,9 @@ public:
     // it: a part read again costs its whole reading again, and a tree read again for another use
     // would be changed or freed under the first.
     std::set<std::string> readParts;
+    // Parts whose reading failed: each later use fails the same way, and is not taken for a
+    // second read.
+    std::map<std::string, std::exception_ptr> unreadable;
 
     void ReadOnce(const std::string& name) {
         if (!readParts.insert(name).second)
@@ -238,10 +242,17 @@ public:
         auto it = docs.find(name);
         if (it != docs.end())
             return it->second.get();
+        if (auto failed = unreadable.find(name); failed != unreadable.end())
+            std::rethrow_exception(failed->second);
         for (size_t i = 0; i < entries.size(); ++i)
             if (entries[i].first == name) {
                 ReadOnce(name);
-                docs[name] = ParseXmlPart(Bytes(i), name, &xmlNodesLeft);
+                try {
+                    docs[name] = ParseXmlPart(Bytes(i), name, &xmlNodesLeft);
+                } catch (...) {
+                    unreadable[name] = std::current_exception();
+                    throw;
+                }
                 return docs[name].get();
             }
         return nullptr;

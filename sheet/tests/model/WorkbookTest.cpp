@@ -650,3 +650,28 @@ TEST(SheetWorkbook, SheetThatFailedToReadIsRefusedAgainOnItsNextUse) {
     book->SetText(2, 1, 1, "второй");
     EXPECT_EQ(book->GetText(2, 1, 1), CString("второй"));
 }
+
+// A styles part that could not be read counted as read: its next use was refused as a part
+// serving two purposes, hiding what was wrong with it. Each use now gives its own failure.
+TEST(SheetWorkbook, DamagedStylesGiveTheSameFailureOnEachUse) {
+    auto book = Workbook::Load(WithPart("xl/styles.xml", "<styleSheet><fonts></styleSheet>"));
+    CellStyle bold;
+    bold.bold = true;
+    const CString expected("Часть книги 'xl/styles.xml' повреждена.");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        try {
+            book->SetStyle(1, {1, 1, 1, 1}, bold);
+            ADD_FAILURE() << "styled";
+        } catch (const SheetFailure& e) {
+            EXPECT_EQ(e.Text(), expected) << attempt;
+        }
+    }
+    try {
+        book->GetStyle(1, 1, 1);
+        ADD_FAILURE() << "read";
+    } catch (const SheetFailure& e) {
+        EXPECT_EQ(e.Text(), expected);
+    }
+    book->SetText(1, 1, 1, "текст");
+    EXPECT_EQ(Reload(*book)->GetText(1, 1, 1), CString("текст"));
+}
