@@ -876,10 +876,11 @@ void Workbook::SetSheetVisibility(int sheet, Visibility visibility) {
                 ++visible;
         if (visible == 0)
             Fail("Нельзя скрыть все листы книги.");
+        // A hidden sheet must be neither selected nor the active one. Its views are read before
+        // anything changes: a sheet that cannot be read is refused and stays as it was.
+        if (s.loaded || m.SelectedInPart(s.part))
+            m.Sheet(sheet);
         SetAttr(s.entry, "state", visibility == Visibility::Hidden ? "hidden" : "veryHidden");
-        // A hidden sheet must be neither selected nor the active one.
-        if (!s.loaded && m.SelectedInPart(s.part))
-            m.LoadSheet(s);
         xmlNode* views = s.loaded ? FirstChild(xmlDocGetRootElement(s.doc), "sheetViews") : nullptr;
         if (views)
             for (xmlNode* v : Children(views, "sheetView"))

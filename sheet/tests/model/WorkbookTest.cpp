@@ -651,6 +651,32 @@ TEST(SheetWorkbook, SheetThatFailedToReadIsRefusedAgainOnItsNextUse) {
     EXPECT_EQ(book->GetText(2, 1, 1), CString("второй"));
 }
 
+// Hiding a selected sheet that could not be read left it hidden all the same, and hiding it again
+// marked its part changed: saving then called on cells the sheet never had. The sheet is now read
+// before anything changes, and one that failed is refused on each try.
+TEST(SheetWorkbook, HidingASheetThatCannotBeReadChangesNothing) {
+    const std::string part =
+        std::string("<chartsheet xmlns=\"") + kMain +
+        "\"><sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/></sheetViews>"
+        "</chartsheet>";
+    const std::string bytes = WithPart("xl/worksheets/sheet2.xml", part);
+    for (bool readFirst : {false, true}) {
+        SCOPED_TRACE(readFirst);
+        auto book = Workbook::Load(bytes);
+        if (readFirst) {
+            EXPECT_THROW(book->GetText(2, 1, 1), SheetFailure);
+        }
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            EXPECT_THROW(book->SetSheetVisibility(2, Visibility::Hidden), SheetFailure);
+            EXPECT_EQ(book->SheetVisibility(2), Visibility::Visible);
+        }
+        std::string saved;
+        ASSERT_NO_THROW(saved = book->Save(false));
+        EXPECT_EQ(PartOf(saved, "xl/worksheets/sheet2.xml"), part);
+        EXPECT_EQ(PartOf(saved, "xl/workbook.xml"), PartOf(bytes, "xl/workbook.xml"));
+    }
+}
+
 // A styles part that could not be read counted as read: its next use was refused as a part
 // serving two purposes, hiding what was wrong with it. Each use now gives its own failure.
 TEST(SheetWorkbook, DamagedStylesGiveTheSameFailureOnEachUse) {
