@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -224,14 +225,34 @@ public:
     // What the parts read so far have taken of the book's bounds on its trees and cells.
     size_t xmlNodesLeft = kMaxBookXmlNodes;
     size_t cellRecordsLeft = kMaxBookCellRecords;
+    // The parts whose content has been read. Each is read once, however many relationships name
+    // it: a part read again costs its whole reading again, and a tree read again for another use
+    // would be changed or freed under the first.
+    std::set<std::string> readParts;
+    // Parts whose reading failed: each later use fails the same way, and is not taken for a
+    // second read.
+    std::map<std::string, std::exception_ptr> unreadable;
+
+    void ReadOnce(const std::string& name) {
+        if (!readParts.insert(name).second)
+            Damaged("часть " + name + " служит двум целям");
+    }
 
     xmlDoc* Doc(const std::string& name) {
         auto it = docs.find(name);
         if (it != docs.end())
             return it->second.get();
+        if (auto failed = unreadable.find(name); failed != unreadable.end())
+            std::rethrow_exception(failed->second);
         for (size_t i = 0; i < entries.size(); ++i)
             if (entries[i].first == name) {
-                docs[name] = ParseXmlPart(Bytes(i), name, &xmlNodesLeft);
+                ReadOnce(name);
+                try {
+                    docs[name] = ParseXmlPart(Bytes(i), name, &xmlNodesLeft);
+                } catch (...) {
+                    unreadable[name] = std::current_exception();
+                    throw;
+                }
                 return docs[name].get();
             }
         return nullptr;
@@ -306,6 +327,9 @@ public:
         SheetState& s = Entry(index);
         if (!s.loaded)
             LoadSheet(s);
+        else if (!s.cells)
+            // Its reading failed: each later use says so, and the part is not read again.
+            Damaged("нечитаемый лист " + s.part);
         return s;
     }
     const SheetState& Sheet(int index) const { return const_cast<Impl*>(this)->Sheet(index); }
@@ -342,6 +366,7 @@ public:
         s.loaded = true;
         if (!HasPart(s.part))
             Damaged("нет листа " + s.part);
+        ReadOnce(s.part);
         auto cells = std::make_unique<SheetCells>();
         std::string rest;
         const std::string_view bytes = RawBytes(s.part);
@@ -387,14 +412,12 @@ public:
         if (workbookPart.empty() || !Doc(workbookPart))
             Damaged("нет книги");
         auto rels = Rels(workbookPart);
+        std::string sharedPart;
         for (const auto& [id, rel] : rels) {
             if (rel.first.ends_with("/styles"))
                 stylesPart = rel.second;
-            if (rel.first.ends_with("/sharedStrings"))
-                for (size_t i = 0; i < entries.size(); ++i)
-                    if (entries[i].first == rel.second)
-                        shared =
-                            ReadChildTexts(Bytes(i), rel.second, "si", kMaxSharedStringElements);
+            if (rel.first.ends_with("/sharedStrings") && HasPart(rel.second))
+                sharedPart = rel.second;
         }
         xmlNode* list = FirstChild(Root(workbookPart), "sheets");
         for (xmlNode* entry : Children(list, "sheet")) {
@@ -416,6 +439,23 @@ public:
         }
         if (sheets.empty())
             Damaged("в книге нет листов");
+        // A part named for two uses would be read for each: refused before anything is read.
+        std::set<std::string> uses;
+        auto use = [&](const std::string& part) {
+            if (!part.empty() && !uses.insert(part).second)
+                Damaged("часть " + part + " служит двум целям");
+        };
+        for (const std::string& part :
+             {std::string("[Content_Types].xml"), RelsNameOf(""), workbookPart,
+              RelsNameOf(workbookPart), stylesPart, sharedPart})
+            use(part);
+        for (const SheetState& s : sheets)
+            use(s.part);
+        if (!sharedPart.empty()) {
+            ReadOnce(sharedPart);
+            shared =
+                ReadChildTexts(RawBytes(sharedPart), sharedPart, "si", kMaxSharedStringElements);
+        }
     }
 
     xmlNode* WorkbookOverride() {
@@ -480,14 +520,18 @@ public:
         if (styleRoot)
             return styleRoot;
         if (stylesPart.empty()) {
-            stylesPart = ResolveTarget(workbookPart, "styles.xml");
+            // Under a name of its own: a part of the book already there is not read as styles.
+            std::string file = "styles.xml";
+            for (int n = 2; HasPart(ResolveTarget(workbookPart, file)); ++n)
+                file = "styles" + std::to_string(n) + ".xml";
+            stylesPart = ResolveTarget(workbookPart, file);
             AddPart(stylesPart,
                     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                     "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/"
                     "main\"/>");
             AddRel(workbookPart,
                    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles",
-                   "styles.xml");
+                   file);
             AddOverride(stylesPart,
                         "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml");
         }
@@ -832,10 +876,11 @@ void Workbook::SetSheetVisibility(int sheet, Visibility visibility) {
                 ++visible;
         if (visible == 0)
             Fail("Нельзя скрыть все листы книги.");
+        // A hidden sheet must be neither selected nor the active one. Its views are read before
+        // anything changes: a sheet that cannot be read is refused and stays as it was.
+        if (s.loaded || m.SelectedInPart(s.part))
+            m.Sheet(sheet);
         SetAttr(s.entry, "state", visibility == Visibility::Hidden ? "hidden" : "veryHidden");
-        // A hidden sheet must be neither selected nor the active one.
-        if (!s.loaded && m.SelectedInPart(s.part))
-            m.LoadSheet(s);
         xmlNode* views = s.loaded ? FirstChild(xmlDocGetRootElement(s.doc), "sheetViews") : nullptr;
         if (views)
             for (xmlNode* v : Children(views, "sheetView"))

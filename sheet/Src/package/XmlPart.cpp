@@ -144,19 +144,29 @@ XmlDocPtr ParseXmlPart(std::string_view bytes, std::string_view name, size_t* no
 
 namespace {
 
-// What ReadChildTexts keeps while libxml2 reads the part to it.
+// What ReadChildTexts keeps while libxml2 reads the part to it. A string is the text of its
+// first <t> and of the first <t> of each run <r>, as the cells' inline strings are read: the
+// phonetic guides beside them and the layout between the elements are no part of it.
 struct TextReader {
     const char* child = nullptr;
     size_t elementsLeft = 0;
     XmlTexts texts;
     int depth = 0;
     bool inChild = false;
+    bool childHadText = false;  // its first <t> is read
+    bool inRun = false;
+    bool runHadText = false;
+    int textDepth = 0;  // of the <t> being read; 0 outside one
     bool spent = false;
     bool doctype = false;
     std::exception_ptr failure;  // thrown again once libxml2 is out of the way
 
     static TextReader& Of(void* ctx) {
         return *static_cast<TextReader*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
+    }
+
+    static bool Named(const xmlChar* localName, const char* name) {
+        return std::strcmp(reinterpret_cast<const char*>(localName), name) == 0;
     }
 
     static void Start(void* ctx, const xmlChar* localName, const xmlChar*, const xmlChar*, int,
@@ -168,13 +178,34 @@ struct TextReader {
             return;
         }
         --r.elementsLeft;
-        if (++r.depth == 2 && std::strcmp(reinterpret_cast<const char*>(localName), r.child) == 0)
+        ++r.depth;
+        if (r.textDepth)
+            return;
+        if (r.depth == 2 && Named(localName, r.child)) {
             r.inChild = true;
+            r.childHadText = false;
+        } else if (r.depth == 3 && r.inChild) {
+            if (Named(localName, "t") && !r.childHadText) {
+                r.childHadText = true;
+                r.textDepth = r.depth;
+            } else if (Named(localName, "r")) {
+                r.inRun = true;
+                r.runHadText = false;
+            }
+        } else if (r.depth == 4 && r.inRun && Named(localName, "t") && !r.runHadText) {
+            r.runHadText = true;
+            r.textDepth = r.depth;
+        }
     }
 
     static void End(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
         TextReader& r = Of(ctx);
-        if (r.depth-- == 2 && r.inChild) {
+        const int depth = r.depth--;
+        if (depth == r.textDepth)
+            r.textDepth = 0;
+        else if (depth == 3)
+            r.inRun = false;
+        else if (depth == 2 && r.inChild) {
             r.inChild = false;
             r.Guard(ctx, [&] { r.texts.ends.push_back(r.texts.text.size()); });
         }
@@ -182,7 +213,7 @@ struct TextReader {
 
     static void Text(void* ctx, const xmlChar* text, int length) {
         TextReader& r = Of(ctx);
-        if (r.inChild)
+        if (r.textDepth)
             r.Guard(ctx, [&] {
                 r.texts.text.append(reinterpret_cast<const char*>(text),
                                     static_cast<size_t>(length));

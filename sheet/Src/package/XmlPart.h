@@ -109,9 +109,10 @@ struct XmlTexts {
     }
 };
 
-/// Reads the part `name` without building a tree: the text within each child of its root with
-/// the local name `child`, as TextOf gives it. Throws SheetFailure naming the part as
-/// ParseXmlPart does, and when it holds more than `maxElements` elements.
+/// Reads the part `name` without building a tree: the string each child of its root with the
+/// local name `child` holds, its <t> text or its runs' <t> texts joined, without phonetic guides
+/// or the whitespace between elements (inside a <t> all is kept). Throws SheetFailure naming the
+/// part as ParseXmlPart does, and when it holds more than `maxElements` elements.
 QOR_SHEET_API XmlTexts ReadChildTexts(std::string_view bytes, std::string_view name,
                                       const char* child, size_t maxElements);
 /// The document as UTF-8 with its declaration. With a hole, a document our writer cannot write

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -33,6 +35,32 @@ std::string PartOf(const std::string& package, const std::string& part) {
         if (name == part)
             return data;
     return std::string();
+}
+
+const char* const kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+
+// A new one-sheet workbook whose sheet part is `sheet` and whose shared strings part is
+// `strings`, named by `names` relationships of the workbook.
+std::string WithSharedStrings(const std::string& sheet, const std::string& strings, int names = 1) {
+    auto entries = QorSheet::Internal::ReadZip(Workbook::CreateNew(1)->Save(false));
+    for (auto& [part, data] : entries) {
+        if (part == "xl/worksheets/sheet1.xml") {
+            data = sheet;
+        } else if (part == "[Content_Types].xml") {
+            data.insert(data.rfind("</Types>"),
+                        "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/"
+                        "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>");
+        } else if (part == "xl/_rels/workbook.xml.rels") {
+            std::string rels;
+            for (int i = 1; i <= names; ++i)
+                rels += "<Relationship Id=\"strings" + std::to_string(i) +
+                        "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                        "relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>";
+            data.insert(data.rfind("</Relationships>"), rels);
+        }
+    }
+    entries.emplace_back("xl/sharedStrings.xml", strings);
+    return QorSheet::Internal::WriteZip(entries);
 }
 
 std::string ReadAll(const std::string& path) {
@@ -400,9 +428,8 @@ namespace {
 // A list of `rows` rows of a surname and a name, each text its own shared string, as a
 // spreadsheet program saves it; columns C and D of every row are merged.
 std::string SharedStringList(int rows) {
-    auto entries = QorSheet::Internal::ReadZip(Workbook::CreateNew(1)->Save(false));
     const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
-    const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const std::string main = kMain;
     const std::string last = std::to_string(rows);
     const std::string surname = CodePage::Cp1251ToUtf8("Фамилия ");
     const std::string name = CodePage::Cp1251ToUtf8("Имя ");
@@ -445,22 +472,7 @@ std::string SharedStringList(int rows) {
              "</mergeCells><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" "
              "bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/></worksheet>";
     strings += "</sst>";
-    for (auto& [part, data] : entries) {
-        if (part == "xl/worksheets/sheet1.xml") {
-            data = sheet;
-        } else if (part == "[Content_Types].xml") {
-            data.insert(data.rfind("</Types>"),
-                        "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/"
-                        "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>");
-        } else if (part == "xl/_rels/workbook.xml.rels") {
-            data.insert(data.rfind("</Relationships>"),
-                        "<Relationship Id=\"rId99\" Type=\"http://schemas.openxmlformats.org/"
-                        "officeDocument/2006/relationships/sharedStrings\" "
-                        "Target=\"sharedStrings.xml\"/>");
-        }
-    }
-    entries.emplace_back("xl/sharedStrings.xml", strings);
-    return QorSheet::Internal::WriteZip(entries);
+    return WithSharedStrings(sheet, strings);
 }
 
 }  // namespace
@@ -488,4 +500,204 @@ TEST(SheetWorkbook, ListOfAHundredThousandRowsInSharedStringsOpens) {
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.text, "Фамилия 100000|Имя 100000|" + std::to_string(kRows));
     EXPECT_LT(run.peakGrowthMiB, kMostGrowthMiB);
+}
+
+namespace {
+
+// A sheet whose row i holds in A the shared string i - 1 and in B the inline string `items[i-1]`.
+std::string SheetOfStrings(const std::vector<std::string>& items) {
+    std::string sheet = std::string("<worksheet xmlns=\"") + kMain + "\"><sheetData>";
+    for (size_t i = 0; i < items.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        sheet += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"s\"><v>" + std::to_string(i) +
+                 "</v></c><c r=\"B" + n + "\" t=\"inlineStr\"><is>" + items[i] + "</is></c></row>";
+    }
+    return sheet + "</sheetData></worksheet>";
+}
+
+std::string StringsOf(const std::vector<std::string>& items) {
+    std::string strings = std::string("<sst xmlns=\"") + kMain + "\">";
+    for (const std::string& item : items)
+        strings += "<si>" + item + "</si>";
+    return strings + "</sst>";
+}
+
+}  // namespace
+
+// A string took every text inside it: a phonetic guide and the line breaks between runs became
+// part of a cell's text. A shared string and an inline one are read by the same rule.
+TEST(SheetWorkbook, CellTextLeavesOutPhoneticGuidesAndTheLayoutBetweenRuns) {
+    // clang-format off
+    const struct { const char* item; const char* text; } cases[] = {
+        {"<t>Основа</t><rPh sb=\"0\" eb=\"1\"><t>ФОНЕТИКА</t></rPh>",                                        "Основа"},
+        {"<r><t>Рус</t></r><r><rPr><b/></rPr><t>ский</t></r><rPh sb=\"0\" eb=\"3\"><t>фон</t></rPh><phoneticPr fontId=\"1\"/>", "Русский"},
+        {"\n  <r><t>один</t></r>\n  <r><t>два</t></r>\n",                                                   "одиндва"},
+        {"<t>x</t>",                                                                                         "x"},
+        {"<t xml:space=\"preserve\"> края\n</t>",                                                            " края\n"},
+        {"<t>  как есть </t>",                                                                               "  как есть "},
+    };
+    // clang-format on
+    std::vector<std::string> items;
+    for (const auto& c : cases)
+        items.push_back(CodePage::Cp1251ToUtf8(c.item));
+    auto book = Workbook::Load(WithSharedStrings(SheetOfStrings(items), StringsOf(items)));
+    int row = 1;
+    for (const auto& c : cases) {
+        EXPECT_EQ(book->GetText(1, row, 1), CString(c.text)) << "shared: " << c.item;
+        EXPECT_EQ(book->GetText(1, row, 2), CString(c.text)) << "inline: " << c.item;
+        ++row;
+    }
+}
+
+// The reader read the shared strings part again for every relationship that named it: a book of
+// 59 KB naming a part of two million empty strings 400 times took minutes to open. A part is read
+// once now, and reading one again is refused: the book opening shows its part read once.
+TEST(SheetWorkbook, SharedStringsNamedByManyRelationshipsAreReadOnce) {
+    const std::vector<std::string> items = {CodePage::Cp1251ToUtf8("<t>Иванов</t>"),
+                                            CodePage::Cp1251ToUtf8("<t>Пётр</t>")};
+    const std::string strings = StringsOf(items);
+    for (int names : {1, 400}) {
+        SCOPED_TRACE(names);
+        std::unique_ptr<Workbook> book;
+        ASSERT_NO_THROW(
+            book = Workbook::Load(WithSharedStrings(SheetOfStrings(items), strings, names)));
+        EXPECT_EQ(book->GetText(1, 1, 1), CString("Иванов"));
+        EXPECT_EQ(book->GetText(1, 2, 1), CString("Пётр"));
+        book->SetText(1, 3, 1, "новое");
+        auto back = Reload(*book);
+        EXPECT_EQ(back->GetText(1, 2, 1), CString("Пётр"));
+        EXPECT_EQ(back->GetText(1, 3, 1), CString("новое"));
+        EXPECT_EQ(back->PartBytes("xl/sharedStrings.xml"), strings);
+    }
+}
+
+// A part named for two uses was read for each, and the tree of one was changed or freed under
+// the other: a sheet naming the workbook part freed the workbook's tree, whose sheet list was
+// read after it, and styles naming a sheet were written into the sheet. Such a book is refused
+// before any part of it is read twice.
+TEST(SheetWorkbook, PartNamedForTwoUsesIsRefusedBeforeItIsReadTwice) {
+    const std::string strings =
+        "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships/sharedStrings\" Target=\"";
+    // clang-format off
+    const struct { const char* what; std::string from, to, part; } cases[] = {
+        {"styles in the sheet",         "Target=\"styles.xml\"",            "Target=\"worksheets/sheet1.xml\"",   "xl/worksheets/sheet1.xml"},
+        {"sheet in the workbook",       "Target=\"worksheets/sheet1.xml\"", "Target=\"workbook.xml\"",            "xl/workbook.xml"},
+        {"sheet in the content types",  "Target=\"worksheets/sheet1.xml\"", "Target=\"/[Content_Types].xml\"",    "[Content_Types].xml"},
+        {"strings in the styles",       "</Relationships>",                 strings + "styles.xml\"/></Relationships>",               "xl/styles.xml"},
+        {"strings in the relationships", "</Relationships>",                strings + "_rels/workbook.xml.rels\"/></Relationships>",  "xl/_rels/workbook.xml.rels"},
+    };
+    // clang-format on
+    const std::string rels =
+        PartOf(Workbook::CreateNew(2)->Save(false), "xl/_rels/workbook.xml.rels");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string changed = rels;
+        const size_t at = changed.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        changed.replace(at, c.from.size(), c.to);
+        try {
+            Workbook::Load(WithPart("xl/_rels/workbook.xml.rels", changed));
+            ADD_FAILURE() << "opened";
+        } catch (const SheetFailure& e) {
+            EXPECT_EQ(e.Text(), CString(("Файл книги поврежден или не поддерживается: часть " +
+                                         c.part + " служит двум целям.")
+                                            .c_str()));
+        }
+    }
+}
+
+// A book naming no styles had them added as xl/styles.xml even where its sheet was that part: the
+// sheet's tree took the style lists, and the saved book held two parts of that name.
+TEST(SheetWorkbook, StylesAddedToABookWithoutThemTakeANameOfTheirOwn) {
+    QorSheet::Internal::ZipEntries entries;
+    for (auto& [name, data] : QorSheet::Internal::ReadZip(Workbook::CreateNew(1)->Save(false))) {
+        if (name == "xl/styles.xml")
+            continue;
+        if (name == "xl/worksheets/sheet1.xml")
+            name = "xl/styles.xml";
+        if (name == "xl/_rels/workbook.xml.rels") {
+            const size_t styles = data.find("<Relationship Id=\"rId1\"");
+            ASSERT_NE(styles, std::string::npos);
+            data.erase(styles, data.find("/>", styles) + 2 - styles);
+            const size_t target = data.find("worksheets/sheet1.xml");
+            ASSERT_NE(target, std::string::npos);
+            data.replace(target, std::strlen("worksheets/sheet1.xml"), "styles.xml");
+        }
+        entries.emplace_back(name, data);
+    }
+    auto book = Workbook::Load(QorSheet::Internal::WriteZip(entries));
+    book->SetText(1, 1, 1, "жирный");
+    CellStyle bold;
+    bold.bold = true;
+    book->SetStyle(1, {1, 1, 1, 1}, bold);
+    const std::vector<std::string> names = book->PartNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "xl/styles.xml"), 1);
+    auto back = Reload(*book);
+    EXPECT_EQ(back->GetText(1, 1, 1), CString("жирный"));
+    EXPECT_TRUE(back->GetStyle(1, 1, 1).bold);
+}
+
+// A sheet whose reading failed counted as read: the next use of it called on cells it never had.
+TEST(SheetWorkbook, SheetThatFailedToReadIsRefusedAgainOnItsNextUse) {
+    const std::string head = std::string("<worksheet xmlns=\"") + kMain + "\">";
+    auto book = Workbook::Load(WithPart(
+        "xl/worksheets/sheet1.xml", head + "<sheetData><row r=\"0\"/></sheetData></worksheet>"));
+    EXPECT_THROW(book->GetText(1, 1, 1), SheetFailure);
+    EXPECT_THROW(book->GetText(1, 1, 1), SheetFailure);
+    EXPECT_THROW(book->SetText(1, 1, 1, "x"), SheetFailure);
+    EXPECT_THROW(book->Merges(1), SheetFailure);
+    book->SetText(2, 1, 1, "второй");
+    EXPECT_EQ(book->GetText(2, 1, 1), CString("второй"));
+}
+
+// Hiding a selected sheet that could not be read left it hidden all the same, and hiding it again
+// marked its part changed: saving then called on cells the sheet never had. The sheet is now read
+// before anything changes, and one that failed is refused on each try.
+TEST(SheetWorkbook, HidingASheetThatCannotBeReadChangesNothing) {
+    const std::string part =
+        std::string("<chartsheet xmlns=\"") + kMain +
+        "\"><sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/></sheetViews>"
+        "</chartsheet>";
+    const std::string bytes = WithPart("xl/worksheets/sheet2.xml", part);
+    for (bool readFirst : {false, true}) {
+        SCOPED_TRACE(readFirst);
+        auto book = Workbook::Load(bytes);
+        if (readFirst) {
+            EXPECT_THROW(book->GetText(2, 1, 1), SheetFailure);
+        }
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            EXPECT_THROW(book->SetSheetVisibility(2, Visibility::Hidden), SheetFailure);
+            EXPECT_EQ(book->SheetVisibility(2), Visibility::Visible);
+        }
+        std::string saved;
+        ASSERT_NO_THROW(saved = book->Save(false));
+        EXPECT_EQ(PartOf(saved, "xl/worksheets/sheet2.xml"), part);
+        EXPECT_EQ(PartOf(saved, "xl/workbook.xml"), PartOf(bytes, "xl/workbook.xml"));
+    }
+}
+
+// A styles part that could not be read counted as read: its next use was refused as a part
+// serving two purposes, hiding what was wrong with it. Each use now gives its own failure.
+TEST(SheetWorkbook, DamagedStylesGiveTheSameFailureOnEachUse) {
+    auto book = Workbook::Load(WithPart("xl/styles.xml", "<styleSheet><fonts></styleSheet>"));
+    CellStyle bold;
+    bold.bold = true;
+    const CString expected("Часть книги 'xl/styles.xml' повреждена.");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        try {
+            book->SetStyle(1, {1, 1, 1, 1}, bold);
+            ADD_FAILURE() << "styled";
+        } catch (const SheetFailure& e) {
+            EXPECT_EQ(e.Text(), expected) << attempt;
+        }
+    }
+    try {
+        book->GetStyle(1, 1, 1);
+        ADD_FAILURE() << "read";
+    } catch (const SheetFailure& e) {
+        EXPECT_EQ(e.Text(), expected);
+    }
+    book->SetText(1, 1, 1, "текст");
+    EXPECT_EQ(Reload(*book)->GetText(1, 1, 1), CString("текст"));
 }

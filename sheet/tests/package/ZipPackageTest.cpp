@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "CodePage.h"
 #include "SheetFailure.h"
 #include "XmlPart.h"
 #include "ZipPackage.h"
@@ -124,33 +125,32 @@ TEST(XmlPart, TextBesideCommentsInstructionsAndCdataIsCounted) {
     }
 }
 
-TEST(XmlPart, ChildTextsAreTheTextsTheTreeHolds) {
+// A string took every text inside its <si>: a phonetic guide and the line breaks between runs
+// became part of it. Its value is its <t> text or its runs' <t> texts, each <t> as it stands.
+TEST(XmlPart, StringIsItsTextsWithoutPhoneticGuidesOrTheLayoutBetween) {
     // clang-format off
-    const char* const cases[] = {
-        "<sst xmlns=\"urn:m\" count=\"2\"><si><t>one</t></si><si><t xml:space=\"preserve\"> two </t></si></sst>",
-        "<sst><si><r><rPr><b/><sz val=\"11\"/></rPr><t>rich</t></r><r><t> text</t></r></si></sst>",
-        "<sst><si><t>\xD0\x98\xD0\xBC\xD1\x8F</t><rPh sb=\"0\" eb=\"1\"><t>ph</t></rPh></si></sst>",
-        "<sst><si><t>a&amp;b&lt;&#x41;&#1044;\r\nc\rd</t></si><si><t><![CDATA[<x>]]>y</t></si></sst>",
-        "<x:sst xmlns:x=\"urn:m\"><x:si><x:t>prefixed</x:t></x:si><other><si>not at the top</si></other></x:sst>",
-        "<sst><si/><si><t/></si><si> <!-- c --> <?p d?><t>x</t>\n</si><si><si><t>inner</t></si></si></sst>",
-        "<sst/>",
+    const struct { const char* xml; std::vector<std::string> texts; } cases[] = {
+        {"<sst><si><t>Основа</t><rPh sb=\"0\" eb=\"1\"><t>ФОНЕТИКА</t></rPh></si></sst>",                                 {"Основа"}},
+        {"<sst><si><r><t>Рус</t></r><r><rPr><b/></rPr><t>ский</t></r><rPh sb=\"0\" eb=\"1\"><t>фон</t></rPh><phoneticPr fontId=\"1\"/></si></sst>", {"Русский"}},
+        {"<sst><si>\n  <r><t>один</t></r>\n  <r><t>два</t></r>\n</si></sst>",                                                 {"одиндва"}},
+        {"<sst><si><t>x</t></si></sst>",                                                                                      {"x"}},
+        {"<sst xmlns=\"urn:m\"><si><t xml:space=\"preserve\"> два\n</t></si><si><t>  три </t></si></sst>",                   {" два\n", "  три "}},
+        {"<sst><si><t>a&amp;b&lt;&#x41;&#1044;\r\nc\rd</t></si><si><t><![CDATA[<x>]]>y</t></si></sst>",                     {"a&b<AД\nc\nd", "<x>y"}},
+        {"<x:sst xmlns:x=\"urn:m\"><x:si><x:r><x:t>pre</x:t></x:r><x:r><x:t>fixed</x:t></x:r></x:si><other><si>not at the top</si></other></x:sst>", {"prefixed"}},
+        {"<sst><si/><si><t/></si><si> <!-- c --> <?p d?><t>x</t>\n</si><si><si><t>inner</t></si></si></sst>",              {"", "", "x", ""}},
+        {"<sst><si><t>a<!-- c -->b</t><t>second</t></si><si><r><t>1</t><t>2</t></r></si></sst>",                           {"ab", "1"}},
+        {"<sst/>",                                                                                                            {}},
     };
     // clang-format on
-    for (const char* xml : cases) {
-        XmlDocPtr doc = ParseXmlPart(xml, "x.xml");
-        std::vector<std::string> expected;
-        for (xmlNode* n = xmlDocGetRootElement(doc.get())->children; n; n = n->next) {
-            if (n->type != XML_ELEMENT_NODE || !xmlStrEqual(n->name, BAD_CAST "si"))
-                continue;
-            xmlChar* text = xmlNodeGetContent(n);
-            expected.emplace_back(reinterpret_cast<char*>(text));
-            xmlFree(text);
-        }
+    for (const auto& c : cases) {
+        const std::string xml = CodePage::Cp1251ToUtf8(c.xml);
         const XmlTexts texts = ReadChildTexts(xml, "x.xml", "si", 100);
-        std::vector<std::string> read;
+        std::vector<std::string> read, expected;
         for (size_t i = 0; i < texts.Count(); ++i)
             read.emplace_back(texts.At(i));
-        EXPECT_EQ(read, expected) << xml;
+        for (const std::string& text : c.texts)
+            expected.push_back(CodePage::Cp1251ToUtf8(text));
+        EXPECT_EQ(read, expected) << c.xml;
     }
 }
 
