@@ -59,6 +59,12 @@ public:
     void ExecuteSQL(LPCTSTR sql);
     /// The same with values bound to its `?` markers in order.
     void ExecuteSQL(LPCTSTR sql, const std::vector<CDatabaseParam>& params);
+    /// Runs one UPDATE or DELETE, values bound to its `?` markers, and returns the number of rows
+    /// it changed as the driver reports it for the statement as written (SQLRowCount). Throws
+    /// CDBException* when the statement gives rows of its own, when a second result follows it
+    /// (another statement, whose value must never pass for the count) and when the driver gives
+    /// no count; the statement has run then, and only the caller's transaction takes it back.
+    long ExecuteSQLCounted(LPCTSTR sql, const std::vector<CDatabaseParam>& params);
 
     /// Manual commit until CommitTrans or Rollback; FALSE when the driver refuses or the
     /// connection is lost.
@@ -110,6 +116,10 @@ protected:
     void* AllocStatement();
     /// Binds the values; `buffers` keeps their storage alive until execution.
     void BindParameters(void* hstmt, const std::vector<CDatabaseParam>& params,
+                        std::vector<std::vector<char>>& buffers, std::vector<long>& lengths);
+    /// Binds `params` (their storage kept in `buffers` and `lengths`) and executes `sql` directly
+    /// on `hstmt`; returns the execution's code, throws when it failed.
+    short ExecuteDirect(void* hstmt, LPCTSTR sql, const std::vector<CDatabaseParam>* params,
                         std::vector<std::vector<char>>& buffers, std::vector<long>& lengths);
     /// Executes a batch directly, reads past every row and result set, and appends the
     /// server's informational messages to `messages` when given.
