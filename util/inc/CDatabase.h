@@ -117,14 +117,12 @@ protected:
     /// Binds the values; `buffers` keeps their storage alive until execution.
     void BindParameters(void* hstmt, const std::vector<CDatabaseParam>& params,
                         std::vector<std::vector<char>>& buffers, std::vector<long>& lengths);
-    /// Binds `params` (their storage kept in `buffers` and `lengths`) and executes `sql` directly
-    /// on `hstmt`; returns the execution's code, throws when it failed.
-    short ExecuteDirect(void* hstmt, LPCTSTR sql, const std::vector<CDatabaseParam>* params,
-                        std::vector<std::vector<char>>& buffers, std::vector<long>& lengths);
     /// Executes a batch directly, reads past every row and result set, and appends the
-    /// server's informational messages to `messages` when given.
+    /// server's informational messages to `messages` when given. With `changed`, the batch must
+    /// be one statement that gives no rows, and `changed` receives the driver's count of the rows
+    /// it changed (ExecuteSQLCounted).
     void ExecuteBatch(LPCTSTR sql, const std::vector<CDatabaseParam>* params,
-                      CStringArray* messages);
+                      CStringArray* messages, long* changed = nullptr);
 
     CString m_strConnect;
     CDbDialect m_dialect;

@@ -668,44 +668,53 @@ void CollectMessages(SQLHSTMT hstmt, CStringArray* messages) {
 
 }  // namespace
 
-short CDatabase::ExecuteDirect(void* hstmt, LPCTSTR sql, const std::vector<CDatabaseParam>* params,
-                               std::vector<std::vector<char>>& buffers,
-                               std::vector<long>& lengths) {
-    if (params)
-        BindParameters(hstmt, *params, buffers, lengths);
-    std::u16string text =
-        m_dialect.ToServerText(m_dialect.ForDirectRun(m_dialect.ConvertBrackets(CString(sql))));
-    SQLRETURN rc;
-    do {
-        BusyCall busy(*this, hstmt);
-        rc = SQLExecDirectW(hstmt, reinterpret_cast<SQLWCHAR*>(text.data()),
-                            SQLINTEGER(text.size()));
-    } while (rc == SQL_STILL_EXECUTING);
-    if (!Succeeded(rc) && rc != SQL_NO_DATA)
-        ThrowDBException(rc, hstmt);
-    return rc;
-}
-
 void CDatabase::ExecuteBatch(LPCTSTR sql, const std::vector<CDatabaseParam>* params,
-                             CStringArray* messages) {
+                             CStringArray* messages, long* changed) {
     if (!sql)
         AfxThrowInvalidArgException();
+    auto refuse = [](const char* why) {
+        AfxThrowDBException(AFX_SQL_ERROR,
+                            CString("Нельзя подсчитать изменённые строки: ") + why + ".\n");
+    };
     SQLHSTMT hstmt = AllocStatement();
     try {
         std::vector<std::vector<char>> buffers;
         std::vector<long> lengths;
+        if (params)
+            BindParameters(hstmt, *params, buffers, lengths);
         if (messages)
             messages->RemoveAll();
-        SQLRETURN rc = ExecuteDirect(hstmt, sql, params, buffers, lengths);
+        std::u16string text =
+            m_dialect.ToServerText(m_dialect.ForDirectRun(m_dialect.ConvertBrackets(CString(sql))));
+        SQLRETURN rc;
+        do {
+            BusyCall busy(*this, hstmt);
+            rc = SQLExecDirectW(hstmt, reinterpret_cast<SQLWCHAR*>(text.data()),
+                                SQLINTEGER(text.size()));
+        } while (rc == SQL_STILL_EXECUTING);
         if (rc == SQL_SUCCESS_WITH_INFO)
             CollectMessages(hstmt, messages);
-        for (;;) {
+        if (!Succeeded(rc) && rc != SQL_NO_DATA)
+            ThrowDBException(rc, hstmt);
+        for (bool first = true;; first = false) {
             SQLSMALLINT columns = 0;
             do {
                 rc = SQLNumResultCols(hstmt, &columns);
             } while (rc == SQL_STILL_EXECUTING);
             if (!Succeeded(rc))
                 ThrowDBException(rc, hstmt);
+            if (changed) {
+                // A result after the change's own is another statement's: its count or its rows.
+                if (!first)
+                    refuse("за оператором следует другой");
+                if (columns > 0)
+                    refuse("оператор сам возвращает строки");
+                SQLLEN rows = -1;
+                rc = SQLRowCount(hstmt, &rows);
+                if (!Succeeded(rc))
+                    ThrowDBException(rc, hstmt);
+                *changed = long(rows);
+            }
             if (columns > 0) {
                 auto fetch = [&] {
                     BusyCall busy(*this, hstmt);
@@ -729,50 +738,7 @@ void CDatabase::ExecuteBatch(LPCTSTR sql, const std::vector<CDatabaseParam>* par
             if (!Succeeded(rc))
                 ThrowDBException(rc, hstmt);
         }
-    } catch (...) {
-        SQLCancel(hstmt);
-        SQLFreeHandle(SQL_HANDLE_STMT, hstmt);
-        throw;
-    }
-    SQLFreeHandle(SQL_HANDLE_STMT, hstmt);
-}
-
-long CDatabase::ExecuteSQLCounted(LPCTSTR sql, const std::vector<CDatabaseParam>& params) {
-    if (!sql)
-        AfxThrowInvalidArgException();
-    auto refuse = [](const char* why) {
-        AfxThrowDBException(AFX_SQL_ERROR,
-                            CString("Нельзя подсчитать изменённые строки: ") + why + ".\n");
-    };
-    SQLHSTMT hstmt = AllocStatement();
-    SQLLEN changed = -1;
-    try {
-        std::vector<std::vector<char>> buffers;
-        std::vector<long> lengths;
-        ExecuteDirect(hstmt, sql, &params, buffers, lengths);
-        SQLSMALLINT columns = 0;
-        SQLRETURN rc;
-        do {
-            rc = SQLNumResultCols(hstmt, &columns);
-        } while (rc == SQL_STILL_EXECUTING);
-        if (!Succeeded(rc))
-            ThrowDBException(rc, hstmt);
-        if (columns > 0)
-            refuse("оператор сам возвращает строки");
-        rc = SQLRowCount(hstmt, &changed);
-        if (!Succeeded(rc))
-            ThrowDBException(rc, hstmt);
-        // Whatever follows would be another statement's: its count or its rows.
-        do {
-            BusyCall busy(*this, hstmt);
-            rc = SQLMoreResults(hstmt);
-        } while (rc == SQL_STILL_EXECUTING);
-        if (rc != SQL_NO_DATA) {
-            if (!Succeeded(rc))
-                ThrowDBException(rc, hstmt);
-            refuse("за оператором следует другой");
-        }
-        if (changed < 0)
+        if (changed && *changed < 0)
             refuse("драйвер не сообщил их число");
     } catch (...) {
         SQLCancel(hstmt);
@@ -780,7 +746,6 @@ long CDatabase::ExecuteSQLCounted(LPCTSTR sql, const std::vector<CDatabaseParam>
         throw;
     }
     SQLFreeHandle(SQL_HANDLE_STMT, hstmt);
-    return long(changed);
 }
 
 void CDatabase::ExecuteSQL(LPCTSTR sql) {
@@ -789,6 +754,12 @@ void CDatabase::ExecuteSQL(LPCTSTR sql) {
 
 void CDatabase::ExecuteSQL(LPCTSTR sql, const std::vector<CDatabaseParam>& params) {
     ExecuteBatch(sql, &params, nullptr);
+}
+
+long CDatabase::ExecuteSQLCounted(LPCTSTR sql, const std::vector<CDatabaseParam>& params) {
+    long changed = -1;
+    ExecuteBatch(sql, &params, nullptr, &changed);
+    return changed;
 }
 
 BOOL CDatabase::BeginTrans() {

@@ -25,6 +25,15 @@ std::vector<CString> ReadAll(const CString& path, CString& refusal) {
     return lines;
 }
 
+// A file of `bytes` reads as `lines`, none refused.
+void ExpectLines(const std::string& bytes, const std::vector<CString>& lines) {
+    FoldersTest::TempDir dir;
+    dir.Write("text.csv", bytes);
+    CString refusal;
+    EXPECT_EQ(ReadAll(dir.Text("text.csv"), refusal), lines);
+    EXPECT_TRUE(refusal.IsEmpty()) << refusal.GetString();
+}
+
 }  // namespace
 
 TEST(CTextLineReader, EachMarkIsReadInItsEncodingAndGivesTheSame1251Lines) {
@@ -44,11 +53,7 @@ TEST(CTextLineReader, EachMarkIsReadInItsEncodingAndGivesTheSame1251Lines) {
     const std::vector<CString> expected = {"Петров КЊ;Ё;1", "", "end"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        FoldersTest::TempDir dir;
-        dir.Write("text.csv", c.bytes);
-        CString refusal;
-        EXPECT_EQ(ReadAll(dir.Text("text.csv"), refusal), expected);
-        EXPECT_TRUE(refusal.IsEmpty()) << refusal.GetString();
+        ExpectLines(c.bytes, expected);
     }
 }
 
@@ -117,11 +122,7 @@ TEST(CTextLineReader, CtrlZEndingAMarkedFileWasReadAsALine) {
     // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        FoldersTest::TempDir dir;
-        dir.Write("text.csv", c.bytes);
-        CString refusal;
-        EXPECT_EQ(ReadAll(dir.Text("text.csv"), refusal), c.lines);
-        EXPECT_TRUE(refusal.IsEmpty()) << refusal.GetString();
+        ExpectLines(c.bytes, c.lines);
     }
 }
 
