@@ -10,6 +10,8 @@
 // to carry them. The sums are also timed on their own and printed under each save with the ratio
 // that leaves them out on both sides.
 //
+// A B2P load works the sums out again for the forms it read, so its plain read does so too.
+//
 // A load is timed up to the loaded package, as an operator waits for it when opening one: the
 // plain reads keep nothing, so neither side times letting go of what it read. The loaded package
 // is released outside the timed region, and that release is timed and printed on its own.
@@ -209,6 +211,7 @@ void ReadB2PItems(B2PItems* items) {
 
 void PlainLoadB2P() {
     ReadB2PItems(nullptr);
+    ControlSums();
 }
 
 void PlainSaveB2P(const B2PItems& items) {
@@ -308,8 +311,8 @@ int main(int argc, char** argv) {
     } runs[] = {
         {"SaveB2P", SaveB2P, true},
         {"PlainSaveB2PItemsWithSums", [&] { PlainSaveB2P(items); }, true},
-        {"LoadB2P", LoadB2P, false},
-        {"PlainLoadB2PItems", PlainLoadB2P, false},
+        {"LoadB2P", LoadB2P, true},
+        {"PlainLoadB2PItemsWithSums", PlainLoadB2P, true},
         {"SaveCsv", SaveCsv, true},
         {"PlainSaveCsvLinesWithSums", [&] { PlainSaveCsv(lines); }, true},
         {"LoadCsv", LoadCsv, false},

@@ -45,9 +45,9 @@ ParseError MarkedTextError(const std::string& bytes, const Platform::TextBreak& 
     error.code = XML_ERR_INVALID_ENCODING;
     error.line = static_cast<int>(where.line);
     error.column = static_cast<int>(where.column);
-    error.reason = Platform::FindByteOrderMark(bytes) == Platform::ByteOrderMark::Utf8
-                       ? "Input is not proper UTF-8 as its byte-order mark says"
-                       : "Input ends in half a UTF-16 character";
+    error.reason = Platform::BrokenTextMessage(
+        Platform::FindByteOrderMark(bytes), "Input is not proper UTF-8 as its byte-order mark says",
+        "Input ends in half a UTF-16 character");
     return error;
 }
 

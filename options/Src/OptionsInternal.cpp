@@ -113,9 +113,10 @@ bool DocumentAsUtf8(const std::string& bytes, std::string& document, std::string
     switch (Platform::MarkedTextAsUtf8(bytes, text, &where)) {
         case Platform::MarkedText::Broken:
             line = static_cast<unsigned long>(where.line);
-            refusal = Platform::FindByteOrderMark(bytes) == Platform::ByteOrderMark::Utf8
-                          ? "invalid UTF-8 text at character " + std::to_string(where.column)
-                          : std::string("incomplete UTF-16 text");
+            refusal = Platform::BrokenTextMessage(
+                Platform::FindByteOrderMark(bytes),
+                "invalid UTF-8 text at character " + std::to_string(where.column),
+                std::string("incomplete UTF-16 text"));
             return false;
         case Platform::MarkedText::Converted:
             document = Platform::WithLfLineEnds(text);

@@ -271,9 +271,9 @@ bool DecodeFile(std::string_view bytes, std::string& text, const Parser& parser)
             break;
     }
     return parser.Fail(static_cast<int>(where.line),
-                       Platform::FindByteOrderMark(bytes) == Platform::ByteOrderMark::Utf8
-                           ? "файл с меткой UTF-8 не в кодировке UTF-8"
-                           : "текст UTF-16 оборван на половине символа");
+                       Platform::BrokenTextMessage(Platform::FindByteOrderMark(bytes),
+                                                   "файл с меткой UTF-8 не в кодировке UTF-8",
+                                                   "текст UTF-16 оборван на половине символа"));
 }
 
 std::string Quote(std::string_view text) {

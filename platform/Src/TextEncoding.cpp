@@ -1,5 +1,7 @@
 #include "TextEncoding.h"
 
+#include <algorithm>
+
 #include "CodePage.h"
 
 namespace Platform {
@@ -22,20 +24,21 @@ ByteOrderMark FindByteOrderMark(std::string_view bytes, size_t* length) {
     return mark;
 }
 
-bool Utf16BytesToText(std::string_view bytes, bool bigEndian, std::u16string& out) {
-    out.clear();
-    if (bytes.size() % 2 != 0)
-        return false;
-    out.reserve(bytes.size() / 2);
-    for (size_t i = 0; i < bytes.size(); i += 2) {
-        const auto first = static_cast<unsigned char>(bytes[i]);
-        const auto second = static_cast<unsigned char>(bytes[i + 1]);
-        out += bigEndian ? char16_t(first << 8 | second) : char16_t(second << 8 | first);
-    }
-    return true;
-}
-
 namespace {
+
+// The bytes a UTF-8 sequence that starts with `lead` takes; 0 for a byte no sequence starts with.
+size_t Utf8SequenceLength(char lead) {
+    const auto c = static_cast<unsigned char>(lead);
+    if (c < 0x80)
+        return 1;
+    if ((c & 0xE0) == 0xC0)
+        return 2;
+    if ((c & 0xF0) == 0xE0)
+        return 3;
+    if ((c & 0xF8) == 0xF0)
+        return 4;
+    return 0;
+}
 
 // Where a text stops decoding when `decoded` is what came before the fault.
 TextBreak BreakAfter(std::u16string_view decoded) {
@@ -50,31 +53,84 @@ TextBreak BreakAfter(std::u16string_view decoded) {
     return where;
 }
 
+void AppendUtf16Units(std::string_view bytes, bool bigEndian, std::u16string& text) {
+    text.reserve(text.size() + bytes.size() / 2);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        text += bigEndian ? char16_t(first << 8 | second) : char16_t(second << 8 | first);
+    }
+}
+
 }  // namespace
+
+bool Utf16BytesToText(std::string_view bytes, bool bigEndian, std::u16string& out) {
+    out.clear();
+    if (bytes.size() % 2 != 0)
+        return false;
+    AppendUtf16Units(bytes, bigEndian, out);
+    return true;
+}
+
+bool MarkedTextDecoder::Add(std::string_view bytes, std::u16string& text) {
+    if (m_broken)
+        return false;
+    if (bytes.empty())
+        return true;
+    if (m_mark == ByteOrderMark::Utf16LE || m_mark == ByteOrderMark::Utf16BE) {
+        const bool bigEndian = m_mark == ByteOrderMark::Utf16BE;
+        if (!m_split.empty()) {
+            m_split += bytes[0];
+            bytes.remove_prefix(1);
+            AppendUtf16Units(m_split, bigEndian, text);
+            m_split.clear();
+        }
+        const size_t whole = bytes.size() - bytes.size() % 2;
+        AppendUtf16Units(bytes.substr(0, whole), bigEndian, text);
+        m_split = bytes.substr(whole);
+        return true;
+    }
+    if (m_mark != ByteOrderMark::Utf8)
+        return true;
+    if (!m_split.empty()) {
+        const size_t length = Utf8SequenceLength(m_split[0]);
+        const size_t taken = std::min(length - m_split.size(), bytes.size());
+        m_split += bytes.substr(0, taken);
+        bytes.remove_prefix(taken);
+        if (m_split.size() < length)
+            return true;
+        if (!CodePage::IsValidUtf8(m_split)) {
+            m_broken = true;
+            return false;
+        }
+        text += CodePage::Utf8ToUtf16(m_split);
+        m_split.clear();
+    }
+    const size_t valid = CodePage::ValidUtf8Length(bytes);
+    text += CodePage::Utf8ToUtf16(bytes.substr(0, valid));
+    const std::string_view rest = bytes.substr(valid);
+    if (rest.empty())
+        return true;
+    // A sequence the piece cuts short waits for its rest; the whole of it is judged then.
+    bool cut = rest.size() < Utf8SequenceLength(rest[0]);
+    for (size_t i = 1; cut && i < rest.size(); ++i)
+        cut = (static_cast<unsigned char>(rest[i]) & 0xC0) == 0x80;
+    if (cut) {
+        m_split = rest;
+        return true;
+    }
+    m_broken = true;
+    return false;
+}
 
 MarkedText DecodeMarkedText(std::string_view bytes, std::u16string& text, TextBreak* where) {
     text.clear();
     size_t length = 0;
     const ByteOrderMark mark = FindByteOrderMark(bytes, &length);
-    const std::string_view body = bytes.substr(length);
-    bool whole = true;
-    switch (mark) {
-        case ByteOrderMark::None:
-            return MarkedText::Unmarked;
-        case ByteOrderMark::Utf8: {
-            const size_t valid = CodePage::ValidUtf8Length(body);
-            whole = valid == body.size();
-            text = CodePage::Utf8ToUtf16(body.substr(0, valid));
-            break;
-        }
-        case ByteOrderMark::Utf16LE:
-        case ByteOrderMark::Utf16BE:
-            whole = body.size() % 2 == 0;
-            Utf16BytesToText(body.substr(0, body.size() - body.size() % 2),
-                             mark == ByteOrderMark::Utf16BE, text);
-            break;
-    }
-    if (whole)
+    if (mark == ByteOrderMark::None)
+        return MarkedText::Unmarked;
+    MarkedTextDecoder decoder(mark);
+    if (decoder.Add(bytes.substr(length), text) && decoder.Finish())
         return MarkedText::Converted;
     if (where)
         *where = BreakAfter(text);

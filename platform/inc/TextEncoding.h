@@ -34,6 +34,31 @@ struct TextBreak {
 QOR_PLATFORM_API MarkedText DecodeMarkedText(std::string_view bytes, std::u16string& text,
                                              TextBreak* where = nullptr);
 
+/// Of two messages about marked text that does not decode, the one for the encoding its mark
+/// names: `utf8` after a UTF-8 mark, `utf16` after a UTF-16 one.
+template <class Message>
+Message BrokenTextMessage(ByteOrderMark mark, Message utf8, Message utf16) {
+    return mark == ByteOrderMark::Utf8 ? utf8 : utf16;
+}
+
+/// DecodeMarkedText's rule for the text after a mark that comes in pieces, as a file read block by
+/// block: each piece is decoded as it comes, and a character split between two pieces once its
+/// rest has come.
+class QOR_PLATFORM_API MarkedTextDecoder {
+public:
+    explicit MarkedTextDecoder(ByteOrderMark mark = ByteOrderMark::None) : m_mark(mark) {}
+    /// Appends to `text` what the next bytes decode to; false once the text stopped decoding,
+    /// `text` then ending with what decoded before the fault.
+    bool Add(std::string_view bytes, std::u16string& text);
+    /// At the end of the bytes: false when they stopped decoding or end inside a character.
+    bool Finish() const { return !m_broken && m_split.empty(); }
+
+private:
+    ByteOrderMark m_mark;
+    std::string m_split;  // the start of a character whose rest is in the next piece
+    bool m_broken = false;
+};
+
 /// DecodeMarkedText's text as UTF-8 in `utf8`.
 QOR_PLATFORM_API MarkedText MarkedTextAsUtf8(std::string_view bytes, std::string& utf8,
                                              TextBreak* where = nullptr);

@@ -80,3 +80,40 @@ TEST(TextEncoding, ValidUtf8LengthStopsAtTheFirstFault) {
         EXPECT_EQ(CodePage::IsValidUtf8(c.text), c.length == c.text.size()) << c.text;
     }
 }
+
+// Text read block by block decodes as it does whole, wherever the blocks split its characters:
+// every cut into three pieces of each text gives the same text and the same verdict.
+TEST(TextEncoding, TextInPiecesDecodesAsWhole) {
+    // clang-format off
+    const std::string texts[] = {
+        "\xEF\xBB\xBF" "a\xD0\x94\xE2\x82\xAC\xF0\x9F\x98\x80z",  // 2-, 3- and 4-byte characters
+        "\xEF\xBB\xBF" "a\xD0\x94\xC4\xE0",                       // 1251 after the mark
+        "\xEF\xBB\xBF" "a\xC0\xAF" "b",                           // overlong
+        "\xEF\xBB\xBF" "a\xED\xA0\x80" "b",                       // a surrogate
+        "\xEF\xBB\xBF" "a\xE2\x82" "b",                           // a sequence cut short inside
+        "\xEF\xBB\xBF" "a\xF0\x9F\x98",                           // and at the end
+        QorTest::MarkedUtf16(u"a\u0414\U0001F600z"),
+        QorTest::MarkedUtf16(u"a\u0414\U0001F600z", true),
+        QorTest::MarkedUtf16(u"a\u0414") + "x",
+    };
+    // clang-format on
+    for (const std::string& bytes : texts) {
+        SCOPED_TRACE(bytes);
+        std::u16string whole;
+        const bool wholeDecodes = Platform::DecodeMarkedText(bytes, whole) == MarkedText::Converted;
+        size_t markLength = 0;
+        const Platform::ByteOrderMark mark = Platform::FindByteOrderMark(bytes, &markLength);
+        const std::string_view body = std::string_view(bytes).substr(markLength);
+        for (size_t first = 0; first <= body.size(); ++first) {
+            for (size_t second = first; second <= body.size(); ++second) {
+                Platform::MarkedTextDecoder decoder(mark);
+                std::u16string text;
+                const bool decodes = decoder.Add(body.substr(0, first), text) &&
+                                     decoder.Add(body.substr(first, second - first), text) &&
+                                     decoder.Add(body.substr(second), text) && decoder.Finish();
+                EXPECT_EQ(decodes, wholeDecodes) << first << " " << second;
+                EXPECT_EQ(text, whole) << first << " " << second;
+            }
+        }
+    }
+}

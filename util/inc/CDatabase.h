@@ -59,6 +59,12 @@ public:
     void ExecuteSQL(LPCTSTR sql);
     /// The same with values bound to its `?` markers in order.
     void ExecuteSQL(LPCTSTR sql, const std::vector<CDatabaseParam>& params);
+    /// Runs one UPDATE or DELETE, values bound to its `?` markers, and returns the number of rows
+    /// it changed as the driver reports it for the statement as written (SQLRowCount). Throws
+    /// CDBException* when the statement gives rows of its own, when a second result follows it
+    /// (another statement, whose value must never pass for the count) and when the driver gives
+    /// no count; the statement has run then, and only the caller's transaction takes it back.
+    long ExecuteSQLCounted(LPCTSTR sql, const std::vector<CDatabaseParam>& params);
 
     /// Manual commit until CommitTrans or Rollback; FALSE when the driver refuses or the
     /// connection is lost.
@@ -112,9 +118,11 @@ protected:
     void BindParameters(void* hstmt, const std::vector<CDatabaseParam>& params,
                         std::vector<std::vector<char>>& buffers, std::vector<long>& lengths);
     /// Executes a batch directly, reads past every row and result set, and appends the
-    /// server's informational messages to `messages` when given.
+    /// server's informational messages to `messages` when given. With `changed`, the batch must
+    /// be one statement that gives no rows, and `changed` receives the driver's count of the rows
+    /// it changed (ExecuteSQLCounted).
     void ExecuteBatch(LPCTSTR sql, const std::vector<CDatabaseParam>* params,
-                      CStringArray* messages);
+                      CStringArray* messages, long* changed = nullptr);
 
     CString m_strConnect;
     CDbDialect m_dialect;

@@ -129,11 +129,6 @@ public:
     /// A statement run for its effect, its rows read past: on PostgreSQL it must not go through
     /// the driver's block-fetch cursor, which cannot hold a data-changing WITH.
     CString ForDirectRun(const CString& sql) const;
-    /// The query, in `query`, whose one row and column is the number of rows the single UPDATE
-    /// or DELETE `sql` changed. 0, with the reason in `error` (may be null), for a statement it
-    /// cannot wrap: anything but one UPDATE or DELETE (a WITH, several statements, a ';' or a
-    /// comment at the end) or one that returns rows of its own (RETURNING, OUTPUT).
-    int CountChanged(const CString& sql, CString& query, CString* error) const;
     /// Whether a text value may hold a NUL character (PostgreSQL text cannot).
     bool TextHoldsNul() const { return m_server != PostgreSQL; }
     /// Options added to a connection string for this server that it does not set itself:

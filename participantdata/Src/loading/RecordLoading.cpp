@@ -188,13 +188,16 @@ int ReadLong(CDatabase& database, const CString& sql, const std::vector<CDatabas
 int ExecuteChange(CDatabase& database, const CString& sql,
                   const std::vector<CDatabaseParam>& params, const CString& unchanged,
                   CString* error) {
-    // The rows the statement changed come back as its result, so a change that missed its row
-    // is told apart from one that was stored.
-    CString counted;
+    // The rows the statement changed, as the driver counts them, tell a change that missed its
+    // row apart from one that was stored.
     long changed = 0;
-    if (!database.GetDialect().CountChanged(sql, counted, error) ||
-        !ReadLong(database, counted, params, changed, error))
+    try {
+        changed = database.ExecuteSQLCounted(sql, params);
+    } catch (CException* e) {
+        Replace(error, UTIL::GetExceptionMessage(e));
+        e->Delete();
         return 0;
+    }
     if (changed == 0) {
         Replace(error, unchanged);
         return 0;

@@ -131,7 +131,8 @@ QOR_USELOAD_API int ReadLong(CDatabase& database, const CString& sql,
 /// Runs a change from code that must reach a stored row: one UPDATE or DELETE keyed by, or
 /// guarded with, what the caller read. A change that reaches no row fails with `unchanged` as the
 /// error text: another station changed or deleted the row, and nothing may look stored. A
-/// statement whose changes cannot be counted (CDbDialect::CountChanged) is refused unrun.
+/// statement whose changes cannot be counted (CDatabase::ExecuteSQLCounted) fails with the
+/// reason; it has run then, and the caller's transaction takes it back.
 QOR_USELOAD_API int ExecuteChange(CDatabase& database, const CString& sql,
                                   const std::vector<CDatabaseParam>& params,
                                   const CString& unchanged, CString* error);

@@ -219,13 +219,16 @@ TEST_F(RecordLoading, AChangeThatReachesNoRowIsRefused) {
                                   {CDatabaseParam(region)}, "Запись изменена.", &error),
         0);
     EXPECT_NE(error.Find("nowhere"), -1) << error.GetString();
-    // A statement whose changes cannot be counted is refused before it runs.
+    // A change that reached no row stays refused when a second statement follows it with a value
+    // that could pass for the count.
     error.Empty();
     EXPECT_EQ(QorUseLoad::ExecuteChange(
-                  db, "UPDATE dbo.rbdc_Regions SET RegionName = 'Потеряно' WHERE REGION = ?;",
-                  {CDatabaseParam(region)}, "Запись изменена.", &error),
+                  db, CString(rename) + "; SELECT 7",
+                  {CDatabaseParam("Потеряно"), CDatabaseParam(region), CDatabaseParam("Было")},
+                  "Запись изменена.", &error),
               0);
-    EXPECT_EQ(error, "Нельзя подсчитать изменённые строки: точка с запятой в операторе.");
+    EXPECT_NE(error.Find("Нельзя подсчитать изменённые строки: за оператором следует другой."), -1)
+        << error.GetString();
     EXPECT_EQ(AppealTest::CountRows(
                   db, "SELECT COUNT(*) FROM dbo.rbdc_Regions WHERE REGION = ? AND RegionName = ?",
                   {CDatabaseParam(region), CDatabaseParam("Снова")}),

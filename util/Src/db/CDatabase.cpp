@@ -669,9 +669,13 @@ void CollectMessages(SQLHSTMT hstmt, CStringArray* messages) {
 }  // namespace
 
 void CDatabase::ExecuteBatch(LPCTSTR sql, const std::vector<CDatabaseParam>* params,
-                             CStringArray* messages) {
+                             CStringArray* messages, long* changed) {
     if (!sql)
         AfxThrowInvalidArgException();
+    auto refuse = [](const char* why) {
+        AfxThrowDBException(AFX_SQL_ERROR,
+                            CString("Нельзя подсчитать изменённые строки: ") + why + ".\n");
+    };
     SQLHSTMT hstmt = AllocStatement();
     try {
         std::vector<std::vector<char>> buffers;
@@ -692,13 +696,25 @@ void CDatabase::ExecuteBatch(LPCTSTR sql, const std::vector<CDatabaseParam>* par
             CollectMessages(hstmt, messages);
         if (!Succeeded(rc) && rc != SQL_NO_DATA)
             ThrowDBException(rc, hstmt);
-        for (;;) {
+        for (bool first = true;; first = false) {
             SQLSMALLINT columns = 0;
             do {
                 rc = SQLNumResultCols(hstmt, &columns);
             } while (rc == SQL_STILL_EXECUTING);
             if (!Succeeded(rc))
                 ThrowDBException(rc, hstmt);
+            if (changed) {
+                // A result after the change's own is another statement's: its count or its rows.
+                if (!first)
+                    refuse("за оператором следует другой");
+                if (columns > 0)
+                    refuse("оператор сам возвращает строки");
+                SQLLEN rows = -1;
+                rc = SQLRowCount(hstmt, &rows);
+                if (!Succeeded(rc))
+                    ThrowDBException(rc, hstmt);
+                *changed = long(rows);
+            }
             if (columns > 0) {
                 auto fetch = [&] {
                     BusyCall busy(*this, hstmt);
@@ -722,6 +738,8 @@ void CDatabase::ExecuteBatch(LPCTSTR sql, const std::vector<CDatabaseParam>* par
             if (!Succeeded(rc))
                 ThrowDBException(rc, hstmt);
         }
+        if (changed && *changed < 0)
+            refuse("драйвер не сообщил их число");
     } catch (...) {
         SQLCancel(hstmt);
         SQLFreeHandle(SQL_HANDLE_STMT, hstmt);
@@ -736,6 +754,12 @@ void CDatabase::ExecuteSQL(LPCTSTR sql) {
 
 void CDatabase::ExecuteSQL(LPCTSTR sql, const std::vector<CDatabaseParam>& params) {
     ExecuteBatch(sql, &params, nullptr);
+}
+
+long CDatabase::ExecuteSQLCounted(LPCTSTR sql, const std::vector<CDatabaseParam>& params) {
+    long changed = -1;
+    ExecuteBatch(sql, &params, nullptr, &changed);
+    return changed;
 }
 
 BOOL CDatabase::BeginTrans() {

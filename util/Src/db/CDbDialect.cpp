@@ -1,6 +1,5 @@
 #include "CDbDialect.h"
 
-#include "CCommentCreater.h"
 #include "CDatabaseInternal.h"
 #include "CodePage.h"
 #include "Collections.h"
@@ -448,74 +447,6 @@ CString CDbDialect::ForDirectRun(const CString& sql) const {
     // The driver wraps a statement in a cursor only when its first word is SELECT or WITH; a
     // leading comment keeps it as it is.
     return m_server == PostgreSQL ? "/* direct */ " + sql : sql;
-}
-
-namespace {
-
-// Why CountChanged cannot wrap `sql`, or null when it can. The wrapping puts the statement inside
-// a WITH (PostgreSQL) or in front of a second statement (SQL Server), so it has to be one plain
-// UPDATE or DELETE that returns no rows of its own and leaves nothing open at its end.
-const char* CannotCountChanges(const CString& sql) {
-    const int n = sql.GetLength();
-    CString first;
-    bool endsInComment = false;
-    for (int i = 0; i < n;) {
-        const char c = sql[i];
-        if (const int quoted = QuotedRun(sql, i)) {
-            endsInComment = c == '-' || c == '/';
-            i += quoted;
-        } else if (const int name = BracketedName(sql, i)) {
-            endsInComment = false;
-            i += name;
-        } else if (IsNameChar(c)) {
-            int end = i;
-            while (end < n && IsNameChar(sql[end]))
-                ++end;
-            CString word = sql.Mid(i, end - i);
-            word.MakeUpper();
-            // t.Output and @output name a column and a variable, not the clause.
-            const bool qualified = i > 0 && (sql[i - 1] == '.' || sql[i - 1] == '@');
-            if (first.IsEmpty()) {
-                first = word;
-                if (first != "UPDATE" && first != "DELETE")
-                    break;
-            } else if (!qualified && word == "RETURNING") {
-                return "оператор сам возвращает строки (RETURNING)";
-            } else if (!qualified && word == "OUTPUT") {
-                return "оператор сам возвращает строки (OUTPUT)";
-            }
-            endsInComment = false;
-            i = end;
-        } else {
-            if (c == ';')
-                return "точка с запятой в операторе";
-            if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
-                endsInComment = false;
-            ++i;
-        }
-    }
-    if (first != "UPDATE" && first != "DELETE")
-        return "ожидался один оператор UPDATE или DELETE";
-    if (endsInComment)
-        return "оператор заканчивается комментарием";
-    return nullptr;
-}
-
-}  // namespace
-
-int CDbDialect::CountChanged(const CString& sql, CString& query, CString* error) const {
-    query.Empty();
-    if (const char* why = CannotCountChanges(sql)) {
-        CCommentCreater(error).CreateComment(
-            CString("Нельзя подсчитать изменённые строки: ") + why + ".", 0);
-        return 0;
-    }
-    if (m_server == PostgreSQL)
-        query = ForDirectRun("WITH changed AS (" + sql +
-                             " RETURNING 1) SELECT CAST(COUNT(*) AS int) FROM changed");
-    else  // the recordset passes over the change's own row count to the query's row
-        query = sql + "\r\nSELECT CAST(@@ROWCOUNT AS int)";
-    return 1;
 }
 
 CString CDbDialect::ExtraConnectOptions(const CString& connect) const {

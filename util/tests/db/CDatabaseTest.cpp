@@ -256,6 +256,68 @@ TEST_F(CDatabaseTest, TextParameterWithNulIsRefusedNotCut) {
     EXPECT_TRUE(db.IsOpen());
 }
 
+// The change count judged a statement by its text and wrapped it: it refused sound statements
+// (a comment at the end, a ';', a column named Output) and would have read a value that a second
+// statement gave as the count.
+TEST_F(CDatabaseTest, ChangeCountJudgedTheStatementByItsText) {
+    table = DbTest::UniqueName("dbo.t_changed");
+    ASSERT_TRUE(DbTest::Exec(db, "CREATE TABLE " + table + " (ID int, Score int, Output int)"));
+    ASSERT_TRUE(DbTest::Exec(
+        db, "INSERT INTO " + table + " VALUES (1, 1, 0), (2, 2, 0), (3, 3, 0), (4, 4, 0)"));
+    // A table of the session only, so its keyword name clashes with no other test process.
+    ASSERT_TRUE(DbTest::Exec(db, "CREATE TEMP TABLE \"returning\" (ID int)"));
+    ASSERT_TRUE(DbTest::Exec(db, "INSERT INTO \"returning\" VALUES (1), (2)"));
+    const CString t = table;
+    // clang-format off
+    const struct { CString sql; std::vector<CDatabaseParam> params; long count; } counted[] = {
+        {"UPDATE " + t + " SET Score = 0 WHERE Score > ? /* the higher ones */",     {2},    2},
+        {"UPDATE " + t + " SET Score = 5 -- the row read\n WHERE ID = ?\n",          {1},    1},
+        {"UPDATE " + t + " SET Output = ? WHERE ID = ?;",                             {7, 2}, 1},
+        {"UPDATE " + t + " SET Output = Output + 1 WHERE Output = ? -- ; SELECT 7",   {7},    1},
+        {"UPDATE " + t + " SET Score = 9 WHERE ID = ? AND 'a; RETURNING 1' <> ''",    {99},   0},
+        {"DELETE FROM \"returning\" WHERE ID = ?",                                   {1},    1},
+        {"DELETE FROM " + t + " WHERE ID = ?",                                        {4},    1},
+        {"DELETE FROM " + t + " WHERE ID = ?",                                        {4},    0},
+    };
+    // clang-format on
+    for (const auto& c : counted) {
+        try {
+            EXPECT_EQ(db.ExecuteSQLCounted(c.sql, c.params), c.count) << c.sql.GetString();
+        } catch (CException* e) {
+            ADD_FAILURE() << c.sql.GetString() << "\n" << UTIL::GetExceptionMessage(e).GetString();
+            e->Delete();
+        }
+    }
+    const CString rows =
+        "SELECT string_agg(ID || ':' || Score || ':' || Output, ',' ORDER BY ID) FROM ";
+    EXPECT_EQ(Scalar(db, rows + t), "1:5:0,2:2:8,3:0:0");
+    EXPECT_EQ(Scalar(db, "SELECT string_agg(CAST(ID AS text), ',') FROM \"returning\""), "2");
+
+    // What gives rows, or runs on after the change, is refused: its value is never the count.
+    // clang-format off
+    const struct { CString sql; const char* why; } refused[] = {
+        {"UPDATE " + t + " SET Score = 6 WHERE ID = 1 RETURNING ID",                  "оператор сам возвращает строки"},
+        {"DELETE FROM " + t + " WHERE ID = 3; SELECT 7",                              "за оператором следует другой"},
+        {"UPDATE " + t + " SET Score = 6 WHERE ID = 1; UPDATE " + t + " SET Score = 6", "за оператором следует другой"},
+        {"SELECT 1",                                                                  "оператор сам возвращает строки"},
+    };
+    // clang-format on
+    for (const auto& c : refused) {
+        ASSERT_TRUE(db.BeginTrans());
+        try {
+            db.ExecuteSQLCounted(c.sql, {});
+            ADD_FAILURE() << "counted: " << c.sql.GetString();
+        } catch (CException* e) {
+            EXPECT_EQ(UTIL::GetExceptionMessage(e).Trim(),
+                      CString("Нельзя подсчитать изменённые строки: ") + c.why + ".")
+                << c.sql.GetString();
+            e->Delete();
+        }
+        EXPECT_TRUE(db.Rollback());
+    }
+    EXPECT_EQ(Scalar(db, rows + t), "1:5:0,2:2:8,3:0:0");
+}
+
 // One statement behaves alike on both paths: literals, quoted names and arrays are left alone.
 TEST_F(CDatabaseTest, BracketsConvertAlikeOnExecuteAndRecordset) {
     const CString sql =

@@ -166,53 +166,6 @@ TEST(CDbDialectTest, PrefixMatchBindsAnEscapedPattern) {
     EXPECT_EQ(params[1].GetText(), CString("П%"));
 }
 
-// The change count wrapped whatever it was given: a RETURNING of the statement's own, a ';' or a
-// comment at its end or a data-changing WITH gave PostgreSQL a syntax error, and an OUTPUT clause
-// made SQL Server's form read that clause's column as the count.
-TEST(CDbDialectTest, CountChangedWrappedStatementsItCannotCount) {
-    // clang-format off
-    const struct { const char* sql; const char* why; } refused[] = {
-        {"UPDATE t SET a = 1 WHERE id = ? RETURNING id", "оператор сам возвращает строки (RETURNING)"},
-        {"DELETE FROM t OUTPUT DELETED.id WHERE id = ?", "оператор сам возвращает строки (OUTPUT)"},
-        {"update t set a = 1 output inserted.a",        "оператор сам возвращает строки (OUTPUT)"},
-        {"UPDATE t SET a = 1;",                          "точка с запятой в операторе"},
-        {"DELETE FROM t; DELETE FROM u",                 "точка с запятой в операторе"},
-        {"UPDATE t SET a = 1 -- the last one",           "оператор заканчивается комментарием"},
-        {"UPDATE t SET a = 1 /* the last one */\r\n",    "оператор заканчивается комментарием"},
-        {"WITH d AS (DELETE FROM u RETURNING id) UPDATE t SET a = 0 WHERE id IN (SELECT id FROM d)",
-                                                         "ожидался один оператор UPDATE или DELETE"},
-        {"INSERT INTO t (a) VALUES (1)",                 "ожидался один оператор UPDATE или DELETE"},
-        {"",                                             "ожидался один оператор UPDATE или DELETE"},
-    };
-    // What looks like those but is not: a literal, a quoted or qualified name, a comment inside.
-    const char* const wrapped[] = {
-        "UPDATE t SET Note = 'a; -- RETURNING 1' WHERE id = ?",
-        "UPDATE t SET [Output] = 1, \"returning\" = 2 WHERE x.Output = @output",
-        "/* direct */ DELETE FROM t WHERE a = ? -- the row read\n AND b = ?",
-        "update t set a = $$;$$",
-    };
-    // clang-format on
-    for (const CDbDialect& dialect : {sqlServer, postgres}) {
-        for (const auto& c : refused) {
-            CString query = "stale", error;
-            EXPECT_EQ(dialect.CountChanged(c.sql, query, &error), 0) << c.sql;
-            EXPECT_EQ(error, CString("Нельзя подсчитать изменённые строки: ") + c.why + ".")
-                << c.sql;
-            EXPECT_TRUE(query.IsEmpty()) << c.sql;
-        }
-        for (const char* sql : wrapped) {
-            CString query, error;
-            EXPECT_EQ(dialect.CountChanged(sql, query, &error), 1) << sql;
-            EXPECT_NE(query.Find(sql), -1) << sql;
-            EXPECT_TRUE(error.IsEmpty()) << error.GetString();
-        }
-    }
-    CString query;
-    ASSERT_EQ(sqlServer.CountChanged("UPDATE t SET a = ? WHERE id = ?", query, nullptr), 1);
-    EXPECT_EQ(query, "UPDATE t SET a = ? WHERE id = ?\r\nSELECT CAST(@@ROWCOUNT AS int)");
-    EXPECT_EQ(sqlServer.CountChanged("UPDATE t SET a = 1;", query, nullptr), 0);
-}
-
 class CDbDialectServerTest : public DbFixture {
 protected:
     void TearDown() override {
@@ -261,27 +214,6 @@ TEST_F(CDbDialectServerTest, PostgreSqlFormsRun) {
     EXPECT_EQ(Scalar("SELECT string_agg(ID || ':' || Name || ':' || Score, ',' ORDER BY ID) FROM " +
                      table),
               "1:a2:10,3:c:30");
-}
-
-TEST_F(CDbDialectServerTest, PostgreSqlCountsTheRowsAChangeReached) {
-    const CDbDialect& d = db.GetDialect();
-    table = DbTest::UniqueName("dbo.t_changed");
-    ASSERT_TRUE(DbTest::Exec(db, "CREATE TABLE " + table + " (ID int, Score int)"));
-    ASSERT_TRUE(DbTest::Exec(db, "INSERT INTO " + table + " VALUES (1, 1), (2, 2), (3, 3)"));
-    // clang-format off
-    const struct { CString sql; std::vector<CDatabaseParam> params; const char* count; } cases[] = {
-        {"UPDATE " + table + " SET Score = 0 -- the higher ones\n WHERE Score > ?", {1}, "2"},
-        {"DELETE FROM " + table + " WHERE ID = ?",                                 {3}, "1"},
-        {"DELETE FROM " + table + " WHERE ID = ?",                                 {3}, "0"},
-    };
-    // clang-format on
-    for (const auto& c : cases) {
-        CString query, error;
-        ASSERT_EQ(d.CountChanged(c.sql, query, &error), 1) << error.GetString();
-        EXPECT_EQ(Scalar(query, c.params), c.count) << c.sql.GetString();
-    }
-    EXPECT_EQ(Scalar("SELECT string_agg(ID || ':' || Score, ',' ORDER BY ID) FROM " + table),
-              "1:1,2:0");
 }
 
 /// People searched by the beginnings of their names, as the participant searches ask.
