@@ -478,8 +478,6 @@ void CMainFrame::OnAppAbout() {
     RunAboutDialog(dialog);
 }
 
-// The window's keys come before the focused control's own use of them (Ctrl+Insert is an edit's
-// copy, Ctrl+Delete its word delete); only the form list keeps its page keys.
 // A command's prompt gives way to the idle message, not to an empty line, once the pointer leaves
 // the command.
 bool CMainFrame::event(QEvent* event) {
@@ -491,6 +489,8 @@ bool CMainFrame::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
+// The window's keys come before the focused control's own use of them (Ctrl+Insert is an edit's
+// copy, Ctrl+Delete its word delete); only the form list keeps its page keys.
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::ShortcutOverride)
         return QMainWindow::eventFilter(watched, event);
