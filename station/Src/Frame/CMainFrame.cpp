@@ -278,8 +278,7 @@ void CMainFrame::RunDocumentCommand(UINT id) {
         return;
     switch (id) {
         case ID_FILE_CLOSE:
-            if (document->SaveModified())
-                document->OnCloseDocument();
+            document->SaveAndClose();
             break;
         case ID_FILE_SAVE:
             document->OnFileSave();
@@ -506,12 +505,10 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (CQuilletDoc* document = CQuilletDoc::GetCurrent()) {
-        if (!document->SaveModified()) {
-            event->ignore();
-            return;
-        }
-        document->OnCloseDocument();
+    // Cancel, or a close already under way, keeps the window and the package.
+    if (CQuilletDoc* document = CQuilletDoc::GetCurrent(); document && !document->SaveAndClose()) {
+        event->ignore();
+        return;
     }
     QMainWindow::closeEvent(event);
 }
