@@ -522,6 +522,14 @@ void CQuilletDoc::EndProgress() {
 BOOL CQuilletDoc::CheckPackage(int* ok, CString* err) {
     *ok = 0;
     SetStatus(Checking);
+    // However the check ends, refused or failed, nothing is being checked any more.
+    struct Idle {
+        IStatusLine* status;
+        ~Idle() {
+            if (status)
+                status->SetStatusText(Ready);
+        }
+    } idle{m_context.status};
     if (m_context.view)
         m_context.view->StoreSheet();
     if (m_strPathName.IsEmpty()) {
@@ -543,7 +551,6 @@ BOOL CQuilletDoc::CheckPackage(int* ok, CString* err) {
         m_context.view->ShowSheet(FALSE);
     m_viewer->SetViewerData(&m_errors, nullptr, &viewerText);
     EndProgress();
-    SetStatus(Ready);
     return TRUE;
 }
 
