@@ -430,6 +430,44 @@ TEST_F(FrameTest, CloseBoxAskedToSaveOnTopOfAnotherBox) {
     EXPECT_EQ(frame->GetMdiArea()->subWindowList().size(), 1);
 }
 
+// A close box's click, or the main window's close, that came with F10 before the station ran its
+// events again ran inside the check: the progress window lets posted events through, and the
+// package, its frame and the progress window were deleted under the check. The package stays open
+// while it is checked; the click is dropped, and a later close still closes it.
+TEST_F(FrameTest, CloseDuringACheckDeletedThePackageUnderIt) {
+    if (!StartFrame())
+        return;
+    struct OwnProgress {
+        OwnProgress() { ::StationTest::FrameDoc::OwnProgress = true; }
+        ~OwnProgress() { ::StationTest::FrameDoc::OwnProgress = false; }
+    } ownProgress;
+    for (const bool mainWindow : {false, true}) {
+        SCOPED_TRACE(mainWindow);
+        MakeFrame();
+        frame->show();
+        ::StationTest::FrameDoc* doc = NewDocument();
+        ASSERT_NE(doc, nullptr);
+        CString error;
+        ASSERT_TRUE(doc->SaveToFile(dir.Text(doc->GetTitle() + ".b2p"), &error))
+            << error.GetString();
+        Platform::NestedLoopNotifier boxes(true);
+        if (mainWindow)
+            QTimer::singleShot(0, frame.get(), [this] { frame->close(); });
+        else
+            frame->GetActiveChild()->close();
+        frame->OnCommand(ID_CHECK);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(CQuilletDoc::GetCurrent(), doc);
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_EQ(frame->GetMdiArea()->subWindowList().size(), 1);
+        EXPECT_EQ(Text(frame->statusBar()->currentMessage()), "Готов");
+        frame->GetActiveChild()->close();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(CQuilletDoc::GetCurrent(), nullptr);
+        EXPECT_TRUE(documents->Documents().empty());
+    }
+}
+
 // The form view's commands looked enabled with no package open and did nothing; with no view to
 // answer them they are off, and a package's view turns them on.
 TEST_F(FrameTest, ViewCommandsLookedEnabledWithNoPackageOpen) {

@@ -466,7 +466,7 @@ BOOL CQuilletDoc::SaveModified() {
 }
 
 BOOL CQuilletDoc::SaveAndClose(QWidget* frame) {
-    if (g_closing || g_current != this)
+    if (g_closing || m_checking || g_current != this)
         return FALSE;
     g_closing = true;
     struct Over {
@@ -522,14 +522,16 @@ void CQuilletDoc::EndProgress() {
 BOOL CQuilletDoc::CheckPackage(int* ok, CString* err) {
     *ok = 0;
     SetStatus(Checking);
-    // However the check ends, refused or failed, nothing is being checked any more.
+    // However the check ends, refused or failed, nothing is being checked any more. Until then the
+    // package stays open: a close let in by the progress window would delete it under the check.
+    m_checking = true;
     struct Idle {
-        IStatusLine* status;
+        CQuilletDoc& doc;
         ~Idle() {
-            if (status)
-                status->SetStatusText(Ready);
+            doc.m_checking = false;
+            doc.SetStatus(Ready);
         }
-    } idle{m_context.status};
+    } idle{*this};
     if (m_context.view)
         m_context.view->StoreSheet();
     if (m_strPathName.IsEmpty()) {
