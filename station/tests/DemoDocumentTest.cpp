@@ -4,7 +4,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -82,6 +84,40 @@ TEST(DemoBlanks, NameTheSheetAndEveryKindOfTheStationFormsOutsideTheFields) {
         if (stationForms.count(sheet->GetSheetID())) {
             EXPECT_EQ(named, kinds);
         }
+    }
+}
+
+// On the essay blank the widest column name found no room starting over its own column, the last,
+// and was right-aligned to it, so it began over the column before; no name began over the last
+// column. Each column's name starts over its own column, above the first row.
+TEST(DemoBlanks, EssayColumnNameStartedOverTheColumnBeforeIt) {
+    QorTest::App();
+    namespace Demo = QorTest::Demo;
+    SCHEME::CScheme scheme;
+    Demo::BuildScheme(scheme);
+    const std::vector<Demo::BlankLabel> labels = Demo::LabelBlanks(scheme);
+    const auto sheet = scheme.GetSheets()->GetByID(Demo::EssaySheetID);
+    ASSERT_TRUE(sheet);
+    std::map<CString, QRect> columns;  // each row field's first place, the first row's
+    std::map<long, CString> kinds;
+    for (const auto& kind : *scheme.GetFields())
+        kinds[kind->GetFieldID()] = kind->GetFieldName();
+    for (const auto& field : *sheet->GetFields())
+        columns.emplace(kinds[field->GetFieldFK()],
+                        QRect(int(field->GetLeftTopX()), int(field->GetLeftTopY()),
+                              int(field->GetFieldWidth()), int(field->GetFieldHeight())));
+    for (const char* name : Demo::EssayRowFields) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(columns.count(name));
+        const QRect column = columns[name];
+        const auto label =
+            std::find_if(labels.begin(), labels.end(), [&](const Demo::BlankLabel& label) {
+                return label.sheetID == Demo::EssaySheetID && label.kind == name;
+            });
+        ASSERT_NE(label, labels.end());
+        EXPECT_GE(label->rect.left(), column.left());
+        EXPECT_LE(label->rect.left(), column.right());
+        EXPECT_LT(label->rect.bottom(), column.top());
     }
 }
 

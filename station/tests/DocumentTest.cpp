@@ -181,6 +181,35 @@ TEST_F(DocumentTest, CheckNeedsASavedFile) {
     doc->OnCloseDocument();
 }
 
+// F10 on a package never saved, and a check that failed inside (a rule that cannot finish), left
+// "Проверяется файл..." on the status line though nothing was being checked.
+TEST_F(DocumentTest, RefusedOrFailedCheckLeftCheckingOnTheStatusLine) {
+    const auto unfinishedRules = [](SCHEME::CScheme& scheme) {
+        for (const auto& rule : *scheme.GetRules())
+            rule->SetRuleText("int a; a = 1 / 0; return true();");
+    };
+    if (!Start(unfinishedRules))
+        return;
+    std::unique_ptr<TestDoc> doc = NewDocument();
+    const std::vector<CString> idleAgain = {"Проверяется файл...", "Готов"};
+    Platform::RecordingNotifier boxes;
+    int ok = 1;
+    CString error;
+    status.texts.clear();
+    EXPECT_FALSE(doc->CheckPackage(&ok, &error));
+    EXPECT_EQ(error, "Сохраните файл перед проверкой.");
+    EXPECT_EQ(status.texts, idleAgain);
+
+    ASSERT_TRUE(doc->SaveToFile(dir.Text(doc->GetTitle() + ".b2p"), &error)) << error.GetString();
+    status.texts.clear();
+    EXPECT_FALSE(doc->CheckPackage(&ok, &error));
+    ASSERT_FALSE(boxes.Boxes().empty());
+    EXPECT_GE(boxes.Boxes().back().text.Find("Некорректное правило"), 0)
+        << boxes.Boxes().back().text.GetString();
+    EXPECT_EQ(status.texts, idleAgain);
+    doc->OnCloseDocument();
+}
+
 TEST_F(DocumentTest, RenumberingKeepsTheModifiedFlag) {
     if (!Start())
         return;

@@ -26,6 +26,19 @@ public:
     }
     /// The form of the next new document: 03 the exam point's, 06 the keying form.
     static inline const char* Sheet = "03";
+    /// The check shows the station's own progress window, which lets posted events run.
+    static inline bool OwnProgress = false;
+
+protected:
+    Platform::IMessageTarget* BeginProgress() override {
+        return OwnProgress ? CQuilletDoc::BeginProgress() : TestDoc::BeginProgress();
+    }
+    void EndProgress() override {
+        if (OwnProgress)
+            CQuilletDoc::EndProgress();
+        else
+            TestDoc::EndProgress();
+    }
 };
 
 /// The main frame with its modal dialogs answered by the test.

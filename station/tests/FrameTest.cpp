@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -17,6 +18,7 @@
 #include "CListDlg.h"
 #include "CSheetValue.h"
 #include "FrameFixture.h"
+#include "NestedLoopNotifier.h"
 #include "Profile.h"
 #include "RecordingNotifier.h"
 #include "StationProfile.h"
@@ -291,6 +293,179 @@ TEST_F(FrameTest, CloseBoxHidTheFormAndLeftThePackageOpen) {
     EXPECT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_EQ(CQuilletDoc::GetCurrent(), nullptr);
     EXPECT_TRUE(frame->GetMdiArea()->subWindowList().isEmpty());
+}
+
+// What the operator does after a close box's click, before the station has run its events again.
+enum class Then { MainWindow, FileClose, Open, New };
+
+// clang-format off
+struct CloseAfterCloseBoxCase {
+    Then then;
+    bool modified;
+    int answer;  // to the one save question of a modified package
+};
+const CloseAfterCloseBoxCase kClosesAfterCloseBox[] = {
+    {Then::MainWindow, true,  IDYES}, {Then::MainWindow, true,  IDNO}, {Then::MainWindow, true,  IDCANCEL},
+    {Then::FileClose,  true,  IDYES}, {Then::FileClose,  true,  IDNO}, {Then::FileClose,  true,  IDCANCEL},
+    {Then::Open,       true,  IDYES}, {Then::Open,       true,  IDNO}, {Then::Open,       true,  IDCANCEL},
+    {Then::New,        true,  IDYES}, {Then::New,        true,  IDNO}, {Then::New,        true,  IDCANCEL},
+    {Then::MainWindow, false, 0},     {Then::FileClose,  false, 0},    {Then::Open,       false, 0},
+};
+// clang-format on
+
+// The close box's close is posted; a close of the main window, File > Close, Open or New before it
+// ran asked to save, the posted close ran inside that question (a box runs the event loop) and
+// asked a second one, No there closed the package, and the first caller then closed the deleted
+// package. One close at a time: the posted close does nothing while another close asks, so the
+// operator answers one question and the package closes once, or stays on Cancel.
+TEST_F(FrameTest, CloseBoxThenAnotherCloseClosedTheDeletedPackage) {
+    if (!StartFrame())
+        return;
+    for (const CloseAfterCloseBoxCase& c : kClosesAfterCloseBox) {
+        SCOPED_TRACE(testing::Message() << int(c.then) << " " << c.modified << " " << c.answer);
+        MakeFrame();
+        frame->show();
+        ::StationTest::FrameDoc* doc = NewDocument();
+        ASSERT_NE(doc, nullptr);
+        const CString path = dir.Text(doc->GetTitle() + ".b2p");
+        CString error;
+        ASSERT_TRUE(doc->SaveToFile(path, &error)) << error.GetString();
+        doc->SetModifiedFlag(c.modified);
+        Platform::NestedLoopNotifier boxes;
+        boxes.Answer(c.answer);
+
+        frame->GetActiveChild()->close();
+        switch (c.then) {
+            case Then::MainWindow:
+                frame->close();
+                break;
+            case Then::FileClose:
+                frame->OnCommand(ID_FILE_CLOSE);
+                break;
+            case Then::Open:
+                documents->OpenDocumentFile(path);
+                break;
+            case Then::New:
+                documents->OpenNewDocument();
+                break;
+        }
+        QCoreApplication::processEvents();
+        ASSERT_EQ(boxes.Boxes().size(), c.modified ? 1u : 0u);
+        EXPECT_LE(boxes.MostOpen(), 1);
+        if (c.answer == IDCANCEL) {
+            EXPECT_EQ(CQuilletDoc::GetCurrent(), doc);
+            EXPECT_TRUE(doc->IsModified());
+            EXPECT_TRUE(frame->isVisible());
+            ASSERT_EQ(frame->GetMdiArea()->subWindowList().size(), 1);
+            // The click was dropped, not left pending: the close box asks again.
+            boxes.Answer(IDNO);
+            frame->GetActiveChild()->close();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(boxes.Boxes().size(), 2u);
+            EXPECT_EQ(CQuilletDoc::GetCurrent(), nullptr);
+            EXPECT_TRUE(documents->Documents().empty());
+            continue;
+        }
+        // The package closed once; Open and New put one package in its place.
+        const bool opens = c.then == Then::Open || c.then == Then::New;
+        ASSERT_EQ(documents->Documents().size(), opens ? 1u : 0u);
+        EXPECT_EQ(frame->GetMdiArea()->subWindowList().size(), opens ? 1 : 0);
+        EXPECT_EQ(frame->isVisible(), c.then != Then::MainWindow);
+        if (opens) {
+            CQuilletDoc* current = CQuilletDoc::GetCurrent();
+            ASSERT_EQ(current, *documents->Documents().begin());
+            EXPECT_FALSE(current->IsModified());
+            EXPECT_EQ(current->GetPathName(), c.then == Then::Open ? path : CString());
+        } else {
+            EXPECT_EQ(CQuilletDoc::GetCurrent(), nullptr);
+        }
+    }
+}
+
+// File > Close, whose save question ran the event loop, closed its package again when the package
+// had been closed inside the question; it acts only on a package that is still current.
+TEST_F(FrameTest, CloseActedOnAPackageClosedWhileItsQuestionWasUp) {
+    if (!StartFrame())
+        return;
+    for (const int answer : {IDYES, IDNO, IDCANCEL}) {
+        SCOPED_TRACE(answer);
+        ::StationTest::FrameDoc* doc = NewDocument();
+        ASSERT_NE(doc, nullptr);
+        const CString path = dir.Text(doc->GetTitle() + ".b2p");
+        CString error;
+        ASSERT_TRUE(doc->SaveToFile(path, &error)) << error.GetString();
+        doc->SetModifiedFlag();
+        Platform::NestedLoopNotifier boxes;
+        boxes.Answer(answer);
+        QTimer::singleShot(0, frame.get(), [doc] { doc->OnCloseDocument(); });
+        frame->OnCommand(ID_FILE_CLOSE);
+        EXPECT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(CQuilletDoc::GetCurrent(), nullptr);
+        EXPECT_TRUE(documents->Documents().empty());
+        EXPECT_TRUE(frame->GetMdiArea()->subWindowList().isEmpty());
+    }
+}
+
+// The close box's click came while the station was busy with a check that then showed its box:
+// the posted close ran inside that box and asked to save on top of it. A click that finds a box
+// or dialog up is dropped.
+TEST_F(FrameTest, CloseBoxAskedToSaveOnTopOfAnotherBox) {
+    if (!StartFrame())
+        return;
+    frame->show();
+    ::StationTest::FrameDoc* doc = NewDocument();
+    ASSERT_NE(doc, nullptr);
+    doc->SetModifiedFlag();
+    Platform::NestedLoopNotifier boxes(true);
+    // A save question asked on top, were there one, is answered No.
+    boxes.Answer(IDOK);
+    boxes.Answer(IDNO);
+    frame->GetActiveChild()->close();
+    frame->OnCommand(ID_CHECK);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Сохраните файл перед проверкой.");
+    EXPECT_EQ(boxes.MostOpen(), 1);
+    EXPECT_EQ(CQuilletDoc::GetCurrent(), doc);
+    EXPECT_EQ(frame->GetMdiArea()->subWindowList().size(), 1);
+}
+
+// A close box's click, or the main window's close, that came with F10 before the station ran its
+// events again ran inside the check: the progress window lets posted events through, and the
+// package, its frame and the progress window were deleted under the check. The package stays open
+// while it is checked; the click is dropped, and a later close still closes it.
+TEST_F(FrameTest, CloseDuringACheckDeletedThePackageUnderIt) {
+    if (!StartFrame())
+        return;
+    struct OwnProgress {
+        OwnProgress() { ::StationTest::FrameDoc::OwnProgress = true; }
+        ~OwnProgress() { ::StationTest::FrameDoc::OwnProgress = false; }
+    } ownProgress;
+    for (const bool mainWindow : {false, true}) {
+        SCOPED_TRACE(mainWindow);
+        MakeFrame();
+        frame->show();
+        ::StationTest::FrameDoc* doc = NewDocument();
+        ASSERT_NE(doc, nullptr);
+        CString error;
+        ASSERT_TRUE(doc->SaveToFile(dir.Text(doc->GetTitle() + ".b2p"), &error))
+            << error.GetString();
+        Platform::NestedLoopNotifier boxes(true);
+        if (mainWindow)
+            QTimer::singleShot(0, frame.get(), [this] { frame->close(); });
+        else
+            frame->GetActiveChild()->close();
+        frame->OnCommand(ID_CHECK);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(CQuilletDoc::GetCurrent(), doc);
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_EQ(frame->GetMdiArea()->subWindowList().size(), 1);
+        EXPECT_EQ(Text(frame->statusBar()->currentMessage()), "Готов");
+        frame->GetActiveChild()->close();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(CQuilletDoc::GetCurrent(), nullptr);
+        EXPECT_TRUE(documents->Documents().empty());
+    }
 }
 
 // The form view's commands looked enabled with no package open and did nothing; with no view to

@@ -601,7 +601,8 @@ inline void AddKeyingSheet(SCHEME::CScheme& scheme) {
 
 /// The essay form: its once-per-form fields in two columns at the top of the page, each with room
 /// at its right for its name, then a line of small fields for each participant row, whose columns
-/// are named on staggered lines above the first row.
+/// are named on staggered lines above the first row; narrow enough that the last column's name,
+/// the widest, fits on the page starting over its column.
 inline void AddEssaySheet(SCHEME::CScheme& scheme) {
     std::vector<Placed> placed;
     long id = EssayFirstFieldID;
@@ -618,7 +619,7 @@ inline void AddEssaySheet(SCHEME::CScheme& scheme) {
     const long columns = long(std::size(EssayRowFields));
     for (long row = 0; row < EssayRows; ++row)
         for (long column = 0; column < columns; ++column)
-            placed.push_back({rowFirst + column, 20 + column * 84, 196 + row * 28, 80, 24});
+            placed.push_back({rowFirst + column, 20 + column * 76, 196 + row * 28, 72, 24});
     AddSheet(scheme, {EssaySheetID, "Бланк сочинения", {}, {}, {}, placed});
 }
 

@@ -2,10 +2,10 @@
 
 // The demo's blanks as paper shows them: each sheet's page with the sheet's name at the top (at
 // the bottom when fields fill the top) and the name of each kind of field beside the first of its
-// fields with room for it: above the field, else to its right, else on a line higher up, where a
-// row of fields narrower than their names staggers them. The demo tool writes its scheme with
-// these pictures; the tests keep the plain page. Needs Qt Gui and a QGuiApplication, whose fonts
-// draw the text.
+// fields with room for it: above the field and starting over it, else to its right, else on a line
+// higher up, where a row of fields narrower than their names staggers them. The demo tool writes
+// its scheme with these pictures; the tests keep the plain page. Needs Qt Gui and a
+// QGuiApplication, whose fonts draw the text.
 #include <QBuffer>
 #include <QByteArray>
 #include <QFont>
@@ -133,14 +133,17 @@ inline std::vector<BlankLabel> LabelBlanks(SCHEME::CScheme& scheme) {
             const int width = int(field->GetFieldWidth()), height = int(field->GetFieldHeight());
             const QString text = Detail::LabelText(kinds[kind]);
             const int line = metrics.height() + 3;
-            // Above the field a name starts at its left edge, or else ends at its right one.
+            // Above the field a name starts over it: at its left edge, or else, when the field is
+            // wider than the name, ending at its right one. Started further left, it would stand
+            // over the field before and name that one.
             const int end = x + width - (metrics.horizontalAdvance(text) + 2);
             std::vector<QPoint> corners = {
-                QPoint(x, y - line), QPoint(x + width + 6, y + (height - metrics.height()) / 2),
-                QPoint(end, y - line)};
-            for (int k = 2; k <= StackedLines; ++k) {
-                corners.push_back(QPoint(x, y - k * line));
-                corners.push_back(QPoint(end, y - k * line));
+                QPoint(x, y - line), QPoint(x + width + 6, y + (height - metrics.height()) / 2)};
+            for (int k = 1; k <= StackedLines; ++k) {
+                if (k > 1)
+                    corners.push_back(QPoint(x, y - k * line));
+                if (end > x)
+                    corners.push_back(QPoint(end, y - k * line));
             }
             if (place(kinds[kind], text, corners, font))
                 labelled.insert(kind);

@@ -31,6 +31,17 @@
 namespace {
 
 CQuilletDoc* g_current = nullptr;
+// Counts the changes of the current document: a caller whose question ran the event loop sees
+// whether the document it asked about is still the current one, even at the same address.
+unsigned long g_currentChanges = 0;
+// A close is under way: its save question (which runs the event loop, as a modal box does) or
+// the close itself. A second close meanwhile does nothing.
+bool g_closing = false;
+
+void SetCurrent(CQuilletDoc* document) {
+    g_current = document;
+    ++g_currentChanges;
+}
 
 constexpr char Ready[] = "Готов";
 constexpr char Loading[] = "Загружается файл...";
@@ -117,7 +128,7 @@ CQuilletDoc::~CQuilletDoc() {
     codes.subjectSheetCode = m_nSubjectSheetCode;
     StationProfile::WriteCodes(codes);
     if (g_current == this)
-        g_current = nullptr;
+        SetCurrent(nullptr);
     delete m_viewer.data();
 }
 
@@ -161,11 +172,8 @@ int CQuilletDoc::RunCreateDialog(CCreateDlg& dialog) {
 }
 
 BOOL CQuilletDoc::OnNewDocument() {
-    if (CQuilletDoc* current = GetCurrent()) {
-        if (!current->SaveModified())
-            return FALSE;
-        current->OnCloseDocument();
-    }
+    if (CQuilletDoc* current = GetCurrent(); current && !current->SaveAndClose())
+        return FALSE;
     CCreateDlg dialog(*m_context.schemes, m_context.host);
     dialog.m_strDepartmentCode = m_strDepartmentCode;
     dialog.m_nTestTypeCode = m_nTestTypeCode;
@@ -198,7 +206,7 @@ BOOL CQuilletDoc::OnNewDocument() {
         header.AuditoriumCode = m_strFormAuditorium;
     m_package.SetVersion(QorEdition::LibraryVersion);
 
-    g_current = this;
+    SetCurrent(this);
     m_imageNumbers.Reset();
     m_pCurrentSheet = AddSheet();
     SetTitle(dialog.m_strDocumentName);
@@ -363,7 +371,7 @@ BOOL CQuilletDoc::LoadFromFile(const CString& path, CString* err) {
     }
 
     ShowHeaderLines();
-    g_current = this;
+    SetCurrent(this);
     m_pCurrentSheet = m_package.Get(0).get();
     if (!m_pCurrentSheet)
         m_pCurrentSheet = AddSheet();
@@ -438,9 +446,11 @@ void CQuilletDoc::OnFileSaveAs() {
 BOOL CQuilletDoc::SaveModified() {
     if (!IsModified())
         return TRUE;
+    const unsigned long changes = g_currentChanges;
     const int answer =
         AfxMessageBox("Сохранить изменения в документе?", MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (answer == IDCANCEL)
+    // The box ran the event loop: the document may have gone in it, and is not touched then.
+    if (answer == IDCANCEL || g_currentChanges != changes)
         return FALSE;
     if (answer == IDNO)
         return TRUE;
@@ -455,6 +465,25 @@ BOOL CQuilletDoc::SaveModified() {
     return TRUE;
 }
 
+BOOL CQuilletDoc::SaveAndClose(QWidget* frame) {
+    if (g_closing || m_checking || g_current != this)
+        return FALSE;
+    g_closing = true;
+    struct Over {
+        ~Over() { g_closing = false; }
+    } over;
+    const unsigned long changes = g_currentChanges;
+    if (!SaveModified())
+        return FALSE;
+    // The question ran the event loop: the document may have gone in it.
+    if (g_currentChanges != changes)
+        return FALSE;
+    if (frame)
+        PreCloseFrame(frame);
+    OnCloseDocument();
+    return TRUE;
+}
+
 void CQuilletDoc::PreCloseFrame(QWidget* frame) {
     if (frame)
         frame->showNormal();
@@ -462,7 +491,7 @@ void CQuilletDoc::PreCloseFrame(QWidget* frame) {
 
 void CQuilletDoc::OnCloseDocument() {
     if (g_current == this) {
-        g_current = nullptr;
+        SetCurrent(nullptr);
         if (m_context.list) {
             m_context.list->SetHeaderLines(CString(), CString(), CString(), CString());
             m_context.list->EnableList(FALSE);
@@ -493,6 +522,16 @@ void CQuilletDoc::EndProgress() {
 BOOL CQuilletDoc::CheckPackage(int* ok, CString* err) {
     *ok = 0;
     SetStatus(Checking);
+    // However the check ends, refused or failed, nothing is being checked any more. Until then the
+    // package stays open: a close let in by the progress window would delete it under the check.
+    m_checking = true;
+    struct Idle {
+        CQuilletDoc& doc;
+        ~Idle() {
+            doc.m_checking = false;
+            doc.SetStatus(Ready);
+        }
+    } idle{*this};
     if (m_context.view)
         m_context.view->StoreSheet();
     if (m_strPathName.IsEmpty()) {
@@ -514,7 +553,6 @@ BOOL CQuilletDoc::CheckPackage(int* ok, CString* err) {
         m_context.view->ShowSheet(FALSE);
     m_viewer->SetViewerData(&m_errors, nullptr, &viewerText);
     EndProgress();
-    SetStatus(Ready);
     return TRUE;
 }
 

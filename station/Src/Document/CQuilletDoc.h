@@ -62,8 +62,16 @@ public:
     /// Lets go of the current-document role and the package; then the closer (the binding of
     /// document, frame and view) takes the frame and the document away.
     virtual void OnCloseDocument();
-    /// Asks to save a modified document; FALSE to stop what the caller was doing.
+    /// Asks to save a modified document; FALSE to stop what the caller was doing, also when the
+    /// document stopped being current while the question was up.
     virtual BOOL SaveModified();
+    /// File > Close, and what New, Open and the close boxes do first: asks to save a modified
+    /// document and closes it, `frame` (the frame whose close box asked) put into its normal state
+    /// first. One close at a time: FALSE, and nothing done, while another close or its question
+    /// is under way or the document is being checked, for a document that is not current, on
+    /// Cancel, or when the document was no longer current once the question (which runs the event
+    /// loop) was answered.
+    BOOL SaveAndClose(QWidget* frame = nullptr);
     /// Before the document closes through its frame's close box: the frame in its normal state.
     virtual void PreCloseFrame(QWidget* frame);
 
@@ -165,4 +173,6 @@ private:
     CString m_strTitle;
     std::function<void(CQuilletDoc*)> m_closer;
     std::unique_ptr<Platform::IMessageTarget> m_progress;
+    // A check is under way: its progress window runs posted events, a close box's click among them.
+    bool m_checking = false;
 };

@@ -1,5 +1,6 @@
 #include "CChildFrame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
@@ -37,7 +38,9 @@ void CChildFrame::changeEvent(QEvent* event) {
 }
 
 // The frame never closes on its own: hidden, it would leave the package open with no way back to
-// it. The document decides, after the click is over, since closing it deletes this frame.
+// it. The document decides, after the click is over, since closing it deletes this frame. A box or
+// dialog up by then came from what the station was busy with when the click came: one question at
+// a time, so the click is dropped.
 void CChildFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (!m_closeHandler || m_closeAsked)
@@ -48,6 +51,8 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
         if (!frame)
             return;
         frame->m_closeAsked = false;
+        if (QApplication::activeModalWidget())
+            return;
         const std::function<void()> handler = frame->m_closeHandler;
         handler();
     });

@@ -39,11 +39,8 @@ public:
     /// opens nothing); a file that fails to load closes only the new document, and its reason is
     /// shown. Null when nothing opened.
     Doc* OpenDocumentFile(const CString& path) {
-        if (Doc* current = static_cast<Doc*>(CQuilletDoc::GetCurrent())) {
-            if (!current->SaveModified())
-                return nullptr;
-            current->OnCloseDocument();
-        }
+        if (CQuilletDoc* current = CQuilletDoc::GetCurrent(); current && !current->SaveAndClose())
+            return nullptr;
         Doc* document = Create();
         CString error;
         if (!document->LoadFromFile(path, &error)) {
@@ -71,12 +68,7 @@ private:
             auto* frame = new Frame(view);
             m_area->addSubWindow(frame);
             // The close box closes the document as File > Close does; Cancel keeps both.
-            frame->SetCloseHandler([document, frame] {
-                if (!document->SaveModified())
-                    return;
-                document->PreCloseFrame(frame);
-                document->OnCloseDocument();
-            });
+            frame->SetCloseHandler([document, frame] { document->SaveAndClose(frame); });
             frame->showMaximized();
             document->SetView(view);
             m_frames[document] = frame;

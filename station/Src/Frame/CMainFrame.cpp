@@ -278,8 +278,7 @@ void CMainFrame::RunDocumentCommand(UINT id) {
         return;
     switch (id) {
         case ID_FILE_CLOSE:
-            if (document->SaveModified())
-                document->OnCloseDocument();
+            document->SaveAndClose();
             break;
         case ID_FILE_SAVE:
             document->OnFileSave();
@@ -478,8 +477,6 @@ void CMainFrame::OnAppAbout() {
     RunAboutDialog(dialog);
 }
 
-// The window's keys come before the focused control's own use of them (Ctrl+Insert is an edit's
-// copy, Ctrl+Delete its word delete); only the form list keeps its page keys.
 // A command's prompt gives way to the idle message, not to an empty line, once the pointer leaves
 // the command.
 bool CMainFrame::event(QEvent* event) {
@@ -491,6 +488,8 @@ bool CMainFrame::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
+// The window's keys come before the focused control's own use of them (Ctrl+Insert is an edit's
+// copy, Ctrl+Delete its word delete); only the form list keeps its page keys.
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::ShortcutOverride)
         return QMainWindow::eventFilter(watched, event);
@@ -506,12 +505,10 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (CQuilletDoc* document = CQuilletDoc::GetCurrent()) {
-        if (!document->SaveModified()) {
-            event->ignore();
-            return;
-        }
-        document->OnCloseDocument();
+    // Cancel, or a close already under way, keeps the window and the package.
+    if (CQuilletDoc* document = CQuilletDoc::GetCurrent(); document && !document->SaveAndClose()) {
+        event->ignore();
+        return;
     }
     QMainWindow::closeEvent(event);
 }
