@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -84,6 +85,17 @@ CNetNotification Request(long type, long param = 0, const CString& remark = CStr
 
 std::string AnswerTo(long type) {
     return Wire(Request(type).MakeAnswer());
+}
+
+/// A ping sent and answered over a connection of its own, each step waited for only as a guard.
+bool RawPinged(int port) {
+    asio::io_context io;
+    tcp::socket socket(io);
+    if (!NetTest::ConnectWithin(io, socket, port, std::chrono::seconds(10)))
+        return false;
+    boost::system::error_code ec;
+    asio::write(socket, asio::buffer(Wire(Request(CNetNotification::kPing))), ec);
+    return !ec && NetTest::ReadUntilClosed(socket) == AnswerTo(CNetNotification::kPing);
 }
 
 class CListenThreadTest : public ::testing::Test {
@@ -335,6 +347,66 @@ TEST_F(CListenThreadTest, SlowSenderWasClosedForPeersThatSentLess) {
         const CNetNotification& record = *host.Records()[i].record;
         EXPECT_EQ(record.GetType(), 5);
         EXPECT_EQ(record.GetBufSize(), static_cast<long>(kRecordBytes));
+    }
+}
+
+// A full set of places closed the peer whose last byte came longest ago: a station sending a large
+// record piece by piece was cut off whenever peers that each sent a few bytes and stopped came
+// within one of its pauses, and a ping accepted but not yet read went before any of them. The
+// sender keeps its own pace while the peers come in a burst or as a steady flood.
+TEST_F(CListenThreadTest, PeersThatSentLessCutASenderWithinItsPauseAndTookPings) {
+    listener.SetThreadCommand(&host, kHostMessage);
+    listener.SetLimits(16 * 1024 * 1024, 120000);  // nobody is closed by a record time-out
+    Start();
+    const size_t kRecordBytes = 1024 * 1024;
+    const size_t kPieceBytes = 64 * 1024;
+    const auto kPause = std::chrono::milliseconds(100);
+    using ms = std::chrono::milliseconds;
+    // clang-format off
+    const struct { const char* what; int threads; ms gap; int peers; } cases[] = {
+        {"40 peers at once",   1, ms(0), 40},
+        {"40 peers 1 ms apart", 1, ms(1), 40},
+        {"40 peers 2 ms apart", 1, ms(2), 40},
+        {"40 peers 5 ms apart", 1, ms(5), 40},
+        {"a steady flood",     2, ms(2), 0},
+    };
+    // clang-format on
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.what);
+        std::atomic<int> pieces{0};
+        std::atomic<bool> sent{false};
+        std::string answer;
+        std::thread sender([&] {
+            asio::io_context io;
+            NetTest::RecordPeers peer(io, port, 1, kRecordBytes);
+            while (!peer.Done() && peer.Send(kPieceBytes)) {
+                ++pieces;
+                std::this_thread::sleep_for(kPause);
+            }
+            answer = peer.Answers()[0];
+            sent = true;
+        });
+        // The peers start coming as the sender starts a pause.
+        while (pieces < 2 && !sent)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        NetTest::StalledFlood flood(port, c.threads, c.gap, c.peers);
+        // Pings all the while the sender sends; a few through the client, as a station pings.
+        CQORClient pinger;
+        int pings = 0, lost = 0;
+        while (!sent) {
+            ++pings;
+            const bool answered =
+                pings % 10 == 0 ? pinger.PingSession("127.0.0.1", port) == 1 : RawPinged(port);
+            lost += answered ? 0 : 1;
+        }
+        sender.join();
+        const int flooding = flood.Connected();
+        flood.Stop();
+        EXPECT_EQ(answer, AnswerTo(5)) << flooding << " peers came";
+        EXPECT_EQ(lost, 0) << pings << " pings, " << flooding << " peers came";
+        ASSERT_TRUE(host.WaitFor(i + 1));
+        EXPECT_EQ(host.Records()[i].record->GetBufSize(), static_cast<long>(kRecordBytes));
     }
 }
 

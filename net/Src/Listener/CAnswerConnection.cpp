@@ -52,22 +52,22 @@ CAnswerConnection::~CAnswerConnection() {
 }
 
 void CAnswerConnection::Start() {
+    const Clock::time_point now = Clock::now();
+    m_acceptedAt = now;
     if (!m_places.Enter(*this)) {
         Close();
         return;
     }
-    const Clock::time_point now = Clock::now();
     m_recordDeadline = now + std::chrono::milliseconds(m_timeoutMilliseconds);
     ArmDeadline(std::min(now + std::chrono::milliseconds(CListenThread::kFirstByteMilliseconds),
                          m_recordDeadline));
     Read();
 }
 
-std::optional<CAnswerConnection::Clock::time_point> CAnswerConnection::LastByteAt() const {
+size_t CAnswerConnection::ReceivedBytes() const {
     boost::system::error_code ec;
-    if (m_socket.available(ec) > 0 && !ec)
-        return Clock::now();
-    return m_lastByteAt;
+    const size_t waiting = m_socket.available(ec);
+    return m_readBytes + (ec ? 0 : waiting);
 }
 
 void CAnswerConnection::ArmDeadline(Clock::time_point at) {
@@ -145,9 +145,9 @@ void CAnswerConnection::Received(const boost::system::error_code& error, size_t 
         Close();
         return;
     }
-    if (!m_lastByteAt)
+    if (m_readBytes == 0)
         ArmDeadline(m_recordDeadline);
-    m_lastByteAt = Clock::now();
+    m_readBytes += count;
     if (!m_record) {
         switch (m_frame.Next(m_received)) {
             case CRecordFrame::malformed:

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,9 +48,10 @@ public:
 
     /// Whether its record is still being read (not yet whole, not closed).
     bool IsReading() const { return !m_closed && !m_whole; }
-    /// When the peer's latest byte came; none while it has sent nothing. Bytes waiting unread in
-    /// the system count as come now: their peer is sending.
-    std::optional<Clock::time_point> LastByteAt() const;
+    /// When the connection was accepted.
+    Clock::time_point AcceptedAt() const { return m_acceptedAt; }
+    /// The bytes its peer has sent: those read and those waiting unread in the system.
+    size_t ReceivedBytes() const;
 
 private:
     void ArmDeadline(Clock::time_point at);
@@ -84,7 +84,8 @@ private:
     std::unique_ptr<BYTE[]> m_buffer;
     size_t m_bufferSize = 0;
     size_t m_bufferRead = 0;
-    std::optional<Clock::time_point> m_lastByteAt;
+    Clock::time_point m_acceptedAt;
+    size_t m_readBytes = 0;
     bool m_whole = false;
     std::string m_answer;
     bool m_closed = false;
