@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <new>
 #include <utility>
 
 #include "CArchive.h"
@@ -124,7 +123,7 @@ void CAnswerConnection::Read() {
             Close();
             return;
         }
-        into = m_buffer.get() + m_bufferRead;
+        into = m_buffer.Get() + m_bufferRead;
     }
     m_socket.async_read_some(
         asio::buffer(into, step),
@@ -196,10 +195,10 @@ bool CAnswerConnection::LoadFields() {
         return false;
     }
     if (m_bufferSize > 0) {
-        m_buffer.reset(new (std::nothrow) BYTE[m_bufferSize]);
+        m_buffer = CRecordBuffer::Make(m_bufferSize);
         if (!m_buffer)
             return false;
-        std::memcpy(m_buffer.get(), m_received.data() + fields, arrived);
+        std::memcpy(m_buffer.Get(), m_received.data() + fields, arrived);
     }
     m_bufferRead = arrived;
     m_record = std::move(record);
@@ -210,7 +209,7 @@ bool CAnswerConnection::LoadFields() {
 
 void CAnswerConnection::Complete() {
     if (m_buffer) {
-        m_record->SetBuffer(m_buffer.release());
+        m_record->SetBuffer(std::move(m_buffer));
         m_record->SetBufSize(static_cast<long>(m_bufferSize));
     }
     m_whole = true;
@@ -256,7 +255,7 @@ void CAnswerConnection::Close() {
 void CAnswerConnection::Release() {
     m_places.Leave(*this);
     m_record.reset();
-    m_buffer.reset();
+    m_buffer = CRecordBuffer();
     std::vector<BYTE>().swap(m_received);
     m_places.Hold(m_held, 0);
     m_held = 0;

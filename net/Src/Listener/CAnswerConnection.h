@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CAnswerPlaces.h"
+#include "CRecordBuffer.h"
 #include "CRecordFrame.h"
 #include "Socket/Asio.h"
 #include "WinTypes.h"
@@ -24,8 +25,9 @@ namespace QorNet::Internal {
 /// What it holds is counted in the places before it is taken: the buffer the fields come into,
 /// old and new while it grows, the texts loaded from it, and the record's buffer, which is read
 /// straight into the array the record keeps. That array is made at its full size once the size
-/// is known, but the system gives it memory only page by page as bytes are read into it, so it is
-/// counted as the reads reach into it: a peer holds no more than it has sent.
+/// is known, but a large one is mapped for itself and the system gives it memory only page by
+/// page as bytes are read into it, so it is counted as the reads reach into it: a peer holds no
+/// more than it has sent, and what it held goes back to the system when the record goes.
 class CAnswerConnection : public std::enable_shared_from_this<CAnswerConnection> {
 public:
     using Clock = std::chrono::steady_clock;
@@ -81,7 +83,7 @@ private:
     // Made once the fields are loaded; the buffer is then read into m_buffer.
     std::unique_ptr<CNetNotification> m_record;
     size_t m_loadBytes = 0;  // taken for the record's texts
-    std::unique_ptr<BYTE[]> m_buffer;
+    CRecordBuffer m_buffer;
     size_t m_bufferSize = 0;
     size_t m_bufferRead = 0;
     Clock::time_point m_acceptedAt;
