@@ -364,13 +364,16 @@ TEST_F(CListenThreadTest, PeersThatSentLessCutASenderWithinItsPauseAndTookPings)
     const size_t kPieceBytes = 64 * 1024;
     const auto kPause = std::chrono::milliseconds(100);
     using ms = std::chrono::milliseconds;
+    // A burst at once comes from a few threads: the listener's short queue of pending connections
+    // holds back one thread's; there the client's pings, which give up after three seconds, could
+    // miss the system's retry.
     // clang-format off
-    const struct { const char* what; int threads; ms gap; int peers; } cases[] = {
-        {"40 peers at once",   1, ms(0), 40},
-        {"40 peers 1 ms apart", 1, ms(1), 40},
-        {"40 peers 2 ms apart", 1, ms(2), 40},
-        {"40 peers 5 ms apart", 1, ms(5), 40},
-        {"a steady flood",     2, ms(2), 0},
+    const struct { const char* what; int threads; ms gap; int peers; bool clientPings; } cases[] = {
+        {"40 peers at once",    4, ms(0), 10, false},
+        {"40 peers 1 ms apart", 1, ms(1), 40, true},
+        {"40 peers 2 ms apart", 1, ms(2), 40, true},
+        {"40 peers 5 ms apart", 1, ms(5), 40, true},
+        {"a steady flood",      2, ms(2), 0,  true},
     };
     // clang-format on
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -393,14 +396,17 @@ TEST_F(CListenThreadTest, PeersThatSentLessCutASenderWithinItsPauseAndTookPings)
         while (pieces < 2 && !sent)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         NetTest::StalledFlood flood(port, c.threads, c.gap, c.peers);
-        // Pings all the while the sender sends; a few through the client, as a station pings.
+        // Pings all the while the sender sends, a few through the client as a station pings, with
+        // room between them for the peers to come.
         CQORClient pinger;
         int pings = 0, lost = 0;
         while (!sent) {
             ++pings;
-            const bool answered =
-                pings % 10 == 0 ? pinger.PingSession("127.0.0.1", port) == 1 : RawPinged(port);
+            const bool answered = c.clientPings && pings % 10 == 0
+                                      ? pinger.PingSession("127.0.0.1", port) == 1
+                                      : RawPinged(port);
             lost += answered ? 0 : 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         sender.join();
         const int flooding = flood.Connected();
