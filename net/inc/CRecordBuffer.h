@@ -8,7 +8,7 @@
 /// The bytes a notification carries, owned. A large array is mapped from the system for itself
 /// and goes back to it the moment it is freed: the C library, once it has freed a few large
 /// blocks, raises its threshold for mapping and serves later ones from its heap, which keeps them
-/// after they are freed. A small array comes from new[], as before.
+/// after they are freed. A small array comes from new[], which the heap serves cheaply.
 class QOR_NET_API CRecordBuffer {
 public:
     /// From this size on an array is mapped for itself (the C library's own starting threshold).
