@@ -19,6 +19,7 @@
 #include "CQORClient.h"
 #include "MessageTarget.h"
 #include "HostQueue.h"
+#include "Listener/CAnswerPlaces.h"
 #include "Notifier.h"
 #include "PeerSockets.h"
 #include "ResidentMemory.h"
@@ -415,6 +416,37 @@ TEST_F(CListenThreadTest, PeersThatSentLessCutASenderWithinItsPauseAndTookPings)
         EXPECT_EQ(lost, 0) << pings << " pings, " << flooding << " peers came";
         ASSERT_TRUE(host.WaitFor(i + 1));
         EXPECT_EQ(host.Records()[i].record->GetBufSize(), static_cast<long>(kRecordBytes));
+    }
+}
+
+// A full set of places counted a fresh connection nothing had been read from as the smallest
+// whole record: peers that had each sent a few bytes more than a ping and stopped closed a ping
+// whose bytes had not come in yet when one more peer came.
+TEST_F(CListenThreadTest, PingNotYetReadWasClosedForPeersThatSentMoreThanAPing) {
+    listener.SetLimits(16 * 1024 * 1024, 120000);  // nobody is closed by a record time-out
+    Start();
+    const std::string ping = Wire(Request(CNetNotification::kPing));
+    // clang-format off
+    const struct { const char* what; size_t firstBytes; } cases[] = {
+        {"peers stalled after a partial header",      9},
+        {"peers that sent one byte more than a ping", 25},
+        {"peers stalled within a long remark",        4000},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        asio::io_context io;
+        auto stalled =
+            NetTest::WaitingPeers(io, port, CListenThread::kMaxConnections, c.firstBytes);
+        // Long enough for the peers to be judged by what they have sent.
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(2 * QorNet::Internal::CAnswerPlaces::kFreshMilliseconds));
+        tcp::socket pinger(io);
+        NetTest::ConnectPeer(pinger, port);
+        auto next = NetTest::WaitingPeers(io, port, 1);  // comes before the ping's bytes
+        asio::write(pinger, asio::buffer(ping));
+        EXPECT_EQ(NetTest::ReadUntilClosed(pinger), AnswerTo(CNetNotification::kPing));
+        EXPECT_TRUE(NetTest::StillWaiting(next[0]));
     }
 }
 

@@ -50,11 +50,12 @@ inline bool ConnectWithin(asio::io_context& io, tcp::socket& socket, int port,
     return !result;
 }
 
-/// The first `bytes` bytes of a record of type 5.
+/// The first `bytes` bytes of a record of type 5; its remark is long enough that they never make
+/// the whole record.
 inline std::string RecordStart(size_t bytes) {
     CNetNotification record;
     record.SetType(5);
-    record.SetRemark("x");
+    record.SetRemark(CString(std::string(std::max<size_t>(bytes, 1), 'x').c_str()));
     return Store(record).substr(0, bytes);
 }
 

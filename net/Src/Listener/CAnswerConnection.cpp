@@ -63,10 +63,10 @@ void CAnswerConnection::Start() {
     Read();
 }
 
-size_t CAnswerConnection::ReceivedBytes() const {
+size_t CAnswerConnection::WaitingBytes() const {
     boost::system::error_code ec;
     const size_t waiting = m_socket.available(ec);
-    return m_readBytes + (ec ? 0 : waiting);
+    return ec ? 0 : waiting;
 }
 
 void CAnswerConnection::ArmDeadline(Clock::time_point at) {

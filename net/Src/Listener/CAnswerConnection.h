@@ -52,8 +52,10 @@ public:
     bool IsReading() const { return !m_closed && !m_whole; }
     /// When the connection was accepted.
     Clock::time_point AcceptedAt() const { return m_acceptedAt; }
-    /// The bytes its peer has sent: those read and those waiting unread in the system.
-    size_t ReceivedBytes() const;
+    /// The bytes of its peer read so far.
+    size_t ReadBytes() const { return m_readBytes; }
+    /// The bytes its peer has sent that wait unread in the system.
+    size_t WaitingBytes() const;
 
 private:
     void ArmDeadline(Clock::time_point at);

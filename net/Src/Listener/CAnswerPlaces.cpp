@@ -28,7 +28,9 @@ bool CAnswerPlaces::Enter(CAnswerConnection& connection) {
     if (m_placed.size() >= static_cast<size_t>(CListenThread::kMaxConnections)) {
         // How recently a peer sent says little: a sender pausing between pieces is quieter than
         // peers that each sent a few bytes a moment ago. Of peers that sent alike, the one that
-        // has had longest to send more is the likeliest to have stopped.
+        // has had longest to send more is the likeliest to have stopped. A fresh connection
+        // nothing has been read from yet may be a ping or a message on its way: it counts as a
+        // whole first read, which either fits in.
         const auto freshSince =
             CAnswerConnection::Clock::now() - std::chrono::milliseconds(kFreshMilliseconds);
         CAnswerConnection* leaving = nullptr;
@@ -36,9 +38,9 @@ bool CAnswerPlaces::Enter(CAnswerConnection& connection) {
         for (CAnswerConnection* placed : m_placed) {
             if (!placed->IsReading())
                 continue;
-            size_t sent = placed->ReceivedBytes();
+            size_t sent = placed->ReadBytes() + placed->WaitingBytes();
             if (placed->AcceptedAt() > freshSince)
-                sent = std::max(sent, kFreshBytes);
+                sent = std::max(sent, placed->ReadBytes() == 0 ? kReadBytes : kFreshBytes);
             if (!leaving || sent < leavingSent) {
                 leaving = placed;
                 leavingSent = sent;
