@@ -529,11 +529,11 @@ TEST_F(CListenThreadTest, RecordsAtTheLimitTookTwiceTheMemoryBound) {
 }
 
 // Records that were gone left their memory with the process: once the C library had freed a few
-// large buffers it raised its threshold for mapping, and later record buffers came from its heap,
-// which kept them. Round after round peers each send most of a large record and leave, a few side
-// by side, in sizes that differ; the process grows no more than the listener's bound and falls
-// back after each round.
-TEST_F(CListenThreadTest, RecordBuffersOfPeersThatLeftStayedWithTheProcess) {
+// large blocks it raised its threshold for mapping, and later record buffers, and the bytes of
+// long texts still being received, came from its heap, which kept them. Round after round peers
+// each send most of a large record and leave, a few side by side, in sizes that differ; the
+// process grows no more than the listener's bound and falls back after each round.
+TEST_F(CListenThreadTest, RecordsOfPeersThatLeftStayedWithTheProcess) {
     const size_t kLimit = 16 * 1024 * 1024;
     const int kRounds = 3;
     const int kPeersInARound = 100;
@@ -543,49 +543,58 @@ TEST_F(CListenThreadTest, RecordBuffersOfPeersThatLeftStayedWithTheProcess) {
     // With the records gone, what stays is far less than one record (what a sanitizer keeps for
     // itself left out).
     const long kMostKeptMiB = static_cast<long>(CListenThread::kMaxHeldBytes / 8 >> 20);
-    const QorTest::ChildRun run = QorTest::RunInChild(
-        [&] {
-            const long startKiB = QorTest::ProcStatusKiB("VmRSS");
-            CListenThread child;
-            child.SetListenAddress("127.0.0.1", 0);
-            child.SetLimits(kLimit, 120000);
-            if (!child.Start() || child.WaitReady(10000) != 1)
-                return std::string("not listening");
-            if (Exchange(child.GetPort(), Wire(Request(1))) != AnswerTo(1))
-                return std::string("no answer to a ping");
-            const long setUpKiB = QorTest::ProcStatusKiB("VmRSS") - startKiB;
-            const long keptFromKiB = QorTest::ResidentKiB();
-            std::string kept;
-            for (int round = 0; round < kRounds; ++round) {
-                asio::io_context io;
-                std::vector<std::unique_ptr<NetTest::RecordPeers>> peers;
-                for (int came = 0; came < kPeersInARound || !peers.empty();) {
-                    for (; peers.size() < kSideBySide && came < kPeersInARound; ++came) {
-                        const size_t bytes = (1 + came * 7 % 12) << 20;  // 1 to 12 MiB
-                        peers.push_back(std::make_unique<NetTest::RecordPeers>(
-                            io, child.GetPort(), 1, bytes, NetTest::RecordPeers::lastByteHeldBack));
+    // clang-format off
+    const struct { const char* what; NetTest::RecordPeers::Ending ending; } cases[] = {
+        {"peers that stop short of a buffer's end", NetTest::RecordPeers::lastByteHeldBack},
+        {"peers that stop short of a remark's end", NetTest::RecordPeers::withinRemark},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QorTest::ChildRun run = QorTest::RunInChild(
+            [&] {
+                const long startKiB = QorTest::ProcStatusKiB("VmRSS");
+                CListenThread child;
+                child.SetListenAddress("127.0.0.1", 0);
+                child.SetLimits(kLimit, 120000);
+                if (!child.Start() || child.WaitReady(10000) != 1)
+                    return std::string("not listening");
+                if (Exchange(child.GetPort(), Wire(Request(1))) != AnswerTo(1))
+                    return std::string("no answer to a ping");
+                const long setUpKiB = QorTest::ProcStatusKiB("VmRSS") - startKiB;
+                const long keptFromKiB = QorTest::ResidentKiB();
+                std::string kept;
+                for (int round = 0; round < kRounds; ++round) {
+                    asio::io_context io;
+                    std::vector<std::unique_ptr<NetTest::RecordPeers>> peers;
+                    for (int came = 0; came < kPeersInARound || !peers.empty();) {
+                        for (; peers.size() < kSideBySide && came < kPeersInARound; ++came) {
+                            const size_t bytes = (1 + came * 7 % 12) << 20;  // 1 to 12 MiB
+                            peers.push_back(std::make_unique<NetTest::RecordPeers>(
+                                io, child.GetPort(), 1, bytes, c.ending));
+                        }
+                        // A peer that has sent all it sends leaves.
+                        for (size_t i = peers.size(); i-- > 0;)
+                            if (!peers[i]->Send(256 * 1024) || peers[i]->Done())
+                                peers.erase(peers.begin() + static_cast<std::ptrdiff_t>(i));
                     }
-                    // A peer that has sent all it sends leaves.
-                    for (size_t i = peers.size(); i-- > 0;)
-                        if (!peers[i]->Send(256 * 1024) || peers[i]->Done())
-                            peers.erase(peers.begin() + static_cast<std::ptrdiff_t>(i));
+                    for (int look = 0; look < 2000 && child.GetHeldBytes() > 0; ++look)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    kept += " " + std::to_string((QorTest::ResidentKiB() - keptFromKiB) / 1024);
                 }
-                for (int look = 0; look < 2000 && child.GetHeldBytes() > 0; ++look)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                kept += " " + std::to_string((QorTest::ResidentKiB() - keptFromKiB) / 1024);
-            }
-            return std::to_string(setUpKiB) + kept;
-        },
-        1024);
-    ASSERT_TRUE(run.finished);
-    std::istringstream figures(run.text);
-    long setUpKiB = 0;
-    ASSERT_TRUE(figures >> setUpKiB) << run.text;
-    EXPECT_LT(run.peakGrowthMiB - setUpKiB / 1024, kMostGrowthMiB) << run.text;
-    int rounds = 0;
-    for (long keptMiB = 0; figures >> keptMiB; ++rounds)
-        EXPECT_LT(keptMiB, kMostKeptMiB) << "after round " << rounds + 1 << ":" << run.text;
-    EXPECT_EQ(rounds, kRounds) << run.text;
+                return std::to_string(setUpKiB) + kept;
+            },
+            1024);
+        ASSERT_TRUE(run.finished);
+        std::istringstream figures(run.text);
+        long setUpKiB = 0;
+        ASSERT_TRUE(figures >> setUpKiB) << run.text;
+        EXPECT_LT(run.peakGrowthMiB - setUpKiB / 1024, kMostGrowthMiB) << run.text;
+        int rounds = 0;
+        for (long keptMiB = 0; figures >> keptMiB; ++rounds)
+            EXPECT_LT(keptMiB, kMostKeptMiB) << "after round " << rounds + 1 << ":" << run.text;
+        EXPECT_EQ(rounds, kRounds) << run.text;
+    }
 }
 
 TEST_F(CListenThreadTest, StopEndsTheThreadEvenWhileAPeerStalls) {

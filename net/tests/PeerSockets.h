@@ -95,7 +95,8 @@ inline std::string ReadUntilClosed(tcp::socket& socket) {
 /// they go out: a test that measures memory holds no copy of them.
 class RecordPeers {
 public:
-    enum Ending { wholeRecord, lastByteHeldBack };
+    /// withinRemark: the zero bytes are the record's remark instead, all but its last byte sent.
+    enum Ending { wholeRecord, lastByteHeldBack, withinRemark };
 
     RecordPeers(asio::io_context& io, int port, int count, size_t bufferBytes,
                 Ending ending = wholeRecord) {
@@ -108,7 +109,10 @@ public:
         m_fields.pop_back();
         const auto size = static_cast<int32_t>(bufferBytes);
         m_fields.replace(9, 4, reinterpret_cast<const char*>(&size), 4);  // after type, param, ""
-        m_toSend = m_fields.size() + bufferBytes - (ending == lastByteHeldBack ? 1 : 0);
+        if (ending == withinRemark)  // type, param, then a length past 16 bits
+            m_fields.replace(8, std::string::npos, "\xFF\xFF\xFF", 3)
+                .append(reinterpret_cast<const char*>(&size), 4);
+        m_toSend = m_fields.size() + bufferBytes - (ending == wholeRecord ? 0 : 1);
         for (int i = 0; i < count; ++i) {
             m_peers.emplace_back(io);
             ConnectPeer(m_peers.back(), port);

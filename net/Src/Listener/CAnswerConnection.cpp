@@ -98,7 +98,10 @@ bool CAnswerConnection::GrowFields() {
     // While the bytes move across, the old room and the new are both taken.
     if (!HoldInAll(room + wanted))
         return false;
-    m_received.reserve(wanted);
+    if (!m_received.reserve(wanted)) {
+        HoldInAll(room);
+        return false;
+    }
     HoldInAll(wanted);
     return true;
 }
@@ -148,7 +151,7 @@ void CAnswerConnection::Received(const boost::system::error_code& error, size_t 
         ArmDeadline(m_recordDeadline);
     m_readBytes += count;
     if (!m_record) {
-        switch (m_frame.Next(m_received)) {
+        switch (m_frame.Next(m_received.data(), m_received.size())) {
             case CRecordFrame::malformed:
                 Close();
                 return;
@@ -202,7 +205,7 @@ bool CAnswerConnection::LoadFields() {
     }
     m_bufferRead = arrived;
     m_record = std::move(record);
-    std::vector<BYTE>().swap(m_received);
+    m_received.Free();
     HoldInAll(m_loadBytes + m_bufferRead);
     return true;
 }
@@ -256,7 +259,7 @@ void CAnswerConnection::Release() {
     m_places.Leave(*this);
     m_record.reset();
     m_buffer = CRecordBuffer();
-    std::vector<BYTE>().swap(m_received);
+    m_received.Free();
     m_places.Hold(m_held, 0);
     m_held = 0;
 }

@@ -4,9 +4,9 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "CAnswerPlaces.h"
+#include "CReceivedBytes.h"
 #include "CRecordBuffer.h"
 #include "CRecordFrame.h"
 #include "Socket/Asio.h"
@@ -80,8 +80,8 @@ private:
     CAnswerPlaces& m_places;
     RecordHandler m_onRecord;
     CRecordFrame m_frame;
-    size_t m_held = 0;             // counted in the places
-    std::vector<BYTE> m_received;  // the fields, and whatever came with them
+    size_t m_held = 0;          // counted in the places
+    CReceivedBytes m_received;  // the fields, and whatever came with them
     // Made once the fields are loaded; the buffer is then read into m_buffer.
     std::unique_ptr<CNetNotification> m_record;
     size_t m_loadBytes = 0;  // taken for the record's texts
