@@ -23,8 +23,9 @@ class CNetNotification;
 /// complete. A peer that sends nothing within kFirstByteMilliseconds is closed. At most
 /// kMaxConnections are read at once: a new connection past them closes the one whose peer has
 /// sent the fewest bytes, of those alike the one accepted first; one accepted a moment ago counts
-/// as having sent a whole small record, as its peer may not yet have had the time to, and as much
-/// as a ping or a message may take while none of its bytes has been read. However a
+/// as having sent a whole small record, as its peer may not yet have had the time to, and one
+/// just accepted as much as a ping or a message may take while none of its bytes has been read.
+/// However a
 /// sender spaces its pieces, peers that each send a few bytes and stop must outsend it to take
 /// its place. All records not yet handed on hold at most kMaxHeldBytes together, counting
 /// everything the listener holds for them; a record that would take more closes its connection.

@@ -450,6 +450,32 @@ TEST_F(CListenThreadTest, PingNotYetReadWasClosedForPeersThatSentMoreThanAPing) 
     }
 }
 
+// Beside the ping above: silent peers coming fast, each counted as a ping on its way only while
+// its bytes may still be coming, do not close a sender that has sent less than a first read.
+TEST_F(CListenThreadTest, SlowSenderOutlastsSilentPeersComingFast) {
+    listener.SetThreadCommand(&host, kHostMessage);
+    listener.SetLimits(16 * 1024 * 1024, 120000);  // nobody is closed by a record time-out
+    Start();
+    std::string answer;
+    std::thread sender([&] {
+        asio::io_context io;
+        NetTest::RecordPeers peer(io, port, 1, 100 * 1024);
+        while (!peer.Done() && peer.Send(8 * 1024))
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        answer = peer.Answers()[0];
+    });
+    // Once the sender is past the moment a connection is not judged in.
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(2 * QorNet::Internal::CAnswerPlaces::kFreshMilliseconds));
+    {
+        NetTest::StalledFlood flood(port, 2, std::chrono::milliseconds(2), 0, 0);
+        sender.join();
+    }
+    EXPECT_EQ(answer, AnswerTo(5));
+    ASSERT_TRUE(host.WaitFor(1));
+    EXPECT_EQ(host.Records()[0].record->GetBufSize(), 100 * 1024);
+}
+
 // A peer that connected and said nothing held its place until the record time-out.
 TEST_F(CListenThreadTest, SilentPeerHeldItsPlaceForTheWholeRecordTimeOut) {
     listener.SetLimits(16 * 1024 * 1024, 120000);

@@ -28,19 +28,23 @@ bool CAnswerPlaces::Enter(CAnswerConnection& connection) {
     if (m_placed.size() >= static_cast<size_t>(CListenThread::kMaxConnections)) {
         // How recently a peer sent says little: a sender pausing between pieces is quieter than
         // peers that each sent a few bytes a moment ago. Of peers that sent alike, the one that
-        // has had longest to send more is the likeliest to have stopped. A fresh connection
-        // nothing has been read from yet may be a ping or a message on its way: it counts as a
-        // whole first read, which either fits in.
-        const auto freshSince =
-            CAnswerConnection::Clock::now() - std::chrono::milliseconds(kFreshMilliseconds);
+        // has had longest to send more is the likeliest to have stopped. A connection just
+        // accepted that nothing has been read from may be a ping or a message on its way: it
+        // counts as a whole first read, which either fits in, only for as long as its first
+        // bytes take to come, so silent peers coming fast do not outweigh a slow sender.
+        const auto now = CAnswerConnection::Clock::now();
+        const auto freshSince = now - std::chrono::milliseconds(kFreshMilliseconds);
+        const auto comingSince = now - std::chrono::milliseconds(kComingMilliseconds);
         CAnswerConnection* leaving = nullptr;
         size_t leavingSent = 0;
         for (CAnswerConnection* placed : m_placed) {
             if (!placed->IsReading())
                 continue;
             size_t sent = placed->ReadBytes() + placed->WaitingBytes();
-            if (placed->AcceptedAt() > freshSince)
-                sent = std::max(sent, placed->ReadBytes() == 0 ? kReadBytes : kFreshBytes);
+            if (placed->AcceptedAt() > comingSince && placed->ReadBytes() == 0)
+                sent = std::max(sent, kReadBytes);
+            else if (placed->AcceptedAt() > freshSince)
+                sent = std::max(sent, kFreshBytes);
             if (!leaving || sent < leavingSent) {
                 leaving = placed;
                 leavingSent = sent;

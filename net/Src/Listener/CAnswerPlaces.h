@@ -21,9 +21,11 @@ public:
     /// A connection accepted this short while ago has not been judged yet: its peer may not have
     /// had the time to send its first bytes, or they may not have been looked at.
     static constexpr unsigned kFreshMilliseconds = 250;
-    /// What a fresh connection counts as having sent at least once some of its bytes are read:
-    /// the smallest whole record. Before that it counts as a whole first read.
+    /// What a fresh connection counts as having sent at least: the smallest whole record.
     static constexpr size_t kFreshBytes = 24;
+    /// A connection accepted this short while ago that nothing has been read from counts as a
+    /// whole first read: a ping or a message may be on its way.
+    static constexpr unsigned kComingMilliseconds = 25;
 
     /// `held` gets the bytes held now, for other threads to read.
     explicit CAnswerPlaces(std::atomic<size_t>& held);
@@ -33,7 +35,7 @@ public:
     /// Gives the connection a place. When none is free, a connection whose record is still being
     /// read is closed to make room, never the new one: the one whose peer has sent the fewest
     /// bytes, of those alike the one accepted first, a fresh one counting kFreshBytes at least,
-    /// or kReadBytes while nothing has been read from it.
+    /// or kReadBytes while nothing has been read from it within kComingMilliseconds.
     /// What a peer has sent decides, not when: peers that each send a few bytes and stop cannot
     /// displace one that has sent more, however recently they came. false when every place holds
     /// a record already whole and being answered.
