@@ -21,11 +21,14 @@ class CNetNotification;
 /// Connections are read side by side, each against its own time-out, so a peer that sends
 /// slowly or nothing at all delays no other; records are handled in the order they are
 /// complete. A peer that sends nothing within kFirstByteMilliseconds is closed. At most
-/// kMaxConnections are read at once: a new connection past them closes the one that has waited
-/// longest without sending a byte, or when every peer has sent some, the one whose last byte
-/// came longest ago: a peer that is sending outlasts those that have stopped. All records not yet
-/// handed on hold at most kMaxHeldBytes together, counting everything the listener holds for
-/// them; a record that would take more closes its connection.
+/// kMaxConnections are read at once: a new connection past them closes the one whose peer has
+/// sent the fewest bytes, of those alike the one accepted first; one accepted a moment ago counts
+/// as having sent a whole small record, as its peer may not yet have had the time to, and one
+/// just accepted as much as a ping or a message may take while none of its bytes has been read.
+/// However a
+/// sender spaces its pieces, peers that each send a few bytes and stop must outsend it to take
+/// its place. All records not yet handed on hold at most kMaxHeldBytes together, counting
+/// everything the listener holds for them; a record that would take more closes its connection.
 ///
 /// The thread belongs to this object: Start runs it, the ready signal tells when it listens (or
 /// why it cannot), Stop and the destructor end it and wait for it.

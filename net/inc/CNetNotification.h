@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CRecordBuffer.h"
 #include "CString.h"
 #include "QorNetExport.h"
 #include "WinTypes.h"
@@ -44,9 +45,11 @@ public:
     void SetRemark(const CString& remark) { m_strRemark = remark; }
     long GetBufSize() const { return m_nBufSize; }
     void SetBufSize(long size) { m_nBufSize = size; }
-    BYTE* GetBuffer() const { return m_pBuffer; }
+    BYTE* GetBuffer() const { return m_buffer.Get(); }
     /// Takes over an array made with new BYTE[]; the old buffer is freed.
     void SetBuffer(BYTE* buffer);
+    /// Takes over the buffer; the old one is freed.
+    void SetBuffer(CRecordBuffer buffer);
     long GetStationCode() const { return m_nStationCode; }
     void SetStationCode(long code) { m_nStationCode = code; }
     const CString& GetStationName() const { return m_strStationName; }
@@ -65,7 +68,7 @@ private:
     long m_nParam = 0;
     CString m_strRemark;
     long m_nBufSize = 0;
-    BYTE* m_pBuffer = nullptr;
+    CRecordBuffer m_buffer;
     long m_nStationCode = 0;
     CString m_strStationName;
     CString m_strUserName;

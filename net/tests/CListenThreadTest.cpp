@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,8 +19,10 @@
 #include "CQORClient.h"
 #include "MessageTarget.h"
 #include "HostQueue.h"
+#include "Listener/CAnswerPlaces.h"
 #include "Notifier.h"
 #include "PeerSockets.h"
+#include "ResidentMemory.h"
 #include "Socket/Asio.h"
 #include "WireBytes.h"
 
@@ -84,6 +88,17 @@ CNetNotification Request(long type, long param = 0, const CString& remark = CStr
 
 std::string AnswerTo(long type) {
     return Wire(Request(type).MakeAnswer());
+}
+
+/// A ping sent and answered over a connection of its own, each step waited for only as a guard.
+bool RawPinged(int port) {
+    asio::io_context io;
+    tcp::socket socket(io);
+    if (!NetTest::ConnectWithin(io, socket, port, std::chrono::seconds(10)))
+        return false;
+    boost::system::error_code ec;
+    asio::write(socket, asio::buffer(Wire(Request(CNetNotification::kPing))), ec);
+    return !ec && NetTest::ReadUntilClosed(socket) == AnswerTo(CNetNotification::kPing);
 }
 
 class CListenThreadTest : public ::testing::Test {
@@ -338,6 +353,129 @@ TEST_F(CListenThreadTest, SlowSenderWasClosedForPeersThatSentLess) {
     }
 }
 
+// A full set of places closed the peer whose last byte came longest ago: a station sending a large
+// record piece by piece was cut off whenever peers that each sent a few bytes and stopped came
+// within one of its pauses, and a ping accepted but not yet read went before any of them. The
+// sender keeps its own pace while the peers come in a burst or as a steady flood.
+TEST_F(CListenThreadTest, PeersThatSentLessCutASenderWithinItsPauseAndTookPings) {
+    listener.SetThreadCommand(&host, kHostMessage);
+    listener.SetLimits(16 * 1024 * 1024, 120000);  // nobody is closed by a record time-out
+    Start();
+    const size_t kRecordBytes = 1024 * 1024;
+    const size_t kPieceBytes = 64 * 1024;
+    const auto kPause = std::chrono::milliseconds(100);
+    using ms = std::chrono::milliseconds;
+    // A burst at once comes from a few threads: the listener's short queue of pending connections
+    // holds back one thread's; there the client's pings, which give up after three seconds, could
+    // miss the system's retry.
+    // clang-format off
+    const struct { const char* what; int threads; ms gap; int peers; bool clientPings; } cases[] = {
+        {"40 peers at once",    4, ms(0), 10, false},
+        {"40 peers 1 ms apart", 1, ms(1), 40, true},
+        {"40 peers 2 ms apart", 1, ms(2), 40, true},
+        {"40 peers 5 ms apart", 1, ms(5), 40, true},
+        {"a steady flood",      2, ms(2), 0,  true},
+    };
+    // clang-format on
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.what);
+        std::atomic<int> pieces{0};
+        std::atomic<bool> sent{false};
+        std::string answer;
+        std::thread sender([&] {
+            asio::io_context io;
+            NetTest::RecordPeers peer(io, port, 1, kRecordBytes);
+            while (!peer.Done() && peer.Send(kPieceBytes)) {
+                ++pieces;
+                std::this_thread::sleep_for(kPause);
+            }
+            answer = peer.Answers()[0];
+            sent = true;
+        });
+        // The peers start coming as the sender starts a pause.
+        while (pieces < 2 && !sent)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        NetTest::StalledFlood flood(port, c.threads, c.gap, c.peers);
+        // Pings all the while the sender sends, a few through the client as a station pings, with
+        // room between them for the peers to come.
+        CQORClient pinger;
+        int pings = 0, lost = 0;
+        while (!sent) {
+            ++pings;
+            const bool answered = c.clientPings && pings % 10 == 0
+                                      ? pinger.PingSession("127.0.0.1", port) == 1
+                                      : RawPinged(port);
+            lost += answered ? 0 : 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        sender.join();
+        const int flooding = flood.Connected();
+        flood.Stop();
+        EXPECT_EQ(answer, AnswerTo(5)) << flooding << " peers came";
+        EXPECT_EQ(lost, 0) << pings << " pings, " << flooding << " peers came";
+        ASSERT_TRUE(host.WaitFor(i + 1));
+        EXPECT_EQ(host.Records()[i].record->GetBufSize(), static_cast<long>(kRecordBytes));
+    }
+}
+
+// A full set of places counted a fresh connection nothing had been read from as the smallest
+// whole record: peers that had each sent a few bytes more than a ping and stopped closed a ping
+// whose bytes had not come in yet when one more peer came.
+TEST_F(CListenThreadTest, PingNotYetReadWasClosedForPeersThatSentMoreThanAPing) {
+    listener.SetLimits(16 * 1024 * 1024, 120000);  // nobody is closed by a record time-out
+    Start();
+    const std::string ping = Wire(Request(CNetNotification::kPing));
+    // clang-format off
+    const struct { const char* what; size_t firstBytes; } cases[] = {
+        {"peers stalled after a partial header",      9},
+        {"peers that sent one byte more than a ping", 25},
+        {"peers stalled within a long remark",        4000},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        asio::io_context io;
+        auto stalled =
+            NetTest::WaitingPeers(io, port, CListenThread::kMaxConnections, c.firstBytes);
+        // Long enough for the peers to be judged by what they have sent.
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(2 * QorNet::Internal::CAnswerPlaces::kFreshMilliseconds));
+        tcp::socket pinger(io);
+        NetTest::ConnectPeer(pinger, port);
+        auto next = NetTest::WaitingPeers(io, port, 1);  // comes before the ping's bytes
+        asio::write(pinger, asio::buffer(ping));
+        EXPECT_EQ(NetTest::ReadUntilClosed(pinger), AnswerTo(CNetNotification::kPing));
+        EXPECT_TRUE(NetTest::StillWaiting(next[0]));
+    }
+}
+
+// Beside the ping above: silent peers coming fast, each counted as a ping on its way only while
+// its bytes may still be coming, do not close a sender that has sent less than a first read.
+TEST_F(CListenThreadTest, SlowSenderOutlastsSilentPeersComingFast) {
+    listener.SetThreadCommand(&host, kHostMessage);
+    listener.SetLimits(16 * 1024 * 1024, 120000);  // nobody is closed by a record time-out
+    Start();
+    std::string answer;
+    std::thread sender([&] {
+        asio::io_context io;
+        NetTest::RecordPeers peer(io, port, 1, 100 * 1024);
+        while (!peer.Done() && peer.Send(8 * 1024))
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        answer = peer.Answers()[0];
+    });
+    // Once the sender is past the moment a connection is not judged in.
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(2 * QorNet::Internal::CAnswerPlaces::kFreshMilliseconds));
+    {
+        NetTest::StalledFlood flood(port, 2, std::chrono::milliseconds(2), 0, 0);
+        sender.join();
+    }
+    EXPECT_EQ(answer, AnswerTo(5));
+    ASSERT_TRUE(host.WaitFor(1));
+    EXPECT_EQ(host.Records()[0].record->GetBufSize(), 100 * 1024);
+}
+
 // A peer that connected and said nothing held its place until the record time-out.
 TEST_F(CListenThreadTest, SilentPeerHeldItsPlaceForTheWholeRecordTimeOut) {
     listener.SetLimits(16 * 1024 * 1024, 120000);
@@ -414,6 +552,75 @@ TEST_F(CListenThreadTest, RecordsAtTheLimitTookTwiceTheMemoryBound) {
     ASSERT_NE(blank, std::string::npos) << run.text;
     EXPECT_EQ(run.text.substr(blank + 1), "answered " + std::to_string(kRecords));
     EXPECT_LT(run.peakGrowthMiB - std::stol(run.text.substr(0, blank)) / 1024, kMostGrowthMiB);
+}
+
+// Records that were gone left their memory with the process: once the C library had freed a few
+// large blocks it raised its threshold for mapping, and later record buffers, and the bytes of
+// long texts still being received, came from its heap, which kept them. Round after round peers
+// each send most of a large record and leave, a few side by side, in sizes that differ; the
+// process grows no more than the listener's bound and falls back after each round.
+TEST_F(CListenThreadTest, RecordsOfPeersThatLeftStayedWithTheProcess) {
+    const size_t kLimit = 16 * 1024 * 1024;
+    const int kRounds = 3;
+    const int kPeersInARound = 100;
+    const size_t kSideBySide = 4;  // well within the bound together
+    // A sanitizer's shadow adds an eighth; its quarantine of freed blocks counts in the peak.
+    const long kMostGrowthMiB = static_cast<long>(CListenThread::kMaxHeldBytes * 9 / 8 >> 20);
+    // With the records gone, what stays is far less than one record (what a sanitizer keeps for
+    // itself left out).
+    const long kMostKeptMiB = static_cast<long>(CListenThread::kMaxHeldBytes / 8 >> 20);
+    // clang-format off
+    const struct { const char* what; NetTest::RecordPeers::Ending ending; } cases[] = {
+        {"peers that stop short of a buffer's end", NetTest::RecordPeers::lastByteHeldBack},
+        {"peers that stop short of a remark's end", NetTest::RecordPeers::withinRemark},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QorTest::ChildRun run = QorTest::RunInChild(
+            [&] {
+                const long startKiB = QorTest::ProcStatusKiB("VmRSS");
+                CListenThread child;
+                child.SetListenAddress("127.0.0.1", 0);
+                child.SetLimits(kLimit, 120000);
+                if (!child.Start() || child.WaitReady(10000) != 1)
+                    return std::string("not listening");
+                if (Exchange(child.GetPort(), Wire(Request(1))) != AnswerTo(1))
+                    return std::string("no answer to a ping");
+                const long setUpKiB = QorTest::ProcStatusKiB("VmRSS") - startKiB;
+                const long keptFromKiB = QorTest::ResidentKiB();
+                std::string kept;
+                for (int round = 0; round < kRounds; ++round) {
+                    asio::io_context io;
+                    std::vector<std::unique_ptr<NetTest::RecordPeers>> peers;
+                    for (int came = 0; came < kPeersInARound || !peers.empty();) {
+                        for (; peers.size() < kSideBySide && came < kPeersInARound; ++came) {
+                            const size_t bytes = (1 + came * 7 % 12) << 20;  // 1 to 12 MiB
+                            peers.push_back(std::make_unique<NetTest::RecordPeers>(
+                                io, child.GetPort(), 1, bytes, c.ending));
+                        }
+                        // A peer that has sent all it sends leaves.
+                        for (size_t i = peers.size(); i-- > 0;)
+                            if (!peers[i]->Send(256 * 1024) || peers[i]->Done())
+                                peers.erase(peers.begin() + static_cast<std::ptrdiff_t>(i));
+                    }
+                    for (int look = 0; look < 2000 && child.GetHeldBytes() > 0; ++look)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    kept += " " + std::to_string((QorTest::ResidentKiB() - keptFromKiB) / 1024);
+                }
+                return std::to_string(setUpKiB) + kept;
+            },
+            1024);
+        ASSERT_TRUE(run.finished);
+        std::istringstream figures(run.text);
+        long setUpKiB = 0;
+        ASSERT_TRUE(figures >> setUpKiB) << run.text;
+        EXPECT_LT(run.peakGrowthMiB - setUpKiB / 1024, kMostGrowthMiB) << run.text;
+        int rounds = 0;
+        for (long keptMiB = 0; figures >> keptMiB; ++rounds)
+            EXPECT_LT(keptMiB, kMostKeptMiB) << "after round " << rounds + 1 << ":" << run.text;
+        EXPECT_EQ(rounds, kRounds) << run.text;
+    }
 }
 
 TEST_F(CListenThreadTest, StopEndsTheThreadEvenWhileAPeerStalls) {

@@ -178,6 +178,32 @@ TEST(CNetNotification, CopiesDuplicateTheBufferAndIgnoreSenderFieldsInComparison
     EXPECT_NE(Record(5, 1, "текст"), Record(5, 1, "Текст"));  // remarks compare exactly
 }
 
+// A buffer large enough to be mapped for itself is copied, compared, stored and loaded as one
+// made with new[]; a record given back its own buffer keeps it.
+TEST(CNetNotification, BuffersEitherSideOfTheMappedSizeBehaveAlike) {
+    const size_t from = CRecordBuffer::kMappedFromBytes;
+    for (size_t size : {from - 1, from, 3 * from + 5}) {
+        SCOPED_TRACE(size);
+        CRecordBuffer buffer = CRecordBuffer::Make(size);
+        ASSERT_TRUE(buffer);
+        EXPECT_EQ(buffer.IsMapped(), size >= from);
+        for (size_t i = 0; i < size; ++i)
+            buffer.Get()[i] = static_cast<BYTE>(i * 13);
+        CNetNotification n = Record(5, 1);
+        n.SetBuffer(std::move(buffer));
+        n.SetBufSize(static_cast<long>(size));
+        const CNetNotification copy(n);
+        EXPECT_EQ(copy, n);
+        EXPECT_NE(copy.GetBuffer(), n.GetBuffer());
+        CNetNotification back = Record(9, 9);
+        ASSERT_TRUE(Load(Store(n), back));
+        EXPECT_EQ(back, n);
+        n.SetBuffer(n.GetBuffer());
+        EXPECT_EQ(n, copy);
+        EXPECT_EQ(n.GetBuffer()[size - 1], static_cast<BYTE>((size - 1) * 13));
+    }
+}
+
 TEST(CNetNotification, AnswerCarriesTheTypePlusAMillionAndNothingElse) {
     CNetNotification n = Record(5, 3, "remark");
     AttachBytes(n, "xy");

@@ -4,6 +4,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -31,13 +32,37 @@ inline void ConnectPeer(tcp::socket& socket, int port) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
+/// Connects within `limit`; false when the listener did not take the connection by then.
+inline bool ConnectWithin(asio::io_context& io, tcp::socket& socket, int port,
+                          std::chrono::milliseconds limit) {
+    boost::system::error_code result = asio::error::would_block;
+    socket.async_connect(Loopback(port),
+                         [&result](const boost::system::error_code& error) { result = error; });
+    io.restart();
+    io.run_for(limit);
+    if (result == asio::error::would_block) {
+        boost::system::error_code ignored;
+        socket.close(ignored);
+        io.restart();
+        io.run();  // the cancelled connect ends at once
+        return false;
+    }
+    return !result;
+}
+
+/// The first `bytes` bytes of a record of type 5; its remark is long enough that they never make
+/// the whole record.
+inline std::string RecordStart(size_t bytes) {
+    CNetNotification record;
+    record.SetType(5);
+    record.SetRemark(CString(std::string(std::max<size_t>(bytes, 1), 'x').c_str()));
+    return Store(record).substr(0, bytes);
+}
+
 /// Connections that open and wait; each first sends `firstBytes` bytes of a record, if any.
 inline std::vector<tcp::socket> WaitingPeers(asio::io_context& io, int port, int count,
                                              size_t firstBytes = 0) {
-    CNetNotification record;
-    record.SetType(5);
-    record.SetRemark("x");
-    const std::string bytes = Store(record).substr(0, firstBytes);
+    const std::string bytes = RecordStart(firstBytes);
     std::vector<tcp::socket> peers;
     for (int i = 0; i < count; ++i) {
         peers.emplace_back(io);
@@ -70,7 +95,8 @@ inline std::string ReadUntilClosed(tcp::socket& socket) {
 /// they go out: a test that measures memory holds no copy of them.
 class RecordPeers {
 public:
-    enum Ending { wholeRecord, lastByteHeldBack };
+    /// withinRemark: the zero bytes are the record's remark instead, all but its last byte sent.
+    enum Ending { wholeRecord, lastByteHeldBack, withinRemark };
 
     RecordPeers(asio::io_context& io, int port, int count, size_t bufferBytes,
                 Ending ending = wholeRecord) {
@@ -83,7 +109,10 @@ public:
         m_fields.pop_back();
         const auto size = static_cast<int32_t>(bufferBytes);
         m_fields.replace(9, 4, reinterpret_cast<const char*>(&size), 4);  // after type, param, ""
-        m_toSend = m_fields.size() + bufferBytes - (ending == lastByteHeldBack ? 1 : 0);
+        if (ending == withinRemark)  // type, param, then a length past 16 bits
+            m_fields.replace(8, std::string::npos, "\xFF\xFF\xFF", 3)
+                .append(reinterpret_cast<const char*>(&size), 4);
+        m_toSend = m_fields.size() + bufferBytes - (ending == wholeRecord ? 0 : 1);
         for (int i = 0; i < count; ++i) {
             m_peers.emplace_back(io);
             ConnectPeer(m_peers.back(), port);
@@ -164,5 +193,66 @@ inline bool StillWaiting(tcp::socket& socket) {
     socket.non_blocking(false);
     return ec == asio::error::would_block;
 }
+
+/// Peers that come one after another from `threads` threads, `gap` apart on each, send the first
+/// `firstBytes` bytes of a record and then nothing: `count` of them on each thread, or with a
+/// count of 0 as many as come until Stop. Each holds its connection until the listener closes
+/// it or the flood stops; a flood ends by itself after a minute.
+class StalledFlood {
+public:
+    StalledFlood(int port, int threads, std::chrono::milliseconds gap, int count,
+                 size_t firstBytes = 9)
+        : m_bytes(RecordStart(firstBytes)) {
+        for (int i = 0; i < threads; ++i)
+            m_threads.emplace_back([this, port, gap, count] { Run(port, gap, count); });
+    }
+    ~StalledFlood() { Stop(); }
+    StalledFlood(const StalledFlood&) = delete;
+    StalledFlood& operator=(const StalledFlood&) = delete;
+
+    /// Closes every peer and waits for the threads.
+    void Stop() {
+        m_stop = true;
+        for (std::thread& thread : m_threads)
+            if (thread.joinable())
+                thread.join();
+    }
+    /// The peers that have connected so far.
+    int Connected() const { return m_connected; }
+
+private:
+    void Run(int port, std::chrono::milliseconds gap, int count) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        asio::io_context io;
+        std::vector<tcp::socket> held;
+        for (int sent = 0; !m_stop && std::chrono::steady_clock::now() < end;) {
+            if (count == 0 || sent < count) {
+                tcp::socket peer(io);
+                if (ConnectWithin(io, peer, port, std::chrono::seconds(5))) {
+                    boost::system::error_code ec;
+                    asio::write(peer, asio::buffer(m_bytes), ec);
+                    held.push_back(std::move(peer));
+                    ++m_connected;
+                }
+                ++sent;
+            }
+            // Those the listener closed are let go: a long flood must not run out of handles.
+            std::vector<pollfd> watched;
+            for (tcp::socket& peer : held)
+                watched.push_back({peer.native_handle(), POLLIN, 0});
+            poll(watched.data(), watched.size(), 0);
+            for (size_t i = held.size(); i-- > 0;)
+                if (watched[i].revents != 0)
+                    held.erase(held.begin() + static_cast<std::ptrdiff_t>(i));
+            std::this_thread::sleep_for(count == 0 || sent < count ? gap
+                                                                   : std::chrono::milliseconds(5));
+        }
+    }
+
+    const std::string m_bytes;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_connected{0};
+    std::vector<std::thread> m_threads;
+};
 
 }  // namespace NetTest

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <new>
 #include <utility>
 
 #include "CArchive.h"
@@ -52,22 +51,22 @@ CAnswerConnection::~CAnswerConnection() {
 }
 
 void CAnswerConnection::Start() {
+    const Clock::time_point now = Clock::now();
+    m_acceptedAt = now;
     if (!m_places.Enter(*this)) {
         Close();
         return;
     }
-    const Clock::time_point now = Clock::now();
     m_recordDeadline = now + std::chrono::milliseconds(m_timeoutMilliseconds);
     ArmDeadline(std::min(now + std::chrono::milliseconds(CListenThread::kFirstByteMilliseconds),
                          m_recordDeadline));
     Read();
 }
 
-std::optional<CAnswerConnection::Clock::time_point> CAnswerConnection::LastByteAt() const {
+size_t CAnswerConnection::WaitingBytes() const {
     boost::system::error_code ec;
-    if (m_socket.available(ec) > 0 && !ec)
-        return Clock::now();
-    return m_lastByteAt;
+    const size_t waiting = m_socket.available(ec);
+    return ec ? 0 : waiting;
 }
 
 void CAnswerConnection::ArmDeadline(Clock::time_point at) {
@@ -99,7 +98,10 @@ bool CAnswerConnection::GrowFields() {
     // While the bytes move across, the old room and the new are both taken.
     if (!HoldInAll(room + wanted))
         return false;
-    m_received.reserve(wanted);
+    if (!m_received.reserve(wanted)) {
+        HoldInAll(room);
+        return false;
+    }
     HoldInAll(wanted);
     return true;
 }
@@ -124,7 +126,7 @@ void CAnswerConnection::Read() {
             Close();
             return;
         }
-        into = m_buffer.get() + m_bufferRead;
+        into = m_buffer.Get() + m_bufferRead;
     }
     m_socket.async_read_some(
         asio::buffer(into, step),
@@ -145,11 +147,11 @@ void CAnswerConnection::Received(const boost::system::error_code& error, size_t 
         Close();
         return;
     }
-    if (!m_lastByteAt)
+    if (m_readBytes == 0)
         ArmDeadline(m_recordDeadline);
-    m_lastByteAt = Clock::now();
+    m_readBytes += count;
     if (!m_record) {
-        switch (m_frame.Next(m_received)) {
+        switch (m_frame.Next(m_received.data(), m_received.size())) {
             case CRecordFrame::malformed:
                 Close();
                 return;
@@ -196,21 +198,21 @@ bool CAnswerConnection::LoadFields() {
         return false;
     }
     if (m_bufferSize > 0) {
-        m_buffer.reset(new (std::nothrow) BYTE[m_bufferSize]);
+        m_buffer = CRecordBuffer::Make(m_bufferSize);
         if (!m_buffer)
             return false;
-        std::memcpy(m_buffer.get(), m_received.data() + fields, arrived);
+        std::memcpy(m_buffer.Get(), m_received.data() + fields, arrived);
     }
     m_bufferRead = arrived;
     m_record = std::move(record);
-    std::vector<BYTE>().swap(m_received);
+    m_received.Free();
     HoldInAll(m_loadBytes + m_bufferRead);
     return true;
 }
 
 void CAnswerConnection::Complete() {
     if (m_buffer) {
-        m_record->SetBuffer(m_buffer.release());
+        m_record->SetBuffer(std::move(m_buffer));
         m_record->SetBufSize(static_cast<long>(m_bufferSize));
     }
     m_whole = true;
@@ -256,8 +258,8 @@ void CAnswerConnection::Close() {
 void CAnswerConnection::Release() {
     m_places.Leave(*this);
     m_record.reset();
-    m_buffer.reset();
-    std::vector<BYTE>().swap(m_received);
+    m_buffer = CRecordBuffer();
+    m_received.Free();
     m_places.Hold(m_held, 0);
     m_held = 0;
 }

@@ -3,11 +3,11 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "CAnswerPlaces.h"
+#include "CReceivedBytes.h"
+#include "CRecordBuffer.h"
 #include "CRecordFrame.h"
 #include "Socket/Asio.h"
 #include "WinTypes.h"
@@ -25,8 +25,9 @@ namespace QorNet::Internal {
 /// What it holds is counted in the places before it is taken: the buffer the fields come into,
 /// old and new while it grows, the texts loaded from it, and the record's buffer, which is read
 /// straight into the array the record keeps. That array is made at its full size once the size
-/// is known, but the system gives it memory only page by page as bytes are read into it, so it is
-/// counted as the reads reach into it: a peer holds no more than it has sent.
+/// is known, but a large one is mapped for itself and the system gives it memory only page by
+/// page as bytes are read into it, so it is counted as the reads reach into it: a peer holds no
+/// more than it has sent, and what it held goes back to the system when the record goes.
 class CAnswerConnection : public std::enable_shared_from_this<CAnswerConnection> {
 public:
     using Clock = std::chrono::steady_clock;
@@ -49,9 +50,12 @@ public:
 
     /// Whether its record is still being read (not yet whole, not closed).
     bool IsReading() const { return !m_closed && !m_whole; }
-    /// When the peer's latest byte came; none while it has sent nothing. Bytes waiting unread in
-    /// the system count as come now: their peer is sending.
-    std::optional<Clock::time_point> LastByteAt() const;
+    /// When the connection was accepted.
+    Clock::time_point AcceptedAt() const { return m_acceptedAt; }
+    /// The bytes of its peer read so far.
+    size_t ReadBytes() const { return m_readBytes; }
+    /// The bytes its peer has sent that wait unread in the system.
+    size_t WaitingBytes() const;
 
 private:
     void ArmDeadline(Clock::time_point at);
@@ -76,15 +80,16 @@ private:
     CAnswerPlaces& m_places;
     RecordHandler m_onRecord;
     CRecordFrame m_frame;
-    size_t m_held = 0;             // counted in the places
-    std::vector<BYTE> m_received;  // the fields, and whatever came with them
+    size_t m_held = 0;          // counted in the places
+    CReceivedBytes m_received;  // the fields, and whatever came with them
     // Made once the fields are loaded; the buffer is then read into m_buffer.
     std::unique_ptr<CNetNotification> m_record;
     size_t m_loadBytes = 0;  // taken for the record's texts
-    std::unique_ptr<BYTE[]> m_buffer;
+    CRecordBuffer m_buffer;
     size_t m_bufferSize = 0;
     size_t m_bufferRead = 0;
-    std::optional<Clock::time_point> m_lastByteAt;
+    Clock::time_point m_acceptedAt;
+    size_t m_readBytes = 0;
     bool m_whole = false;
     std::string m_answer;
     bool m_closed = false;

@@ -1,6 +1,7 @@
 #include "CAnswerPlaces.h"
 
-#include <optional>
+#include <algorithm>
+#include <chrono>
 
 #include "CAnswerConnection.h"
 #include "CListenThread.h"
@@ -25,21 +26,28 @@ CAnswerPlaces::CAnswerPlaces(std::atomic<size_t>& held) : m_held(held) {}
 
 bool CAnswerPlaces::Enter(CAnswerConnection& connection) {
     if (m_placed.size() >= static_cast<size_t>(CListenThread::kMaxConnections)) {
-        // A peer that has sent nothing is no sender yet; among senders, the one quiet longest is
-        // the likeliest to have stopped.
+        // How recently a peer sent says little: a sender pausing between pieces is quieter than
+        // peers that each sent a few bytes a moment ago. Of peers that sent alike, the one that
+        // has had longest to send more is the likeliest to have stopped. A connection just
+        // accepted that nothing has been read from may be a ping or a message on its way: it
+        // counts as a whole first read, which either fits in, only for as long as its first
+        // bytes take to come, so silent peers coming fast do not outweigh a slow sender.
+        const auto now = CAnswerConnection::Clock::now();
+        const auto freshSince = now - std::chrono::milliseconds(kFreshMilliseconds);
+        const auto comingSince = now - std::chrono::milliseconds(kComingMilliseconds);
         CAnswerConnection* leaving = nullptr;
-        std::optional<CAnswerConnection::Clock::time_point> leavingHeard;
+        size_t leavingSent = 0;
         for (CAnswerConnection* placed : m_placed) {
             if (!placed->IsReading())
                 continue;
-            const auto heard = placed->LastByteAt();
-            if (!heard) {
+            size_t sent = placed->ReadBytes() + placed->WaitingBytes();
+            if (placed->AcceptedAt() > comingSince && placed->ReadBytes() == 0)
+                sent = std::max(sent, kReadBytes);
+            else if (placed->AcceptedAt() > freshSince)
+                sent = std::max(sent, kFreshBytes);
+            if (!leaving || sent < leavingSent) {
                 leaving = placed;
-                break;
-            }
-            if (!leaving || *heard < *leavingHeard) {
-                leaving = placed;
-                leavingHeard = heard;
+                leavingSent = sent;
             }
         }
         if (!leaving)

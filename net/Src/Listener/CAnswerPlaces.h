@@ -18,6 +18,14 @@ public:
     /// What each place may hold whatever the others hold: room for its first read and for the
     /// record loaded from it, so a ping always gets in.
     static constexpr size_t kPlaceBytes = 2 * kReadBytes;
+    /// A connection accepted this short while ago has not been judged yet: its peer may not have
+    /// had the time to send its first bytes, or they may not have been looked at.
+    static constexpr unsigned kFreshMilliseconds = 250;
+    /// What a fresh connection counts as having sent at least: the smallest whole record.
+    static constexpr size_t kFreshBytes = 24;
+    /// A connection accepted this short while ago that nothing has been read from counts as a
+    /// whole first read: a ping or a message may be on its way.
+    static constexpr unsigned kComingMilliseconds = 25;
 
     /// `held` gets the bytes held now, for other threads to read.
     explicit CAnswerPlaces(std::atomic<size_t>& held);
@@ -25,9 +33,12 @@ public:
     CAnswerPlaces& operator=(const CAnswerPlaces&) = delete;
 
     /// Gives the connection a place. When none is free, a connection whose record is still being
-    /// read is closed to make room, never the new one: the one that has waited longest without
-    /// sending a byte, or when each has sent some, the one whose last byte came longest ago.
-    /// false when every place holds a record already whole and being answered.
+    /// read is closed to make room, never the new one: the one whose peer has sent the fewest
+    /// bytes, of those alike the one accepted first, a fresh one counting kFreshBytes at least,
+    /// or kReadBytes while nothing has been read from it within kComingMilliseconds.
+    /// What a peer has sent decides, not when: peers that each send a few bytes and stop cannot
+    /// displace one that has sent more, however recently they came. false when every place holds
+    /// a record already whole and being answered.
     bool Enter(CAnswerConnection& connection);
     /// Gives the place back; nothing when the connection holds none.
     void Leave(CAnswerConnection& connection);
@@ -38,7 +49,7 @@ public:
     bool Hold(size_t from, size_t to);
 
 private:
-    std::list<CAnswerConnection*> m_placed;  // oldest first
+    std::list<CAnswerConnection*> m_placed;  // in the order they came
     std::atomic<size_t>& m_held;
     size_t m_beyondPlaceBytes = 0;
 };

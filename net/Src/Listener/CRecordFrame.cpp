@@ -59,22 +59,22 @@ bool CRecordFrame::FieldsRead() const {
     return m_field == std::size(kFields);
 }
 
-CRecordFrame::Result CRecordFrame::Short(const std::vector<BYTE>& bytes) const {
-    return m_needed > m_maxRecordBytes || bytes.size() >= m_maxRecordBytes ? malformed : incomplete;
+CRecordFrame::Result CRecordFrame::Short(size_t size) const {
+    return m_needed > m_maxRecordBytes || size >= m_maxRecordBytes ? malformed : incomplete;
 }
 
-CRecordFrame::Result CRecordFrame::Next(const std::vector<BYTE>& bytes) {
+CRecordFrame::Result CRecordFrame::Next(const BYTE* bytes, size_t size) {
     while (!FieldsRead()) {
-        const BYTE* at = bytes.empty() ? nullptr : bytes.data() + m_offset;
-        const size_t left = bytes.size() - m_offset;
+        const BYTE* at = size == 0 ? nullptr : bytes + m_offset;
+        const size_t left = size - m_offset;
         size_t length = 4;
         if (kFields[m_field] == text) {
             size_t prefix;
             uint64_t count;
             bool wide;
             if (!TextLength(at, left, prefix, count, wide)) {
-                m_needed = bytes.size() + 1;
-                return Short(bytes);
+                m_needed = size + 1;
+                return Short(size);
             }
             // The archive's checks, in its order: a length no text can have is malformed.
             if (wide && count > UINT64_MAX / 2)
@@ -85,14 +85,14 @@ CRecordFrame::Result CRecordFrame::Next(const std::vector<BYTE>& bytes) {
             length = prefix + static_cast<size_t>(textBytes);
             m_needed = m_offset + length;
             if (length > left)
-                return Short(bytes);
+                return Short(size);
             // A wide text is read, widened into as many characters and narrowed into a third
             // copy before the first two go.
             m_loadBytes += static_cast<size_t>(wide ? count * 5 : count);
         } else {
             m_needed = m_offset + length;
             if (length > left)
-                return Short(bytes);
+                return Short(size);
             if (kFields[m_field] == bufferSize) {
                 m_bufferSize = static_cast<int32_t>(LittleEndian(at, length));
                 m_bufferSizeAt = m_offset;
@@ -107,7 +107,7 @@ CRecordFrame::Result CRecordFrame::Next(const std::vector<BYTE>& bytes) {
     m_needed = m_length;
     if (m_length > m_maxRecordBytes)
         return malformed;
-    return bytes.size() >= m_length ? complete : incomplete;
+    return size >= m_length ? complete : incomplete;
 }
 
 }  // namespace QorNet::Internal

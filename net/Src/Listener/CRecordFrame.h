@@ -17,10 +17,11 @@ public:
 
     explicit CRecordFrame(size_t maxRecordBytes);
 
-    /// Looks at `bytes`, everything received so far (it only grows between calls). complete:
+    /// Looks at the `size` bytes received so far (they only grow between calls). complete:
     /// the record takes the first GetLength() bytes; malformed: the bytes cannot start a record
     /// within the limit.
-    Result Next(const std::vector<BYTE>& bytes);
+    Result Next(const BYTE* bytes, size_t size);
+    Result Next(const std::vector<BYTE>& bytes) { return Next(bytes.data(), bytes.size()); }
     size_t GetLength() const { return m_length; }
 
     /// Whether every field before the buffer has been looked at (and the record's length is
@@ -39,7 +40,7 @@ public:
 
 private:
     /// incomplete, or malformed once the record cannot end within the limit.
-    Result Short(const std::vector<BYTE>& bytes) const;
+    Result Short(size_t size) const;
 
     size_t m_maxRecordBytes;
     size_t m_field = 0;   // fields read so far

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "CArchive.h"
@@ -20,6 +22,14 @@ long Load32(CArchive& ar) {
     return value;
 }
 
+// A buffer of `size` bytes (above 0), as new[] gives one: out of memory throws.
+CRecordBuffer MakeBuffer(size_t size) {
+    CRecordBuffer buffer = CRecordBuffer::Make(size);
+    if (!buffer)
+        throw std::bad_alloc();
+    return buffer;
+}
+
 }  // namespace
 
 CNetNotification::CNetNotification() = default;
@@ -34,18 +44,15 @@ CNetNotification& CNetNotification::operator=(const CNetNotification& other) {
     return *this;
 }
 
-CNetNotification::~CNetNotification() {
-    delete[] m_pBuffer;
-}
+CNetNotification::~CNetNotification() = default;
 
 void CNetNotification::CopyFrom(const CNetNotification& other) {
-    BYTE* copy = nullptr;
-    if (other.m_pBuffer && other.m_nBufSize > 0) {
-        copy = new BYTE[other.m_nBufSize];
-        std::memcpy(copy, other.m_pBuffer, static_cast<size_t>(other.m_nBufSize));
+    CRecordBuffer copy;
+    if (other.m_buffer && other.m_nBufSize > 0) {
+        copy = MakeBuffer(static_cast<size_t>(other.m_nBufSize));
+        std::memcpy(copy.Get(), other.m_buffer.Get(), static_cast<size_t>(other.m_nBufSize));
     }
-    delete[] m_pBuffer;
-    m_pBuffer = copy;
+    m_buffer = std::move(copy);
     m_nType = other.m_nType;
     m_nParam = other.m_nParam;
     m_strRemark = other.m_strRemark;
@@ -61,21 +68,24 @@ bool CNetNotification::operator==(const CNetNotification& other) const {
     if (m_nType != other.m_nType || m_nParam != other.m_nParam ||
         m_strRemark != other.m_strRemark || m_nBufSize != other.m_nBufSize)
         return false;
-    if (m_nBufSize <= 0 || m_pBuffer == other.m_pBuffer)
+    if (m_nBufSize <= 0 || m_buffer.Get() == other.m_buffer.Get())
         return true;
-    if (!m_pBuffer || !other.m_pBuffer)
+    if (!m_buffer || !other.m_buffer)
         return false;
-    return std::memcmp(m_pBuffer, other.m_pBuffer, static_cast<size_t>(m_nBufSize)) == 0;
+    return std::memcmp(m_buffer.Get(), other.m_buffer.Get(), static_cast<size_t>(m_nBufSize)) == 0;
 }
 
 void CNetNotification::SetBuffer(BYTE* buffer) {
-    if (buffer != m_pBuffer)
-        delete[] m_pBuffer;
-    m_pBuffer = buffer;
+    if (buffer != m_buffer.Get())
+        m_buffer = CRecordBuffer::Adopt(buffer);
+}
+
+void CNetNotification::SetBuffer(CRecordBuffer buffer) {
+    m_buffer = std::move(buffer);
 }
 
 CMemFile* CNetNotification::AttachFile() {
-    return new CMemFile(m_pBuffer, static_cast<UINT>(std::max(m_nBufSize, 0L)), 0);
+    return new CMemFile(m_buffer.Get(), static_cast<UINT>(std::max(m_nBufSize, 0L)), 0);
 }
 
 CNetNotification CNetNotification::MakeAnswer() const {
@@ -88,18 +98,17 @@ void CNetNotification::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         // A size the buffer cannot back would put a record on the wire that no reader can
         // frame.
-        if (m_nBufSize < 0 || (m_nBufSize > 0 && !m_pBuffer))
+        if (m_nBufSize < 0 || (m_nBufSize > 0 && !m_buffer))
             AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
         ar << static_cast<int>(m_nType) << static_cast<int>(m_nParam) << m_strRemark
            << static_cast<int>(m_nBufSize) << static_cast<int>(m_nStationCode) << m_strStationName
            << m_strUserName << m_strComputerName << static_cast<int>(m_nFromPort);
         if (m_nBufSize > 0)
-            ar.Write(m_pBuffer, static_cast<UINT>(m_nBufSize));
+            ar.Write(m_buffer.Get(), static_cast<UINT>(m_nBufSize));
         return;
     }
 
-    delete[] m_pBuffer;
-    m_pBuffer = nullptr;
+    m_buffer = CRecordBuffer();
     m_nBufSize = 0;
     m_nType = Load32(ar);
     m_nParam = Load32(ar);
@@ -122,7 +131,7 @@ void CNetNotification::Serialize(CArchive& ar) {
         if (ar.Read(bytes.data() + at, static_cast<UINT>(step)) != step)
             AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
     }
-    m_pBuffer = new BYTE[bytes.size()];
-    std::memcpy(m_pBuffer, bytes.data(), bytes.size());
+    m_buffer = MakeBuffer(bytes.size());
+    std::memcpy(m_buffer.Get(), bytes.data(), bytes.size());
     m_nBufSize = size;
 }

@@ -1,0 +1,54 @@
+#include "CRecordBuffer.h"
+
+#include <sys/mman.h>
+
+#include <new>
+#include <utility>
+
+CRecordBuffer::~CRecordBuffer() {
+    Free();
+}
+
+CRecordBuffer::CRecordBuffer(CRecordBuffer&& other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr)),
+      m_mappedBytes(std::exchange(other.m_mappedBytes, 0)) {}
+
+CRecordBuffer& CRecordBuffer::operator=(CRecordBuffer&& other) noexcept {
+    if (this != &other) {
+        Free();
+        m_data = std::exchange(other.m_data, nullptr);
+        m_mappedBytes = std::exchange(other.m_mappedBytes, 0);
+    }
+    return *this;
+}
+
+CRecordBuffer CRecordBuffer::Make(size_t size) {
+    CRecordBuffer buffer;
+    if (size == 0)
+        return buffer;
+    if (size < kMappedFromBytes) {
+        buffer.m_data = new (std::nothrow) BYTE[size];
+        return buffer;
+    }
+    void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return buffer;
+    buffer.m_data = static_cast<BYTE*>(mapped);
+    buffer.m_mappedBytes = size;
+    return buffer;
+}
+
+CRecordBuffer CRecordBuffer::Adopt(BYTE* array) {
+    CRecordBuffer buffer;
+    buffer.m_data = array;
+    return buffer;
+}
+
+void CRecordBuffer::Free() {
+    if (m_mappedBytes > 0)
+        munmap(m_data, m_mappedBytes);
+    else
+        delete[] m_data;
+    m_data = nullptr;
+    m_mappedBytes = 0;
+}
