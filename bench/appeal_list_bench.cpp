@@ -116,6 +116,7 @@ void Fill() {
         "INSERT INTO dbo.ac_AppealIdentities (AppealID, REGION) "
         "SELECT AppealID, REGION FROM dbo.ac_Appeals WHERE REGION = ?",
         {region});
+    QorBench::AnalyseDatabase(Db());
     CString error;
     if (!F().regions.LoadDB(
             "SELECT r.*, a.*, s.* FROM rbdc_Regions AS r "

@@ -90,6 +90,7 @@ void Fill() {
         "INSERT INTO dbo.ac_Cancellations (REGION, CancellationID, CancellationName, "
         "ParticipantInfo) VALUES (?, CAST(? AS uuid), 'Отмена для замера', CAST(? AS xml))",
         {CDatabaseParam(F().region), CDatabaseParam(F().cancellationId), CDatabaseParam(F().info)});
+    QorBench::AnalyseDatabase(Db());
 }
 
 /// Every result back in processing and unmarked.

@@ -133,7 +133,7 @@ void Fill() {
         kParticipant, kAppeals - 1);
     Db().ExecuteSQL(sql,
                     {CDatabaseParam(F().region), CDatabaseParam(region), CDatabaseParam(region)});
-    Db().ExecuteSQL("ANALYZE dbo.res_HumanTests");
+    QorBench::AnalyseDatabase(Db());
 }
 
 class Manager : public CManageAppealDecisions {

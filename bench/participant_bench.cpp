@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "BenchConnection.h"
 #include "BestTimes.h"
 #include "CDatabase.h"
 #include "CParticipantArray.h"
@@ -52,6 +53,7 @@ void Fill() {
         "lpad(n::text, 6, '0'), n % 2, '11А', '2008.01.31', 'Нет' "
         "FROM generate_series(1, ?::int) AS n",
         {CDatabaseParam(g_region), CDatabaseParam(kParticipants)});
+    QorBench::AnalyseDatabase(Db());
 }
 
 long LoadChained() {
