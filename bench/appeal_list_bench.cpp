@@ -4,7 +4,8 @@
 // the test server with the shipped schema (QOR_TEST_DB_CONN, as scripts/test-servers.sh and
 // scripts/apply-schema.sh leave it); its rows sit in a region keyed by the process and are
 // removed again. Runs offscreen. The list's own part (the rows filled from the loaded appeals
-// and sorted) is measured apart, to tell the dialog's share from the load's.
+// and sorted) is measured apart, to tell the dialog's share from the load's, and so is the
+// server's part of the list statement.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -151,6 +152,11 @@ long FetchPlain() {
     return QorBench::PlainFetchAll(Db(), sql.GetString(), {static_cast<int>(F().region)});
 }
 
+long ServerPart() {
+    const CString sql = CAppeal::GetQuery("a.REGION = ?", 1);
+    return QorBench::PlainFetchAll(Db(), sql.GetString(), {static_cast<int>(F().region)}, false);
+}
+
 void Run(benchmark::State& state, long (*run)()) {
     for (auto _ : state) {
         if (run() != kAppeals)
@@ -201,6 +207,9 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark("PlainFetchGetData", Run, FetchPlain)
                 ->Unit(benchmark::kMillisecond)
                 ->Repetitions(5);
+            benchmark::RegisterBenchmark("ServerPart", Run, ServerPart)
+                ->Unit(benchmark::kMillisecond)
+                ->Repetitions(5);
             benchmark::Initialize(&argc, argv);
             QorBench::BestTimes reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -213,6 +222,11 @@ int main(int argc, char** argv) {
             if (best.count("AppealListFillAndSort") && best.count("PlainFetchGetData"))
                 std::printf("of which the list's own filling and sorting / plain fetch %.2f\n",
                             best.at("AppealListFillAndSort") / best.at("PlainFetchGetData"));
+            if (best.count("ServerPart") && best.count("PlainFetchGetData"))
+                std::printf(
+                    "the server's part of the list statement (run, its rows received unread) / "
+                    "plain fetch %.2f\n",
+                    best.at("ServerPart") / best.at("PlainFetchGetData"));
             benchmark::Shutdown();
         }
         F().dialog.reset();

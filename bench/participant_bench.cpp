@@ -1,8 +1,8 @@
 // 100,000 participant rows read through the chained load
 // (CParticipantArray::LoadParticipantArray) beside a plain SQLFetch/SQLGetData loop over the same
-// columns (goal: 1.5 or less). Needs the test server with the shipped schema (QOR_TEST_DB_CONN, as
-// scripts/test-servers.sh and scripts/apply-schema.sh leave it); its rows sit in a region keyed
-// by the process and are removed again.
+// columns (goal: 1.5 or less), with the server's part of both measured apart. Needs the test server
+// with the shipped schema (QOR_TEST_DB_CONN, as scripts/test-servers.sh and scripts/apply-schema.sh
+// leave it); its rows sit in a region keyed by the process and are removed again.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -70,6 +70,10 @@ long ReadPlain() {
     return QorBench::PlainFetchAll(Db(), Query().GetString(), {static_cast<int>(g_region)});
 }
 
+long ServerPart() {
+    return QorBench::PlainFetchAll(Db(), Query().GetString(), {static_cast<int>(g_region)}, false);
+}
+
 void Load(benchmark::State& state, long (*read)()) {
     for (auto _ : state) {
         if (read() != kParticipants)
@@ -96,6 +100,9 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("PlainFetchGetData", Load, ReadPlain)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(5);
+        benchmark::RegisterBenchmark("ServerPart", Load, ServerPart)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5);
         benchmark::Initialize(&argc, argv);
         QorBench::BestTimes reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -105,6 +112,11 @@ int main(int argc, char** argv) {
                 "\n%ld participants, best of the repetitions: chained load / plain fetch %.2f "
                 "(goal: 1.5 or less)\n",
                 kParticipants, best.at("ParticipantChainedLoad") / best.at("PlainFetchGetData"));
+        if (best.count("ServerPart") && best.count("PlainFetchGetData"))
+            std::printf(
+                "of which the server's part (the statement run, its rows received unread) / "
+                "plain fetch %.2f\n",
+                best.at("ServerPart") / best.at("PlainFetchGetData"));
         benchmark::Shutdown();
         Empty();
     } catch (CException* e) {
