@@ -17,7 +17,6 @@ short SQLPrepareW(void* hstmt, unsigned short* text, int length);
 short SQLBindParameter(void* hstmt, unsigned short number, short ioType, short cType, short sqlType,
                        unsigned long size, short digits, void* value, long length, long* indicator);
 short SQLExecute(void* hstmt);
-short SQLRowCount(void* hstmt, long* count);
 short SQLNumResultCols(void* hstmt, short* count);
 short SQLFetch(void* hstmt);
 short SQLGetData(void* hstmt, unsigned short column, short cType, void* target, long size,
@@ -37,9 +36,8 @@ struct PlainParam {
 };
 
 /// Runs `sql` with `params` bound and reads every column of every row; the number of rows.
-/// With `readRows` false no row is read: the driver has received them all on execution, so
-/// what is left is the server's part (its work and the rows' transfer); the number of rows is
-/// then the driver's count.
+/// With `readRows` false the rows are only counted, no column read: the driver has received them
+/// all on execution, so what is left is the server's part (its work and the rows' transfer).
 inline long PlainFetchAll(CDatabase& db, const char* sql, std::vector<PlainParam> params,
                           bool readRows = true) {
     constexpr short kHandleStmt = 3, kParamInput = 1, kCLong = 4, kSqlInteger = 4, kCWChar = -8,
@@ -64,19 +62,13 @@ inline long PlainFetchAll(CDatabase& db, const char* sql, std::vector<PlainParam
         }
     }
     SQLExecute(hstmt);
-    if (!readRows) {
-        long count = 0;
-        SQLRowCount(hstmt, &count);
-        SQLFreeHandle(kHandleStmt, hstmt);
-        return count;
-    }
     short columns = 0;
     SQLNumResultCols(hstmt, &columns);
     long rows = 0;
     unsigned short value[512];
     long indicator;
     while (SQLFetch(hstmt) != kNoData) {
-        for (unsigned short c = 1; c <= static_cast<unsigned short>(columns); ++c)
+        for (unsigned short c = 1; readRows && c <= static_cast<unsigned short>(columns); ++c)
             SQLGetData(hstmt, c, kCWChar, value, sizeof value, &indicator);
         ++rows;
     }

@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
                             best.at("AppealListFillAndSort") / best.at("PlainFetchGetData"));
             if (best.count("ServerPart") && best.count("PlainFetchGetData"))
                 std::printf(
-                    "the server's part of the list statement (run, its rows received unread) / "
+                    "the server's part of the list statement (run, its rows counted unread) / "
                     "plain fetch %.2f\n",
                     best.at("ServerPart") / best.at("PlainFetchGetData"));
             benchmark::Shutdown();

@@ -30,8 +30,9 @@
 #include "PlainOdbc.h"
 #include "UtilErrors.h"
 
-// The ODBC call the plain loop needs beyond those of PlainOdbc.h.
+// The two ODBC calls the plain loop needs beyond those of PlainOdbc.h.
 extern "C" {
+short SQLRowCount(void* hstmt, long* count);
 short SQLFreeStmt(void* hstmt, unsigned short option);
 }
 

@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
                 kParticipants, best.at("ParticipantChainedLoad") / best.at("PlainFetchGetData"));
         if (best.count("ServerPart") && best.count("PlainFetchGetData"))
             std::printf(
-                "of which the server's part (the statement run, its rows received unread) / "
+                "of which the server's part (the statement run, its rows counted unread) / "
                 "plain fetch %.2f\n",
                 best.at("ServerPart") / best.at("PlainFetchGetData"));
         benchmark::Shutdown();
