@@ -1,8 +1,9 @@
 // 100,000 participant rows read through the chained load
 // (CParticipantArray::LoadParticipantArray) beside a plain SQLFetch/SQLGetData loop over the same
-// columns (goal: 1.5 or less), with the server's part of both measured apart. Needs the test server
-// with the shipped schema (QOR_TEST_DB_CONN, as scripts/test-servers.sh and scripts/apply-schema.sh
-// leave it); its rows sit in a region keyed by the process and are removed again.
+// columns, after the graduate categories the load reads too (goal: 1.5 or less), with the server's
+// part of both measured apart. Needs the test server with the shipped schema (QOR_TEST_DB_CONN, as
+// scripts/test-servers.sh and scripts/apply-schema.sh leave it); its rows sit in a region keyed by
+// the process and are removed again.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -66,12 +67,20 @@ long LoadChained() {
     return static_cast<long>(participants.Size());
 }
 
+/// The statement, and the graduate categories the chained load reads afresh for the rows it reads.
+long PlainLoad(bool readRows) {
+    QorBench::PlainFetchAll(
+        Db(), "SELECT CategoryCode, CategoryName FROM dbo.rbdc_GraduateCategories", {}, readRows);
+    return QorBench::PlainFetchAll(Db(), Query().GetString(), {static_cast<int>(g_region)},
+                                   readRows);
+}
+
 long ReadPlain() {
-    return QorBench::PlainFetchAll(Db(), Query().GetString(), {static_cast<int>(g_region)});
+    return PlainLoad(true);
 }
 
 long ServerPart() {
-    return QorBench::PlainFetchAll(Db(), Query().GetString(), {static_cast<int>(g_region)}, false);
+    return PlainLoad(false);
 }
 
 void Load(benchmark::State& state, long (*read)()) {
