@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
                 kParticipants, best.at("ParticipantChainedLoad") / best.at("PlainFetchGetData"));
         if (best.count("ServerPart") && best.count("PlainFetchGetData"))
             std::printf(
-                "of which the server's part (the statement run, its rows counted unread) / "
+                "of which the server's part (the statements run, their rows counted unread) / "
                 "plain fetch %.2f\n",
                 best.at("ServerPart") / best.at("PlainFetchGetData"));
         benchmark::Shutdown();
