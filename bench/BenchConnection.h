@@ -1,11 +1,13 @@
 #pragma once
 
 // The dialogs' connection to the test server of QOR_TEST_DB_CONN, for the benchmarks that drive
-// a dialog (the dialogs take a CConnectionDB, not a bare connection string).
+// a dialog (the dialogs take a CConnectionDB, not a bare connection string), and the analysis
+// every benchmark that fills tables runs before it times anything.
 #include <cstdlib>
 #include <memory>
 
 #include "CConnectionDB.h"
+#include "CDatabase.h"
 #include "CSettingsDB.h"
 #include "CString.h"
 
@@ -34,6 +36,13 @@ inline std::unique_ptr<CConnectionDB> OpenTestConnection(CSettingsDB& settings, 
     if (!connection->Open(error))
         return nullptr;
     return connection;
+}
+
+/// Analyses every table of the test database, once a benchmark's rows are in. Until the server's
+/// own analysis comes round it plans on the statistics of empty tables, and where that analysis
+/// falls in a run decides the ratio; both sides must run on the plans a working server has.
+inline void AnalyseDatabase(CDatabase& db) {
+    db.ExecuteSQL("ANALYZE");
 }
 
 }  // namespace QorBench

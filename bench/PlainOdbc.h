@@ -36,7 +36,13 @@ struct PlainParam {
 };
 
 /// Runs `sql` with `params` bound and reads every column of every row; the number of rows.
-inline long PlainFetchAll(CDatabase& db, const char* sql, std::vector<PlainParam> params) {
+/// With `readRows` false the rows are only counted, no column read: the driver has received them
+/// all on execution, so what is left is the server's part (its work and the rows' transfer).
+/// The texts of the columns in `keep` (numbered from 1; read also when `readRows` is false) go to
+/// `kept` row after row, an empty text for NULL: the keys a loader's next statement binds.
+inline long PlainFetchAll(CDatabase& db, const char* sql, std::vector<PlainParam> params,
+                          bool readRows = true, const std::vector<unsigned short>& keep = {},
+                          std::vector<CString>* kept = nullptr) {
     constexpr short kHandleStmt = 3, kParamInput = 1, kCLong = 4, kSqlInteger = 4, kCWChar = -8,
                     kSqlWVarchar = -9, kNoData = 100;
     void* hstmt = nullptr;
@@ -61,12 +67,26 @@ inline long PlainFetchAll(CDatabase& db, const char* sql, std::vector<PlainParam
     SQLExecute(hstmt);
     short columns = 0;
     SQLNumResultCols(hstmt, &columns);
+    std::vector<bool> keeps(static_cast<size_t>(columns) + 1, false);
+    for (unsigned short c : keep)
+        if (kept && c < keeps.size())
+            keeps[c] = true;
     long rows = 0;
     unsigned short value[512];
     long indicator;
     while (SQLFetch(hstmt) != kNoData) {
-        for (unsigned short c = 1; c <= static_cast<unsigned short>(columns); ++c)
+        for (unsigned short c = 1; c <= static_cast<unsigned short>(columns); ++c) {
+            if (!readRows && !keeps[c])
+                continue;
             SQLGetData(hstmt, c, kCWChar, value, sizeof value, &indicator);
+            if (!keeps[c])
+                continue;
+            // Keys are plain ASCII (numbers, identifiers).
+            CString text;
+            for (long i = 0; indicator > 0 && i < indicator / 2 && i < 511; ++i)
+                text += static_cast<char>(value[i]);
+            kept->push_back(text);
+        }
         ++rows;
     }
     SQLFreeHandle(kHandleStmt, hstmt);

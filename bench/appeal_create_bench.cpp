@@ -91,6 +91,7 @@ void Fill() {
         "'4500', lpad(n::text, 6, '0'), n % 2, '11А', '2008.01.31', CAST(? AS uuid) "
         "FROM generate_series(1, ?::int) AS n",
         {region, school, CDatabaseParam(kParticipants)});
+    QorBench::AnalyseDatabase(Db());
     CString error;
     if (!F().regions.LoadDB(
             "SELECT r.*, a.*, s.* FROM rbdc_Regions AS r "

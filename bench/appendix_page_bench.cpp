@@ -84,6 +84,7 @@ void Fill() {
              CDatabaseParam::Binary(bytes.data(), bytes.size())});
         F().appeal.GetAppendixes()->Add(appendix);
     }
+    QorBench::AnalyseDatabase(Db());
 }
 
 void Empty() {

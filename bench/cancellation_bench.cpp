@@ -2,8 +2,11 @@
 // transaction (the result's processing condition through qor_res_CancelResult, then its mark in
 // the cancellation's participant list through qorac_MarkCancelledResult), beside 1,000 plain
 // updates of the same result rows together with their marks replaced as text in the list (goal:
-// 2 or less), and beside plain updates of the result rows alone, which leave the list as it was
-// and so are no yardstick for the cancelling. For comparison, the same cancelling
+// 2 or less; each result's two updates committed together, as the dialog commits its two calls),
+// and beside plain updates of the result rows alone, which leave the list as it was and so are no
+// yardstick for the cancelling. The server's part of both sides is measured apart: the same calls
+// and updates run by the server in one loop of its own, a commit per result, without a round
+// trip. For comparison, the same cancelling
 // with the whole list rewritten from the client per result (StoreParticipantInfos), as the dialog
 // did first, over fewer repetitions (each rewrites the list a thousand times). Needs the test
 // server with the shipped schema (QOR_TEST_DB_CONN, as scripts/test-servers.sh and
@@ -34,6 +37,8 @@
 extern "C" {
 short SQLRowCount(void* hstmt, long* count);
 short SQLFreeStmt(void* hstmt, unsigned short option);
+short SQLSetConnectAttr(void* hdbc, int attribute, void* value, int length);
+short SQLEndTran(short handleType, void* handle, short completion);
 }
 
 namespace {
@@ -90,6 +95,7 @@ void Fill() {
         "INSERT INTO dbo.ac_Cancellations (REGION, CancellationID, CancellationName, "
         "ParticipantInfo) VALUES (?, CAST(? AS uuid), 'Отмена для замера', CAST(? AS xml))",
         {CDatabaseParam(F().region), CDatabaseParam(F().cancellationId), CDatabaseParam(F().info)});
+    QorBench::AnalyseDatabase(Db());
 }
 
 /// Every result back in processing and unmarked.
@@ -147,12 +153,18 @@ void CancelRewritingTheList(benchmark::State& state) {
     });
 }
 
-/// Prepared UPDATEs, in autocommit: each result's row, and with `marks` also the result's mark
-/// in the cancellation's list, replaced as text. Identifiers are bound as wide text.
+/// Prepared UPDATEs: each result's row, and with `marks` also the result's mark in the
+/// cancellation's list, replaced as text, the two committed together. Identifiers are bound as
+/// wide text.
 void PlainUpdates(benchmark::State& state, bool marks) {
     constexpr short kHandleStmt = 3, kParamInput = 1, kCWChar = -8, kSqlWVarChar = -9, kCLong = 4,
-                    kSqlInteger = 4;
+                    kSqlInteger = 4, kHandleDbc = 2, kCommit = 0;
+    constexpr int kAutocommit = 102, kUnsigned = -5;
     constexpr unsigned short kResetParams = 3;
+    void* const hdbc = Db().m_hdbc;
+    auto autocommit = [&](bool on) {
+        SQLSetConnectAttr(hdbc, kAutocommit, reinterpret_cast<void*>(on ? 1UL : 0UL), kUnsigned);
+    };
     for (auto _ : state) {
         state.PauseTiming();
         Reset();
@@ -174,6 +186,8 @@ void PlainUpdates(benchmark::State& state, bool marks) {
         std::u16string cancellation = Db().GetDialect().ToServerText(F().cancellationId);
         int region = static_cast<int>(F().region);
         long updated = 0, marked = 0;
+        if (marks)
+            autocommit(false);
         for (const CString& id : F().results) {
             std::u16string value = Db().GetDialect().ToServerText(id);
             long none = 0, length = long(value.size() * 2);
@@ -198,12 +212,63 @@ void PlainUpdates(benchmark::State& state, bool marks) {
             SQLRowCount(hmark, &rows);
             marked += rows;
             SQLFreeStmt(hmark, kResetParams);
+            SQLEndTran(kHandleDbc, hdbc, kCommit);
         }
+        if (marks)
+            autocommit(true);
         SQLFreeHandle(kHandleStmt, hmark);
         SQLFreeHandle(kHandleStmt, hstmt);
         if (updated != kResults || (marks && marked != kResults))
             state.SkipWithError("not every row updated");
     }
+}
+
+/// `loop` run by the server for every result, a commit after each, as one statement: the
+/// server's part of a side, without the round trips. The result's identifier is `r`.
+void ServerLoop(benchmark::State& state, const char* loop) {
+    CString ids;
+    for (const CString& id : F().results)
+        ids += (ids.IsEmpty() ? "" : ",") + id;
+    CString sql = "DO $$ DECLARE r text; BEGIN FOREACH r IN ARRAY string_to_array('" + ids +
+                  "', ',') LOOP " + loop + " COMMIT; END LOOP; END $$";
+    CString text;
+    text.Format("%ld", F().region);
+    sql.Replace("<region>", text);
+    sql.Replace("<cancellation>", F().cancellationId);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Reset();
+        state.ResumeTiming();
+        Db().ExecuteSQL(sql);
+        state.PauseTiming();
+        const long cancelled = QorBench::PlainFetchAll(
+            Db(), "SELECT 1 FROM dbo.res_HumanTests WHERE REGION = ? AND ProcessCondition = 206",
+            {static_cast<int>(F().region)});
+        const long marked = QorBench::PlainFetchAll(
+            Db(),
+            "SELECT 1 FROM dbo.ac_Cancellations, unnest(xpath('//participant[@result=\"1\"]',"
+            " ParticipantInfo)) WHERE CancellationID = CAST(? AS uuid)",
+            {F().cancellationId});
+        state.ResumeTiming();
+        if (cancelled != kResults || marked != kResults)
+            state.SkipWithError("not every result cancelled and marked");
+    }
+}
+
+void ServerPartAsTheDialog(benchmark::State& state) {
+    ServerLoop(state,
+               "CALL dbo.qor_res_CancelResult(<region>, r, 206, 1, NULL, 1);"
+               " CALL dbo.qorac_MarkCancelledResult('<cancellation>', r);");
+}
+
+void ServerPartOfPlainUpdates(benchmark::State& state) {
+    ServerLoop(state,
+               "UPDATE dbo.res_HumanTests SET ProcessCondition = 206"
+               " WHERE REGION = <region> AND HumanTestID = CAST(r AS uuid);"
+               " UPDATE dbo.ac_Cancellations SET ParticipantInfo = CAST(replace(CAST("
+               "ParticipantInfo AS text), r || '\" result=\"0\"', r || '\" result=\"1\"') AS xml),"
+               " UpdateTime = LOCALTIMESTAMP(0)"
+               " WHERE CancellationID = CAST('<cancellation>' AS uuid);");
 }
 
 }  // namespace
@@ -227,6 +292,8 @@ int main(int argc, char** argv) {
             {"CancelRewritingTheList", CancelRewritingTheList},
             {"PlainUpdates", [](benchmark::State& state) { PlainUpdates(state, false); }},
             {"PlainUpdatesWithMarks", [](benchmark::State& state) { PlainUpdates(state, true); }},
+            {"ServerPartAsTheDialog", ServerPartAsTheDialog},
+            {"ServerPartOfPlainUpdates", ServerPartOfPlainUpdates},
         };
         for (const auto& [name, run] : runs)
             benchmark::RegisterBenchmark(name, run)
@@ -244,6 +311,14 @@ int main(int argc, char** argv) {
                 "cancelled as the dialog does / plain updates of the results and their "
                 "marks %.2f (goal: 2 or less)\n",
                 best.at("CancelAsTheDialog") / best.at("PlainUpdatesWithMarks"));
+        if (best.count("ServerPartAsTheDialog") && best.count("ServerPartOfPlainUpdates") &&
+            best.count("PlainUpdatesWithMarks"))
+            std::printf(
+                "of which the server's part (the same calls and updates in one loop on the "
+                "server) / plain updates of the results and their marks: the dialog's %.2f, the "
+                "plain updates' %.2f\n",
+                best.at("ServerPartAsTheDialog") / best.at("PlainUpdatesWithMarks"),
+                best.at("ServerPartOfPlainUpdates") / best.at("PlainUpdatesWithMarks"));
         if (best.count("CancelAsTheDialog") && best.count("PlainUpdates"))
             std::printf("cancelled as the dialog does / plain updates of the results alone %.2f\n",
                         best.at("CancelAsTheDialog") / best.at("PlainUpdates"));

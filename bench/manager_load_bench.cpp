@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "BenchConnection.h"
 #include "BestTimes.h"
@@ -133,7 +134,7 @@ void Fill() {
         kParticipant, kAppeals - 1);
     Db().ExecuteSQL(sql,
                     {CDatabaseParam(F().region), CDatabaseParam(region), CDatabaseParam(region)});
-    Db().ExecuteSQL("ANALYZE dbo.res_HumanTests");
+    QorBench::AnalyseDatabase(Db());
 }
 
 class Manager : public CManageAppealDecisions {
@@ -205,7 +206,13 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMillisecond)
                 ->Repetitions(QorBench::kSingleRunRepetitions)
                 ->Iterations(1);
-            benchmark::Initialize(&argc, argv);
+            // Repetitions interleaved at random, so that other programs' load on the machine
+            // weighs on both sides alike; flags given on the command line come later and win.
+            std::vector<char*> args(argv, argv + argc);
+            char interleave[] = "--benchmark_enable_random_interleaving=true";
+            args.insert(args.begin() + 1, interleave);
+            int count = static_cast<int>(args.size());
+            benchmark::Initialize(&count, args.data());
             QorBench::BestTimes reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
             const auto& best = reporter.Best();

@@ -1,14 +1,16 @@
 // 100,000 participant rows read through the chained load
 // (CParticipantArray::LoadParticipantArray) beside a plain SQLFetch/SQLGetData loop over the same
-// columns (goal: 1.5 or less). Needs the test server with the shipped schema (QOR_TEST_DB_CONN, as
-// scripts/test-servers.sh and scripts/apply-schema.sh leave it); its rows sit in a region keyed
-// by the process and are removed again.
+// columns, after the graduate categories the load reads too (goal: 1.5 or less), with the server's
+// part of both measured apart. Needs the test server with the shipped schema (QOR_TEST_DB_CONN, as
+// scripts/test-servers.sh and scripts/apply-schema.sh leave it); its rows sit in a region keyed by
+// the process and are removed again.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "BenchConnection.h"
 #include "BestTimes.h"
 #include "CDatabase.h"
 #include "CParticipantArray.h"
@@ -52,6 +54,7 @@ void Fill() {
         "lpad(n::text, 6, '0'), n % 2, '11А', '2008.01.31', 'Нет' "
         "FROM generate_series(1, ?::int) AS n",
         {CDatabaseParam(g_region), CDatabaseParam(kParticipants)});
+    QorBench::AnalyseDatabase(Db());
 }
 
 long LoadChained() {
@@ -64,8 +67,20 @@ long LoadChained() {
     return static_cast<long>(participants.Size());
 }
 
+/// The statement, and the graduate categories the chained load reads afresh for the rows it reads.
+long PlainLoad(bool readRows) {
+    QorBench::PlainFetchAll(
+        Db(), "SELECT CategoryCode, CategoryName FROM dbo.rbdc_GraduateCategories", {}, readRows);
+    return QorBench::PlainFetchAll(Db(), Query().GetString(), {static_cast<int>(g_region)},
+                                   readRows);
+}
+
 long ReadPlain() {
-    return QorBench::PlainFetchAll(Db(), Query().GetString(), {static_cast<int>(g_region)});
+    return PlainLoad(true);
+}
+
+long ServerPart() {
+    return PlainLoad(false);
 }
 
 void Load(benchmark::State& state, long (*read)()) {
@@ -94,6 +109,9 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("PlainFetchGetData", Load, ReadPlain)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(5);
+        benchmark::RegisterBenchmark("ServerPart", Load, ServerPart)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5);
         benchmark::Initialize(&argc, argv);
         QorBench::BestTimes reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -103,6 +121,11 @@ int main(int argc, char** argv) {
                 "\n%ld participants, best of the repetitions: chained load / plain fetch %.2f "
                 "(goal: 1.5 or less)\n",
                 kParticipants, best.at("ParticipantChainedLoad") / best.at("PlainFetchGetData"));
+        if (best.count("ServerPart") && best.count("PlainFetchGetData"))
+            std::printf(
+                "of which the server's part (the statements run, their rows counted unread) / "
+                "plain fetch %.2f\n",
+                best.at("ServerPart") / best.at("PlainFetchGetData"));
         benchmark::Shutdown();
         Empty();
     } catch (CException* e) {

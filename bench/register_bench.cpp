@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "BenchConnection.h"
 #include "BestTimes.h"
 #include "CDBException.h"
 #include "CDatabase.h"
@@ -66,6 +67,7 @@ void Fill() {
         "FROM dbo.rbd_Areas AS a, generate_series(1, ?::int) AS n "
         "WHERE a.REGION BETWEEN ? AND ?",
         {CDatabaseParam(kSchoolsPerArea), CDatabaseParam(g_first), CDatabaseParam(g_last)});
+    QorBench::AnalyseDatabase(Db());
 }
 
 void Empty() {

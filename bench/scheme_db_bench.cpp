@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BenchConnection.h"
 #include "CDBException.h"
 #include "CDatabase.h"
 #include "CDatabaseParam.h"
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
         Db().OpenEx(connect, CDatabase::noOdbcDialog);
         Cleanup();
         Fixture();
+        QorBench::AnalyseDatabase(Db());
         benchmark::RegisterBenchmark("SchemeLoadDB200Subjects", Load)
             ->Unit(benchmark::kMillisecond);
         benchmark::Initialize(&argc, argv);
