@@ -101,6 +101,19 @@ bool RawPinged(int port) {
     return !ec && NetTest::ReadUntilClosed(socket) == AnswerTo(CNetNotification::kPing);
 }
 
+/// In a forked child: starts `child` on loopback with a record limit and answers one ping, so
+/// what the thread and its first connection take is in place before the caller measures. Empty
+/// when it listens; otherwise what went wrong.
+std::string StartAndPing(CListenThread& child, size_t recordLimit) {
+    child.SetListenAddress("127.0.0.1", 0);
+    child.SetLimits(recordLimit, 120000);
+    if (!child.Start() || child.WaitReady(10000) != 1)
+        return "not listening";
+    if (Exchange(child.GetPort(), Wire(Request(1))) != AnswerTo(1))
+        return "no answer to a ping";
+    return std::string();
+}
+
 class CListenThreadTest : public ::testing::Test {
 protected:
     void Start() {
@@ -529,12 +542,8 @@ TEST_F(CListenThreadTest, RecordsAtTheLimitTookTwiceTheMemoryBound) {
         [&] {
             const long startKiB = QorTest::ProcStatusKiB("VmRSS");
             CListenThread child;  // without a host: each record is freed once answered
-            child.SetListenAddress("127.0.0.1", 0);
-            child.SetLimits(kLimit, 120000);
-            if (!child.Start() || child.WaitReady(10000) != 1)
-                return std::string("not listening");
-            if (Exchange(child.GetPort(), Wire(Request(1))) != AnswerTo(1))
-                return std::string("no answer to a ping");
+            if (const std::string failed = StartAndPing(child, kLimit); !failed.empty())
+                return failed;
             // What the thread and its first connection take is no part of the records'.
             const long setUpKiB = QorTest::ProcStatusKiB("VmRSS") - startKiB;
             asio::io_context io;
@@ -581,12 +590,8 @@ TEST_F(CListenThreadTest, RecordsOfPeersThatLeftStayedWithTheProcess) {
             [&] {
                 const long startKiB = QorTest::ProcStatusKiB("VmRSS");
                 CListenThread child;
-                child.SetListenAddress("127.0.0.1", 0);
-                child.SetLimits(kLimit, 120000);
-                if (!child.Start() || child.WaitReady(10000) != 1)
-                    return std::string("not listening");
-                if (Exchange(child.GetPort(), Wire(Request(1))) != AnswerTo(1))
-                    return std::string("no answer to a ping");
+                if (const std::string failed = StartAndPing(child, kLimit); !failed.empty())
+                    return failed;
                 const long setUpKiB = QorTest::ProcStatusKiB("VmRSS") - startKiB;
                 const long keptFromKiB = QorTest::ResidentKiB();
                 std::string kept;
