@@ -12,6 +12,7 @@
 #include "SafeSaveFileLayer.h"
 #include "SheetWorkbook.h"
 #include "TempDir.h"
+#include "XmlPart.h"
 #include "ZipPackage.h"
 
 using namespace QorSheet;
@@ -552,19 +553,26 @@ TEST(SheetWorkbook, CellTextLeavesOutPhoneticGuidesAndTheLayoutBetweenRuns) {
 
 // The reader read the shared strings part again for every relationship that named it: a book of
 // 59 KB naming a part of two million empty strings 400 times took minutes to open. A part is read
-// once now, and reading one again is refused: the book opening shows its part read once.
+// once now: while the book opens and is used, each part it reads is read once.
 TEST(SheetWorkbook, SharedStringsNamedByManyRelationshipsAreReadOnce) {
     const std::vector<std::string> items = {CodePage::Cp1251ToUtf8("<t>Иванов</t>"),
                                             CodePage::Cp1251ToUtf8("<t>Пётр</t>")};
     const std::string strings = StringsOf(items);
     for (int names : {1, 400}) {
         SCOPED_TRACE(names);
+        const std::string bytes = WithSharedStrings(SheetOfStrings(items), strings, names);
         std::unique_ptr<Workbook> book;
-        ASSERT_NO_THROW(
-            book = Workbook::Load(WithSharedStrings(SheetOfStrings(items), strings, names)));
-        EXPECT_EQ(book->GetText(1, 1, 1), CString("Иванов"));
-        EXPECT_EQ(book->GetText(1, 2, 1), CString("Пётр"));
-        book->SetText(1, 3, 1, "новое");
+        {
+            QorSheet::Internal::PartReadCount count;
+            ASSERT_NO_THROW(book = Workbook::Load(bytes));
+            EXPECT_EQ(book->GetText(1, 1, 1), CString("Иванов"));
+            EXPECT_EQ(book->GetText(1, 2, 1), CString("Пётр"));
+            book->SetText(1, 3, 1, "новое");
+            EXPECT_EQ(count.Reads().count("xl/sharedStrings.xml"), 1u);
+            EXPECT_EQ(count.Reads().count("xl/worksheets/sheet1.xml"), 1u);
+            for (const auto& [part, reads] : count.Reads())
+                EXPECT_EQ(reads, 1) << part;
+        }
         auto back = Reload(*book);
         EXPECT_EQ(back->GetText(1, 2, 1), CString("Пётр"));
         EXPECT_EQ(back->GetText(1, 3, 1), CString("новое"));
