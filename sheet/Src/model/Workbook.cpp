@@ -227,14 +227,15 @@ public:
     // What the parts read so far have taken of the book's bounds on its trees and cells.
     size_t xmlNodesLeft = kMaxBookXmlNodes;
     size_t cellRecordsLeft = kMaxBookCellRecords;
-    // The parts whose content has been read. Each is read once, however many relationships name
-    // it: a part read again costs its whole reading again, and a tree read again for another use
-    // would be changed or freed under the first.
+    // The parts whose content has been read.
     std::set<std::string> readParts;
-    // Parts whose reading failed: each later use fails the same way, and is not taken for a
-    // second read.
+    // Parts whose reading failed, with their failure: each later use fails the same way, and is
+    // not taken for a second read.
     std::map<std::string, std::exception_ptr> unreadable;
 
+    // Called before a part's content is read. Each part is read once, however many relationships
+    // name it: a part read again costs its whole reading again, and a tree read again for another
+    // use would be changed or freed under the first.
     void ReadOnce(const std::string& name) {
         if (!readParts.insert(name).second)
             Damaged("часть " + name + " служит двум целям");
