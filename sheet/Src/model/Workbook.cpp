@@ -191,7 +191,9 @@ bool ParseCellName(const CString& name, int* row, int* column) {
 }
 
 struct SheetState {
-    bool loaded = false;  // parsed on first use: untouched sheets are copied as they came
+    // Read on first use: untouched sheets are copied as they came. The rest is set only once all
+    // of the part is read; a sheet that failed has `loaded` and no cells.
+    bool loaded = false;
     std::string part;
     xmlNode* entry = nullptr;  // <sheet> in the workbook part
     xmlDoc* doc = nullptr;     // the part without its cells
@@ -225,14 +227,15 @@ public:
     // What the parts read so far have taken of the book's bounds on its trees and cells.
     size_t xmlNodesLeft = kMaxBookXmlNodes;
     size_t cellRecordsLeft = kMaxBookCellRecords;
-    // The parts whose content has been read. Each is read once, however many relationships name
-    // it: a part read again costs its whole reading again, and a tree read again for another use
-    // would be changed or freed under the first.
+    // The parts whose content has been read.
     std::set<std::string> readParts;
-    // Parts whose reading failed: each later use fails the same way, and is not taken for a
-    // second read.
+    // Parts whose reading failed, with their failure: each later use fails the same way, and is
+    // not taken for a second read.
     std::map<std::string, std::exception_ptr> unreadable;
 
+    // Called before a part's content is read. Each part is read once, however many relationships
+    // name it: a part read again costs its whole reading again, and a tree read again for another
+    // use would be changed or freed under the first.
     void ReadOnce(const std::string& name) {
         if (!readParts.insert(name).second)
             Damaged("часть " + name + " служит двум целям");
@@ -328,8 +331,9 @@ public:
         if (!s.loaded)
             LoadSheet(s);
         else if (!s.cells)
-            // Its reading failed: each later use says so, and the part is not read again.
-            Damaged("нечитаемый лист " + s.part);
+            // Its reading failed: each later use fails the same way, and the part is not read
+            // again.
+            std::rethrow_exception(unreadable.at(s.part));
         return s;
     }
     const SheetState& Sheet(int index) const { return const_cast<Impl*>(this)->Sheet(index); }
@@ -362,8 +366,19 @@ public:
         return false;
     }
 
+    // Reads the sheet on its first use. It takes what was read only once all of its part is read:
+    // a sheet whose reading failed keeps none of it, and is not used with half its content.
     void LoadSheet(SheetState& s) {
         s.loaded = true;
+        try {
+            ReadSheet(s);
+        } catch (...) {
+            unreadable[s.part] = std::current_exception();
+            throw;
+        }
+    }
+
+    void ReadSheet(SheetState& s) {
         if (!HasPart(s.part))
             Damaged("нет листа " + s.part);
         ReadOnce(s.part);
@@ -378,23 +393,27 @@ public:
             if (!cells->Split(utf8, s.part, &rest, &cellRecordsLeft))
                 Damaged("нечитаемый лист " + s.part);
         }
-        XmlDocPtr& doc = docs[s.part];
-        doc = ParseXmlPart(rest, s.part, &xmlNodesLeft);
-        s.doc = doc.get();
-        xmlNode* root = xmlDocGetRootElement(s.doc);
+        XmlDocPtr doc = ParseXmlPart(rest, s.part, &xmlNodesLeft);
+        xmlNode* root = xmlDocGetRootElement(doc.get());
         if (!IsElement(root, "worksheet"))
             Damaged("лист " + s.part + " не является листом с ячейками");
-        s.data = EnsureChild(root, "sheetData", kSheetOrder);
-        if (s.data->ns && s.data->ns->prefix)
-            cells->SetPrefix(std::string(reinterpret_cast<const char*>(s.data->ns->prefix)) + ":");
-        s.cells = std::move(cells);
+        xmlNode* data = EnsureChild(root, "sheetData", kSheetOrder);
+        if (data->ns && data->ns->prefix)
+            cells->SetPrefix(std::string(reinterpret_cast<const char*>(data->ns->prefix)) + ":");
+        std::vector<Area> merges;
         if (xmlNode* mc = FirstChild(root, "mergeCells"))
             for (xmlNode* m : Children(mc, "mergeCell")) {
                 Area a;
                 if (!ParseAreaRef(Attr(m, "ref"), &a))
                     Damaged("неверная область объединения в " + s.part);
-                s.merges.push_back(a);
+                merges.push_back(a);
             }
+        XmlDocPtr& kept = docs[s.part];
+        kept = std::move(doc);
+        s.doc = kept.get();
+        s.data = data;
+        s.merges = std::move(merges);
+        s.cells = std::move(cells);
     }
 
     void Load(std::string_view bytes) {
@@ -481,7 +500,7 @@ public:
     // The part as it is now: a sheet's cells go into its <sheetData>.
     std::string SerializePart(const std::string& name) {
         for (const SheetState& s : sheets)
-            if (s.loaded && s.part == name) {
+            if (s.cells && s.part == name) {
                 XmlHole hole;
                 hole.node = s.data;
                 hole.empty = s.cells->Empty();

@@ -108,9 +108,25 @@ xmlParserCtxtPtr NewParser(std::string_view bytes) {
     throw SheetFailure(text);
 }
 
+thread_local PartReadCount* t_partReads = nullptr;
+
 }  // namespace
 
+PartReadCount::PartReadCount() : m_outer(t_partReads) {
+    t_partReads = this;
+}
+
+PartReadCount::~PartReadCount() {
+    t_partReads = m_outer;
+}
+
+void CountPartRead(std::string_view name) {
+    if (t_partReads)
+        ++t_partReads->m_reads[std::string(name)];
+}
+
 XmlDocPtr ParseXmlPart(std::string_view bytes, std::string_view name, size_t* nodesLeft) {
+    CountPartRead(name);
     xmlParserCtxtPtr ctxt = NewParser(bytes);
     if (!ctxt)
         DamagedPart(name);
@@ -241,6 +257,7 @@ struct TextReader {
 
 XmlTexts ReadChildTexts(std::string_view bytes, std::string_view name, const char* child,
                         size_t maxElements) {
+    CountPartRead(name);
     xmlParserCtxtPtr ctxt = NewParser(bytes);
     if (!ctxt)
         DamagedPart(name);

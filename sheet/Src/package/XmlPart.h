@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -95,6 +96,25 @@ constexpr size_t kMaxBookXmlNodes = 1u << 19;
 /// they would pass it.
 QOR_SHEET_API XmlDocPtr ParseXmlPart(std::string_view bytes, std::string_view name,
                                      size_t* nodesLeft = nullptr);
+
+/// Counts, while it lives, the reads of each part on this thread by ParseXmlPart and
+/// ReadChildTexts: a part read again costs its whole reading again, and a test sees through this
+/// that a book reads each of its parts once.
+class QOR_SHEET_API PartReadCount {
+public:
+    PartReadCount();
+    ~PartReadCount();
+    PartReadCount(const PartReadCount&) = delete;
+    PartReadCount& operator=(const PartReadCount&) = delete;
+
+    /// The number of reads of each part read, by name.
+    const std::map<std::string, int>& Reads() const { return m_reads; }
+
+private:
+    friend void CountPartRead(std::string_view name);
+    std::map<std::string, int> m_reads;
+    PartReadCount* m_outer;
+};
 
 /// Texts one after another in one string, each ending where `ends` says: a book's shared strings
 /// are many and short, and a string object apiece would cost more than their text.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "ChildRun.h"
@@ -11,6 +12,7 @@
 #include "SafeSaveFileLayer.h"
 #include "SheetWorkbook.h"
 #include "TempDir.h"
+#include "XmlPart.h"
 #include "ZipPackage.h"
 
 using namespace QorSheet;
@@ -551,19 +553,26 @@ TEST(SheetWorkbook, CellTextLeavesOutPhoneticGuidesAndTheLayoutBetweenRuns) {
 
 // The reader read the shared strings part again for every relationship that named it: a book of
 // 59 KB naming a part of two million empty strings 400 times took minutes to open. A part is read
-// once now, and reading one again is refused: the book opening shows its part read once.
+// once now: while the book opens and is used, each part it reads is read once.
 TEST(SheetWorkbook, SharedStringsNamedByManyRelationshipsAreReadOnce) {
     const std::vector<std::string> items = {CodePage::Cp1251ToUtf8("<t>Иванов</t>"),
                                             CodePage::Cp1251ToUtf8("<t>Пётр</t>")};
     const std::string strings = StringsOf(items);
     for (int names : {1, 400}) {
         SCOPED_TRACE(names);
+        const std::string bytes = WithSharedStrings(SheetOfStrings(items), strings, names);
         std::unique_ptr<Workbook> book;
-        ASSERT_NO_THROW(
-            book = Workbook::Load(WithSharedStrings(SheetOfStrings(items), strings, names)));
-        EXPECT_EQ(book->GetText(1, 1, 1), CString("Иванов"));
-        EXPECT_EQ(book->GetText(1, 2, 1), CString("Пётр"));
-        book->SetText(1, 3, 1, "новое");
+        {
+            QorSheet::Internal::PartReadCount count;
+            ASSERT_NO_THROW(book = Workbook::Load(bytes));
+            EXPECT_EQ(book->GetText(1, 1, 1), CString("Иванов"));
+            EXPECT_EQ(book->GetText(1, 2, 1), CString("Пётр"));
+            book->SetText(1, 3, 1, "новое");
+            EXPECT_EQ(count.Reads().count("xl/sharedStrings.xml"), 1u);
+            EXPECT_EQ(count.Reads().count("xl/worksheets/sheet1.xml"), 1u);
+            for (const auto& [part, reads] : count.Reads())
+                EXPECT_EQ(reads, 1) << part;
+        }
         auto back = Reload(*book);
         EXPECT_EQ(back->GetText(1, 2, 1), CString("Пётр"));
         EXPECT_EQ(back->GetText(1, 3, 1), CString("новое"));
@@ -700,4 +709,44 @@ TEST(SheetWorkbook, DamagedStylesGiveTheSameFailureOnEachUse) {
     }
     book->SetText(1, 1, 1, "текст");
     EXPECT_EQ(Reload(*book)->GetText(1, 1, 1), CString("текст"));
+}
+
+// A sheet kept its cells when a merged area after them could not be read: its first use failed,
+// every later one went through with the merges read before the damaged one, and a merge made then
+// was saved in place of those after it. The sheet now takes nothing of a reading that failed:
+// each use gives the first failure, and the part is saved as it came.
+TEST(SheetWorkbook, SheetWithADamagedMergeIsRefusedOnEachUseAndSavedAsItCame) {
+    const std::string part =
+        std::string("<worksheet xmlns=\"") + kMain +
+        "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is></c></row>"
+        "</sheetData><mergeCells count=\"3\"><mergeCell ref=\"A1:B1\"/><mergeCell ref=\"B2:\"/>"
+        "<mergeCell ref=\"C3:D4\"/></mergeCells></worksheet>";
+    const std::string bytes = WithPart("xl/worksheets/sheet1.xml", part);
+    auto book = Workbook::Load(bytes);
+    // clang-format off
+    const struct { const char* use; std::function<void()> call; } uses[] = {
+        {"text",    [&] { book->GetText(1, 1, 1); }},
+        {"merges",  [&] { book->Merges(1); }},
+        {"merge",   [&] { book->Merge(1, {6, 6, 7, 7}); }},
+        {"set",     [&] { book->SetText(1, 1, 1, "y"); }},
+        {"borders", [&] { book->SetBorders(1, {1, 1, 2, 2}, "thin"); }},
+    };
+    // clang-format on
+    const CString expected(
+        "Файл книги поврежден или не поддерживается: неверная область объединения в "
+        "xl/worksheets/sheet1.xml.");
+    for (int round = 0; round < 2; ++round)
+        for (const auto& u : uses) {
+            SCOPED_TRACE(std::string(u.use) + " " + std::to_string(round));
+            try {
+                u.call();
+                ADD_FAILURE() << "went through";
+            } catch (const SheetFailure& e) {
+                EXPECT_EQ(e.Text(), expected);
+            }
+        }
+    book->SetText(2, 1, 1, "второй");
+    auto back = Reload(*book);
+    EXPECT_EQ(back->PartBytes("xl/worksheets/sheet1.xml"), part);
+    EXPECT_EQ(back->GetText(2, 1, 1), CString("второй"));
 }
