@@ -1,12 +1,16 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QGraphicsView>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -123,7 +127,7 @@ TEST_F(PrintTest, ATwoFormPackagePrintsTwoPages) {
     EXPECT_EQ(text.count(QRegularExpression("/Type\\s*/Page\\b")), 2);
 }
 
-// ---- The print command on paper ----
+// ---- The print command and the preview, read back ----
 
 /// Poppler renders what was printed; CI has it, elsewhere its absence skips the test.
 bool CanRender() {
@@ -153,25 +157,17 @@ int PrintToFile(QPrintDialog& dialog, const QString& path) {
     return dialog.exec();
 }
 
-/// A printed page read back as poppler renders it, with the sheet's coordinates mapped onto it
-/// through the page layout the printer printed with.
-class RenderedPage {
+/// A page as an image (rendered from the PDF, or as the preview shows it), with the sheet's
+/// coordinates mapped onto it through the page layout the printer printed with.
+class PageImage {
 public:
-    static constexpr int Dpi = 200;
-
-    bool Render(const std::string& pdf, const std::string& prefix) {
-        const std::string command = "pdftoppm -r " + std::to_string(Dpi) +
-                                    " -gray -png -singlefile '" + pdf + "' '" + prefix + "'";
-        if (std::system(command.c_str()) != 0 ||
-            !image.load(QString::fromStdString(prefix + ".png")))
-            return false;
-        image = image.convertToFormat(QImage::Format_Grayscale8);
-        return true;
-    }
-    /// The page's printable area in points and the sheet picture's width in its pixels.
-    void Place(const QRectF& paintPoints, int pictureWidth) {
-        origin = paintPoints.topLeft() * (Dpi / 72.0);
-        scale = paintPoints.width() / pictureWidth * (Dpi / 72.0);
+    /// `paper`: where the sheet of paper lies in the image.
+    PageImage(const QImage& shown, const QRectF& paper, const QPageLayout& layout, int pictureWidth)
+        : image(shown.convertToFormat(QImage::Format_Grayscale8)),
+          perPoint(paper.width() / layout.fullRect(QPageLayout::Point).width()) {
+        const QRectF paint = layout.paintRect(QPageLayout::Point);
+        origin = paper.topLeft() + paint.topLeft() * perPoint;
+        scale = paint.width() / pictureWidth * perPoint;
     }
     QRect Map(const QRectF& sheet) const {
         return QRectF(origin + sheet.topLeft() * scale, sheet.size() * scale).toRect();
@@ -184,11 +180,13 @@ public:
                     return true;
         return false;
     }
-    static double Millimetres(int pixels) { return pixels * 25.4 / Dpi; }
+    double Millimetres(int pixels) const { return pixels / perPoint * 25.4 / 72; }
+    int Pixels(double millimetres) const { return int(millimetres * perPoint * 72 / 25.4); }
 
     QImage image;
 
 private:
+    double perPoint;
     QPointF origin;
     double scale = 1;
 };
@@ -199,7 +197,7 @@ struct Ink {
     int top = -1, bottom = -1, glyphs = 0;
 };
 
-Ink InkIn(const RenderedPage& page, const QRect& inside) {
+Ink InkIn(const PageImage& page, const QRect& inside) {
     Ink ink;
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         if (page.AnyDark(QRect(inside.left(), y, inside.width(), 1))) {
@@ -219,47 +217,135 @@ Ink InkIn(const RenderedPage& page, const QRect& inside) {
 // Field indices of the keying form, in the sheet's field order.
 enum KeyingField : int { ImageNumber, Surname, Grid = 5, FirstAnswer, SubjectCode = 12, Score };
 
-using StationTest::FrameTest;
+/// The main frame with a keying form keyed as an operator keys it: texts typed into their
+/// fields, three mark boxes clicked.
+class PaperTest : public StationTest::FrameTest {
+protected:
+    bool KeyForm() {
+        if (!StartFrame())
+            return false;
+        EXPECT_TRUE(ShowActive(QSize(1200, 900)));
+        document = NewDocument("06");
+        view = dynamic_cast<CQuilletView*>(frame->GetActiveView());
+        if (!document || !view) {
+            ADD_FAILURE() << "no keying form open";
+            return false;
+        }
+        for (const auto& [field, text] : keyed) {
+            CViewEdit* edit = view->GetEdit(field);
+            if (!edit) {
+                ADD_FAILURE() << "no edit for field " << field;
+                return false;
+            }
+            QTest::mouseClick(edit, Qt::LeftButton);
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QorTest::TypeText(edit, text);
+            EXPECT_EQ(edit->text(), text);
+        }
+        grid = view->GetBoxGroup(Grid);
+        if (!grid) {
+            ADD_FAILURE() << "no mark grid";
+            return false;
+        }
+        for (const int k : {1, 10, 20})
+            QTest::mouseClick(grid->GetBox(k), Qt::LeftButton);
+        int ticked = 0;
+        for (int k = 1; k <= grid->GetBoxCount(); ++k)
+            ticked += grid->GetBox(k)->isChecked();
+        EXPECT_EQ(ticked, 3);
+        return !HasFailure();
+    }
+    void TearDown() override {
+        if (document)
+            document->OnCloseDocument();
+        FrameTest::TearDown();
+    }
+    const SCHEME::CSheet& Sheet() const { return *document->GetSubjectSheet()->GetSheet(); }
+    int PictureWidth() const { return int(Sheet().GetImage()->GetWidth()); }
 
-// The main window printed at screen resolution what the form's drawing sizes for a printer of
-// several hundred dots per inch: empty mark boxes came out as black blots, ticked ones differed
-// only by a missing white centre, keyed values were cut to a thin band. Printed here through the
-// Print command into a PDF file, as an operator keys and prints a form, and read back rendered.
-TEST_F(FrameTest, PrintedFormWasUnreadableAtTheMainWindowsPrinter) {
-    if (!CanRender())
-        GTEST_SKIP() << "pdftoppm missing: install poppler-utils to read printed pages back";
-    if (!StartFrame())
-        return;
-    ASSERT_TRUE(ShowActive(QSize(1200, 900)));
-    ::StationTest::FrameDoc* document = NewDocument("06");
-    ASSERT_NE(document, nullptr);
-    auto* view = dynamic_cast<CQuilletView*>(frame->GetActiveView());
-    ASSERT_NE(view, nullptr);
+    /// Each keyed value whole and about half its field high, each empty box white inside within
+    /// a thin border, each ticked box crossed and white between the strokes.
+    void ExpectReadable(const PageImage& page) const {
+        for (const auto& [field, text] : keyed) {
+            SCOPED_TRACE(text.toStdString());
+            const SCHEME::CSheetField& placed = *Sheet().GetFields()->Get(unsigned(field));
+            const QRect rect = page.Map(QRectF(placed.GetLeftTopX(), placed.GetLeftTopY(),
+                                               placed.GetFieldWidth(), placed.GetFieldHeight()));
+            // Inside the field's frame line; digits and capitals stand about half the field high.
+            const int line = std::max(2, page.Pixels(0.6));
+            const Ink ink = InkIn(page, rect.adjusted(line, line, -line, -line));
+            ASSERT_GE(ink.top, 0) << "no text in the field";
+            const int band = ink.bottom - ink.top + 1;
+            EXPECT_GE(band, rect.height() * 2 / 5) << "the text is cut to a band";
+            EXPECT_LE(band, rect.height() * 4 / 5);
+            EXPECT_LE(std::abs((ink.top - rect.top()) - (rect.bottom() - ink.bottom)),
+                      rect.height() / 8)
+                << "the text is not centred in its field";
+            EXPECT_EQ(ink.glyphs, text.size());
+        }
+
+        std::vector<int> filled, uncrossed, blotted, thick;
+        for (int k = 1; k <= grid->GetBoxCount(); ++k) {
+            CMarkBox* box = grid->GetBox(k);
+            // The box's outline on paper, as the screen box lies on the sheet.
+            const QRect on = page.Map(QRectF(box->geometry()).adjusted(2, 2, 0, 0));
+            auto at = [&on](double x, double y) {
+                return QPoint(on.left() + int(x * on.width()), on.top() + int(y * on.height()));
+            };
+            if (box->isChecked()) {
+                bool crossed = true, open = true;
+                for (const double t : {0.3, 0.5, 0.7})
+                    for (const QPoint p : {at(t, t), at(t, 1 - t)})
+                        crossed = crossed && page.AnyDark(QRect(p - QPoint(1, 1), QSize(3, 3)));
+                for (const QPoint p : {at(0.5, 0.2), at(0.2, 0.5), at(0.8, 0.5), at(0.5, 0.8)})
+                    open = open && !page.Dark(p.x(), p.y());
+                if (!crossed)
+                    uncrossed.push_back(k);
+                if (!open)
+                    filled.push_back(k);
+                continue;
+            }
+            if (page.AnyDark(QRect(at(0.2, 0.2), at(0.8, 0.8))))
+                blotted.push_back(k);
+            // From the middle leftwards to the border, and through it.
+            int x = at(0.5, 0.5).x();
+            const int y = at(0.5, 0.5).y();
+            while (x > on.left() - on.width() / 4 && !page.Dark(x, y))
+                --x;
+            int border = 0;
+            for (; page.Dark(x, y); --x)
+                ++border;
+            if (border < 1 || page.Millimetres(border) > 0.5)
+                thick.push_back(k);
+        }
+        using ::testing::IsEmpty;
+        EXPECT_THAT(uncrossed, IsEmpty()) << "ticked boxes without their cross";
+        EXPECT_THAT(filled, IsEmpty()) << "ticked boxes filled in";
+        EXPECT_THAT(blotted, IsEmpty()) << "empty boxes not white inside";
+        EXPECT_THAT(thick, IsEmpty()) << "empty boxes without a thin border";
+    }
 
     // clang-format off
-    const std::pair<int, QString> keyed[] = {
+    const std::vector<std::pair<int, QString>> keyed = {
         {ImageNumber, QStringLiteral(u"1")}, {Surname, QStringLiteral(u"ИВАНОВ")},
         {FirstAnswer, QStringLiteral(u"02")}, {FirstAnswer + 1, QStringLiteral(u"175")},
         {SubjectCode, QStringLiteral(u"02")}, {Score, QStringLiteral(u"4")},
     };
     // clang-format on
-    for (const auto& [field, text] : keyed) {
-        CViewEdit* edit = view->GetEdit(field);
-        ASSERT_NE(edit, nullptr) << field;
-        QTest::mouseClick(edit, Qt::LeftButton);
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QorTest::TypeText(edit, text);
-        ASSERT_EQ(edit->text(), text);
-    }
-    CViewBox* grid = view->GetBoxGroup(Grid);
-    ASSERT_NE(grid, nullptr);
-    for (const int k : {1, 10, 20})
-        QTest::mouseClick(grid->GetBox(k), Qt::LeftButton);
-    int ticked = 0;
-    for (int k = 1; k <= grid->GetBoxCount(); ++k)
-        ticked += grid->GetBox(k)->isChecked();
-    ASSERT_EQ(ticked, 3);
+    ::StationTest::FrameDoc* document = nullptr;
+    CQuilletView* view = nullptr;
+    CViewBox* grid = nullptr;
+};
 
+// The main window printed at screen resolution what the form's drawing sizes for a printer of
+// several hundred dots per inch: empty mark boxes came out as black blots, ticked ones differed
+// only by a missing white centre, keyed values were cut to a thin band. Printed here with Ctrl+P
+// into a PDF file chosen in the print dialog, and read back rendered.
+TEST_F(PaperTest, PrintedFormWasUnreadableAtTheMainWindowsPrinter) {
+    if (!CanRender())
+        GTEST_SKIP() << "pdftoppm missing: install poppler-utils to read printed pages back";
+    if (!KeyForm())
+        return;
     const QString pdf = QString::fromStdString(dir.File("form.pdf"));
     frame->printAnswer = [&](QPrintDialog& dialog) {
         EXPECT_EQ(dialog.printer(), &frame->GetPrinter());
@@ -269,61 +355,55 @@ TEST_F(FrameTest, PrintedFormWasUnreadableAtTheMainWindowsPrinter) {
     ASSERT_EQ(frame->dialogs, 1) << "Ctrl+P opens the print dialog";
     ASSERT_TRUE(QFile::exists(pdf)) << "nothing printed into the file";
 
-    RenderedPage page;
-    ASSERT_TRUE(page.Render(pdf.toStdString(), dir.File("page")));
-    const SCHEME::CSheet& sheet = *document->GetSubjectSheet()->GetSheet();
-    page.Place(frame->GetPrinter().pageLayout().paintRect(QPageLayout::Point),
-               int(sheet.GetImage()->GetWidth()));
-    const double thinBorder = 0.5;  // millimetres
+    constexpr int dpi = 200;
+    const std::string png = dir.File("page");
+    ASSERT_EQ(std::system(("pdftoppm -r " + std::to_string(dpi) + " -gray -png -singlefile '" +
+                           pdf.toStdString() + "' '" + png + "'")
+                              .c_str()),
+              0);
+    QImage rendered;
+    ASSERT_TRUE(rendered.load(QString::fromStdString(png + ".png")));
+    const QPageLayout layout = frame->GetPrinter().pageLayout();
+    const QRectF paper(QPointF(0, 0), layout.fullRect(QPageLayout::Point).size() * dpi / 72.0);
+    ExpectReadable(PageImage(rendered, paper, layout, PictureWidth()));
+}
 
-    for (const auto& [field, text] : keyed) {
-        SCOPED_TRACE(text.toStdString());
-        const SCHEME::CSheetField& placed = *sheet.GetFields()->Get(unsigned(field));
-        const QRect rect = page.Map(QRectF(placed.GetLeftTopX(), placed.GetLeftTopY(),
-                                           placed.GetFieldWidth(), placed.GetFieldHeight()));
-        // Inside the field's frame line; a digit or capital stands about half the field high.
-        const int line = RenderedPage::Dpi / 40;
-        const Ink ink = InkIn(page, rect.adjusted(line, line, -line, -line));
-        ASSERT_GE(ink.top, 0) << "no text in the field";
-        const int band = ink.bottom - ink.top + 1;
-        EXPECT_GE(band, rect.height() * 2 / 5) << "the text is cut to a band";
-        EXPECT_LE(band, rect.height() * 4 / 5);
-        EXPECT_LE(std::abs((ink.top - rect.top()) - (rect.bottom() - ink.bottom)),
-                  rect.height() / 8)
-            << "the text is not centred in its field";
-        EXPECT_EQ(ink.glyphs, text.size());
-    }
+// The preview drew on the same screen-resolution printer: what it showed was as unreadable.
+// Looked at here as the preview dialog shows the page, whole in its window.
+TEST_F(PaperTest, PreviewedFormWasUnreadableAtTheMainWindowsPrinter) {
+    if (!KeyForm())
+        return;
+    QImage shown;
+    frame->previewAnswer = [&](QPrintPreviewDialog& dialog) {
+        EXPECT_EQ(dialog.printer(), &frame->GetPrinter());
+        dialog.resize(1200, 1600);
+        QTimer::singleShot(0, &dialog, [&dialog, &shown] {
+            auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+            if (!preview) {
+                ADD_FAILURE() << "the preview dialog has no preview";
+            } else {
+                preview->setZoomMode(QPrintPreviewWidget::FitInView);
+                QCoreApplication::processEvents();
+                if (auto* pages = preview->findChild<QGraphicsView*>())
+                    shown = pages->viewport()->grab().toImage();
+            }
+            dialog.accept();
+        });
+        return dialog.exec();
+    };
+    frame->OnCommand(StationResources::ID_FILE_PRINT_PREVIEW);
+    ASSERT_FALSE(shown.isNull()) << "the preview showed no pages";
+    shown.save(QString::fromStdString(dir.File("preview.png")));
 
-    for (int k = 1; k <= grid->GetBoxCount(); ++k) {
-        SCOPED_TRACE(k);
-        CMarkBox* box = grid->GetBox(k);
-        // The box's paper outline, as the screen box lies on the sheet.
-        const QRect on = page.Map(QRectF(box->geometry()).adjusted(2, 2, 0, 0));
-        auto at = [&on](double x, double y) {
-            return QPoint(on.left() + int(x * on.width()), on.top() + int(y * on.height()));
-        };
-        if (box->isChecked()) {
-            for (const double t : {0.3, 0.5, 0.7})
-                for (const QPoint p : {at(t, t), at(t, 1 - t)})
-                    EXPECT_TRUE(page.AnyDark(QRect(p - QPoint(2, 2), QSize(5, 5))))
-                        << "no cross through " << t;
-            for (const QPoint p : {at(0.5, 0.2), at(0.2, 0.5), at(0.8, 0.5), at(0.5, 0.8)})
-                EXPECT_FALSE(page.Dark(p.x(), p.y())) << "a ticked box filled in";
-            continue;
-        }
-        EXPECT_FALSE(page.AnyDark(QRect(at(0.2, 0.2), at(0.8, 0.8)))) << "not white inside";
-        // From the middle leftwards to the border, and through it.
-        int x = at(0.5, 0.5).x();
-        const int y = at(0.5, 0.5).y();
-        while (x > on.left() - on.width() / 4 && !page.Dark(x, y))
-            --x;
-        int border = 0;
-        for (; page.Dark(x, y); --x)
-            ++border;
-        EXPECT_GE(border, 1) << "no border";
-        EXPECT_LE(RenderedPage::Millimetres(border), thinBorder) << "a thick border";
-    }
-    document->OnCloseDocument();
+    // The paper is the white of the picture; the preview's background is not.
+    const QImage grey = shown.convertToFormat(QImage::Format_Grayscale8);
+    QRect paper;
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            if (qGray(grey.pixel(x, y)) == 255)
+                paper |= QRect(x, y, 1, 1);
+    ASSERT_GT(paper.width(), 500) << "the page is too small to read";
+    ExpectReadable(PageImage(shown, paper, frame->GetPrinter().pageLayout(), PictureWidth()));
 }
 
 }  // namespace
