@@ -101,32 +101,6 @@ TEST(FormDrawing, AFormDrawnCrossesTheBoxesTheScreenChecks) {
     }
 }
 
-class PrintTest : public StationTest::StationTest {};
-
-TEST_F(PrintTest, ATwoFormPackagePrintsTwoPages) {
-    if (!Start())
-        return;
-    ::StationTest::TestDoc doc(context);
-    doc.fillDialog = ::StationTest::Mathematics("06");
-    ASSERT_TRUE(doc.OnNewDocument());
-    {
-        CQuilletView view(&doc);
-        EXPECT_EQ(view.GetPageCount(), 1);
-        view.OnAddSheet();
-        EXPECT_EQ(view.GetPageCount(), 2);
-
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(dir.File("package.pdf")));
-        view.Print(printer);
-    }
-    doc.OnCloseDocument();
-    QFile pdf(QString::fromStdString(dir.File("package.pdf")));
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    const QString text = QString::fromLatin1(pdf.readAll());
-    EXPECT_EQ(text.count(QRegularExpression("/Type\\s*/Page\\b")), 2);
-}
-
 // ---- The print command and the preview, read back ----
 
 /// Poppler renders what was printed; CI has it, elsewhere its absence skips the test.
@@ -219,18 +193,22 @@ enum KeyingField : int { ImageNumber, Surname, Grid = 5, FirstAnswer, SubjectCod
 
 /// The main frame with a keying form keyed as an operator keys it: texts typed into their
 /// fields, three mark boxes clicked.
-class PaperTest : public StationTest::FrameTest {
+class PrintTest : public StationTest::FrameTest {
 protected:
-    bool KeyForm() {
+    /// A new keying package in the active main window.
+    bool OpenForm() {
         if (!StartFrame())
             return false;
         EXPECT_TRUE(ShowActive(QSize(1200, 900)));
         document = NewDocument("06");
         view = dynamic_cast<CQuilletView*>(frame->GetActiveView());
-        if (!document || !view) {
+        if (!document || !view)
             ADD_FAILURE() << "no keying form open";
+        return !HasFailure();
+    }
+    bool KeyForm() {
+        if (!OpenForm())
             return false;
-        }
         for (const auto& [field, text] : keyed) {
             CViewEdit* edit = view->GetEdit(field);
             if (!edit) {
@@ -337,11 +315,26 @@ protected:
     CViewBox* grid = nullptr;
 };
 
+TEST_F(PrintTest, ATwoFormPackagePrintsTwoPages) {
+    if (!OpenForm())
+        return;
+    EXPECT_EQ(view->GetPageCount(), 1);
+    frame->GetAction(StationResources::ID_ADD_SHEET)->trigger();
+    EXPECT_EQ(view->GetPageCount(), 2);
+    const QString path = QString::fromStdString(dir.File("package.pdf"));
+    frame->printAnswer = [&path](QPrintDialog& dialog) { return PrintToFile(dialog, path); };
+    frame->GetAction(StationResources::ID_FILE_PRINT)->trigger();
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(pdf.readAll());
+    EXPECT_EQ(text.count(QRegularExpression("/Type\\s*/Page\\b")), 2);
+}
+
 // The main window printed at screen resolution what the form's drawing sizes for a printer of
 // several hundred dots per inch: empty mark boxes came out as black blots, ticked ones differed
 // only by a missing white centre, keyed values were cut to a thin band. Printed here with Ctrl+P
 // into a PDF file chosen in the print dialog, and read back rendered.
-TEST_F(PaperTest, PrintedFormWasUnreadableAtTheMainWindowsPrinter) {
+TEST_F(PrintTest, PrintedFormWasUnreadableAtTheMainWindowsPrinter) {
     if (!CanRender())
         GTEST_SKIP() << "pdftoppm missing: install poppler-utils to read printed pages back";
     if (!KeyForm())
@@ -370,7 +363,7 @@ TEST_F(PaperTest, PrintedFormWasUnreadableAtTheMainWindowsPrinter) {
 
 // The preview drew on the same screen-resolution printer: what it showed was as unreadable.
 // Looked at here as the preview dialog shows the page, whole in its window.
-TEST_F(PaperTest, PreviewedFormWasUnreadableAtTheMainWindowsPrinter) {
+TEST_F(PrintTest, PreviewedFormWasUnreadableAtTheMainWindowsPrinter) {
     if (!KeyForm())
         return;
     QImage shown;
