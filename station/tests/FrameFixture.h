@@ -47,6 +47,7 @@ public:
     std::function<int(QColorDialog&)> colorAnswer;
     std::function<int(CFormatDlg&)> formatAnswer;
     std::function<int(QPrintPreviewDialog&)> previewAnswer;
+    std::function<int(QPrintDialog&)> printAnswer;
     int dialogs = 0;
 
 protected:
@@ -60,7 +61,10 @@ protected:
         return formatAnswer ? formatAnswer(dialog) : QDialog::Rejected;
     }
     int RunPageSetupDialog(QPageSetupDialog&) override { return ++dialogs, QDialog::Rejected; }
-    int RunPrintDialog(QPrintDialog&) override { return ++dialogs, QDialog::Rejected; }
+    int RunPrintDialog(QPrintDialog& dialog) override {
+        ++dialogs;
+        return printAnswer ? printAnswer(dialog) : QDialog::Rejected;
+    }
     int RunPrintPreview(QPrintPreviewDialog& dialog) override {
         ++dialogs;
         return previewAnswer ? previewAnswer(dialog) : QDialog::Rejected;

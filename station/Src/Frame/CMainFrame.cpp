@@ -52,7 +52,9 @@ int CMainFrame::OnCreate() {
     m_area = new QMdiArea(this);
     m_area->setViewMode(QMdiArea::SubWindowView);
     setCentralWidget(m_area);
-    m_printer = std::make_unique<QPrinter>();
+    // The form's drawing sizes its pens and margins in the pixels of a printer of several hundred
+    // dots per inch: print and preview at the device's own resolution, never the screen's.
+    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
 
     CreateActions();
 

@@ -2,7 +2,6 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QShortcut>
@@ -548,13 +547,4 @@ void CQuilletView::Print(QPrinter& printer) {
             FormDrawing::DrawForm(painter, area, *sheet, *form);
     }
     painter.end();
-}
-
-void CQuilletView::OnFilePrint() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFromTo(1, GetPageCount());
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, GetPageCount());
-    if (dialog.exec() == QDialog::Accepted)
-        Print(printer);
 }

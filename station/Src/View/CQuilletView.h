@@ -63,8 +63,6 @@ public:
     int GetPageCount() const;
     /// Prints the pages of the printer's range (all when none), one form per page.
     void Print(QPrinter& printer);
-    /// The print command: the print dialog, then the pages.
-    void OnFilePrint();
 
     /// An operator's edit in a text control: the document is modified and a checked package is
     /// no longer checked.
