@@ -315,7 +315,7 @@ struct Best {
     double release = 1e9;  // of the package a load made; 0 for the others
 };
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 11;
 
 void Round(const std::function<void()>& run, Best& best) {
     best.run = std::min(best.run, SecondsOf(run));
