@@ -119,14 +119,16 @@ std::string PlainPath() {
 
 void PlainFormatAndWrite(benchmark::State& state) {
     Fixture& f = Data();
+    // Read in place, without a counted copy of each participant's pointer.
+    const CParticipantArray& participants = f.participants;
     const std::string path = PlainPath();
     std::string rows;
     for (auto _ : state) {
         std::FILE* file = std::fopen(path.c_str(), "wb");
         bool written = file != nullptr;
         const CString date = f.selector.GetExamDates().front();
-        for (unsigned long i = 0; written && i < f.participants.Size(); ++i) {
-            CParticipant& p = *f.participants.Get(i);
+        for (unsigned long i = 0; written && i < participants.Size(); ++i) {
+            CParticipant& p = *participants.Get(i).get();
             AppendCode(rows, p.GetREGION() ? p.GetREGION()->GetRegionCode() : 0, 2);
             rows += '#';
             AppendCode(rows, p.GetArea() ? p.GetArea()->GetAreaCode() : 0, 3);
@@ -146,16 +148,18 @@ void PlainFormatAndWrite(benchmark::State& state) {
             }
             rows += "\r\n";
             // Written in large pieces, as any buffered writer does.
-            if (rows.size() >= (1u << 16) || i + 1 == f.participants.Size()) {
+            if (rows.size() >= (1u << 16) || i + 1 == participants.Size()) {
                 written = std::fwrite(rows.data(), 1, rows.size(), file) == rows.size();
                 rows.clear();
             }
         }
-        if (!written || std::fflush(file) != 0 || ::fsync(::fileno(file)) != 0) {
+        written = written && std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+        if (file)
+            std::fclose(file);
+        if (!written) {
             state.SkipWithError("plain write failed");
             break;
         }
-        std::fclose(file);
     }
 }
 
