@@ -36,8 +36,10 @@ struct PlainParam {
 };
 
 /// Runs `sql` with `params` bound and reads every column of every row; the number of rows.
-/// With `readRows` false the rows are only counted, no column read: the driver has received them
-/// all on execution, so what is left is the server's part (its work and the rows' transfer).
+/// With `readRows` false the rows are only fetched and counted, no column read: the driver still
+/// takes them from the server in blocks (1,000 rows a round trip through the cursor the
+/// connection asks for), so what is left is the server's part (its work, the rows' transfer and
+/// those round trips).
 /// The texts of the columns in `keep` (numbered from 1; read also when `readRows` is false) go to
 /// `kept` row after row, an empty text for NULL: the keys a loader's next statement binds.
 inline long PlainFetchAll(CDatabase& db, const char* sql, std::vector<PlainParam> params,

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Interleaved.h"
 #include "Logging.h"
 
 #ifdef QOR_HAVE_SPDLOG
@@ -90,15 +91,8 @@ int main(int argc, char** argv) {
     if (!mkdtemp(pattern))
         return 1;
     g_folder = pattern;
-    // Repetitions interleaved at random, so a busy machine weighs on every contender alike;
-    // flags given on the command line come later and win.
-    std::vector<char*> args(argv, argv + argc);
-    char repetitions[] = "--benchmark_repetitions=9";
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    char aggregates[] = "--benchmark_display_aggregates_only=true";
-    args.insert(args.begin() + 1, {repetitions, interleave, aggregates});
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
+    QorBench::InitializeInterleaved(
+        argc, argv, {"--benchmark_repetitions=9", "--benchmark_display_aggregates_only=true"});
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -24,6 +24,7 @@
 #include "CManageAppealDecisions.h"
 #include "CSettingsDB.h"
 #include "DemoScheme.h"
+#include "Interleaved.h"
 #include "PlainOdbc.h"
 #include "RbdRegionArray.h"
 #include "RecordingNotifier.h"
@@ -206,13 +207,7 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMillisecond)
                 ->Repetitions(QorBench::kSingleRunRepetitions)
                 ->Iterations(1);
-            // Repetitions interleaved at random, so that other programs' load on the machine
-            // weighs on both sides alike; flags given on the command line come later and win.
-            std::vector<char*> args(argv, argv + argc);
-            char interleave[] = "--benchmark_enable_random_interleaving=true";
-            args.insert(args.begin() + 1, interleave);
-            int count = static_cast<int>(args.size());
-            benchmark::Initialize(&count, args.data());
+            QorBench::InitializeInterleaved(argc, argv);
             QorBench::BestTimes reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
             const auto& best = reporter.Best();

@@ -2,8 +2,10 @@
 // each beside a plain write and read of the same bytes through the same file classes (the
 // archive over the atomic save for B2P, text lines for CSV) without the format's own work:
 // reading the name against the scheme, building and checking records, quoting, delimiter
-// detection, binding forms. Prints the ratio of each format to its plain counterpart (goal:
-// within 2x).
+// detection, binding forms. The plain CSV read still splits each line into its fields, quoted
+// ones unquoted, as any reader of the file must. Prints the ratio of each format to its plain
+// counterpart (goal: within 2x), the rounds of the two sides taken in turn so that other
+// programs' load weighs on both alike.
 //
 // A save must bring every form's and the package's control sums up to date before it writes any
 // format, a large share of its time: the plain writes work them out too, as a saved package has
@@ -28,6 +30,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <stdlib.h>
@@ -240,11 +244,51 @@ std::vector<std::string> CsvLines() {
     return lines;
 }
 
-void PlainLoadCsv() {
+// Splits `line` at the delimiter into `fields` (grown as needed) as a plain CSV reader does: a
+// field that starts with a quote runs to the quote that closes it, its doubled quotes read as one.
+// The number of fields.
+size_t SplitCsvLine(std::string_view line, char delimiter, std::vector<CString>& fields) {
+    size_t count = 0;
+    for (size_t at = 0;;) {
+        if (count == fields.size())
+            fields.emplace_back();
+        std::string& field = fields[count++].str();
+        field.clear();
+        if (at < line.size() && line[at] == '"') {
+            for (++at; at < line.size();) {
+                const size_t quote = std::min(line.find('"', at), line.size());
+                field.append(line.substr(at, quote - at));
+                at = quote + 1;
+                if (at >= line.size() || line[at] != '"')
+                    break;
+                field += '"';
+                ++at;
+            }
+        }
+        const size_t end = std::min(line.find(delimiter, std::min(at, line.size())), line.size());
+        if (at < end)
+            field.append(line.substr(at, end - at));
+        if (end == line.size())
+            return count;
+        at = end + 1;
+    }
+}
+
+// Each line read, trimmed and split into its fields, as the load reads it; the fields of the
+// first form's line stay in `first` when asked for.
+void PlainLoadCsv(std::vector<CString>* first = nullptr) {
     CStdioFile file(PackagePath("csv"), CFile::modeRead | CFile::typeText);
     CString line;
-    while (file.ReadString(line))
+    std::vector<CString> fields;
+    for (bool header = true; file.ReadString(line);) {
         line.Trim();
+        if (line.IsEmpty())
+            continue;
+        const size_t count = SplitCsvLine(line.str(), ';', fields);
+        if (first && !header && first->empty())
+            first->assign(fields.begin(), fields.begin() + long(count));
+        header = false;
+    }
 }
 
 void PlainSaveCsv(const std::vector<std::string>& lines) {
@@ -271,13 +315,29 @@ struct Best {
     double release = 1e9;  // of the package a load made; 0 for the others
 };
 
+constexpr int kRounds = 11;
+
+void Round(const std::function<void()>& run, Best& best) {
+    best.run = std::min(best.run, SecondsOf(run));
+    const bool loaded = Loaded() != nullptr;
+    const double release = SecondsOf(Release);
+    best.release = std::min(best.release, loaded ? release : 0.0);
+}
+
 Best BestSeconds(const std::function<void()>& run) {
     Best best;
-    for (int round = 0; round < 5; ++round) {
-        best.run = std::min(best.run, SecondsOf(run));
-        const bool loaded = Loaded() != nullptr;
-        const double release = SecondsOf(Release);
-        best.release = std::min(best.release, loaded ? release : 0.0);
+    for (int round = 0; round < kRounds; ++round)
+        Round(run, best);
+    return best;
+}
+
+// The rounds of a format and its plain counterpart taken in turn.
+std::pair<Best, Best> BestSecondsInTurn(const std::function<void()>& format,
+                                        const std::function<void()>& plain) {
+    std::pair<Best, Best> best;
+    for (int round = 0; round < kRounds; ++round) {
+        Round(format, best.first);
+        Round(plain, best.second);
     }
     return best;
 }
@@ -304,6 +364,15 @@ int main(int argc, char** argv) {
     B2PItems items;
     ReadB2PItems(&items);
     const std::vector<std::string> lines = CsvLines();
+    // The plain read splits a line into the values the load gives its form, a quoted delimiter
+    // and all.
+    std::vector<CString> first;
+    PlainLoadCsv(&first);
+    if (first.size() < 2 || first[0] != Package().Get(0)->GetValueAt(0) ||
+        first[1] != Package().Get(0)->GetValueAt(1)) {
+        std::printf("packagefile_bench: the plain CSV read splits lines wrongly\n");
+        return 1;
+    }
     const struct {
         const char* name;
         std::function<void()> run;
@@ -316,7 +385,7 @@ int main(int argc, char** argv) {
         {"SaveCsv", SaveCsv, true},
         {"PlainSaveCsvLinesWithSums", [&] { PlainSaveCsv(lines); }, true},
         {"LoadCsv", LoadCsv, false},
-        {"PlainLoadCsvLines", PlainLoadCsv, false},
+        {"PlainLoadCsvLinesSplit", [] { PlainLoadCsv(); }, false},
     };
     for (const auto& r : runs)
         benchmark::RegisterBenchmark(r.name, Run, r.run)->Unit(benchmark::kMillisecond);
@@ -332,11 +401,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::printf("\n%d forms, best of 5 (goal: within 2x of the plain reads and writes):\n", kForms);
+    std::printf("\n%d forms, best of %d (goal: within 2x of the plain reads and writes):\n", kForms,
+                kRounds);
     const double sums = BestSeconds(ControlSums).run;
     for (size_t i = 0; i + 1 < std::size(runs); i += 2) {
-        const Best format = BestSeconds(runs[i].run);
-        const double plain = BestSeconds(runs[i + 1].run).run;
+        const auto [format, plainBest] = BestSecondsInTurn(runs[i].run, runs[i + 1].run);
+        const double plain = plainBest.run;
         std::printf("  %-8s %.2f ms, plain %.2f ms: %.2fx\n", runs[i].name, format.run * 1e3,
                     plain * 1e3, format.run / plain);
         if (format.release > 0)

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BestTimes.h"
+#include "Interleaved.h"
 #include "SheetLayout.h"
 #include "SheetWorkbook.h"
 
@@ -202,13 +203,8 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(5);
 #endif
-    // Repetitions interleaved at random, so that another program's disk writes weigh on both
-    // synced saves alike; flags given on the command line come later and win.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
+    // Another program's disk writes weigh on both synced saves alike.
+    QorBench::InitializeInterleaved(argc, argv);
     BestTimesAndCpu reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto& best = reporter.Best();
