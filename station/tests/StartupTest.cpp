@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "CChildFrame.h"
 #include "CListDlg.h"
 #include "CImageData.h"
 #include "CMainFrame.h"
@@ -234,6 +235,64 @@ TEST_F(StationCommands, OpenTakesTypedPackageNamesCancelKeepsTheDocumentAndRecen
     ASSERT_NE(CQuilletDoc::GetCurrent(), nullptr);
     EXPECT_EQ(CQuilletDoc::GetCurrent()->GetPathName(), dir.Text(title + ".b2p"));
     frame.OnCommand(StationResources::ID_FILE_CLOSE);
+}
+
+// The form window is maximised and its own title hidden, and the caption stayed the frame title:
+// nothing but the recent-file list told which package was being keyed. While a package is open
+// the caption names it after the frame title.
+TEST_F(StationCommands, MainWindowNeverNamedTheOpenPackage) {
+    if (!Install())
+        return;
+    Platform::RecordingNotifier boxes;
+    QorTest::RecordingFileChooser chooser;
+    CQuillet quillet;
+    ASSERT_TRUE(quillet.InitInstance());
+    CMainFrame& frame = *quillet.GetMainFrame();
+    const CString plain = CMainFrame::FrameTitle(0);
+    const auto caption = [&] { return Station::FromQt(frame.windowTitle()); };
+    const auto naming = [&](const CString& title) { return plain + " - [" + title + "]"; };
+    EXPECT_EQ(caption(), plain);
+
+    AnswerModal<CCreateDlg>([](CCreateDlg& dialog) {
+        StationTest::FillRussian(dialog);
+        dialog.OnOK();
+    });
+    frame.OnCommand(StationResources::ID_FILE_NEW);
+    ASSERT_NE(CQuilletDoc::GetCurrent(), nullptr);
+    const CString title = CQuilletDoc::GetCurrent()->GetTitle();
+    ASSERT_FALSE(title.IsEmpty());
+    EXPECT_EQ(caption(), naming(title)) << "a new package";
+
+    // Saved under its own name, then as another package of another auditorium.
+    CString other = title;
+    ASSERT_EQ(other.Replace("-0007-", "-0008-"), 1) << title.GetString();
+    chooser.Answer(dir.Text(title + ".b2p"));
+    frame.OnCommand(StationResources::ID_FILE_SAVE_AS);
+    EXPECT_EQ(caption(), naming(title));
+    chooser.Answer(dir.Text(other + ".b2p"));
+    frame.OnCommand(StationResources::ID_FILE_SAVE_AS);
+    EXPECT_EQ(caption(), naming(other)) << "Save As under a new name";
+
+    chooser.Answer(dir.Text(title + ".b2p"));
+    frame.OnCommand(StationResources::ID_FILE_OPEN);
+    ASSERT_NE(CQuilletDoc::GetCurrent(), nullptr);
+    EXPECT_EQ(CQuilletDoc::GetCurrent()->GetPathName(), dir.Text(title + ".b2p"));
+    EXPECT_EQ(caption(), naming(title)) << "another package opened";
+
+    frame.OnCommand(StationResources::ID_FILE_CLOSE);
+    EXPECT_EQ(CQuilletDoc::GetCurrent(), nullptr);
+    EXPECT_EQ(caption(), plain) << "closed";
+
+    // The close box of the form window closes the package the same way.
+    frame.OnCommand(StationResources::ID_FILE_MRU_FILE1);
+    ASSERT_NE(CQuilletDoc::GetCurrent(), nullptr);
+    EXPECT_EQ(caption(), naming(title));
+    ASSERT_NE(frame.GetActiveChild(), nullptr);
+    frame.GetActiveChild()->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CQuilletDoc::GetCurrent(), nullptr);
+    EXPECT_EQ(caption(), plain) << "closed by its close box";
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 // In the 1024x768 window the right column of the widest form was cut: the window opens wide

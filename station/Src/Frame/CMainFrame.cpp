@@ -87,7 +87,9 @@ int CMainFrame::OnCreate() {
                             QDockWidget::DockWidgetClosable);
     addDockWidget(Qt::LeftDockWidgetArea, m_formList);
 
-    setWindowTitle(Station::ToQt(FrameTitle(m_nInterview)));
+    // Whichever way a package's window comes or goes, the caption names the one left active.
+    connect(m_area, &QMdiArea::subWindowActivated, this, [this] { UpdateFrameTitle(); });
+    UpdateFrameTitle();
     resize(1024, 768);
     ShowMenu(IDR_MAINFRAME);
     UpdateCommandUI();
@@ -154,6 +156,20 @@ QWidget* CMainFrame::GetActiveView() const {
     return child ? child->GetView() : nullptr;
 }
 
+CQuilletDoc* CMainFrame::GetActiveDocument() const {
+    const auto* view = dynamic_cast<const CQuilletView*>(GetActiveView());
+    return view ? view->GetDocument() : nullptr;
+}
+
+void CMainFrame::UpdateFrameTitle() {
+    CString title = FrameTitle(m_nInterview);
+    if (const CQuilletDoc* document = GetActiveDocument())
+        title += " - [" + document->GetTitle() + "]";
+    const QString caption = Station::ToQt(title);
+    if (windowTitle() != caption)
+        setWindowTitle(caption);
+}
+
 std::vector<QWidget*> CMainFrame::ControlBars() const {
     std::vector<QWidget*> bars = {m_toolBar, statusBar(), m_formList};
     for (QDockWidget* dock : findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
@@ -201,6 +217,8 @@ void CMainFrame::UpdateCommandUI() {
     GetAction(ID_VIEW_STATUS_BAR)->setChecked(!statusBar()->isHidden());
     GetAction(ID_VIEW_LIST)->setChecked(m_formList && !m_formList->isHidden());
     UpdateRecentEntries();
+    // Save As names the package anew.
+    UpdateFrameTitle();
 }
 
 void CMainFrame::UpdateRecentEntries() {
