@@ -135,6 +135,17 @@ void CMainFrame::CreateActions() {
             addAction(action);
         m_actions[command.id] = action;
     }
+    // As in any multiple-document window, Ctrl+F4 closes the active child the way its close box
+    // does: the save question, one close at a time.
+    auto* closeChild = new QAction(this);
+    closeChild->setObjectName(QStringLiteral("closeChild"));
+    closeChild->setShortcut(CChildFrame::CloseKey());
+    closeChild->setShortcutContext(Qt::WindowShortcut);
+    connect(closeChild, &QAction::triggered, this, [this] {
+        if (CChildFrame* child = GetActiveChild())
+            child->close();
+    });
+    addAction(closeChild);
 }
 
 QAction* CMainFrame::GetAction(UINT id) const {
