@@ -77,9 +77,9 @@ public:
     void RemoveMenu();
 
     CChildFrame* GetActiveChild() const;
-    QWidget* GetActiveView() const;
     /// The package of the active child window; null without one.
     CQuilletDoc* GetActiveDocument() const;
+    QWidget* GetActiveView() const;
     /// The printer the print commands and print setup share.
     QPrinter& GetPrinter() { return *m_printer; }
 
