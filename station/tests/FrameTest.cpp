@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QPushButton>
@@ -292,6 +293,50 @@ TEST_F(FrameTest, CloseBoxHidTheFormAndLeftThePackageOpen) {
     QCoreApplication::processEvents();
     EXPECT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_EQ(CQuilletDoc::GetCurrent(), nullptr);
+    EXPECT_TRUE(frame->GetMdiArea()->subWindowList().isEmpty());
+}
+
+// Ctrl+F4 did nothing, only Qt's own Ctrl+W closed the form window. As in any multiple-document
+// window it closes the active child through the close box's close: the save question first, and
+// one close at a time, from the form's fields and from the form list alike.
+TEST_F(FrameTest, CtrlF4DidNotCloseTheFormWindow) {
+    if (!StartFrame())
+        return;
+    ASSERT_TRUE(ShowActive(QSize(1200, 900)));
+    const auto pressCtrlF4 = [this] {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : frame.get(), Qt::Key_F4, Qt::ControlModifier);
+    };
+    pressCtrlF4();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CQuilletDoc::GetCurrent(), nullptr) << "without a package nothing happens";
+
+    ::StationTest::FrameDoc* doc = NewDocument("06");
+    ASSERT_NE(doc, nullptr);
+    auto* view = dynamic_cast<CQuilletView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    QCoreApplication::processEvents();
+    view->OnNextField();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    ASSERT_TRUE(view->isAncestorOf(QApplication::focusWidget())) << "a field has the focus";
+    doc->SetModifiedFlag();
+    Platform::NestedLoopNotifier boxes;
+    boxes.Answer(IDCANCEL);
+    pressCtrlF4();
+    pressCtrlF4();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.Boxes().size(), 1u) << "one question for two presses";
+    EXPECT_EQ(boxes.Boxes()[0].text, "Сохранить изменения в документе?");
+    EXPECT_EQ(CQuilletDoc::GetCurrent(), doc) << "Cancel keeps the package";
+    EXPECT_EQ(frame->GetMdiArea()->subWindowList().size(), 1);
+
+    boxes.Answer(IDNO);
+    frame->GetFormList()->GetList()->setFocus();
+    pressCtrlF4();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(CQuilletDoc::GetCurrent(), nullptr);
+    EXPECT_TRUE(documents->Documents().empty());
     EXPECT_TRUE(frame->GetMdiArea()->subWindowList().isEmpty());
 }
 

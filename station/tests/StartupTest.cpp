@@ -1,14 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractProxyModel>
+#include <QDateTime>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
 
+#include "CChildFrame.h"
+#include "CFileDlg.h"
 #include "CListDlg.h"
 #include "CImageData.h"
 #include "CMainFrame.h"
@@ -18,6 +29,7 @@
 #include "CScheme.h"
 #include "CSheet.h"
 #include "CSheetArray.h"
+#include "Profile.h"
 #include "RecordingNotifier.h"
 #include "StationFixture.h"
 #include "StationResources.h"
@@ -172,26 +184,38 @@ protected:
         return true;
     }
 
+    /// Install() and the station started on it; false where the test must return.
+    bool Start() {
+        if (!Install())
+            return false;
+        quillet.emplace();
+        EXPECT_TRUE(quillet->InitInstance());
+        return quillet->GetMainFrame() && !HasFailure();
+    }
+    /// New through its command, the create dialog answered as an operator keying Russian.
+    void NewPackage() {
+        AnswerModal<CCreateDlg>([](CCreateDlg& dialog) {
+            StationTest::FillRussian(dialog);
+            dialog.OnOK();
+        });
+        quillet->GetMainFrame()->OnCommand(StationResources::ID_FILE_NEW);
+    }
+
     QApplication& app = QorTest::App();
     QorTest::TempDir dir;
     QorTest::RegistryDirGuard registry{QorTest::StationRegistryFolder(dir)};
     std::optional<QorTest::EnvGuard> data;
+    Platform::RecordingNotifier boxes;
+    std::optional<CQuillet> quillet;
 };
 
 TEST_F(StationCommands, OpenTakesTypedPackageNamesCancelKeepsTheDocumentAndRecentFilesOpen) {
-    if (!Install())
-        return;
-    Platform::RecordingNotifier boxes;
     QorTest::RecordingFileChooser chooser;
-    CQuillet quillet;
-    ASSERT_TRUE(quillet.InitInstance());
-    CMainFrame& frame = *quillet.GetMainFrame();
+    if (!Start())
+        return;
+    CMainFrame& frame = *quillet->GetMainFrame();
 
-    AnswerModal<CCreateDlg>([](CCreateDlg& dialog) {
-        StationTest::FillRussian(dialog);
-        dialog.OnOK();
-    });
-    frame.OnCommand(StationResources::ID_FILE_NEW);
+    NewPackage();
     CQuilletDoc* created = CQuilletDoc::GetCurrent();
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(frame.GetMenuId(), 129u);
@@ -227,8 +251,8 @@ TEST_F(StationCommands, OpenTakesTypedPackageNamesCancelKeepsTheDocumentAndRecen
     frame.OnCommand(StationResources::ID_FILE_CLOSE);
     EXPECT_EQ(CQuilletDoc::GetCurrent(), nullptr);
     EXPECT_EQ(frame.GetMenuId(), 128u);
-    ASSERT_FALSE(quillet.GetRecentFiles().Paths().empty());
-    EXPECT_EQ(quillet.GetRecentFiles().Paths().front(), dir.Text(title + ".b2p"));
+    ASSERT_FALSE(quillet->GetRecentFiles().Paths().empty());
+    EXPECT_EQ(quillet->GetRecentFiles().Paths().front(), dir.Text(title + ".b2p"));
     frame.UpdateCommandUI();
     frame.OnCommand(StationResources::ID_FILE_MRU_FILE1);
     ASSERT_NE(CQuilletDoc::GetCurrent(), nullptr);
@@ -236,16 +260,171 @@ TEST_F(StationCommands, OpenTakesTypedPackageNamesCancelKeepsTheDocumentAndRecen
     frame.OnCommand(StationResources::ID_FILE_CLOSE);
 }
 
+// The form window is maximised and its own title hidden, and the caption stayed the frame title:
+// nothing but the recent-file list told which package was being keyed. While a package is open
+// the caption names it after the frame title.
+TEST_F(StationCommands, MainWindowNeverNamedTheOpenPackage) {
+    QorTest::RecordingFileChooser chooser;
+    if (!Start())
+        return;
+    CMainFrame& frame = *quillet->GetMainFrame();
+    const CString plain = CMainFrame::FrameTitle(0);
+    const auto caption = [&] { return Station::FromQt(frame.windowTitle()); };
+    const auto naming = [&](const CString& title) { return plain + " - [" + title + "]"; };
+    EXPECT_EQ(caption(), plain);
+
+    NewPackage();
+    ASSERT_NE(CQuilletDoc::GetCurrent(), nullptr);
+    const CString title = CQuilletDoc::GetCurrent()->GetTitle();
+    ASSERT_FALSE(title.IsEmpty());
+    EXPECT_EQ(caption(), naming(title)) << "a new package";
+
+    // Saved under its own name, then as another package of another auditorium.
+    CString other = title;
+    ASSERT_EQ(other.Replace("-0007-", "-0008-"), 1) << title.GetString();
+    chooser.Answer(dir.Text(title + ".b2p"));
+    frame.OnCommand(StationResources::ID_FILE_SAVE_AS);
+    EXPECT_EQ(caption(), naming(title));
+    chooser.Answer(dir.Text(other + ".b2p"));
+    frame.OnCommand(StationResources::ID_FILE_SAVE_AS);
+    EXPECT_EQ(caption(), naming(other)) << "Save As under a new name";
+
+    chooser.Answer(dir.Text(title + ".b2p"));
+    frame.OnCommand(StationResources::ID_FILE_OPEN);
+    ASSERT_NE(CQuilletDoc::GetCurrent(), nullptr);
+    EXPECT_EQ(CQuilletDoc::GetCurrent()->GetPathName(), dir.Text(title + ".b2p"));
+    EXPECT_EQ(caption(), naming(title)) << "another package opened";
+
+    frame.OnCommand(StationResources::ID_FILE_CLOSE);
+    EXPECT_EQ(CQuilletDoc::GetCurrent(), nullptr);
+    EXPECT_EQ(caption(), plain) << "closed";
+
+    // The close box of the form window closes the package the same way.
+    frame.OnCommand(StationResources::ID_FILE_MRU_FILE1);
+    ASSERT_NE(CQuilletDoc::GetCurrent(), nullptr);
+    EXPECT_EQ(caption(), naming(title));
+    ASSERT_NE(frame.GetActiveChild(), nullptr);
+    frame.GetActiveChild()->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CQuilletDoc::GetCurrent(), nullptr);
+    EXPECT_EQ(caption(), plain) << "closed by its close box";
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// Under an English or C locale the open and save dialogs read "Folder", "753 bytes" and
+// "14 Dec ...", in columns too narrow for them ("753...tes"). The station's dialogs are Russian
+// whatever the machine's locale, and their columns fit what they show.
+TEST_F(StationCommands, FileDialogsShowedTheMachinesLocale) {
+    // The copy the test runs in starts its application under the C locale.
+    const QorTest::EnvGuard locale("LC_ALL", "C.UTF-8");
+    if (!Start())
+        return;
+    ASSERT_EQ(QLocale::system().language(), QLocale::C);
+    CMainFrame& frame = *quillet->GetMainFrame();
+
+    // A folder of packages: a sub-folder and two packages of known sizes and times.
+    const std::filesystem::path folder = dir.Path() / "packages";
+    std::filesystem::create_directories(folder / "archive");
+    // clang-format off
+    const struct { const char* name; int bytes; const char16_t* size; } files[] = {
+        {"77010240-03-0056-0007--20260527.b2p", 753,   u"753 байт"},
+        {"77010240-03-0056-0008--20260527.b2p", 56640, u"55,31 кБ"},
+    };
+    // clang-format on
+    for (const auto& file : files) {
+        const QString path = QString::fromStdString((folder / file.name).string());
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray(file.bytes, 'x'));
+        // Written out first: a write left for the close would set the time anew.
+        ASSERT_TRUE(out.flush());
+        ASSERT_TRUE(out.setFileTime(QDateTime(QDate(2026, 5, 27), QTime(9, 5)),
+                                    QFileDevice::FileModificationTime));
+    }
+    Profile::WriteProfileString(CFileDlg::FolderSection, CFileDlg::FolderEntry,
+                                dir.Text("packages"));
+
+    // What each dialog shows once its folder is read, and whether its columns hold it.
+    QString typedName;
+    const auto inspect = [&](QFileDialog& dialog) {
+        if (const auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            typedName = name->text();
+        auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        ASSERT_NE(details, nullptr);
+        ASSERT_NE(model, nullptr);
+        const auto shown = [&](const std::filesystem::path& path, int column) {
+            QModelIndex index = model->index(QString::fromStdString(path.string()), column);
+            if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(details->model()))
+                index = proxy->mapFromSource(index);
+            return details->model()->data(index).toString().toStdString();
+        };
+        const auto read = [&] {
+            for (const auto& file : files)
+                if (shown(folder / file.name, 1).empty())
+                    return false;
+            return !shown(folder / "archive", 2).empty();
+        };
+        EXPECT_TRUE(QTest::qWaitFor(read, 10000)) << "the folder was never read";
+        for (const auto& file : files) {
+            SCOPED_TRACE(file.name);
+            EXPECT_EQ(shown(folder / file.name, 1), QString::fromUtf16(file.size).toStdString());
+            EXPECT_EQ(shown(folder / file.name, 3), "27.05.2026 09:05");
+        }
+        EXPECT_EQ(shown(folder / "archive", 2), QStringLiteral(u"Папка").toStdString());
+        QStringList titles;
+        for (int column = 0; column < 4; ++column)
+            titles << details->model()->headerData(column, Qt::Horizontal).toString();
+        EXPECT_EQ(titles.join('|').toStdString(),
+                  QStringLiteral(u"Имя|Размер|Тип|Дата изменения").toStdString());
+
+        // Each column is as wide as its widest text, its title included: the names whole, since
+        // package names differ in their middle, where Qt elides them.
+        QHeaderView* header = details->header();
+        const auto fits = [&](int column) {
+            const QAbstractItemView* view = details;
+            return header->sectionSize(column) >= view->sizeHintForColumn(column) &&
+                   header->sectionSize(column) >= header->sectionSizeHint(column);
+        };
+        const auto widths = [&] {
+            std::string text;
+            for (int column = 0; column < 4; ++column)
+                text +=
+                    std::to_string(column) + ": " + std::to_string(header->sectionSize(column)) +
+                    " for " +
+                    std::to_string(
+                        static_cast<const QAbstractItemView*>(details)->sizeHintForColumn(column)) +
+                    "; ";
+            return text;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fits(0) && fits(1) && fits(2) && fits(3); }, 2000))
+            << widths();
+        EXPECT_LE(header->length(), details->viewport()->width()) << "all in sight";
+        dialog.reject();
+    };
+
+    AnswerModal<QFileDialog>(inspect);
+    frame.OnCommand(StationResources::ID_FILE_OPEN);
+    EXPECT_EQ(CQuilletDoc::GetCurrent(), nullptr) << "cancelled";
+
+    NewPackage();
+    ASSERT_NE(CQuilletDoc::GetCurrent(), nullptr);
+    AnswerModal<QFileDialog>(inspect);
+    frame.OnCommand(StationResources::ID_FILE_SAVE_AS);
+    EXPECT_EQ(CQuilletDoc::GetCurrent()->GetPathName(), "") << "cancelled";
+    EXPECT_EQ(Station::FromQt(typedName), CQuilletDoc::GetCurrent()->GetTitle())
+        << "the proposed name stays";
+    frame.OnCommand(StationResources::ID_FILE_CLOSE);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 // In the 1024x768 window the right column of the widest form was cut: the window opens wide
 // enough for the scheme's widest blank where the screen has room, and no wider than the screen.
 TEST_F(StationCommands, WindowOpensWideEnoughForTheWidestFormWithinTheScreen) {
-    if (!Install())
+    if (!Start())
         return;
-    Platform::RecordingNotifier boxes;
-    CQuillet quillet;
-    ASSERT_TRUE(quillet.InitInstance());
-    CMainFrame& frame = *quillet.GetMainFrame();
-    const auto sheets = quillet.GetSchemes().GetScheme()->GetSheets();
+    CMainFrame& frame = *quillet->GetMainFrame();
+    const auto sheets = quillet->GetSchemes().GetScheme()->GetSheets();
     int widest = 0;
     for (unsigned long i = 0; i < sheets->Size(); ++i)
         if (const auto image = sheets->Get(i)->GetImage())
@@ -254,16 +433,12 @@ TEST_F(StationCommands, WindowOpensWideEnoughForTheWidestFormWithinTheScreen) {
 
     const int before = frame.width();
     const QRect narrow(100, 50, before + 20, 800);
-    quillet.FitWidestForm(narrow);
+    quillet->FitWidestForm(narrow);
     EXPECT_EQ(frame.frameGeometry().width(), narrow.width()) << "as wide as the screen's room";
     EXPECT_LE(std::abs(frame.frameGeometry().center().x() - narrow.center().x()), 1);
 
-    quillet.FitWidestForm(QRect(0, 0, 4000, 3000));
-    AnswerModal<CCreateDlg>([](CCreateDlg& dialog) {
-        StationTest::FillRussian(dialog);
-        dialog.OnOK();
-    });
-    frame.OnCommand(StationResources::ID_FILE_NEW);
+    quillet->FitWidestForm(QRect(0, 0, 4000, 3000));
+    NewPackage();
     ASSERT_NE(CQuilletDoc::GetCurrent(), nullptr);
     auto* view = dynamic_cast<QScrollArea*>(CQuilletDoc::GetCurrent()->GetView());
     ASSERT_NE(view, nullptr);

@@ -1,5 +1,6 @@
 #include "CQuillet.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QScreen>
@@ -9,6 +10,8 @@
 #include <cstring>
 
 #include "CFileDlg.h"
+#include "CQtLanguage.h"
+#include "FileDialogLanguage.h"
 #include "CImageData.h"
 #include "CScheme.h"
 #include "CSheet.h"
@@ -98,6 +101,12 @@ BOOL CQuillet::LoadScheme(CString* err) {
 }
 
 BOOL CQuillet::InitInstance() {
+    // Every text of the station is Russian, Qt's own and its file dialogs' too, whatever the
+    // machine's locale.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        m_language = std::make_unique<QorUtilLibrary::CQtLanguage>();
+        m_fileDialogLanguage = std::make_unique<FileDialogLanguage>();
+    }
     ReadOptions();
     m_recentFiles.ReadList();
     StartLogger();

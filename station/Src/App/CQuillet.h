@@ -11,10 +11,14 @@
 #include "t_logger_config_t.h"
 
 class CMainFrame;
+class FileDialogLanguage;
+namespace QorUtilLibrary {
+class CQtLanguage;
+}
 
-/// The station's application object: reads the project options and the station's three options,
-/// sets up the profile, the recent-file list and the log, shows the main frame and loads the
-/// scheme. One per program.
+/// The station's application object: puts Qt's texts and file dialogs into Russian, reads the
+/// project options and the station's three options, sets up the profile, the recent-file list and
+/// the log, shows the main frame and loads the scheme. One per program.
 class CQuillet {
 public:
     using CQuilletDocTemplate = CDocTemplate<CQuilletDoc, CChildFrame, CQuilletView>;
@@ -76,6 +80,8 @@ private:
     CRecentFileList m_recentFiles{RecentFileCount};
     QorUtilLibrary::Logging::t_logger_config_t m_loggerConfig;
     bool m_loggerStarted = false;
+    std::unique_ptr<QorUtilLibrary::CQtLanguage> m_language;
+    std::unique_ptr<FileDialogLanguage> m_fileDialogLanguage;
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::unique_ptr<CQuilletDocTemplate> m_template;
 };

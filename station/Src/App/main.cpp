@@ -1,12 +1,10 @@
 #include <QApplication>
 
-#include "CQtLanguage.h"
 #include "CQtNotifier.h"
 #include "CQuillet.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    const QorUtilLibrary::CQtLanguage language;
     // Library code's message boxes become Qt message boxes over the station's windows.
     QorUtilLibrary::CQtNotifier notifier;
     CQuillet quillet;

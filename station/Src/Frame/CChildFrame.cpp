@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 
@@ -20,6 +21,18 @@ CChildFrame::CChildFrame(QWidget* view, QWidget* parent) : QMdiSubWindow(parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowIcon(StationResources::Icon(StationResources::IDR_QUILLETTYPE));
     move(5, 5);
+    // Qt gives the key to the system menu's Close, which hears it only from inside this frame; the
+    // main frame's own would make it ambiguous there, and then it does nothing at all.
+    if (QMenu* menu = systemMenu())
+        for (QAction* action : menu->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            if (keys.removeAll(CloseKey()) > 0)
+                action->setShortcuts(keys);
+        }
+}
+
+QKeySequence CChildFrame::CloseKey() {
+    return QKeySequence(Qt::CTRL | Qt::Key_F4);
 }
 
 CChildFrame::~CChildFrame() = default;

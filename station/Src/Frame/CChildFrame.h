@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QMdiSubWindow>
 #include <functional>
 
@@ -15,6 +16,9 @@ public:
     ~CChildFrame() override;
 
     QWidget* GetView() const { return widget(); }
+    /// The key that closes the active child as its close box does; the main frame owns it, so
+    /// that it works wherever the focus is in the window.
+    static QKeySequence CloseKey();
     /// What the close box does: the document asks to save and closes itself with this frame.
     /// It runs once the close event is over, as it may take the frame away.
     void SetCloseHandler(std::function<void()> handler) { m_closeHandler = std::move(handler); }

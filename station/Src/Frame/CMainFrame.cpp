@@ -89,7 +89,9 @@ int CMainFrame::OnCreate() {
                             QDockWidget::DockWidgetClosable);
     addDockWidget(Qt::LeftDockWidgetArea, m_formList);
 
-    setWindowTitle(Station::ToQt(FrameTitle(m_nInterview)));
+    // Whichever way a package's window comes or goes, the caption names the one left active.
+    connect(m_area, &QMdiArea::subWindowActivated, this, [this] { UpdateFrameTitle(); });
+    UpdateFrameTitle();
     resize(1024, 768);
     ShowMenu(IDR_MAINFRAME);
     UpdateCommandUI();
@@ -135,6 +137,17 @@ void CMainFrame::CreateActions() {
             addAction(action);
         m_actions[command.id] = action;
     }
+    // As in any multiple-document window, Ctrl+F4 closes the active child the way its close box
+    // does: the save question, one close at a time.
+    auto* closeChild = new QAction(this);
+    closeChild->setObjectName(QStringLiteral("closeChild"));
+    closeChild->setShortcut(CChildFrame::CloseKey());
+    closeChild->setShortcutContext(Qt::WindowShortcut);
+    connect(closeChild, &QAction::triggered, this, [this] {
+        if (CChildFrame* child = GetActiveChild())
+            child->close();
+    });
+    addAction(closeChild);
 }
 
 QAction* CMainFrame::GetAction(UINT id) const {
@@ -154,6 +167,20 @@ CChildFrame* CMainFrame::GetActiveChild() const {
 QWidget* CMainFrame::GetActiveView() const {
     const CChildFrame* child = GetActiveChild();
     return child ? child->GetView() : nullptr;
+}
+
+CQuilletDoc* CMainFrame::GetActiveDocument() const {
+    const auto* view = dynamic_cast<const CQuilletView*>(GetActiveView());
+    return view ? view->GetDocument() : nullptr;
+}
+
+void CMainFrame::UpdateFrameTitle() {
+    CString title = FrameTitle(m_nInterview);
+    if (const CQuilletDoc* document = GetActiveDocument())
+        title += " - [" + document->GetTitle() + "]";
+    const QString caption = Station::ToQt(title);
+    if (windowTitle() != caption)
+        setWindowTitle(caption);
 }
 
 std::vector<QWidget*> CMainFrame::ControlBars() const {
@@ -203,6 +230,8 @@ void CMainFrame::UpdateCommandUI() {
     GetAction(ID_VIEW_STATUS_BAR)->setChecked(!statusBar()->isHidden());
     GetAction(ID_VIEW_LIST)->setChecked(m_formList && !m_formList->isHidden());
     UpdateRecentEntries();
+    // Save As names the package anew.
+    UpdateFrameTitle();
 }
 
 void CMainFrame::UpdateRecentEntries() {

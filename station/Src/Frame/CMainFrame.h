@@ -12,6 +12,7 @@
 class CChildFrame;
 class CFormatDlg;
 class CListDlg;
+class CQuilletDoc;
 class CRecentFileList;
 class QAction;
 class QColorDialog;
@@ -52,6 +53,9 @@ public:
     void SetInterview(int interview) { m_nInterview = interview; }
     /// "Редактор ручного ввода 2026 [...]", or the interview's own name.
     static CString FrameTitle(int interview);
+    /// The caption: the frame title, followed while a package's window is active by " - [", the
+    /// package's title and "]", as a multiple-document frame that adds the title shows it.
+    void UpdateFrameTitle();
     void SetRecentFiles(const CRecentFileList* recentFiles) { m_recentFiles = recentFiles; }
     /// The application's commands (New, Open, recent files); TRUE when it took the command.
     void SetApplicationHandler(std::function<BOOL(UINT)> handler) {
@@ -73,6 +77,8 @@ public:
     void RemoveMenu();
 
     CChildFrame* GetActiveChild() const;
+    /// The package of the active child window; null without one.
+    CQuilletDoc* GetActiveDocument() const;
     QWidget* GetActiveView() const;
     /// The printer the print commands and print setup share.
     QPrinter& GetPrinter() { return *m_printer; }
