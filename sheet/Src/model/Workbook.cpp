@@ -793,6 +793,18 @@ int Workbook::AddSheet(const CString& name) {
               "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\""
               "><sheetData/><pageMargins left=\"0.5\" right=\"0.5\" top=\"0.5\" "
               "bottom=\"0.5\" header=\"0.3\" footer=\"0.3\"/></worksheet>");
+    // Read before the book names it: a sheet the book's bounds have no room for leaves the book
+    // as it was, to be saved as it was.
+    SheetState s;
+    s.part = part;
+    try {
+        m.LoadSheet(s);
+    } catch (...) {
+        m.entries.pop_back();
+        m.readParts.erase(part);
+        m.unreadable.erase(part);
+        throw;
+    }
     m.Touch(part);
     std::string id = m.AddRel(m.workbookPart, std::string(kRelNs) + "/worksheet",
                               part.substr(m.workbookPart.rfind('/') + 1));
@@ -812,10 +824,7 @@ int Workbook::AddSheet(const CString& name) {
         ns = xmlNewNs(root, BAD_CAST kRelNs, BAD_CAST "r");
     xmlSetNsProp(entry, ns, BAD_CAST "id", BAD_CAST id.c_str());
     m.Touch(m.workbookPart);
-    SheetState s;
-    s.part = part;
     s.entry = entry;
-    m.LoadSheet(s);
     m.sheets.push_back(std::move(s));
     return static_cast<int>(m.sheets.size());
 }

@@ -819,3 +819,50 @@ TEST(SheetWorkbook, SoundSheetIsNotRefusedForTheBoundsADamagedPartSpent) {
         EXPECT_EQ(PartOf(book->Save(false), c.part), c.bytes);
     }
 }
+
+// A sheet added when the book's bound on its trees had no room for it was refused only once the
+// book named it: the workbook listed a sheet the book did not have, and every later save failed
+// on its part. The new sheet is read before the book names it now, and a refused one leaves the
+// book as it was.
+TEST(SheetWorkbook, SheetAddedPastTheBooksBoundLeavesTheBookAsItWas) {
+    using QorSheet::Internal::ParseXmlPart;
+    // The first sheet is a tree of comments that leaves of the bound less than an empty sheet
+    // takes: what the parts read on opening take is counted as they are read.
+    const std::string plain = WithParts({});
+    size_t left = QorSheet::Internal::kMaxBookXmlNodes;
+    {
+        QorSheet::Internal::PartReadCount count;
+        Workbook::Load(plain);
+        for (const auto& [part, reads] : count.Reads())
+            ParseXmlPart(PartOf(plain, part), part, &left);
+    }
+    const std::string head = std::string("<worksheet xmlns=\"") + kMain + "\"><sheetData/>";
+    size_t empty = QorSheet::Internal::kMaxBookXmlNodes;
+    ParseXmlPart(head + "</worksheet>", "x", &empty);
+    left -= QorSheet::Internal::kMaxBookXmlNodes - empty;
+    const std::string sheet =
+        head + Repeated("<!---->", static_cast<int>(left) - 2) + "</worksheet>";
+    auto book = Workbook::Load(WithParts({{"xl/worksheets/sheet1.xml", sheet}}));
+    ASSERT_NO_THROW(book->SetText(1, 1, 1, "первый"));
+    const std::vector<std::string> parts = book->PartNames();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            book->AddSheet("Лист3");
+            ADD_FAILURE() << "added";
+        } catch (const SheetFailure& e) {
+            EXPECT_EQ(e.Text(), CString("Файл книги поврежден или не поддерживается: слишком много "
+                                        "элементов в xl/worksheets/sheet3.xml."))
+                << attempt;
+        }
+        EXPECT_EQ(book->SheetCount(), 2);
+        EXPECT_EQ(book->PartNames(), parts);
+    }
+    std::string saved;
+    ASSERT_NO_THROW(saved = book->Save(false));
+    for (const char* part :
+         {"[Content_Types].xml", "xl/workbook.xml", "xl/_rels/workbook.xml.rels"})
+        EXPECT_EQ(PartOf(saved, part), PartOf(plain, part)) << part;
+    auto back = Workbook::Load(saved);
+    EXPECT_EQ(back->SheetCount(), 2);
+    EXPECT_EQ(back->GetText(1, 1, 1), CString("первый"));
+}
