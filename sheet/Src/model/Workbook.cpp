@@ -241,6 +241,22 @@ public:
             Damaged("часть " + name + " служит двум целям");
     }
 
+    // Runs `read`, the reading of the part `name`. A reading that fails keeps none of what it
+    // read, so what it took of the book's bounds is given back for the parts read after it; the
+    // part keeps its failure for each later use.
+    template <class Read>
+    void Reading(const std::string& name, Read read) {
+        const size_t nodes = xmlNodesLeft, records = cellRecordsLeft;
+        try {
+            read();
+        } catch (...) {
+            xmlNodesLeft = nodes;
+            cellRecordsLeft = records;
+            unreadable[name] = std::current_exception();
+            throw;
+        }
+    }
+
     xmlDoc* Doc(const std::string& name) {
         auto it = docs.find(name);
         if (it != docs.end())
@@ -250,12 +266,7 @@ public:
         for (size_t i = 0; i < entries.size(); ++i)
             if (entries[i].first == name) {
                 ReadOnce(name);
-                try {
-                    docs[name] = ParseXmlPart(Bytes(i), name, &xmlNodesLeft);
-                } catch (...) {
-                    unreadable[name] = std::current_exception();
-                    throw;
-                }
+                Reading(name, [&] { docs[name] = ParseXmlPart(Bytes(i), name, &xmlNodesLeft); });
                 return docs[name].get();
             }
         return nullptr;
@@ -370,12 +381,7 @@ public:
     // a sheet whose reading failed keeps none of it, and is not used with half its content.
     void LoadSheet(SheetState& s) {
         s.loaded = true;
-        try {
-            ReadSheet(s);
-        } catch (...) {
-            unreadable[s.part] = std::current_exception();
-            throw;
-        }
+        Reading(s.part, [&] { ReadSheet(s); });
     }
 
     void ReadSheet(SheetState& s) {
@@ -787,6 +793,18 @@ int Workbook::AddSheet(const CString& name) {
               "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\""
               "><sheetData/><pageMargins left=\"0.5\" right=\"0.5\" top=\"0.5\" "
               "bottom=\"0.5\" header=\"0.3\" footer=\"0.3\"/></worksheet>");
+    // Read before the book names it: a sheet the book's bounds have no room for leaves the book
+    // as it was, to be saved as it was.
+    SheetState s;
+    s.part = part;
+    try {
+        m.LoadSheet(s);
+    } catch (...) {
+        m.entries.pop_back();
+        m.readParts.erase(part);
+        m.unreadable.erase(part);
+        throw;
+    }
     m.Touch(part);
     std::string id = m.AddRel(m.workbookPart, std::string(kRelNs) + "/worksheet",
                               part.substr(m.workbookPart.rfind('/') + 1));
@@ -806,10 +824,7 @@ int Workbook::AddSheet(const CString& name) {
         ns = xmlNewNs(root, BAD_CAST kRelNs, BAD_CAST "r");
     xmlSetNsProp(entry, ns, BAD_CAST "id", BAD_CAST id.c_str());
     m.Touch(m.workbookPart);
-    SheetState s;
-    s.part = part;
     s.entry = entry;
-    m.LoadSheet(s);
     m.sheets.push_back(std::move(s));
     return static_cast<int>(m.sheets.size());
 }

@@ -23,13 +23,18 @@ std::unique_ptr<Workbook> Reload(const Workbook& book, bool asTemplate = false) 
     return Workbook::Load(book.Save(asTemplate));
 }
 
-// A new one-sheet workbook with part `part` replaced by `bytes`.
-std::string WithPart(const std::string& part, const std::string& bytes) {
+// A new two-sheet workbook with its parts replaced as `parts` says.
+std::string WithParts(const std::vector<std::pair<std::string, std::string>>& parts) {
     auto entries = QorSheet::Internal::ReadZip(Workbook::CreateNew(2)->Save(false));
     for (auto& [name, data] : entries)
-        if (name == part)
-            data = bytes;
+        for (const auto& [part, bytes] : parts)
+            if (name == part)
+                data = bytes;
     return QorSheet::Internal::WriteZip(entries);
+}
+
+std::string WithPart(const std::string& part, const std::string& bytes) {
+    return WithParts({{part, bytes}});
 }
 
 std::string PartOf(const std::string& package, const std::string& part) {
@@ -749,4 +754,115 @@ TEST(SheetWorkbook, SheetWithADamagedMergeIsRefusedOnEachUseAndSavedAsItCame) {
     auto back = Reload(*book);
     EXPECT_EQ(back->PartBytes("xl/worksheets/sheet1.xml"), part);
     EXPECT_EQ(back->GetText(2, 1, 1), CString("второй"));
+}
+
+namespace {
+
+std::string Repeated(const std::string& piece, int times) {
+    std::string out;
+    out.reserve(piece.size() * static_cast<size_t>(times));
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// A worksheet of `merges` merged areas A1:B1, then `after` inside <mergeCells>.
+std::string SheetOfMerges(int merges, const std::string& after = std::string()) {
+    return std::string("<worksheet xmlns=\"") + kMain + "\"><sheetData/><mergeCells>" +
+           Repeated("<mergeCell ref=\"A1:B1\"/>", merges) + after + "</mergeCells></worksheet>";
+}
+
+// A worksheet of `rows` rows of `cells` empty cells, then `after` inside <sheetData>.
+std::string SheetOfCells(int rows, int cells, const std::string& after = std::string()) {
+    return std::string("<worksheet xmlns=\"") + kMain + "\"><sheetData>" +
+           Repeated("<row>" + Repeated("<c/>", cells) + "</row>", rows) + after +
+           "</sheetData></worksheet>";
+}
+
+}  // namespace
+
+// A part whose reading failed kept what it had taken of the book's bounds on its trees and cells,
+// though it kept nothing it had read: a sound sheet read after it was refused as too large, and
+// read before it went through. What a failed reading took is given back; the damaged part is
+// refused on each use as before.
+TEST(SheetWorkbook, SoundSheetIsNotRefusedForTheBoundsADamagedPartSpent) {
+    const std::string sheet1 = "xl/worksheets/sheet1.xml";
+    const std::string styles = "xl/styles.xml";
+    // Each damaged part takes more than half of a bound before it fails, and the sound second
+    // sheet more than what is left.
+    const std::string merges = SheetOfMerges(30000), cells = SheetOfCells(1000, 1048);
+    const std::string fonts = "<styleSheet><fonts>" + Repeated("<font/>", 150000);
+    const auto text = [](Workbook& b) { b.GetText(1, 1, 1); };
+    const auto style = [](Workbook& b) { b.GetStyle(1, 1, 1); };
+    // clang-format off
+    const struct { const char* what; std::string part, bytes, sound; std::function<void(Workbook&)> use; const char* failure; } cases[] = {
+        {"damaged merge",   sheet1, SheetOfMerges(150000, "<mergeCell ref=\"B2:\"/>"), merges, text, "Файл книги поврежден или не поддерживается: неверная область объединения в xl/worksheets/sheet1.xml."},
+        {"broken tree",     sheet1, SheetOfMerges(150000, "<mergeCell>"), merges, text, "Часть книги 'xl/worksheets/sheet1.xml' повреждена."},
+        {"past the bound",  sheet1, SheetOfMerges(180000), merges, text, "Файл книги поврежден или не поддерживается: слишком много элементов в xl/worksheets/sheet1.xml."},
+        {"damaged cell",    sheet1, SheetOfCells(1000, 1048, "<row><c r=\"A0\"/></row>"), cells, text, "Файл книги поврежден или не поддерживается: неверный адрес ячейки в xl/worksheets/sheet1.xml."},
+        {"broken styles",   styles, fonts + "</styleSheet>", SheetOfMerges(130000), style, "Часть книги 'xl/styles.xml' повреждена."},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto book =
+            Workbook::Load(WithParts({{c.part, c.bytes}, {"xl/worksheets/sheet2.xml", c.sound}}));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                c.use(*book);
+                ADD_FAILURE() << "read";
+            } catch (const SheetFailure& e) {
+                EXPECT_EQ(e.Text(), CString(c.failure)) << attempt;
+            }
+        }
+        EXPECT_NO_THROW(book->GetText(2, 1, 1));
+        EXPECT_EQ(PartOf(book->Save(false), c.part), c.bytes);
+    }
+}
+
+// A sheet added when the book's bound on its trees had no room for it was refused only once the
+// book named it: the workbook listed a sheet the book did not have, and every later save failed
+// on its part. The new sheet is read before the book names it now, and a refused one leaves the
+// book as it was.
+TEST(SheetWorkbook, SheetAddedPastTheBooksBoundLeavesTheBookAsItWas) {
+    using QorSheet::Internal::ParseXmlPart;
+    // The first sheet is a tree of comments that leaves of the bound less than an empty sheet
+    // takes: what the parts read on opening take is counted as they are read.
+    const std::string plain = WithParts({});
+    size_t left = QorSheet::Internal::kMaxBookXmlNodes;
+    {
+        QorSheet::Internal::PartReadCount count;
+        Workbook::Load(plain);
+        for (const auto& [part, reads] : count.Reads())
+            ParseXmlPart(PartOf(plain, part), part, &left);
+    }
+    const std::string head = std::string("<worksheet xmlns=\"") + kMain + "\"><sheetData/>";
+    size_t empty = QorSheet::Internal::kMaxBookXmlNodes;
+    ParseXmlPart(head + "</worksheet>", "x", &empty);
+    left -= QorSheet::Internal::kMaxBookXmlNodes - empty;
+    const std::string sheet =
+        head + Repeated("<!---->", static_cast<int>(left) - 2) + "</worksheet>";
+    auto book = Workbook::Load(WithParts({{"xl/worksheets/sheet1.xml", sheet}}));
+    ASSERT_NO_THROW(book->SetText(1, 1, 1, "первый"));
+    const std::vector<std::string> parts = book->PartNames();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            book->AddSheet("Лист3");
+            ADD_FAILURE() << "added";
+        } catch (const SheetFailure& e) {
+            EXPECT_EQ(e.Text(), CString("Файл книги поврежден или не поддерживается: слишком много "
+                                        "элементов в xl/worksheets/sheet3.xml."))
+                << attempt;
+        }
+        EXPECT_EQ(book->SheetCount(), 2);
+        EXPECT_EQ(book->PartNames(), parts);
+    }
+    std::string saved;
+    ASSERT_NO_THROW(saved = book->Save(false));
+    for (const char* part :
+         {"[Content_Types].xml", "xl/workbook.xml", "xl/_rels/workbook.xml.rels"})
+        EXPECT_EQ(PartOf(saved, part), PartOf(plain, part)) << part;
+    auto back = Workbook::Load(saved);
+    EXPECT_EQ(back->SheetCount(), 2);
+    EXPECT_EQ(back->GetText(1, 1, 1), CString("первый"));
 }
