@@ -14,8 +14,15 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
 
 #include "CField.h"
 #include "CFieldArray.h"
@@ -113,9 +120,11 @@ bool CanRender() {
 }
 
 /// Answers the print dialog as an operator printing to a file: the PDF entry of the printer
-/// list (it comes last), the file's name, the dialog's own print button.
-int PrintToFile(QPrintDialog& dialog, const QString& path) {
-    QTimer::singleShot(0, &dialog, [&dialog, path] {
+/// list (it comes last), the file's name, what `choose` sets among the other options, the
+/// dialog's own print button.
+int PrintToFile(QPrintDialog& dialog, const QString& path,
+                const std::function<void(QPrintDialog&)>& choose = {}) {
+    QTimer::singleShot(0, &dialog, [&dialog, path, choose] {
         auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
         auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
         auto* buttons = dialog.findChild<QDialogButtonBox*>();
@@ -126,6 +135,8 @@ int PrintToFile(QPrintDialog& dialog, const QString& path) {
         }
         printers->setCurrentIndex(printers->count() - 1);
         name->setText(path);
+        if (choose)
+            choose(dialog);
         QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
     });
     return dialog.exec();
@@ -315,6 +326,28 @@ protected:
     CViewBox* grid = nullptr;
 };
 
+/// The forms a printed PDF file holds, page by page, each named by its image number (the first
+/// text of its page).
+std::string PrintedForms(const QString& pdf) {
+    const std::string command = "pdftotext -layout '" + pdf.toStdString() + "' -";
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            text.append(buffer, n);
+        pclose(pipe);
+    }
+    std::string forms;
+    std::istringstream pages(text);
+    for (std::string page; std::getline(pages, page, '\f');) {
+        std::istringstream words(page);
+        std::string first;
+        if (words >> first)
+            forms += (forms.empty() ? "" : " ") + first;
+    }
+    return forms;
+}
+
 TEST_F(PrintTest, ATwoFormPackagePrintsTwoPages) {
     if (!OpenForm())
         return;
@@ -397,6 +430,93 @@ TEST_F(PrintTest, PreviewedFormWasUnreadableAtTheMainWindowsPrinter) {
                 paper |= QRect(x, y, 1, 1);
     ASSERT_GT(paper.width(), 500) << "the page is too small to read";
     ExpectReadable(PageImage(shown, paper, frame->GetPrinter().pageLayout(), PictureWidth()));
+}
+
+/// A package of three forms (image numbers 1, 2 and 3).
+class PrintPackageTest : public PrintTest {
+protected:
+    bool OpenPackage() {
+        if (!CanRender())
+            return false;
+        if (!OpenForm())
+            return false;
+        frame->GetAction(StationResources::ID_ADD_SHEET)->trigger();
+        frame->GetAction(StationResources::ID_ADD_SHEET)->trigger();
+        EXPECT_EQ(view->GetPageCount(), 3);
+        return !HasFailure();
+    }
+    /// File, Print into `pdf` with the options `choose` sets; the forms printed.
+    std::string PrintWith(const std::string& pdf,
+                          const std::function<void(QPrintDialog&)>& choose = {}) {
+        const QString path = QString::fromStdString(dir.File(pdf));
+        frame->printAnswer = [&](QPrintDialog& dialog) {
+            return PrintToFile(dialog, path, choose);
+        };
+        frame->GetAction(StationResources::ID_FILE_PRINT)->trigger();
+        return PrintedForms(path);
+    }
+};
+
+void PrintPagesTwoToThree(QPrintDialog& dialog) {
+    dialog.findChild<QRadioButton*>(QStringLiteral("printRange"))->setChecked(true);
+    dialog.findChild<QSpinBox*>(QStringLiteral("from"))->setValue(2);
+    dialog.findChild<QSpinBox*>(QStringLiteral("to"))->setValue(3);
+}
+
+// The main window keeps one printer: after the operator printed forms 2 to 3, the next print
+// dialog came up on "pages 1 to 1" and printed the first form alone, and the preview showed only
+// forms 2 and 3.
+TEST_F(PrintPackageTest, APrintedPageRangeNarrowedTheNextPrintAndThePreview) {
+    if (!OpenPackage())
+        return;
+    ASSERT_EQ(PrintWith("range.pdf", PrintPagesTwoToThree), "2 3");
+
+    EXPECT_EQ(PrintWith("next.pdf"), "1 2 3") << "the next print, the dialog as it comes up";
+    int previewed = 0;
+    frame->previewAnswer = [&](QPrintPreviewDialog& dialog) {
+        QTimer::singleShot(0, &dialog, [&dialog, &previewed] {
+            if (auto* preview = dialog.findChild<QPrintPreviewWidget*>())
+                previewed = preview->pageCount();
+            dialog.accept();
+        });
+        return dialog.exec();
+    };
+    ASSERT_EQ(PrintWith("range-again.pdf", PrintPagesTwoToThree), "2 3");
+    frame->OnCommand(StationResources::ID_FILE_PRINT_PREVIEW);
+    EXPECT_EQ(previewed, 3) << "the preview after a printed range";
+}
+
+// The print dialog offers copies and the reverse order; Qt leaves both to the program where the
+// device does not make them, and the station printed one copy in form order whatever was chosen.
+TEST_F(PrintPackageTest, CopiesAndReverseOrderChosenInThePrintDialogWereIgnored) {
+    struct Case {
+        int copies;
+        bool collate, reverse;
+        const char* forms;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {1, true,  true,  "3 2 1"},
+        {2, true,  false, "1 2 3 1 2 3"},
+        {2, false, false, "1 1 2 2 3 3"},
+        {2, true,  true,  "3 2 1 3 2 1"},
+    };
+    // clang-format on
+    if (!OpenPackage())
+        return;
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.forms);
+        EXPECT_EQ(
+            PrintWith(
+                "copies" + std::to_string(++k) + ".pdf",
+                [&c](QPrintDialog& dialog) {
+                    dialog.findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(c.copies);
+                    dialog.findChild<QCheckBox*>(QStringLiteral("collate"))->setChecked(c.collate);
+                    dialog.findChild<QCheckBox*>(QStringLiteral("reverse"))->setChecked(c.reverse);
+                }),
+            c.forms);
+    }
 }
 
 }  // namespace

@@ -476,11 +476,18 @@ void CMainFrame::OnFilePrintSetup() {
     RunPageSetupDialog(dialog);
 }
 
+// The printer outlives each print: a range chosen once would otherwise be the next print's and
+// the preview's, and the dialog would come up on "pages 1 to 1".
+void CMainFrame::StartWithAllPages() {
+    m_printer->setPrintRange(QPrinter::AllPages);
+    m_printer->setFromTo(0, 0);
+}
+
 void CMainFrame::OnFilePrint(BOOL direct) {
     auto* view = dynamic_cast<CQuilletView*>(GetActiveView());
     if (!view)
         return;
-    m_printer->setFromTo(0, 0);
+    StartWithAllPages();
     if (!direct) {
         QPrintDialog dialog(m_printer.get(), this);
         dialog.setMinMax(1, view->GetPageCount());
@@ -492,6 +499,7 @@ void CMainFrame::OnFilePrint(BOOL direct) {
 
 void CMainFrame::OnFilePrintPreview() {
     auto* view = dynamic_cast<CQuilletView*>(GetActiveView());
+    StartWithAllPages();
     CChildFrame::OnBeginPrintPreview(*this);
     {
         QPrintPreviewDialog dialog(m_printer.get(), this);

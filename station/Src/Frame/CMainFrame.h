@@ -111,6 +111,7 @@ private:
     void RunDocumentCommand(UINT id);
     void RunFrameCommand(UINT id);
     void UpdateRecentEntries();
+    void StartWithAllPages();
 
     QMdiArea* m_area = nullptr;
     QToolBar* m_toolBar = nullptr;

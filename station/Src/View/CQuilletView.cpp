@@ -1,5 +1,8 @@
 #include "CQuilletView.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -530,20 +533,33 @@ void CQuilletView::Print(QPrinter& printer) {
     StoreSheet();
     CSheetValueArray& package = m_document->GetPackage();
     int from = printer.fromPage(), to = printer.toPage();
-    if (from <= 0 || to <= 0) {
+    if (printer.printRange() != QPrinter::PageRange || from <= 0 || to <= 0) {
         from = 1;
         to = GetPageCount();
     }
     to = std::min(to, int(package.Size()));
+    std::vector<int> pages;
+    for (int p = from; p <= to; ++p)
+        pages.push_back(p);
+    // Qt leaves the page order to the program, and the copies too where the device cannot make
+    // them (a PDF file): the dialog offers both.
+    if (printer.pageOrder() == QPrinter::LastPageFirst)
+        std::reverse(pages.begin(), pages.end());
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    const bool collate = printer.collateCopies();
+    std::vector<int> sheets;
+    for (int c = 0; c < (collate ? copies : 1); ++c)
+        for (const int p : pages)
+            sheets.insert(sheets.end(), size_t(collate ? 1 : copies), p);
     QPainter painter;
     if (!painter.begin(&printer))
         return;
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     const QRect area(0, 0, page.width(), page.height());
-    for (int p = from; p <= to; ++p) {
-        if (p > from)
+    for (size_t k = 0; k < sheets.size(); ++k) {
+        if (k > 0)
             printer.newPage();
-        if (const CSheetValue* form = package.Get(static_cast<unsigned long>(p - 1)).get())
+        if (const CSheetValue* form = package.Get(static_cast<unsigned long>(sheets[k] - 1)).get())
             FormDrawing::DrawForm(painter, area, *sheet, *form);
     }
     painter.end();

@@ -61,7 +61,8 @@ public:
 
     /// One page per form (one for an empty package).
     int GetPageCount() const;
-    /// Prints the pages of the printer's range (all when none), one form per page.
+    /// Prints the pages of the printer's range (all when none) in its page order and number of
+    /// copies, one form per page.
     void Print(QPrinter& printer);
 
     /// An operator's edit in a text control: the document is modified and a checked package is
