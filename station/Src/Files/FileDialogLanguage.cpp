@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QMimeDatabase>
+#include <QMimeType>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeView>
@@ -34,13 +36,12 @@ public:
                 return info.isDir() ? QIdentityProxyModel::data(index, role)
                                     : SizeText(info.size());
             case Type:
-                // A file's type comes from its MIME comment, already in the default locale's
-                // language; Qt's own names of the rest have no Russian catalogue entry.
+                // Qt's own names of these have no Russian catalogue entry.
                 if (info.isRoot())
                     return QStringLiteral(u"Диск");
                 if (info.isDir())
                     return QStringLiteral(u"Папка");
-                return QIdentityProxyModel::data(index, role);
+                return TypeText(info);
             case Modified:
                 return m_russian.toString(files->lastModified(source), QLocale::ShortFormat);
             default:
@@ -57,7 +58,20 @@ private:
         return m_russian.formattedDataSize(bytes, 2, QLocale::DataSizeTraditionalFormat);
     }
 
+    // Qt names a file's type after its contents: a package read "Неизвестно" (unknown), an empty
+    // one "Пустой документ" and one whose bytes look like text "Текстовый документ". A type goes
+    // by the name's extension, one of no known type by the extension itself, as Qt's Russian
+    // catalogue words it.
+    QString TypeText(const QFileInfo& info) const {
+        const QMimeType type = m_mimeTypes.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        if (!type.isDefault() && !type.comment().isEmpty())
+            return type.comment();
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? QStringLiteral(u"Файл") : QStringLiteral(u"Файл ") + suffix;
+    }
+
     const QLocale m_russian{QLocale::Russian, QLocale::Russia};
+    const QMimeDatabase m_mimeTypes;
 };
 
 /// Grows `dialog`, about its middle and within its screen, until its file list shows each column
