@@ -326,7 +326,8 @@ TEST_F(StationCommands, FileDialogsShowedTheMachinesLocale) {
     const std::filesystem::path folder = dir.Path() / "packages";
     std::filesystem::create_directories(folder / "archive");
     // Their type went by their bytes: "Неизвестно" (unknown) for a package, "Пустой документ" for
-    // an empty one and "Текстовый документ" for one that looks like text. It goes by the extension.
+    // an empty one and "Текстовый документ" for one that looks like text, and sorted by type they
+    // stood out of name order. It goes by the extension.
     // clang-format off
     const struct { const char* name; int bytes; char fill; const char16_t* size; } files[] = {
         {"77010240-03-0056-0007--20260527.b2p", 753,   'x',  u"753 байт"},
@@ -381,6 +382,20 @@ TEST_F(StationCommands, FileDialogsShowedTheMachinesLocale) {
             titles << details->model()->headerData(column, Qt::Horizontal).toString();
         EXPECT_EQ(titles.join('|').toStdString(),
                   QStringLiteral(u"Имя|Размер|Тип|Дата изменения").toStdString());
+        // Sorted by type, packages of one type stand in name order.
+        const auto order = [&] {
+            QStringList names;
+            const QModelIndex root = details->rootIndex();
+            for (int row = 0; row < details->model()->rowCount(root); ++row)
+                names << details->model()->index(row, 0, root).data().toString();
+            return names.join('|').toStdString();
+        };
+        details->sortByColumn(2, Qt::AscendingOrder);
+        std::string names = "archive";
+        for (const auto& file : files)
+            names += std::string("|") + file.name;
+        EXPECT_EQ(order(), names);
+        details->sortByColumn(0, Qt::AscendingOrder);
 
         // Each column is as wide as its widest text, its title included: the names whole, since
         // package names differ in their middle, where Qt elides them.
