@@ -322,7 +322,7 @@ TEST_F(StationCommands, FileDialogsShowedTheMachinesLocale) {
     ASSERT_EQ(QLocale::system().language(), QLocale::C);
     CMainFrame& frame = *quillet->GetMainFrame();
 
-    // A folder of packages: a sub-folder and two packages of known sizes and times.
+    // A folder of packages: a sub-folder and three packages of known sizes and times.
     const std::filesystem::path folder = dir.Path() / "packages";
     std::filesystem::create_directories(folder / "archive");
     // Their type went by their bytes: "Неизвестно" (unknown) for a package, "Пустой документ" for
