@@ -30,9 +30,52 @@ To see the window there, take a screenshot: DISPLAY=:99 import -window root stat
 EOF
   exit 1
 }
-if [ -z "${QT_QPA_PLATFORM:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  [ -n "${DISPLAY:-}" ] || no_display "no display is set (DISPLAY is empty)."
-  if command -v xdpyinfo >/dev/null && ! xdpyinfo >/dev/null 2>&1; then
+# Whether the X server DISPLAY names answers. On a fresh machine xdpyinfo is not installed yet: a
+# local display is then there when its socket is.
+x_display_answers() {
+  if command -v xdpyinfo >/dev/null; then
+    xdpyinfo >/dev/null 2>&1
+    return
+  fi
+  case "$DISPLAY" in
+    :* | unix:*)
+      local number=${DISPLAY#*:}
+      [ -S "/tmp/.X11-unix/X${number%%.*}" ]
+      ;;
+    *) return 0 ;;
+  esac
+}
+# Qt tries the platforms QT_QPA_PLATFORM names in turn, by default Wayland and then X11. Without
+# a Wayland plug-in installed (Debian's Qt has none of its own) a Wayland session is no display
+# for the station, nor is QT_QPA_PLATFORM=xcb without an X server; offscreen, vnc and the like
+# need none.
+platform_shows() {
+  case "$1" in
+    xcb*) [ -n "${DISPLAY:-}" ] && x_display_answers ;;
+    wayland*)
+      [ -n "${WAYLAND_DISPLAY:-}" ] &&
+        compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland*.so" >/dev/null
+      ;;
+    "") return 1 ;;
+    *) return 0 ;;
+  esac
+}
+shows=
+IFS=';' read -ra platforms <<<"${QT_QPA_PLATFORM:-wayland;xcb}"
+for platform in "${platforms[@]}"; do
+  if platform_shows "$platform"; then
+    shows=1
+    break
+  fi
+done
+if [ -z "$shows" ]; then
+  if [ -n "${QT_QPA_PLATFORM:-}" ] && [[ ";$QT_QPA_PLATFORM" != *";xcb"* ]]; then
+    no_display "no platform that QT_QPA_PLATFORM=$QT_QPA_PLATFORM names can be used here."
+  elif [ -z "${DISPLAY:-}" ] && [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    no_display "DISPLAY is empty: the station shows its windows on an X display, not on Wayland."
+  elif [ -z "${DISPLAY:-}" ]; then
+    no_display "no display is set (DISPLAY is empty)."
+  else
     no_display "the display $DISPLAY cannot be reached."
   fi
 fi

@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyleOptionMenuItem>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -338,6 +340,35 @@ TEST_F(FrameTest, CtrlF4DidNotCloseTheFormWindow) {
     EXPECT_EQ(CQuilletDoc::GetCurrent(), nullptr);
     EXPECT_TRUE(documents->Documents().empty());
     EXPECT_TRUE(frame->GetMdiArea()->subWindowList().isEmpty());
+}
+
+// The form window's own menu named "Ctrl+W" for its Close, a key no multiple-document window
+// names, and not Ctrl+F4, which closes it.
+TEST_F(FrameTest, FormWindowMenuNamedCtrlWForCloseNotCtrlF4) {
+    if (!StartFrame())
+        return;
+    ASSERT_TRUE(ShowActive(QSize(1200, 900)));
+    ASSERT_NE(NewDocument("06"), nullptr);
+    ASSERT_NE(frame->GetActiveChild(), nullptr);
+    QMenu* menu = frame->GetActiveChild()->systemMenu();
+    ASSERT_NE(menu, nullptr);
+    QAction* close = menu->actions().isEmpty() ? nullptr : menu->actions().last();
+    ASSERT_NE(close, nullptr);
+    // The line as the menu draws it: the command, a tab and the key.
+    struct MenuLine : QMenu {
+        QString Of(const QAction* action) {
+            QStyleOptionMenuItem line;
+            initStyleOption(&line, action);
+            return line.text;
+        }
+    } lines;
+    const QString shown = lines.Of(close);
+    EXPECT_EQ(shown.section(QLatin1Char('\t'), 1).toStdString(), "Ctrl+F4") << shown.toStdString();
+
+    // The menu's Close closes the package as the key does.
+    close->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CQuilletDoc::GetCurrent(), nullptr);
 }
 
 // What the operator does after a close box's click, before the station has run its events again.

@@ -322,20 +322,24 @@ TEST_F(StationCommands, FileDialogsShowedTheMachinesLocale) {
     ASSERT_EQ(QLocale::system().language(), QLocale::C);
     CMainFrame& frame = *quillet->GetMainFrame();
 
-    // A folder of packages: a sub-folder and two packages of known sizes and times.
+    // A folder of packages: a sub-folder and three packages of known sizes and times.
     const std::filesystem::path folder = dir.Path() / "packages";
     std::filesystem::create_directories(folder / "archive");
+    // Their type went by their bytes: "Неизвестно" (unknown) for a package, "Пустой документ" for
+    // an empty one and "Текстовый документ" for one that looks like text, and sorted by type they
+    // stood out of name order. It goes by the extension.
     // clang-format off
-    const struct { const char* name; int bytes; const char16_t* size; } files[] = {
-        {"77010240-03-0056-0007--20260527.b2p", 753,   u"753 байт"},
-        {"77010240-03-0056-0008--20260527.b2p", 56640, u"55,31 кБ"},
+    const struct { const char* name; int bytes; char fill; const char16_t* size; } files[] = {
+        {"77010240-03-0056-0007--20260527.b2p", 753,   'x',  u"753 байт"},
+        {"77010240-03-0056-0008--20260527.b2p", 56640, '\0', u"55,31 кБ"},
+        {"77010240-03-0056-0009--20260527.b2p", 0,     '\0', u"0 байт"},
     };
     // clang-format on
     for (const auto& file : files) {
         const QString path = QString::fromStdString((folder / file.name).string());
         QFile out(path);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(QByteArray(file.bytes, 'x'));
+        out.write(QByteArray(file.bytes, file.fill));
         // Written out first: a write left for the close would set the time anew.
         ASSERT_TRUE(out.flush());
         ASSERT_TRUE(out.setFileTime(QDateTime(QDate(2026, 5, 27), QTime(9, 5)),
@@ -369,6 +373,7 @@ TEST_F(StationCommands, FileDialogsShowedTheMachinesLocale) {
         for (const auto& file : files) {
             SCOPED_TRACE(file.name);
             EXPECT_EQ(shown(folder / file.name, 1), QString::fromUtf16(file.size).toStdString());
+            EXPECT_EQ(shown(folder / file.name, 2), QStringLiteral(u"Файл b2p").toStdString());
             EXPECT_EQ(shown(folder / file.name, 3), "27.05.2026 09:05");
         }
         EXPECT_EQ(shown(folder / "archive", 2), QStringLiteral(u"Папка").toStdString());
@@ -377,6 +382,20 @@ TEST_F(StationCommands, FileDialogsShowedTheMachinesLocale) {
             titles << details->model()->headerData(column, Qt::Horizontal).toString();
         EXPECT_EQ(titles.join('|').toStdString(),
                   QStringLiteral(u"Имя|Размер|Тип|Дата изменения").toStdString());
+        // Sorted by type, packages of one type stand in name order.
+        const auto order = [&] {
+            QStringList names;
+            const QModelIndex root = details->rootIndex();
+            for (int row = 0; row < details->model()->rowCount(root); ++row)
+                names << details->model()->index(row, 0, root).data().toString();
+            return names.join('|').toStdString();
+        };
+        details->sortByColumn(2, Qt::AscendingOrder);
+        std::string names = "archive";
+        for (const auto& file : files)
+            names += std::string("|") + file.name;
+        EXPECT_EQ(order(), names);
+        details->sortByColumn(0, Qt::AscendingOrder);
 
         // Each column is as wide as its widest text, its title included: the names whole, since
         // package names differ in their middle, where Qt elides them.

@@ -3,11 +3,14 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QMimeDatabase>
+#include <QMimeType>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeView>
@@ -17,6 +20,35 @@ namespace {
 
 /// The file system model's columns.
 enum Column { Name, Size, Type, Modified };
+
+/// The type names of the dialog's file list. Qt's own names of a drive and a folder have no Russian
+/// catalogue entry, and Qt names a file's type after its contents: a package read "Неизвестно"
+/// (unknown), an empty one "Пустой документ" and one whose bytes look like text "Текстовый
+/// документ", and the list sorted by type put packages out of name order. A type goes by the
+/// name's extension; one of no known type by the extension itself, as Qt's Russian catalogue
+/// words it.
+class RussianFileTypes : public QFileIconProvider {
+public:
+    // The file list asks from a thread of its own.
+    QString type(const QFileInfo& info) const override {
+        if (info.isRoot())
+            return QStringLiteral(u"Диск");
+        if (info.isDir())
+            return QStringLiteral(u"Папка");
+        const QMimeType type = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        if (!type.isDefault() && !type.comment().isEmpty())
+            return type.comment();
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? QStringLiteral(u"Файл") : QStringLiteral(u"Файл ") + suffix;
+    }
+};
+
+/// Keeps a dialog's type names while it lives: made after the dialog's file list, it goes after it.
+class FileTypesHolder : public QObject {
+public:
+    using QObject::QObject;
+    RussianFileTypes types;
+};
 
 /// The dialog's file list as it stands, with the Russian texts in place of the machine's.
 class RussianFileModel : public QIdentityProxyModel {
@@ -33,14 +65,6 @@ public:
             case Size:
                 return info.isDir() ? QIdentityProxyModel::data(index, role)
                                     : SizeText(info.size());
-            case Type:
-                // A file's type comes from its MIME comment, already in the default locale's
-                // language; Qt's own names of the rest have no Russian catalogue entry.
-                if (info.isRoot())
-                    return QStringLiteral(u"Диск");
-                if (info.isDir())
-                    return QStringLiteral(u"Папка");
-                return QIdentityProxyModel::data(index, role);
             case Modified:
                 return m_russian.toString(files->lastModified(source), QLocale::ShortFormat);
             default:
@@ -97,6 +121,7 @@ FileDialogLanguage::~FileDialogLanguage() = default;
 void FileDialogLanguage::Apply(QFileDialog& dialog) {
     if (dynamic_cast<RussianFileModel*>(dialog.proxyModel()))
         return;
+    dialog.setIconProvider(&(new FileTypesHolder(&dialog))->types);
     // The dialog takes the model over.
     dialog.setProxyModel(new RussianFileModel(&dialog));
     auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));

@@ -21,14 +21,18 @@ CChildFrame::CChildFrame(QWidget* view, QWidget* parent) : QMdiSubWindow(parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowIcon(StationResources::Icon(StationResources::IDR_QUILLETTYPE));
     move(5, 5);
-    // Qt gives the key to the system menu's Close, which hears it only from inside this frame; the
-    // main frame's own would make it ambiguous there, and then it does nothing at all.
-    if (QMenu* menu = systemMenu())
-        for (QAction* action : menu->actions()) {
-            QList<QKeySequence> keys = action->shortcuts();
-            if (keys.removeAll(CloseKey()) > 0)
-                action->setShortcuts(keys);
-        }
+    // Qt's Close, last in the system menu, has the key where the desktop's keys are Windows' own,
+    // and hears it only from inside this frame: beside the main frame's own it is ambiguous there
+    // and does nothing at all. The menu names the key all the same, as a multiple-document
+    // window's does, in place of the Ctrl+W Qt may show.
+    if (QMenu* menu = systemMenu(); menu && !menu->actions().isEmpty()) {
+        QAction* close = menu->actions().last();
+        QList<QKeySequence> keys = close->shortcuts();
+        keys.removeAll(CloseKey());
+        close->setShortcuts(keys);
+        close->setText(close->text().section(QLatin1Char('\t'), 0, 0) + QLatin1Char('\t') +
+                       CloseKey().toString(QKeySequence::NativeText));
+    }
 }
 
 QKeySequence CChildFrame::CloseKey() {
