@@ -3,7 +3,8 @@
 // The memory a process keeps, as its own code sees it: with a sanitizer, what the sanitizer keeps
 // for itself is left out. Its allocator holds freed blocks back in a quarantine, and its shadow
 // keeps, for every address the program has touched, an eighth as much; neither is memory the
-// program kept.
+// program kept. Counted from the process's mappings page by page: the kernel's running total in
+// /proc/self/status is kept per processor and may lag by megabytes.
 #include <fstream>
 #include <string>
 
@@ -38,6 +39,10 @@ inline long ResidentKiB() {
     }
     return kib;
 #else
+    std::ifstream rollup("/proc/self/smaps_rollup");
+    for (std::string line; std::getline(rollup, line);)
+        if (line.compare(0, 4, "Rss:") == 0)
+            return std::stol(line.substr(4));
     return ProcStatusKiB("VmRSS");
 #endif
 }
