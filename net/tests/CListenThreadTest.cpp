@@ -1,6 +1,7 @@
 #include "CListenThread.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -666,8 +668,8 @@ TEST_F(CListenThreadTest, RecordsOfPeersThatLeftStayedWithTheProcess) {
         long setUpKiB = 0;
         int answered = 0;
         ASSERT_TRUE(figures >> setUpKiB >> answered) << run.text;
-        EXPECT_EQ(answered, c.ending == NetTest::RecordPeers::wholeRemark ? kRounds * kPeersInARound
-                                                                          : 0)
+        EXPECT_EQ(answered,
+                  c.ending == NetTest::RecordPeers::wholeRemark ? kRounds * kPeersInARound : 0)
             << run.text;
         EXPECT_LT(run.peakGrowthMiB - setUpKiB / 1024, kMostGrowthMiB) << run.text;
         int rounds = 0;
@@ -750,9 +752,9 @@ TEST_F(CListenThreadFloodTable, BurstOfSilentPeersClosedASenderThatHadSentLittle
             int pings = 0, lost = 0;
             while (finished < static_cast<int>(std::size(senders))) {
                 ++pings;
-                const bool answered =
-                    pings % 10 == 0 ? pinger.PingSession("127.0.0.1", port) == 1
-                                    : RawPinged(port, eachFromItsOwn ? "127.0.0.9" : "");
+                const bool answered = pings % 10 == 0
+                                          ? pinger.PingSession("127.0.0.1", port) == 1
+                                          : RawPinged(port, eachFromItsOwn ? "127.0.0.9" : "");
                 lost += answered ? 0 : 1;
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
@@ -767,19 +769,62 @@ TEST_F(CListenThreadFloodTable, BurstOfSilentPeersClosedASenderThatHadSentLittle
             int cut = 0;
             for (const std::string& answer : answers)
                 cut += answer == AnswerTo(5) ? 0 : 1;
-            std::printf("%-40s %-6s senders cut %d of %zu, pings answered %d of %d, %d peers came\n",
-                        flood.what, eachFromItsOwn ? "hosts" : "one", cut, std::size(senders),
-                        pings - lost, pings, came);
-            records += std::size(senders);
-            ASSERT_TRUE(host.WaitFor(records));
+            std::printf(
+                "%-40s %-6s senders cut %d of %zu, pings answered %d of %d, %d peers came\n",
+                flood.what, eachFromItsOwn ? "hosts" : "one", cut, std::size(senders), pings - lost,
+                pings, came);
+            // The rows go on after a fault, so that each tells its own.
+            records += std::size(senders) - static_cast<size_t>(cut);
+            EXPECT_TRUE(host.WaitFor(records));
         }
     }
     // Each record whole: as many of each sender's size as rows, for each kind of sender.
+    const size_t rows = 2 * std::size(floods);
+    ASSERT_TRUE(host.WaitFor(rows * std::size(senders)));
     std::map<long, size_t> sizes;
-    for (size_t i = 0; i < records; ++i)
-        ++sizes[host.Records()[i].record->GetBufSize()];
+    for (const HostQueue::Posted& posted : host.Records())
+        ++sizes[posted.record->GetBufSize()];
     for (const auto& sender : senders)
-        EXPECT_EQ(sizes[static_cast<long>(sender.sentBefore + kRestBytes)], records / 2);
+        EXPECT_EQ(sizes[static_cast<long>(sender.sentBefore + kRestBytes)], rows * 2);
+}
+
+// Peers that took every handle the process may open made accepting fail, and the listener took
+// that for good and stopped listening: once the handles were free again, no station reached it.
+TEST_F(CListenThreadTest, RunningOutOfHandlesStoppedTheListener) {
+    const QorTest::ChildRun run = QorTest::RunInChild(
+        [&] {
+            CListenThread child;
+            if (const std::string failed = StartAndPing(child, 1024 * 1024); !failed.empty())
+                return failed;
+            rlimit limit{};
+            getrlimit(RLIMIT_NOFILE, &limit);
+            const rlim_t open = static_cast<rlim_t>(
+                std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                              std::filesystem::directory_iterator()));
+            rlimit low = limit;
+            low.rlim_cur = open + 16;
+            setrlimit(RLIMIT_NOFILE, &low);
+            {
+                // Each peer takes a handle here and, once accepted, one in the listener; the
+                // last ones wait in the listener's queue for a handle that does not come.
+                asio::io_context io;
+                std::vector<tcp::socket> peers;
+                for (int i = 0; i < 16; ++i) {
+                    tcp::socket peer(io);
+                    boost::system::error_code ec;
+                    peer.connect(Loopback(child.GetPort()), ec);
+                    if (ec)
+                        break;
+                    peers.push_back(std::move(peer));
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            }
+            setrlimit(RLIMIT_NOFILE, &limit);
+            return std::string(RawPinged(child.GetPort()) ? "answered" : "not answered");
+        },
+        1024);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.text, "answered");
 }
 
 TEST_F(CListenThreadTest, StopEndsTheThreadEvenWhileAPeerStalls) {

@@ -58,7 +58,8 @@ inline void ConnectPeer(tcp::socket& socket, int port, const std::string& from =
 /// Connects within `limit`, from `from` (see OpenFrom); false when the listener did not take
 /// the connection by then.
 inline bool ConnectWithin(asio::io_context& io, tcp::socket& socket, int port,
-                          std::chrono::milliseconds limit, const std::string& from = std::string()) {
+                          std::chrono::milliseconds limit,
+                          const std::string& from = std::string()) {
     boost::system::error_code result = asio::error::would_block;
     try {
         OpenFrom(socket, from);

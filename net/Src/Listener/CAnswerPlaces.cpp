@@ -76,7 +76,8 @@ bool CAnswerPlaces::Arrive(CAnswerConnection& connection) {
         CAnswerConnection* leaving = nullptr;
         for (CAnswerConnection* waiting : m_waiting) {  // the first to come first
             // One whose bytes are here is about to take a place.
-            if ((!yielding || waiting->PeerAddress() == *yielding) && waiting->WaitingBytes() == 0) {
+            if ((!yielding || waiting->PeerAddress() == *yielding) &&
+                waiting->WaitingBytes() == 0) {
                 leaving = waiting;
                 break;
             }
