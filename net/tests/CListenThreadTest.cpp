@@ -383,9 +383,10 @@ TEST_F(CListenThreadTest, PeersThatSentLessCutASenderWithinItsPauseAndTookPings)
     const size_t kPieceBytes = 64 * 1024;
     const auto kPause = std::chrono::milliseconds(100);
     using ms = std::chrono::milliseconds;
-    // A burst at once comes from a few threads: the listener's short queue of pending connections
-    // holds back one thread's; there the client's pings, which give up after three seconds, could
-    // miss the system's retry.
+    // A burst at once comes from a few threads. When the listener's queue of pending connections
+    // was short it held back one thread's, and the client's pings, which give up after three
+    // seconds, could miss the system's retry: here that row pings raw (the flood table below
+    // pings through the client in bursts too).
     // clang-format off
     const struct { const char* what; int threads; ms gap; int peers; bool clientPings; } cases[] = {
         {"40 peers at once",    4, ms(0), 10, false},
@@ -653,10 +654,16 @@ TEST_F(CListenThreadTest, RecordsOfPeersThatLeftStayedWithTheProcess) {
                                 if (c.ending == NetTest::RecordPeers::wholeRemark)
                                     answered += peers[i]->Answers()[0] == AnswerTo(5) ? 1 : 0;
                                 peers.erase(peers.begin() + static_cast<std::ptrdiff_t>(i));
+                                // A whole record's remark is freed to the allocator.
+                                QorTest::EmptyQuarantine();
                             }
                     }
                     for (int look = 0; look < 2000 && child.GetHeldBytes() > 0; ++look)
                         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    // A record is handed on, and here freed, just after its connection closes:
+                    // once a ping after it is answered, the last one is gone.
+                    if (!RawPinged(child.GetPort()))
+                        return std::string("no answer to a ping");
                     kept += " " + std::to_string((QorTest::ResidentKiB() - keptFromKiB) / 1024);
                 }
                 return std::to_string(setUpKiB) + " " + std::to_string(answered) + kept;

@@ -16,6 +16,15 @@ extern "C" void __sanitizer_purge_allocator();
 
 namespace QorTest {
 
+/// Lets a sanitizer's allocator give back the blocks it holds in its quarantine; nothing without
+/// one. A test that measures the peak of a load freeing large blocks as it goes calls it as it
+/// frees them, or the quarantine, hundreds of MiB, is what it measures.
+inline void EmptyQuarantine() {
+#ifdef QOR_TEST_SANITIZED
+    __sanitizer_purge_allocator();
+#endif
+}
+
 /// The resident memory of the process in KiB; with a sanitizer, after its quarantine is emptied
 /// and without its shadow.
 inline long ResidentKiB() {
