@@ -21,14 +21,10 @@ class CNetNotification;
 /// Connections are read side by side, each against its own time-out, so a peer that sends
 /// slowly or nothing at all delays no other; records are handled in the order they are
 /// complete. A peer that sends nothing within kFirstByteMilliseconds is closed. At most
-/// kMaxConnections are read at once: a new connection past them closes the one whose peer has
-/// sent the fewest bytes, of those alike the one accepted first; one accepted a moment ago counts
-/// as having sent a whole small record, as its peer may not yet have had the time to, and one
-/// just accepted as much as a ping or a message may take while none of its bytes has been read.
-/// However a
-/// sender spaces its pieces, peers that each send a few bytes and stop must outsend it to take
-/// its place. All records not yet handed on hold at most kMaxHeldBytes together, counting
-/// everything the listener holds for them; a record that would take more closes its connection.
+/// kMaxWaiting connections wait for their first bytes and kMaxConnections are read at once;
+/// who gives way when they are full is said in Listener/CAnswerPlaces.cpp. All records not yet
+/// handed on hold at most kMaxHeldBytes together, counting everything the listener holds for
+/// them; a record that would take more closes its connection.
 ///
 /// The thread belongs to this object: Start runs it, the ready signal tells when it listens (or
 /// why it cannot), Stop and the destructor end it and wait for it.
@@ -36,6 +32,9 @@ class QOR_NET_API CListenThread {
 public:
     /// Connections being read at one time.
     static constexpr int kMaxConnections = 32;
+    /// Connections that have sent nothing yet, at one time: each holds only its socket, and a
+    /// burst of silent peers larger than the places waits here without touching them.
+    static constexpr int kMaxWaiting = 128;
     /// A sender writes its record as soon as it is connected: a peer silent this long is no
     /// sender, and must not hold a place for the whole record time-out.
     static constexpr unsigned kFirstByteMilliseconds = 1000;

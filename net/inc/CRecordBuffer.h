@@ -26,6 +26,12 @@ public:
     static CRecordBuffer Make(size_t size);
     /// Takes over an array made with new BYTE[] (or none).
     static CRecordBuffer Adopt(BYTE* array);
+    /// Keeps the C library mapping every block from kMappedFromBytes on for itself, as it does
+    /// until it first frees a large one. The texts of a record live in strings, which come from
+    /// the C library: once it had raised its threshold, a long remark came from its heap and
+    /// stayed with the process when the record went. For the whole process, from the first call
+    /// on; a threshold the environment sets is left alone.
+    static void KeepLargeBlocksMapped();
 
     BYTE* Get() const { return m_data; }
     explicit operator bool() const { return m_data != nullptr; }

@@ -1,12 +1,16 @@
 #include "CListenThread.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -90,11 +94,12 @@ std::string AnswerTo(long type) {
     return Wire(Request(type).MakeAnswer());
 }
 
-/// A ping sent and answered over a connection of its own, each step waited for only as a guard.
-bool RawPinged(int port) {
+/// A ping sent and answered over a connection of its own from `from` (see NetTest::OpenFrom),
+/// each step waited for only as a guard.
+bool RawPinged(int port, const std::string& from = std::string()) {
     asio::io_context io;
     tcp::socket socket(io);
-    if (!NetTest::ConnectWithin(io, socket, port, std::chrono::seconds(10)))
+    if (!NetTest::ConnectWithin(io, socket, port, std::chrono::seconds(10), from))
         return false;
     boost::system::error_code ec;
     asio::write(socket, asio::buffer(Wire(Request(CNetNotification::kPing))), ec);
@@ -378,9 +383,10 @@ TEST_F(CListenThreadTest, PeersThatSentLessCutASenderWithinItsPauseAndTookPings)
     const size_t kPieceBytes = 64 * 1024;
     const auto kPause = std::chrono::milliseconds(100);
     using ms = std::chrono::milliseconds;
-    // A burst at once comes from a few threads: the listener's short queue of pending connections
-    // holds back one thread's; there the client's pings, which give up after three seconds, could
-    // miss the system's retry.
+    // A burst at once comes from a few threads. When the listener's queue of pending connections
+    // was short it held back one thread's, and the client's pings, which give up after three
+    // seconds, could miss the system's retry: here that row pings raw (the flood table below
+    // pings through the client in bursts too).
     // clang-format off
     const struct { const char* what; int threads; ms gap; int peers; bool clientPings; } cases[] = {
         {"40 peers at once",    4, ms(0), 10, false},
@@ -463,8 +469,8 @@ TEST_F(CListenThreadTest, PingNotYetReadWasClosedForPeersThatSentMoreThanAPing) 
     }
 }
 
-// Beside the ping above: silent peers coming fast, each counted as a ping on its way only while
-// its bytes may still be coming, do not close a sender that has sent less than a first read.
+// Beside the ping above: silent peers coming fast, however long each may be taken for a ping on
+// its way, do not close a sender that has sent less than a first read.
 TEST_F(CListenThreadTest, SlowSenderOutlastsSilentPeersComingFast) {
     listener.SetThreadCommand(&host, kHostMessage);
     listener.SetLimits(16 * 1024 * 1024, 120000);  // nobody is closed by a record time-out
@@ -487,6 +493,40 @@ TEST_F(CListenThreadTest, SlowSenderOutlastsSilentPeersComingFast) {
     EXPECT_EQ(answer, AnswerTo(5));
     ASSERT_TRUE(host.WaitFor(1));
     EXPECT_EQ(host.Records()[0].record->GetBufSize(), 100 * 1024);
+}
+
+// One host's peers, each stalled after a few bytes, closed another host's connection that had
+// sent fewer: a host's flood displaces only its own connections once it holds its share.
+TEST_F(CListenThreadTest, OneHostsStallersClosedAnotherHostsConnection) {
+    listener.SetLimits(16 * 1024 * 1024, 120000);  // nobody is closed by a record time-out
+    Start();
+    asio::io_context io;
+    auto stalled = NetTest::WaitingPeers(io, port, CListenThread::kMaxConnections, 9, "127.0.0.2");
+    auto other = NetTest::WaitingPeers(io, port, 1, 1, "127.0.0.3");
+    // Long enough for the other host's connection to be judged by what it has sent.
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(2 * QorNet::Internal::CAnswerPlaces::kFreshMilliseconds));
+    auto more = NetTest::WaitingPeers(io, port, CListenThread::kMaxConnections, 9, "127.0.0.2");
+    EXPECT_TRUE(RawPinged(port, "127.0.0.4"));
+    EXPECT_TRUE(NetTest::StillWaiting(other[0]));
+    EXPECT_TRUE(NetTest::StillWaiting(more.back()));
+}
+
+// A peer of another host whose first bytes were slow to come was closed by one host's silent
+// peers coming after it: in the room where peers wait for their first bytes too, a host's flood
+// displaces only its own once it holds its share.
+TEST_F(CListenThreadTest, OneHostsSilentPeersClosedAnotherHostsPeerBeforeItsBytes) {
+    listener.SetLimits(16 * 1024 * 1024, 120000);
+    Start();
+    asio::io_context io;
+    tcp::socket slow(io);
+    NetTest::ConnectPeer(slow, port, "127.0.0.3");
+    // More than the room holds, well within the time a peer is given for its first bytes.
+    auto silent = NetTest::WaitingPeers(io, port, CListenThread::kMaxWaiting + 20, 0, "127.0.0.2");
+    asio::write(slow, asio::buffer(Wire(Request(CNetNotification::kPing))));
+    EXPECT_EQ(NetTest::ReadUntilClosed(slow), AnswerTo(CNetNotification::kPing));
+    EXPECT_TRUE(NetTest::ClosedByListener(silent[0]));
+    EXPECT_TRUE(NetTest::StillWaiting(silent.back()));
 }
 
 // A peer that connected and said nothing held its place until the record time-out.
@@ -565,9 +605,10 @@ TEST_F(CListenThreadTest, RecordsAtTheLimitTookTwiceTheMemoryBound) {
 
 // Records that were gone left their memory with the process: once the C library had freed a few
 // large blocks it raised its threshold for mapping, and later record buffers, and the bytes of
-// long texts still being received, came from its heap, which kept them. Round after round peers
-// each send most of a large record and leave, a few side by side, in sizes that differ; the
-// process grows no more than the listener's bound and falls back after each round.
+// long texts still being received, came from its heap, which kept them; so did the long remark of
+// a whole record, loaded into a string of its own. Round after round peers each send most of a
+// large record, or a whole one with a long remark, and leave, a few side by side, in sizes that
+// differ; the process grows no more than the listener's bound and falls back after each round.
 TEST_F(CListenThreadTest, RecordsOfPeersThatLeftStayedWithTheProcess) {
     const size_t kLimit = 16 * 1024 * 1024;
     const int kRounds = 3;
@@ -582,6 +623,7 @@ TEST_F(CListenThreadTest, RecordsOfPeersThatLeftStayedWithTheProcess) {
     const struct { const char* what; NetTest::RecordPeers::Ending ending; } cases[] = {
         {"peers that stop short of a buffer's end", NetTest::RecordPeers::lastByteHeldBack},
         {"peers that stop short of a remark's end", NetTest::RecordPeers::withinRemark},
+        {"whole records with long remarks",         NetTest::RecordPeers::wholeRemark},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -595,6 +637,7 @@ TEST_F(CListenThreadTest, RecordsOfPeersThatLeftStayedWithTheProcess) {
                 const long setUpKiB = QorTest::ProcStatusKiB("VmRSS") - startKiB;
                 const long keptFromKiB = QorTest::ResidentKiB();
                 std::string kept;
+                int answered = 0;
                 for (int round = 0; round < kRounds; ++round) {
                     asio::io_context io;
                     std::vector<std::unique_ptr<NetTest::RecordPeers>> peers;
@@ -604,28 +647,191 @@ TEST_F(CListenThreadTest, RecordsOfPeersThatLeftStayedWithTheProcess) {
                             peers.push_back(std::make_unique<NetTest::RecordPeers>(
                                 io, child.GetPort(), 1, bytes, c.ending));
                         }
-                        // A peer that has sent all it sends leaves.
+                        // A peer that has sent all it sends leaves, with its answer if its record
+                        // is whole.
                         for (size_t i = peers.size(); i-- > 0;)
-                            if (!peers[i]->Send(256 * 1024) || peers[i]->Done())
+                            if (!peers[i]->Send(256 * 1024) || peers[i]->Done()) {
+                                if (c.ending == NetTest::RecordPeers::wholeRemark)
+                                    answered += peers[i]->Answers()[0] == AnswerTo(5) ? 1 : 0;
                                 peers.erase(peers.begin() + static_cast<std::ptrdiff_t>(i));
+                                // A whole record's remark is freed to the allocator.
+                                QorTest::EmptyQuarantine();
+                            }
                     }
                     for (int look = 0; look < 2000 && child.GetHeldBytes() > 0; ++look)
                         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    // A record is handed on, and here freed, just after its connection closes:
+                    // once a ping after it is answered, the last one is gone.
+                    if (!RawPinged(child.GetPort()))
+                        return std::string("no answer to a ping");
                     kept += " " + std::to_string((QorTest::ResidentKiB() - keptFromKiB) / 1024);
                 }
-                return std::to_string(setUpKiB) + kept;
+                return std::to_string(setUpKiB) + " " + std::to_string(answered) + kept;
             },
             1024);
         ASSERT_TRUE(run.finished);
+        std::printf("%s: set up %s\n", c.what, run.text.c_str());  // KiB, answered, MiB kept
         std::istringstream figures(run.text);
         long setUpKiB = 0;
-        ASSERT_TRUE(figures >> setUpKiB) << run.text;
+        int answered = 0;
+        ASSERT_TRUE(figures >> setUpKiB >> answered) << run.text;
+        EXPECT_EQ(answered,
+                  c.ending == NetTest::RecordPeers::wholeRemark ? kRounds * kPeersInARound : 0)
+            << run.text;
         EXPECT_LT(run.peakGrowthMiB - setUpKiB / 1024, kMostGrowthMiB) << run.text;
         int rounds = 0;
         for (long keptMiB = 0; figures >> keptMiB; ++rounds)
             EXPECT_LT(keptMiB, kMostKeptMiB) << "after round " << rounds + 1 << ":" << run.text;
         EXPECT_EQ(rounds, kRounds) << run.text;
     }
+}
+
+// The floods the places have been tried with, as one table, each run first with every peer from
+// an address of its own and then with all from one. A burst of silent peers more than the places
+// within a moment counted each of them as a ping on its way and closed a sender that had sent
+// less than a first read. In every row four senders are on their way when the flood comes, at
+// 32 KiB and at 1 MiB, one sending on and one paused three seconds, and pings go raw and through
+// the client all the while: every record and every ping is answered.
+class CListenThreadFloodTable : public CListenThreadTest {};
+
+TEST_F(CListenThreadFloodTable, BurstOfSilentPeersClosedASenderThatHadSentLittle) {
+    listener.SetThreadCommand(&host, kHostMessage);
+    listener.SetLimits(16 * 1024 * 1024, 120000);  // nobody is closed by a record time-out
+    Start();
+    using us = std::chrono::microseconds;
+    // clang-format off
+    const struct { const char* what; int threads; us gap; int peers; size_t firstBytes; } floods[] = {
+        {"40 silent peers at once from 4 threads", 4, us(0),    10, 0},
+        {"80 silent peers at once from 8 threads", 8, us(0),    10, 0},
+        {"silent peers, 700 a second",             2, us(2857), 0,  0},
+        {"9-byte stallers back to back",           1, us(0),    0,  9},
+        {"9-byte stallers 1 ms apart",             1, us(1000), 0,  9},
+        {"9-byte stallers 2 ms apart",             1, us(2000), 0,  9},
+        {"9-byte stallers 5 ms apart",             1, us(5000), 0,  9},
+        {"24-byte stallers back to back",          1, us(0),    0,  24},
+        {"24-byte stallers 2 ms apart",            1, us(2000), 0,  24},
+    };
+    const struct { size_t sentBefore; bool paused; } senders[] = {
+        {32 * 1024,   false},
+        {32 * 1024,   true},
+        {1024 * 1024, false},
+        {1024 * 1024, true},
+    };
+    // clang-format on
+    const size_t kRestBytes = 160 * 1024;  // sent in 8 KiB pieces 100 ms apart, or after the pause
+    const auto kPause = std::chrono::seconds(3);
+    size_t records = 0;
+    for (const bool eachFromItsOwn : {true, false}) {
+        for (const auto& flood : floods) {
+            SCOPED_TRACE(std::string(flood.what) +
+                         (eachFromItsOwn ? ", each peer from its own address" : ", all from one"));
+            std::atomic<int> ready{0};
+            std::atomic<bool> flooding{false};
+            std::atomic<int> finished{0};
+            std::vector<std::string> answers(std::size(senders));
+            std::vector<std::thread> sending;
+            for (size_t i = 0; i < std::size(senders); ++i)
+                sending.emplace_back([&, i] {
+                    const auto& sender = senders[i];
+                    asio::io_context io;
+                    const std::string from =
+                        eachFromItsOwn ? "127.0.0." + std::to_string(2 + i) : std::string();
+                    NetTest::RecordPeers peer(io, port, 1, sender.sentBefore + kRestBytes,
+                                              NetTest::RecordPeers::wholeRecord, from);
+                    peer.Send(sender.sentBefore - 1024);  // the first 1024 came with the connection
+                    ++ready;
+                    while (!flooding)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    if (sender.paused)
+                        std::this_thread::sleep_for(kPause);
+                    while (!peer.Done() && peer.Send(sender.paused ? 64 * 1024 : 8 * 1024))
+                        if (!sender.paused)
+                            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    answers[i] = peer.Answers()[0];
+                    ++finished;
+                });
+            while (ready < static_cast<int>(std::size(senders)))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            NetTest::StalledFlood peers(port, flood.threads, flood.gap, flood.peers,
+                                        flood.firstBytes, eachFromItsOwn);
+            flooding = true;
+            CQORClient pinger;
+            int pings = 0, lost = 0;
+            while (finished < static_cast<int>(std::size(senders))) {
+                ++pings;
+                const bool answered = pings % 10 == 0
+                                          ? pinger.PingSession("127.0.0.1", port) == 1
+                                          : RawPinged(port, eachFromItsOwn ? "127.0.0.9" : "");
+                lost += answered ? 0 : 1;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            for (std::thread& thread : sending)
+                thread.join();
+            const int came = peers.Connected();
+            peers.Stop();
+            for (size_t i = 0; i < std::size(senders); ++i)
+                EXPECT_EQ(answers[i], AnswerTo(5))
+                    << "sender " << i << "; " << came << " peers came, " << pings << " pings";
+            EXPECT_EQ(lost, 0) << pings << " pings, " << came << " peers came";
+            int cut = 0;
+            for (const std::string& answer : answers)
+                cut += answer == AnswerTo(5) ? 0 : 1;
+            std::printf(
+                "%-40s %-6s senders cut %d of %zu, pings answered %d of %d, %d peers came\n",
+                flood.what, eachFromItsOwn ? "hosts" : "one", cut, std::size(senders), pings - lost,
+                pings, came);
+            // The rows go on after a fault, so that each tells its own.
+            records += std::size(senders) - static_cast<size_t>(cut);
+            EXPECT_TRUE(host.WaitFor(records));
+        }
+    }
+    // Each record whole: as many of each sender's size as rows, for each kind of sender.
+    const size_t rows = 2 * std::size(floods);
+    ASSERT_TRUE(host.WaitFor(rows * std::size(senders)));
+    std::map<long, size_t> sizes;
+    for (const HostQueue::Posted& posted : host.Records())
+        ++sizes[posted.record->GetBufSize()];
+    for (const auto& sender : senders)
+        EXPECT_EQ(sizes[static_cast<long>(sender.sentBefore + kRestBytes)], rows * 2);
+}
+
+// Peers that took every handle the process may open made accepting fail, and the listener took
+// that for good and stopped listening: once the handles were free again, no station reached it.
+TEST_F(CListenThreadTest, RunningOutOfHandlesStoppedTheListener) {
+    const QorTest::ChildRun run = QorTest::RunInChild(
+        [&] {
+            CListenThread child;
+            if (const std::string failed = StartAndPing(child, 1024 * 1024); !failed.empty())
+                return failed;
+            rlimit limit{};
+            getrlimit(RLIMIT_NOFILE, &limit);
+            const rlim_t open = static_cast<rlim_t>(
+                std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                              std::filesystem::directory_iterator()));
+            rlimit low = limit;
+            low.rlim_cur = open + 16;
+            setrlimit(RLIMIT_NOFILE, &low);
+            {
+                // Each peer takes a handle here and, once accepted, one in the listener; the
+                // last ones wait in the listener's queue for a handle that does not come.
+                asio::io_context io;
+                std::vector<tcp::socket> peers;
+                for (int i = 0; i < 16; ++i) {
+                    tcp::socket peer(io);
+                    boost::system::error_code ec;
+                    peer.connect(Loopback(child.GetPort()), ec);
+                    if (ec)
+                        break;
+                    peers.push_back(std::move(peer));
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            }
+            setrlimit(RLIMIT_NOFILE, &limit);
+            return std::string(RawPinged(child.GetPort()) ? "answered" : "not answered");
+        },
+        1024);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.text, "answered");
 }
 
 TEST_F(CListenThreadTest, StopEndsTheThreadEvenWhileAPeerStalls) {

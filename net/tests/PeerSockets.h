@@ -1,6 +1,9 @@
 #pragma once
 
-// Peers that connect to a listener over loopback and hold their connections open.
+// Peers that connect to a listener over loopback and hold their connections open, each from
+// 127.0.0.1 or from an address of its own: Linux takes all of 127/8 as its own, so these stand
+// for a network's hosts.
+#include <netinet/in.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -24,18 +27,45 @@ inline tcp::endpoint Loopback(int port) {
     return tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port));
 }
 
+/// Opens the socket on the loopback address `from` (empty: the one the system picks, 127.0.0.1)
+/// with a port chosen as it connects, so many connections from one address do not run out of
+/// ports to bind.
+inline void OpenFrom(tcp::socket& socket, const std::string& from) {
+    if (from.empty())
+        return;
+    socket.open(tcp::v4());
+    const int yes = 1;
+    setsockopt(socket.native_handle(), IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &yes, sizeof yes);
+    socket.bind(tcp::endpoint(asio::ip::make_address(from), 0));
+}
+
+/// Loopback addresses other than 127.0.0.1, each of the `count` peers of a flood its own (and
+/// then round again): peers from as many hosts.
+inline std::string HostAddress(unsigned peer) {
+    peer %= 250 * 250;
+    return "127.1." + std::to_string(peer / 250) + "." + std::to_string(peer % 250 + 1);
+}
+
 /// Connects one of many peers. A burst of connections past the listener's short queue of
 /// pending ones waits for the system's retry a second later: the listener gets a moment to take
 /// each one first.
-inline void ConnectPeer(tcp::socket& socket, int port) {
+inline void ConnectPeer(tcp::socket& socket, int port, const std::string& from = std::string()) {
+    OpenFrom(socket, from);
     socket.connect(Loopback(port));
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
-/// Connects within `limit`; false when the listener did not take the connection by then.
+/// Connects within `limit`, from `from` (see OpenFrom); false when the listener did not take
+/// the connection by then.
 inline bool ConnectWithin(asio::io_context& io, tcp::socket& socket, int port,
-                          std::chrono::milliseconds limit) {
+                          std::chrono::milliseconds limit,
+                          const std::string& from = std::string()) {
     boost::system::error_code result = asio::error::would_block;
+    try {
+        OpenFrom(socket, from);
+    } catch (const boost::system::system_error&) {
+        return false;
+    }
     socket.async_connect(Loopback(port),
                          [&result](const boost::system::error_code& error) { result = error; });
     io.restart();
@@ -60,13 +90,15 @@ inline std::string RecordStart(size_t bytes) {
 }
 
 /// Connections that open and wait; each first sends `firstBytes` bytes of a record, if any.
+/// All connect from `from` (see OpenFrom).
 inline std::vector<tcp::socket> WaitingPeers(asio::io_context& io, int port, int count,
-                                             size_t firstBytes = 0) {
+                                             size_t firstBytes = 0,
+                                             const std::string& from = std::string()) {
     const std::string bytes = RecordStart(firstBytes);
     std::vector<tcp::socket> peers;
     for (int i = 0; i < count; ++i) {
         peers.emplace_back(io);
-        ConnectPeer(peers.back(), port);
+        ConnectPeer(peers.back(), port, from);
         if (!bytes.empty())
             asio::write(peers.back(), asio::buffer(bytes));
     }
@@ -95,11 +127,13 @@ inline std::string ReadUntilClosed(tcp::socket& socket) {
 /// they go out: a test that measures memory holds no copy of them.
 class RecordPeers {
 public:
-    /// withinRemark: the zero bytes are the record's remark instead, all but its last byte sent.
-    enum Ending { wholeRecord, lastByteHeldBack, withinRemark };
+    /// withinRemark: the zero bytes are the record's remark instead, all but its last byte sent;
+    /// wholeRemark: they are its remark, and the whole record is sent.
+    enum Ending { wholeRecord, lastByteHeldBack, withinRemark, wholeRemark };
 
+    /// Each peer connects from `from` (see OpenFrom).
     RecordPeers(asio::io_context& io, int port, int count, size_t bufferBytes,
-                Ending ending = wholeRecord) {
+                Ending ending = wholeRecord, const std::string& from = std::string()) {
         // The fields up to the buffer, then as many zero bytes as its size says.
         CNetNotification record;
         record.SetType(5);
@@ -109,13 +143,19 @@ public:
         m_fields.pop_back();
         const auto size = static_cast<int32_t>(bufferBytes);
         m_fields.replace(9, 4, reinterpret_cast<const char*>(&size), 4);  // after type, param, ""
-        if (ending == withinRemark)  // type, param, then a length past 16 bits
+        // Type, param, then a length past 16 bits; after the remark the other fields are all
+        // zero bytes too (15 of them, the buffer empty).
+        if (ending == withinRemark || ending == wholeRemark)
             m_fields.replace(8, std::string::npos, "\xFF\xFF\xFF", 3)
                 .append(reinterpret_cast<const char*>(&size), 4);
-        m_toSend = m_fields.size() + bufferBytes - (ending == wholeRecord ? 0 : 1);
+        m_toSend = m_fields.size() + bufferBytes;
+        if (ending == wholeRemark)
+            m_toSend += 15;
+        else if (ending != wholeRecord)
+            m_toSend -= 1;
         for (int i = 0; i < count; ++i) {
             m_peers.emplace_back(io);
-            ConnectPeer(m_peers.back(), port);
+            ConnectPeer(m_peers.back(), port, from);
             m_sent.push_back(0);
             Send(m_peers.size() - 1, 1024);  // the first bytes come at once, as a sender's do
         }
@@ -197,12 +237,15 @@ inline bool StillWaiting(tcp::socket& socket) {
 /// Peers that come one after another from `threads` threads, `gap` apart on each, send the first
 /// `firstBytes` bytes of a record and then nothing: `count` of them on each thread, or with a
 /// count of 0 as many as come until Stop. Each holds its connection until the listener closes
-/// it or the flood stops; a flood ends by itself after a minute.
+/// it or the flood stops; a flood ends by itself after a minute or kMostPeers peers a thread.
+/// With `eachFromItsOwn` every peer connects from an address of its own (HostAddress).
 class StalledFlood {
 public:
-    StalledFlood(int port, int threads, std::chrono::milliseconds gap, int count,
-                 size_t firstBytes = 9)
-        : m_bytes(RecordStart(firstBytes)) {
+    static constexpr int kMostPeers = 20000;
+
+    StalledFlood(int port, int threads, std::chrono::microseconds gap, int count,
+                 size_t firstBytes = 9, bool eachFromItsOwn = false)
+        : m_bytes(RecordStart(firstBytes)), m_eachFromItsOwn(eachFromItsOwn) {
         for (int i = 0; i < threads; ++i)
             m_threads.emplace_back([this, port, gap, count] { Run(port, gap, count); });
     }
@@ -219,22 +262,28 @@ public:
     }
     /// The peers that have connected so far.
     int Connected() const { return m_connected; }
+    /// Whether every thread has connected all its peers (never, for a count of 0).
+    bool AllCame() const { return m_threadsDone == static_cast<int>(m_threads.size()); }
 
 private:
-    void Run(int port, std::chrono::milliseconds gap, int count) {
+    void Run(int port, std::chrono::microseconds gap, int count) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        auto next = std::chrono::steady_clock::now();
         asio::io_context io;
         std::vector<tcp::socket> held;
+        const int most = count == 0 ? kMostPeers : count;
         for (int sent = 0; !m_stop && std::chrono::steady_clock::now() < end;) {
-            if (count == 0 || sent < count) {
+            if (sent < most) {
                 tcp::socket peer(io);
-                if (ConnectWithin(io, peer, port, std::chrono::seconds(5))) {
+                const std::string from = m_eachFromItsOwn ? HostAddress(m_nextAddress++) : "";
+                if (ConnectWithin(io, peer, port, std::chrono::seconds(5), from)) {
                     boost::system::error_code ec;
                     asio::write(peer, asio::buffer(m_bytes), ec);
                     held.push_back(std::move(peer));
                     ++m_connected;
                 }
-                ++sent;
+                if (++sent == most)
+                    ++m_threadsDone;
             }
             // Those the listener closed are let go: a long flood must not run out of handles.
             std::vector<pollfd> watched;
@@ -244,14 +293,22 @@ private:
             for (size_t i = held.size(); i-- > 0;)
                 if (watched[i].revents != 0)
                     held.erase(held.begin() + static_cast<std::ptrdiff_t>(i));
-            std::this_thread::sleep_for(count == 0 || sent < count ? gap
-                                                                   : std::chrono::milliseconds(5));
+            // Paced by the clock, so the time a connection takes is part of the gap; a thread that
+            // fell behind goes on from now rather than making up in a burst.
+            next = std::max(next + gap, std::chrono::steady_clock::now());
+            if (sent < most)
+                std::this_thread::sleep_until(next);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
 
     const std::string m_bytes;
+    const bool m_eachFromItsOwn;
+    std::atomic<unsigned> m_nextAddress{0};
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_connected{0};
+    std::atomic<int> m_threadsDone{0};
     std::vector<std::thread> m_threads;
 };
 

@@ -3,7 +3,8 @@
 // The memory a process keeps, as its own code sees it: with a sanitizer, what the sanitizer keeps
 // for itself is left out. Its allocator holds freed blocks back in a quarantine, and its shadow
 // keeps, for every address the program has touched, an eighth as much; neither is memory the
-// program kept.
+// program kept. Counted from the process's mappings page by page: the kernel's running total in
+// /proc/self/status is kept per processor and may lag by megabytes.
 #include <fstream>
 #include <string>
 
@@ -14,6 +15,15 @@ extern "C" void __sanitizer_purge_allocator();
 #endif
 
 namespace QorTest {
+
+/// Lets a sanitizer's allocator give back the blocks it holds in its quarantine; nothing without
+/// one. A test that measures the peak of a load freeing large blocks as it goes calls it as it
+/// frees them, or the quarantine, hundreds of MiB, is what it measures.
+inline void EmptyQuarantine() {
+#ifdef QOR_TEST_SANITIZED
+    __sanitizer_purge_allocator();
+#endif
+}
 
 /// The resident memory of the process in KiB; with a sanitizer, after its quarantine is emptied
 /// and without its shadow.
@@ -38,6 +48,10 @@ inline long ResidentKiB() {
     }
     return kib;
 #else
+    std::ifstream rollup("/proc/self/smaps_rollup");
+    for (std::string line; std::getline(rollup, line);)
+        if (line.compare(0, 4, "Rss:") == 0)
+            return std::stol(line.substr(4));
     return ProcStatusKiB("VmRSS");
 #endif
 }

@@ -53,13 +53,35 @@ CAnswerConnection::~CAnswerConnection() {
 void CAnswerConnection::Start() {
     const Clock::time_point now = Clock::now();
     m_acceptedAt = now;
-    if (!m_places.Enter(*this)) {
+    boost::system::error_code ec;
+    const asio::ip::tcp::endpoint peer = m_socket.remote_endpoint(ec);
+    if (!ec)
+        m_peer = peer.address();
+    if (!m_places.Arrive(*this)) {
         Close();
         return;
     }
     m_recordDeadline = now + std::chrono::milliseconds(m_timeoutMilliseconds);
     ArmDeadline(std::min(now + std::chrono::milliseconds(CListenThread::kFirstByteMilliseconds),
                          m_recordDeadline));
+    m_socket.async_wait(asio::ip::tcp::socket::wait_read,
+                        [self = shared_from_this()](const boost::system::error_code& error) {
+                            if (self->m_closed)
+                                return;
+                            if (error)
+                                self->Close();
+                            else
+                                self->Readable();
+                        });
+}
+
+void CAnswerConnection::Readable() {
+    // A peer that went away without a byte must not take a place from one still sending.
+    if (WaitingBytes() == 0 || !m_places.Enter(*this)) {
+        Close();
+        return;
+    }
+    m_placedAt = Clock::now();
     Read();
 }
 

@@ -20,7 +20,8 @@ namespace QorNet::Internal {
 /// without blocking, so that a peer that sends slowly or not at all holds up only its own
 /// connection. The whole exchange has one deadline, and the first byte a shorter one; a record
 /// that is malformed, larger than the limit or than the bytes left to hold, or not complete by
-/// then closes the connection without an answer. It holds a place until the record is handed on.
+/// then closes the connection without an answer. It waits for its first bytes in the places'
+/// room, then holds a place until the record is handed on (CAnswerPlaces).
 ///
 /// What it holds is counted in the places before it is taken: the buffer the fields come into,
 /// old and new while it grows, the texts loaded from it, and the record's buffer, which is read
@@ -42,16 +43,19 @@ public:
     CAnswerConnection(const CAnswerConnection&) = delete;
     CAnswerConnection& operator=(const CAnswerConnection&) = delete;
 
-    /// Takes a place, arms the deadlines and starts reading; the pending operations keep the
-    /// object alive.
+    /// Takes room among those that have sent nothing, arms the deadlines and waits for the first
+    /// bytes, then takes a place and reads; the pending operations keep the object alive.
     void Start();
     /// Ends the exchange without an answer; the place and the bytes held go back at once.
     void Close();
 
     /// Whether its record is still being read (not yet whole, not closed).
     bool IsReading() const { return !m_closed && !m_whole; }
-    /// When the connection was accepted.
+    /// When the connection was accepted, and when it got its place.
     Clock::time_point AcceptedAt() const { return m_acceptedAt; }
+    Clock::time_point PlacedAt() const { return m_placedAt; }
+    /// The peer's address (unspecified when the system no longer knows it).
+    const boost::asio::ip::address& PeerAddress() const { return m_peer; }
     /// The bytes of its peer read so far.
     size_t ReadBytes() const { return m_readBytes; }
     /// The bytes its peer has sent that wait unread in the system.
@@ -59,6 +63,8 @@ public:
 
 private:
     void ArmDeadline(Clock::time_point at);
+    /// The first bytes have come: to a place, and reading.
+    void Readable();
     /// Counts `bytes` held in all; false, with nothing changed, when the places grant no more.
     bool HoldInAll(size_t bytes);
     /// More room for the fields; false past the limit or when the places grant no more.
@@ -89,6 +95,8 @@ private:
     size_t m_bufferSize = 0;
     size_t m_bufferRead = 0;
     Clock::time_point m_acceptedAt;
+    Clock::time_point m_placedAt;
+    boost::asio::ip::address m_peer;
     size_t m_readBytes = 0;
     bool m_whole = false;
     std::string m_answer;

@@ -8,8 +8,10 @@ namespace QorNet::Internal {
 
 class CAnswerConnection;
 
-/// What the listener's connections share: their places and the bytes held for their records.
-/// Touched only on the listen thread; the held bytes are also published for others.
+/// What the listener's connections share: room for those that have sent nothing yet, places for
+/// those being read, and the bytes held for their records. Who gives way when they are full is
+/// decided, and explained, in CAnswerPlaces.cpp. Touched only on the listen thread; the held
+/// bytes are also published for others.
 class CAnswerPlaces {
 public:
     /// The bytes a connection reads at a time, and the first read of each place: a ping or a
@@ -18,29 +20,26 @@ public:
     /// What each place may hold whatever the others hold: room for its first read and for the
     /// record loaded from it, so a ping always gets in.
     static constexpr size_t kPlaceBytes = 2 * kReadBytes;
-    /// A connection accepted this short while ago has not been judged yet: its peer may not have
-    /// had the time to send its first bytes, or they may not have been looked at.
+    /// A connection that got its place this short while ago has not been judged yet: the rest of
+    /// its first bytes may still be coming, or they may not have been looked at.
     static constexpr unsigned kFreshMilliseconds = 250;
     /// What a fresh connection counts as having sent at least: the smallest whole record.
     static constexpr size_t kFreshBytes = 24;
-    /// A connection accepted this short while ago that nothing has been read from counts as a
-    /// whole first read: a ping or a message may be on its way.
-    static constexpr unsigned kComingMilliseconds = 25;
+    /// One peer address's share of the room and of the places: a quarter.
+    static constexpr size_t kShareDivisor = 4;
 
     /// `held` gets the bytes held now, for other threads to read.
     explicit CAnswerPlaces(std::atomic<size_t>& held);
     CAnswerPlaces(const CAnswerPlaces&) = delete;
     CAnswerPlaces& operator=(const CAnswerPlaces&) = delete;
 
-    /// Gives the connection a place. When none is free, a connection whose record is still being
-    /// read is closed to make room, never the new one: the one whose peer has sent the fewest
-    /// bytes, of those alike the one accepted first, a fresh one counting kFreshBytes at least,
-    /// or kReadBytes while nothing has been read from it within kComingMilliseconds.
-    /// What a peer has sent decides, not when: peers that each send a few bytes and stop cannot
-    /// displace one that has sent more, however recently they came. false when every place holds
-    /// a record already whole and being answered.
+    /// Takes a connection just accepted into the room of those that have sent nothing, closing
+    /// one that still has not to make room; false when none can give way.
+    bool Arrive(CAnswerConnection& connection);
+    /// Moves a connection whose first bytes have come from the room to a place, closing one whose
+    /// record is still being read to make room, never the new one; false when none can give way.
     bool Enter(CAnswerConnection& connection);
-    /// Gives the place back; nothing when the connection holds none.
+    /// Gives the room or the place back; nothing when the connection holds neither.
     void Leave(CAnswerConnection& connection);
 
     /// A connection with a place goes from holding `from` bytes to holding `to`. The first
@@ -49,7 +48,8 @@ public:
     bool Hold(size_t from, size_t to);
 
 private:
-    std::list<CAnswerConnection*> m_placed;  // in the order they came
+    std::list<CAnswerConnection*> m_waiting;  // in the order they came
+    std::list<CAnswerConnection*> m_placed;   // in the order they got their places
     std::atomic<size_t>& m_held;
     size_t m_beyondPlaceBytes = 0;
 };

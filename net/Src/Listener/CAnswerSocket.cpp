@@ -1,5 +1,7 @@
 #include "CAnswerSocket.h"
 
+#include <cerrno>
+#include <chrono>
 #include <utility>
 
 namespace QorNet::Internal {
@@ -9,11 +11,22 @@ using asio::ip::tcp;
 
 namespace {
 
-const int kBacklog = 5;
+// The queue a burst of peers waits in while the listener takes them: a connection dropped from
+// a full queue comes again only after the system's retry, a second later, which a pinging
+// station may not wait for.
+const int kBacklog = 128;
+// A pause before accepting again when the process is out of handles or memory for a moment.
+const auto kRetryAfter = std::chrono::milliseconds(100);
+
+bool Passing(const boost::system::error_code& error) {
+    return error == asio::error::no_descriptors || error == asio::error::no_buffer_space ||
+           error == asio::error::no_memory ||
+           error == boost::system::error_code(ENFILE, boost::system::system_category());
+}
 
 }  // namespace
 
-CAnswerSocket::CAnswerSocket(asio::io_context& io) : m_io(io), m_acceptor(io) {}
+CAnswerSocket::CAnswerSocket(asio::io_context& io) : m_io(io), m_acceptor(io), m_retry(io) {}
 
 bool CAnswerSocket::Listen(const CString& address, int port, CString& error) {
     boost::system::error_code ec;
@@ -56,6 +69,14 @@ void CAnswerSocket::AcceptNext() {
                             [this](const boost::system::error_code& error, tcp::socket connection) {
                                 if (error == asio::error::operation_aborted)
                                     return;  // closed
+                                if (Passing(error)) {
+                                    m_retry.expires_after(kRetryAfter);
+                                    m_retry.async_wait([this](const boost::system::error_code& e) {
+                                        if (!e)
+                                            AcceptNext();
+                                    });
+                                    return;
+                                }
                                 // A connection that went away while queued is no reason to stop
                                 // listening.
                                 if (error && error != asio::error::connection_aborted &&
@@ -71,6 +92,7 @@ void CAnswerSocket::AcceptNext() {
 
 void CAnswerSocket::Close() {
     boost::system::error_code ignored;
+    m_retry.cancel();
     m_acceptor.close(ignored);
 }
 

@@ -18,13 +18,14 @@ public:
 
     explicit CAnswerSocket(boost::asio::io_context& io);
 
-    /// Binds to the address (empty: any IPv4 address) and port, and listens with a backlog of
-    /// 5 pending connections. false with the reason in `error`.
+    /// Binds to the address (empty: any IPv4 address) and port, and listens with a queue of
+    /// pending connections deep enough for a burst of peers. false with the reason in `error`.
     bool Listen(const CString& address, int port, CString& error);
     /// The port the socket is bound to; 0 when it is not.
     int GetPort() const;
     /// Accepts connections one after another while the io_context runs, handing each over at
-    /// once; a connection that went away while queued is passed over.
+    /// once; a connection that went away while queued is passed over, and a moment without
+    /// handles or memory is waited out.
     void StartAccepting(ConnectionHandler onConnection, FailureHandler onFailure);
     void Close();
 
@@ -33,6 +34,7 @@ private:
 
     boost::asio::io_context& m_io;
     boost::asio::ip::tcp::acceptor m_acceptor;
+    boost::asio::steady_timer m_retry;
     ConnectionHandler m_onConnection;
     FailureHandler m_onFailure;
 };

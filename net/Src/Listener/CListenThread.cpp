@@ -10,6 +10,7 @@
 #include "CAnswerSocket.h"
 #include "CException.h"
 #include "CNetNotification.h"
+#include "CRecordBuffer.h"
 #include "Notifier.h"
 
 namespace asio = boost::asio;
@@ -90,6 +91,9 @@ BOOL CListenThread::Start(CString* error) {
         }
         m_thread.join();  // it ended on its own: binding failed
     }
+    // The records it reads are freed later, often on another thread: their long texts must go
+    // back to the system then as their buffers do.
+    CRecordBuffer::KeepLargeBlocksMapped();
     m_state->stopping = false;
     m_state->SetPhase(State::starting, 0);
     try {

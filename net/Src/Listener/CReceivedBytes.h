@@ -17,7 +17,6 @@ public:
     const BYTE* data() const { return m_room.Get(); }
     BYTE* data() { return m_room.Get(); }
     size_t size() const { return m_size; }
-    bool empty() const { return m_size == 0; }
     size_t capacity() const { return m_capacity; }
 
     /// Room for `bytes` at least, the bytes kept; false when the system has none.

@@ -1,7 +1,11 @@
 #include "CRecordBuffer.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <new>
 #include <utility>
 
@@ -51,4 +55,18 @@ void CRecordBuffer::Free() {
         delete[] m_data;
     m_data = nullptr;
     m_mappedBytes = 0;
+}
+
+void CRecordBuffer::KeepLargeBlocksMapped() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const char* tunables = std::getenv("GLIBC_TUNABLES");
+        if (std::getenv("MALLOC_MMAP_THRESHOLD_") ||
+            (tunables && std::strstr(tunables, "mmap_threshold")))
+            return;
+        // Setting the threshold also stops the C library from raising it, and the heap's top is
+        // given back from the same size on.
+        mallopt(M_MMAP_THRESHOLD, static_cast<int>(kMappedFromBytes));
+        mallopt(M_TRIM_THRESHOLD, static_cast<int>(kMappedFromBytes));
+    });
 }
