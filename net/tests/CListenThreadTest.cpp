@@ -1,13 +1,18 @@
 #include "CListenThread.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -104,6 +109,70 @@ bool RawPinged(int port, const std::string& from = std::string()) {
     boost::system::error_code ec;
     asio::write(socket, asio::buffer(Wire(Request(CNetNotification::kPing))), ec);
     return !ec && NetTest::ReadUntilClosed(socket) == AnswerTo(CNetNotification::kPing);
+}
+
+// Started as a child with this variable set, the program only starts a listener, frees a heap's
+// worth of blocks and reports on its standard output whether the heap kept them; the tests never
+// run in it.
+const char kTrimVariable[] = "QOR_TEST_LISTENER_TRIM";
+
+const bool g_trimChild = [] {
+    if (!std::getenv(kTrimVariable))
+        return false;
+    CListenThread listener;
+    listener.SetListenAddress("127.0.0.1", 0);
+    const bool listening = listener.Start() && listener.WaitReady(10000) == 1;
+    // Blocks the heap serves, each below the size the C library maps for itself.
+    const size_t kBlock = 64 * 1024;
+    std::vector<char*> blocks;
+    blocks.reserve(160);  // nothing of its own above them in the heap
+    for (int i = 0; i < 160; ++i) {
+        blocks.push_back(static_cast<char*>(std::malloc(kBlock)));
+        std::memset(blocks.back(), 1, kBlock);
+    }
+    // The heap's own count of what it holds from the system allocates nothing on it.
+    const size_t held = mallinfo2().arena;
+    for (size_t i = blocks.size(); i-- > 0;)
+        std::free(blocks[i]);
+    const bool kept = held - mallinfo2().arena < kBlock;
+    const char* said = !listening ? "not listening\n" : kept ? "kept\n" : "given back\n";
+    (void)!::write(STDOUT_FILENO, said, std::strlen(said));
+    listener.Stop();
+    _exit(0);
+}();
+
+/// What this program says when started with `variables` added to its environment.
+std::string SpawnedSays(const std::vector<std::string>& variables) {
+    int out[2];
+    if (::pipe(out) != 0)
+        return "no pipe";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<std::string> env(variables);
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char program[] = "/proc/self/exe";
+    char* argv[] = {program, nullptr};
+    pid_t child = 0;
+    const int rc = posix_spawn(&child, program, &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string said;
+    char buffer[64];
+    for (ssize_t n; rc == 0 && (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<size_t>(n));
+    ::close(out[0]);
+    if (rc != 0)
+        return "not started";
+    int status = 0;
+    waitpid(child, &status, 0);
+    return said;
 }
 
 /// In a forked child: starts `child` on loopback with a record limit and answers one ping, so
@@ -603,6 +672,25 @@ TEST_F(CListenThreadTest, RecordsAtTheLimitTookTwiceTheMemoryBound) {
     EXPECT_LT(run.peakGrowthMiB - std::stol(run.text.substr(0, blank)) / 1024, kMostGrowthMiB);
 }
 
+// A threshold for trimming the heap set in the station's environment was overridden by the
+// listener's own as it started: a station told to keep its freed heap gave it back. Only a
+// threshold for mapping set there was left alone.
+TEST_F(CListenThreadTest, ListenerOverrodeTheTrimThresholdSetInTheEnvironment) {
+#ifdef QOR_TEST_SANITIZED
+    GTEST_SKIP() << "a sanitizer's allocator stands in for the C library's";
+#endif
+    // clang-format off
+    const struct { const char* what; const char* variable; } cases[] = {
+        {"as a variable of its own", "MALLOC_TRIM_THRESHOLD_=1073741824"},
+        {"as a tunable",             "GLIBC_TUNABLES=glibc.malloc.trim_threshold=1073741824"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SpawnedSays({std::string(kTrimVariable) + "=1", c.variable}), "kept\n");
+    }
+}
+
 // Records that were gone left their memory with the process: once the C library had freed a few
 // large blocks it raised its threshold for mapping, and later record buffers, and the bytes of
 // long texts still being received, came from its heap, which kept them; so did the long remark of
@@ -710,6 +798,7 @@ TEST_F(CListenThreadFloodTable, BurstOfSilentPeersClosedASenderThatHadSentLittle
         {"9-byte stallers 5 ms apart",             1, us(5000), 0,  9},
         {"24-byte stallers back to back",          1, us(0),    0,  24},
         {"24-byte stallers 2 ms apart",            1, us(2000), 0,  24},
+        {"1-byte stallers from 4 threads",         4, us(0),    0,  1},
     };
     const struct { size_t sentBefore; bool paused; } senders[] = {
         {32 * 1024,   false},
