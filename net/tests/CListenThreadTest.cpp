@@ -68,6 +68,47 @@ private:
     std::vector<std::pair<CString, UINT>> m_boxes;
 };
 
+/// Holds the listen thread in each box it shows while held, as a user's box once did.
+class HeldBoxes : public Platform::INotifier {
+public:
+    HeldBoxes() { Platform::SetNotifier(this); }
+    ~HeldBoxes() override {
+        Release();
+        Platform::SetNotifier(nullptr);
+    }
+    int MessageBox(const CString& text, const CString&, UINT type) override {
+        ShowLater(text, CString(), type);
+        return IDOK;
+    }
+    void ShowLater(const CString&, const CString&, UINT) override {
+        std::unique_lock<std::mutex> guard(m_lock);
+        m_showing = true;
+        m_changed.notify_all();
+        m_changed.wait(guard, [this] { return !m_holding; });
+        m_showing = false;
+    }
+    void Hold() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_holding = true;
+    }
+    /// Whether the listen thread is held in a box within the guard's time.
+    bool WaitHeld() {
+        std::unique_lock<std::mutex> guard(m_lock);
+        return m_changed.wait_for(guard, kGuard, [this] { return m_showing; });
+    }
+    void Release() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_holding = false;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_holding = false;
+    bool m_showing = false;
+};
+
 /// Sends the bytes as one sender would and gives back everything the listener answered before
 /// it closed the connection. `endSending` tells the listener no more bytes come.
 std::string Exchange(int port, const std::string& bytes, bool endSending = false) {
@@ -535,6 +576,51 @@ TEST_F(CListenThreadTest, PingNotYetReadWasClosedForPeersThatSentMoreThanAPing) 
         asio::write(pinger, asio::buffer(ping));
         EXPECT_EQ(NetTest::ReadUntilClosed(pinger), AnswerTo(CNetNotification::kPing));
         EXPECT_TRUE(NetTest::StillWaiting(next[0]));
+    }
+}
+
+// A ping whose bytes came in the same moment as those of peers that had each sent a byte more than
+// a ping and stopped was closed for them: it was counted as the smallest whole record until its
+// bytes, already taken from the system, were looked at, and a peer placed after it took its place.
+// The listen thread is held on a message box while they all connect and send, so that it finds
+// their bytes together.
+TEST_F(CListenThreadTest, PingReadWithOthersWasClosedForPeersThatSentMoreThanAPing) {
+    listener.SetLimits(16 * 1024 * 1024, 120000);  // nobody is closed by a record time-out
+    Start();
+    const std::string stall = NetTest::RecordStart(25);
+    asio::io_context io;
+    std::vector<tcp::socket> stalled;
+    for (int i = 0; i < CListenThread::kMaxConnections; ++i) {
+        stalled.emplace_back(io);
+        NetTest::ConnectPeer(stalled.back(), port, NetTest::HostAddress(i));
+        asio::write(stalled.back(), asio::buffer(stall));
+    }
+    // Long enough for them to be judged by what they have sent.
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(2 * QorNet::Internal::CAnswerPlaces::kFreshMilliseconds));
+    HeldBoxes held;
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        tcp::socket pinger(io);
+        NetTest::ConnectPeer(pinger, port, "127.0.0.9");
+        std::vector<tcp::socket> more;
+        for (unsigned k = 0; k < 3; ++k) {
+            more.emplace_back(io);
+            NetTest::ConnectPeer(more.back(), port, NetTest::HostAddress(1000 + round * 3 + k));
+        }
+        // Once they wait for their first bytes, the listen thread is held while they all send.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        held.Hold();
+        EXPECT_EQ(Exchange(port, Wire(Request(CNetNotification::kMessage, 0, "x"))),
+                  AnswerTo(CNetNotification::kMessage));
+        ASSERT_TRUE(held.WaitHeld());
+        asio::write(pinger, asio::buffer(Wire(Request(CNetNotification::kPing))));
+        for (tcp::socket& peer : more)
+            asio::write(peer, asio::buffer(stall));
+        held.Release();
+        EXPECT_EQ(NetTest::ReadUntilClosed(pinger), AnswerTo(CNetNotification::kPing));
+        for (tcp::socket& peer : more)
+            stalled.push_back(std::move(peer));
     }
 }
 
