@@ -1,13 +1,18 @@
 #include "CListenThread.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -63,6 +68,47 @@ private:
     std::vector<std::pair<CString, UINT>> m_boxes;
 };
 
+/// Holds the listen thread in each box it shows while held, as a user's box once did.
+class HeldBoxes : public Platform::INotifier {
+public:
+    HeldBoxes() { Platform::SetNotifier(this); }
+    ~HeldBoxes() override {
+        Release();
+        Platform::SetNotifier(nullptr);
+    }
+    int MessageBox(const CString& text, const CString&, UINT type) override {
+        ShowLater(text, CString(), type);
+        return IDOK;
+    }
+    void ShowLater(const CString&, const CString&, UINT) override {
+        std::unique_lock<std::mutex> guard(m_lock);
+        m_showing = true;
+        m_changed.notify_all();
+        m_changed.wait(guard, [this] { return !m_holding; });
+        m_showing = false;
+    }
+    void Hold() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_holding = true;
+    }
+    /// Whether the listen thread is held in a box within the guard's time.
+    bool WaitHeld() {
+        std::unique_lock<std::mutex> guard(m_lock);
+        return m_changed.wait_for(guard, kGuard, [this] { return m_showing; });
+    }
+    void Release() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_holding = false;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_holding = false;
+    bool m_showing = false;
+};
+
 /// Sends the bytes as one sender would and gives back everything the listener answered before
 /// it closed the connection. `endSending` tells the listener no more bytes come.
 std::string Exchange(int port, const std::string& bytes, bool endSending = false) {
@@ -104,6 +150,70 @@ bool RawPinged(int port, const std::string& from = std::string()) {
     boost::system::error_code ec;
     asio::write(socket, asio::buffer(Wire(Request(CNetNotification::kPing))), ec);
     return !ec && NetTest::ReadUntilClosed(socket) == AnswerTo(CNetNotification::kPing);
+}
+
+// Started as a child with this variable set, the program only starts a listener, frees a heap's
+// worth of blocks and reports on its standard output whether the heap kept them; the tests never
+// run in it.
+const char kTrimVariable[] = "QOR_TEST_LISTENER_TRIM";
+
+const bool g_trimChild = [] {
+    if (!std::getenv(kTrimVariable))
+        return false;
+    CListenThread listener;
+    listener.SetListenAddress("127.0.0.1", 0);
+    const bool listening = listener.Start() && listener.WaitReady(10000) == 1;
+    // Blocks the heap serves, each below the size the C library maps for itself.
+    const size_t kBlock = 64 * 1024;
+    std::vector<char*> blocks;
+    blocks.reserve(160);  // nothing of its own above them in the heap
+    for (int i = 0; i < 160; ++i) {
+        blocks.push_back(static_cast<char*>(std::malloc(kBlock)));
+        std::memset(blocks.back(), 1, kBlock);
+    }
+    // The heap's own count of what it holds from the system allocates nothing on it.
+    const size_t held = mallinfo2().arena;
+    for (size_t i = blocks.size(); i-- > 0;)
+        std::free(blocks[i]);
+    const bool kept = held - mallinfo2().arena < kBlock;
+    const char* said = !listening ? "not listening\n" : kept ? "kept\n" : "given back\n";
+    (void)!::write(STDOUT_FILENO, said, std::strlen(said));
+    listener.Stop();
+    _exit(0);
+}();
+
+/// What this program says when started with `variables` added to its environment.
+std::string SpawnedSays(const std::vector<std::string>& variables) {
+    int out[2];
+    if (::pipe(out) != 0)
+        return "no pipe";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<std::string> env(variables);
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char program[] = "/proc/self/exe";
+    char* argv[] = {program, nullptr};
+    pid_t child = 0;
+    const int rc = posix_spawn(&child, program, &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string said;
+    char buffer[64];
+    for (ssize_t n; rc == 0 && (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<size_t>(n));
+    ::close(out[0]);
+    if (rc != 0)
+        return "not started";
+    int status = 0;
+    waitpid(child, &status, 0);
+    return said;
 }
 
 /// In a forked child: starts `child` on loopback with a record limit and answers one ping, so
@@ -469,6 +579,51 @@ TEST_F(CListenThreadTest, PingNotYetReadWasClosedForPeersThatSentMoreThanAPing) 
     }
 }
 
+// A ping whose bytes came in the same moment as those of peers that had each sent a byte more than
+// a ping and stopped was closed for them: it was counted as the smallest whole record until its
+// bytes, already taken from the system, were looked at, and a peer placed after it took its place.
+// The listen thread is held on a message box while they all connect and send, so that it finds
+// their bytes together.
+TEST_F(CListenThreadTest, PingReadWithOthersWasClosedForPeersThatSentMoreThanAPing) {
+    listener.SetLimits(16 * 1024 * 1024, 120000);  // nobody is closed by a record time-out
+    Start();
+    const std::string stall = NetTest::RecordStart(25);
+    asio::io_context io;
+    std::vector<tcp::socket> stalled;
+    for (int i = 0; i < CListenThread::kMaxConnections; ++i) {
+        stalled.emplace_back(io);
+        NetTest::ConnectPeer(stalled.back(), port, NetTest::HostAddress(i));
+        asio::write(stalled.back(), asio::buffer(stall));
+    }
+    // Long enough for them to be judged by what they have sent.
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(2 * QorNet::Internal::CAnswerPlaces::kFreshMilliseconds));
+    HeldBoxes held;
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        tcp::socket pinger(io);
+        NetTest::ConnectPeer(pinger, port, "127.0.0.9");
+        std::vector<tcp::socket> more;
+        for (unsigned k = 0; k < 3; ++k) {
+            more.emplace_back(io);
+            NetTest::ConnectPeer(more.back(), port, NetTest::HostAddress(1000 + round * 3 + k));
+        }
+        // Once they wait for their first bytes, the listen thread is held while they all send.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        held.Hold();
+        EXPECT_EQ(Exchange(port, Wire(Request(CNetNotification::kMessage, 0, "x"))),
+                  AnswerTo(CNetNotification::kMessage));
+        ASSERT_TRUE(held.WaitHeld());
+        asio::write(pinger, asio::buffer(Wire(Request(CNetNotification::kPing))));
+        for (tcp::socket& peer : more)
+            asio::write(peer, asio::buffer(stall));
+        held.Release();
+        EXPECT_EQ(NetTest::ReadUntilClosed(pinger), AnswerTo(CNetNotification::kPing));
+        for (tcp::socket& peer : more)
+            stalled.push_back(std::move(peer));
+    }
+}
+
 // Beside the ping above: silent peers coming fast, however long each may be taken for a ping on
 // its way, do not close a sender that has sent less than a first read.
 TEST_F(CListenThreadTest, SlowSenderOutlastsSilentPeersComingFast) {
@@ -603,6 +758,25 @@ TEST_F(CListenThreadTest, RecordsAtTheLimitTookTwiceTheMemoryBound) {
     EXPECT_LT(run.peakGrowthMiB - std::stol(run.text.substr(0, blank)) / 1024, kMostGrowthMiB);
 }
 
+// A threshold for trimming the heap set in the station's environment was overridden by the
+// listener's own as it started: a station told to keep its freed heap gave it back. Only a
+// threshold for mapping set there was left alone.
+TEST_F(CListenThreadTest, ListenerOverrodeTheTrimThresholdSetInTheEnvironment) {
+#ifdef QOR_TEST_SANITIZED
+    GTEST_SKIP() << "a sanitizer's allocator stands in for the C library's";
+#endif
+    // clang-format off
+    const struct { const char* what; const char* variable; } cases[] = {
+        {"as a variable of its own", "MALLOC_TRIM_THRESHOLD_=1073741824"},
+        {"as a tunable",             "GLIBC_TUNABLES=glibc.malloc.trim_threshold=1073741824"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SpawnedSays({std::string(kTrimVariable) + "=1", c.variable}), "kept\n");
+    }
+}
+
 // Records that were gone left their memory with the process: once the C library had freed a few
 // large blocks it raised its threshold for mapping, and later record buffers, and the bytes of
 // long texts still being received, came from its heap, which kept them; so did the long remark of
@@ -710,6 +884,7 @@ TEST_F(CListenThreadFloodTable, BurstOfSilentPeersClosedASenderThatHadSentLittle
         {"9-byte stallers 5 ms apart",             1, us(5000), 0,  9},
         {"24-byte stallers back to back",          1, us(0),    0,  24},
         {"24-byte stallers 2 ms apart",            1, us(2000), 0,  24},
+        {"1-byte stallers from 4 threads",         4, us(0),    0,  1},
     };
     const struct { size_t sentBefore; bool paused; } senders[] = {
         {32 * 1024,   false},

@@ -82,7 +82,10 @@ void CAnswerConnection::Readable() {
         return;
     }
     m_placedAt = Clock::now();
-    Read();
+    // Its first bytes are read and looked at now, before any other connection is weighed: once
+    // taken from the system they would count for nothing until read, and a ping that came whole
+    // would give way to peers that each sent a byte more and stopped.
+    Read(true);
 }
 
 size_t CAnswerConnection::WaitingBytes() const {
@@ -128,7 +131,7 @@ bool CAnswerConnection::GrowFields() {
     return true;
 }
 
-void CAnswerConnection::Read() {
+void CAnswerConnection::Read(bool now) {
     BYTE* into;
     size_t step;
     if (!m_record) {
@@ -150,17 +153,31 @@ void CAnswerConnection::Read() {
         }
         into = m_buffer.Get() + m_bufferRead;
     }
+    if (now) {
+        boost::system::error_code error;
+        m_socket.non_blocking(true, error);
+        const size_t count = error ? 0 : m_socket.read_some(asio::buffer(into, step), error);
+        if (error != asio::error::would_block) {
+            Took(step, count);
+            Received(error, count);
+            return;
+        }
+    }
     m_socket.async_read_some(
         asio::buffer(into, step),
         [self = shared_from_this(), step](const boost::system::error_code& error, size_t count) {
             if (self->m_closed)
                 return;  // the buffers are gone
-            if (self->m_record)
-                self->m_bufferRead += count;
-            else
-                self->m_received.resize(self->m_received.size() - step + count);
+            self->Took(step, count);
             self->Received(error, count);
         });
+}
+
+void CAnswerConnection::Took(size_t step, size_t count) {
+    if (m_record)
+        m_bufferRead += count;
+    else
+        m_received.resize(m_received.size() - step + count);
 }
 
 void CAnswerConnection::Received(const boost::system::error_code& error, size_t count) {

@@ -69,7 +69,10 @@ private:
     bool HoldInAll(size_t bytes);
     /// More room for the fields; false past the limit or when the places grant no more.
     bool GrowFields();
-    void Read();
+    /// Reads the next bytes; `now`: those already waiting at once, before anything else is done.
+    void Read(bool now = false);
+    /// Counts `count` bytes come of a read of `step`.
+    void Took(size_t step, size_t count);
     void Received(const boost::system::error_code& error, size_t count);
     /// Loads the fields once they are all in and moves to reading the buffer into its array.
     bool LoadFields();

@@ -57,16 +57,24 @@ void CRecordBuffer::Free() {
     m_mappedBytes = 0;
 }
 
+namespace {
+
+// Whether the environment sets a threshold of the C library, as its own variable or as a tunable.
+bool SetByEnvironment(const char* variable, const char* tunable) {
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    return std::getenv(variable) || (tunables && std::strstr(tunables, tunable));
+}
+
+}  // namespace
+
 void CRecordBuffer::KeepLargeBlocksMapped() {
     static std::once_flag once;
     std::call_once(once, [] {
-        const char* tunables = std::getenv("GLIBC_TUNABLES");
-        if (std::getenv("MALLOC_MMAP_THRESHOLD_") ||
-            (tunables && std::strstr(tunables, "mmap_threshold")))
-            return;
-        // Setting the threshold also stops the C library from raising it, and the heap's top is
-        // given back from the same size on.
-        mallopt(M_MMAP_THRESHOLD, static_cast<int>(kMappedFromBytes));
-        mallopt(M_TRIM_THRESHOLD, static_cast<int>(kMappedFromBytes));
+        // Setting the threshold also stops the C library from raising it.
+        if (!SetByEnvironment("MALLOC_MMAP_THRESHOLD_", "glibc.malloc.mmap_threshold"))
+            mallopt(M_MMAP_THRESHOLD, static_cast<int>(kMappedFromBytes));
+        // The heap's top is given back from the same size on; each threshold stands on its own.
+        if (!SetByEnvironment("MALLOC_TRIM_THRESHOLD_", "glibc.malloc.trim_threshold"))
+            mallopt(M_TRIM_THRESHOLD, static_cast<int>(kMappedFromBytes));
     });
 }
