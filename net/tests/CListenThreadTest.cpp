@@ -624,6 +624,63 @@ TEST_F(CListenThreadTest, PingReadWithOthersWasClosedForPeersThatSentMoreThanAPi
     }
 }
 
+// A record read whole kept its place until its answer went out on a later turn of the listen
+// thread: pings whose bytes came in the same moment, more of them than there are places (or than
+// their host's share while others held the places), found every place taken by a ping already
+// answered and were closed unanswered. The listen thread is held on a message box while they all
+// send, so that it finds their bytes together.
+TEST_F(CListenThreadTest, AnsweredPingsHeldTheirPlacesAndShutOutPingsThatCameWithThem) {
+    listener.SetLimits(16 * 1024 * 1024, 120000);  // nobody is closed by a record time-out
+    Start();
+    const std::string stall = NetTest::RecordStart(25);
+    const std::string ping = Wire(Request(CNetNotification::kPing));
+    const int kMany = CListenThread::kMaxConnections + 8;
+    const int kPastShare = CListenThread::kMaxConnections / 4 + 4;
+    HeldBoxes held;
+    // clang-format off
+    const struct { const char* what; bool placesTaken; int pingers; bool oneHost; } cases[] = {
+        {"more pings than places, from as many hosts",          false, kMany,      false},
+        {"places held by stallers, pings from as many hosts",   true,  kMany,      false},
+        {"places held by stallers, pings past one host's share", true, kPastShare, true},
+    };
+    // clang-format on
+    unsigned nextHost = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        asio::io_context io;
+        std::vector<tcp::socket> stalled;
+        if (c.placesTaken) {
+            for (int i = 0; i < CListenThread::kMaxConnections; ++i) {
+                stalled.emplace_back(io);
+                NetTest::ConnectPeer(stalled.back(), port, NetTest::HostAddress(nextHost++));
+                asio::write(stalled.back(), asio::buffer(stall));
+            }
+            // Long enough for them to be judged by what they have sent.
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(2 * QorNet::Internal::CAnswerPlaces::kFreshMilliseconds));
+        }
+        std::vector<tcp::socket> pingers;
+        for (int i = 0; i < c.pingers; ++i) {
+            pingers.emplace_back(io);
+            NetTest::ConnectPeer(pingers.back(), port,
+                                 c.oneHost ? "127.0.0.9" : NetTest::HostAddress(nextHost++));
+        }
+        // Once they wait for their first bytes, the listen thread is held while they all send.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        held.Hold();
+        EXPECT_EQ(Exchange(port, Wire(Request(CNetNotification::kMessage, 0, "x"))),
+                  AnswerTo(CNetNotification::kMessage));
+        ASSERT_TRUE(held.WaitHeld());
+        for (tcp::socket& pinger : pingers)
+            asio::write(pinger, asio::buffer(ping));
+        held.Release();
+        int answered = 0;
+        for (tcp::socket& pinger : pingers)
+            answered += NetTest::ReadUntilClosed(pinger) == AnswerTo(CNetNotification::kPing);
+        EXPECT_EQ(answered, c.pingers);
+    }
+}
+
 // Beside the ping above: silent peers coming fast, however long each may be taken for a ping on
 // its way, do not close a sender that has sent less than a first read.
 TEST_F(CListenThreadTest, SlowSenderOutlastsSilentPeersComingFast) {

@@ -266,21 +266,37 @@ void CAnswerConnection::Complete() {
 }
 
 void CAnswerConnection::Answer() {
-    // The sender gets its answer before the record is looked at.
-    asio::async_write(m_socket, asio::buffer(m_answer),
+    // The sender gets its answer before the record is looked at. The answer is a few bytes on a
+    // connection that has sent nothing else, so it goes out at once and the place is free before
+    // the next connection is weighed: a record waiting only for its answer shuts nobody out.
+    boost::system::error_code error;
+    m_socket.non_blocking(true, error);
+    const size_t sent = error ? 0 : m_socket.write_some(asio::buffer(m_answer), error);
+    if (error && error != asio::error::would_block) {
+        Close();
+        return;
+    }
+    if (sent == m_answer.size()) {
+        Answered();
+        return;
+    }
+    asio::async_write(m_socket, asio::buffer(m_answer) + sent,
                       [self = shared_from_this()](const boost::system::error_code& error, size_t) {
                           if (self->m_closed)
                               return;
-                          if (error) {
+                          if (error)
                               self->Close();
-                              return;
-                          }
-                          boost::system::error_code ignored;
-                          self->m_socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-                          std::unique_ptr<CNetNotification> record = std::move(self->m_record);
-                          self->Close();
-                          self->m_onRecord(record.release());
+                          else
+                              self->Answered();
                       });
+}
+
+void CAnswerConnection::Answered() {
+    boost::system::error_code ignored;
+    m_socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    std::unique_ptr<CNetNotification> record = std::move(m_record);
+    Close();
+    m_onRecord(record.release());
 }
 
 void CAnswerConnection::Close() {

@@ -78,6 +78,8 @@ private:
     bool LoadFields();
     void Complete();
     void Answer();
+    /// The answer is out: the connection ends and the record is handed on.
+    void Answered();
     /// Gives back the place and what is held, and lets the buffers go.
     void Release();
 
