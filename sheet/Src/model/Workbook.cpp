@@ -330,6 +330,17 @@ public:
         Touch("[Content_Types].xml");
     }
 
+    // Refuses a name no sheet of the book may take: sheet `except` (0: none) is the one renamed.
+    void CheckSheetName(const CString& name, int except) const {
+        if (name.IsEmpty() || name.GetLength() > 31 || name.FindOneOf(":\\/?*[]") >= 0)
+            Fail("Недопустимое имя листа.");
+        for (size_t i = 0; i < sheets.size(); ++i)
+            if (static_cast<int>(i) + 1 != except &&
+                CString(CodePage::Utf8ToCp1251(Attr(sheets[i].entry, "name")))
+                        .CompareNoCase(name) == 0)
+                Fail("Лист с таким именем уже есть в книге.");
+    }
+
     // The sheet's entry in the workbook, without its cells.
     SheetState& Entry(int index) {
         if (index < 1 || static_cast<size_t>(index) > sheets.size())
@@ -779,6 +790,9 @@ int Workbook::AddSheet(const CString& name) {
     Impl& m = *m_impl;
     if (m.sheets.size() >= kMaxSheets)
         Fail("Слишком много листов в книге.");
+    // Under the names a renamed sheet may take: two sheets of one name are no book to a
+    // spreadsheet program.
+    m.CheckSheetName(name, 0);
     std::string part;
     for (int n = 1;; ++n) {
         part = "xl/worksheets/sheet" + std::to_string(n) + ".xml";
@@ -880,11 +894,7 @@ CString Workbook::SheetName(int sheet) const {
 }
 
 void Workbook::SetSheetName(int sheet, const CString& name) {
-    if (name.IsEmpty() || name.GetLength() > 31 || name.FindOneOf(":\\/?*[]") >= 0)
-        Fail("Недопустимое имя листа.");
-    for (int i = 1; i <= SheetCount(); ++i)
-        if (i != sheet && SheetName(i).CompareNoCase(name) == 0)
-            Fail("Лист с таким именем уже есть в книге.");
+    m_impl->CheckSheetName(name, sheet);
     SetAttr(m_impl->Entry(sheet).entry, "name", CodePage::Cp1251ToUtf8(name.str()));
     m_impl->Touch(m_impl->workbookPart);
 }

@@ -866,3 +866,47 @@ TEST(SheetWorkbook, SheetAddedPastTheBooksBoundLeavesTheBookAsItWas) {
     EXPECT_EQ(back->SheetCount(), 2);
     EXPECT_EQ(back->GetText(1, 1, 1), CString("первый"));
 }
+
+// A sheet was added under any name, though a renamed one is refused a name in use or one a sheet
+// cannot have: the book was saved with two sheets of one name or a nameless one, and LibreOffice,
+// which prints the book, renamed the one and dropped the other. Adding refuses them as renaming
+// does, and the book stays as it was.
+TEST(SheetWorkbook, SheetAddedUnderANameInUseOrUnfitIsRefused) {
+    const char* const inUse = "Лист с таким именем уже есть в книге.";
+    const char* const unfit = "Недопустимое имя листа.";
+    // clang-format off
+    const struct { const char* what; CString name; const char* failure; } cases[] = {
+        {"in use",                "Лист2",                          inUse},
+        {"in use, other case",    "лИСТ1",                          inUse},
+        {"empty",                 "",                               unfit},
+        {"past 31 characters",    CString(std::string(32, 'x')),    unfit},
+        {"colon",                 "Лист:3",                         unfit},
+        {"backslash",             "Лист\\3",                        unfit},
+        {"slash",                 "Лист/3",                         unfit},
+        {"question mark",         "Лист?3",                         unfit},
+        {"asterisk",              "Лист*3",                         unfit},
+        {"brackets",              "[Лист3]",                        unfit},
+    };
+    // clang-format on
+    auto book = Workbook::CreateNew(2);
+    const std::string before = book->Save(false);
+    const std::vector<std::string> parts = book->PartNames();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            book->AddSheet(c.name);
+            ADD_FAILURE() << "added";
+        } catch (const SheetFailure& e) {
+            EXPECT_EQ(e.Text(), CString(c.failure));
+        }
+        EXPECT_EQ(book->SheetCount(), 2);
+        EXPECT_EQ(book->PartNames(), parts);
+    }
+    const std::string saved = book->Save(false);
+    for (const char* part :
+         {"[Content_Types].xml", "xl/workbook.xml", "xl/_rels/workbook.xml.rels"})
+        EXPECT_EQ(PartOf(saved, part), PartOf(before, part)) << part;
+    const CString longest(std::string(31, 'x'));
+    EXPECT_EQ(book->AddSheet(longest), 3);
+    EXPECT_EQ(Reload(*book)->SheetName(3), longest);
+}
