@@ -793,13 +793,26 @@ int Workbook::AddSheet(const CString& name) {
     // Under the names a renamed sheet may take: two sheets of one name are no book to a
     // spreadsheet program.
     m.CheckSheetName(name, 0);
+    // A name the book names nowhere: not an entry, a type kept in the content types or the target
+    // of a relationship of the workbook. Part names are alike whatever their letters' case.
+    std::set<std::string> named;
+    const auto lower = [](std::string text) {
+        for (char& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    for (const auto& [entryName, bytes] : m.entries)
+        named.insert(lower(entryName));
+    for (xmlNode* o : Children(m.Root("[Content_Types].xml"), "Override")) {
+        const std::string partName = Attr(o, "PartName");
+        named.insert(lower(partName.starts_with('/') ? partName.substr(1) : partName));
+    }
+    for (const auto& [id, rel] : m.Rels(m.workbookPart))
+        named.insert(lower(rel.second));
     std::string part;
     for (int n = 1;; ++n) {
         part = "xl/worksheets/sheet" + std::to_string(n) + ".xml";
-        bool used = false;
-        for (const auto& [entryName, bytes] : m.entries)
-            used = used || entryName == part;
-        if (!used)
+        if (!named.count(part))
             break;
     }
     m.AddPart(part,
