@@ -330,6 +330,17 @@ public:
         Touch("[Content_Types].xml");
     }
 
+    // Refuses a name no sheet of the book may take: sheet `except` (0: none) is the one renamed.
+    void CheckSheetName(const CString& name, int except) const {
+        if (name.IsEmpty() || name.GetLength() > 31 || name.FindOneOf(":\\/?*[]") >= 0)
+            Fail("Недопустимое имя листа.");
+        for (size_t i = 0; i < sheets.size(); ++i)
+            if (static_cast<int>(i) + 1 != except &&
+                CString(CodePage::Utf8ToCp1251(Attr(sheets[i].entry, "name")))
+                        .CompareNoCase(name) == 0)
+                Fail("Лист с таким именем уже есть в книге.");
+    }
+
     // The sheet's entry in the workbook, without its cells.
     SheetState& Entry(int index) {
         if (index < 1 || static_cast<size_t>(index) > sheets.size())
@@ -779,13 +790,29 @@ int Workbook::AddSheet(const CString& name) {
     Impl& m = *m_impl;
     if (m.sheets.size() >= kMaxSheets)
         Fail("Слишком много листов в книге.");
+    // Under the names a renamed sheet may take: two sheets of one name are no book to a
+    // spreadsheet program.
+    m.CheckSheetName(name, 0);
+    // A name the book names nowhere: not an entry, a type kept in the content types or the target
+    // of a relationship of the workbook. Part names are alike whatever their letters' case.
+    std::set<std::string> named;
+    const auto lower = [](std::string text) {
+        for (char& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    for (const auto& [entryName, bytes] : m.entries)
+        named.insert(lower(entryName));
+    for (xmlNode* o : Children(m.Root("[Content_Types].xml"), "Override")) {
+        const std::string partName = Attr(o, "PartName");
+        named.insert(lower(partName.starts_with('/') ? partName.substr(1) : partName));
+    }
+    for (const auto& [id, rel] : m.Rels(m.workbookPart))
+        named.insert(lower(rel.second));
     std::string part;
     for (int n = 1;; ++n) {
         part = "xl/worksheets/sheet" + std::to_string(n) + ".xml";
-        bool used = false;
-        for (const auto& [entryName, bytes] : m.entries)
-            used = used || entryName == part;
-        if (!used)
+        if (!named.count(part))
             break;
     }
     m.AddPart(part,
@@ -880,11 +907,7 @@ CString Workbook::SheetName(int sheet) const {
 }
 
 void Workbook::SetSheetName(int sheet, const CString& name) {
-    if (name.IsEmpty() || name.GetLength() > 31 || name.FindOneOf(":\\/?*[]") >= 0)
-        Fail("Недопустимое имя листа.");
-    for (int i = 1; i <= SheetCount(); ++i)
-        if (i != sheet && SheetName(i).CompareNoCase(name) == 0)
-            Fail("Лист с таким именем уже есть в книге.");
+    m_impl->CheckSheetName(name, sheet);
     SetAttr(m_impl->Entry(sheet).entry, "name", CodePage::Cp1251ToUtf8(name.str()));
     m_impl->Touch(m_impl->workbookPart);
 }

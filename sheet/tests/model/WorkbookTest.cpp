@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -865,4 +866,111 @@ TEST(SheetWorkbook, SheetAddedPastTheBooksBoundLeavesTheBookAsItWas) {
     auto back = Workbook::Load(saved);
     EXPECT_EQ(back->SheetCount(), 2);
     EXPECT_EQ(back->GetText(1, 1, 1), CString("первый"));
+}
+
+// A sheet was added under any name, though a renamed one is refused a name in use or one a sheet
+// cannot have: the book was saved with two sheets of one name or a nameless one, and LibreOffice,
+// which prints the book, renamed the one and dropped the other. Adding refuses them as renaming
+// does, and the book stays as it was.
+TEST(SheetWorkbook, SheetAddedUnderANameInUseOrUnfitIsRefused) {
+    const char* const inUse = "Лист с таким именем уже есть в книге.";
+    const char* const unfit = "Недопустимое имя листа.";
+    // clang-format off
+    const struct { const char* what; CString name; const char* failure; } cases[] = {
+        {"in use",                "Лист2",                          inUse},
+        {"in use, other case",    "лИСТ1",                          inUse},
+        {"empty",                 "",                               unfit},
+        {"past 31 characters",    CString(std::string(32, 'x')),    unfit},
+        {"colon",                 "Лист:3",                         unfit},
+        {"backslash",             "Лист\\3",                        unfit},
+        {"slash",                 "Лист/3",                         unfit},
+        {"question mark",         "Лист?3",                         unfit},
+        {"asterisk",              "Лист*3",                         unfit},
+        {"brackets",              "[Лист3]",                        unfit},
+    };
+    // clang-format on
+    auto book = Workbook::CreateNew(2);
+    const std::string before = book->Save(false);
+    const std::vector<std::string> parts = book->PartNames();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            book->AddSheet(c.name);
+            ADD_FAILURE() << "added";
+        } catch (const SheetFailure& e) {
+            EXPECT_EQ(e.Text(), CString(c.failure));
+        }
+        EXPECT_EQ(book->SheetCount(), 2);
+        EXPECT_EQ(book->PartNames(), parts);
+    }
+    const std::string saved = book->Save(false);
+    for (const char* part :
+         {"[Content_Types].xml", "xl/workbook.xml", "xl/_rels/workbook.xml.rels"})
+        EXPECT_EQ(PartOf(saved, part), PartOf(before, part)) << part;
+    const CString longest(std::string(31, 'x'));
+    EXPECT_EQ(book->AddSheet(longest), 3);
+    EXPECT_EQ(Reload(*book)->SheetName(3), longest);
+}
+
+namespace {
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// How often `needle` occurs in `text`, case aside.
+int CountOf(const std::string& text, const std::string& needle) {
+    const std::string hay = Lower(text), what = Lower(needle);
+    int count = 0;
+    for (size_t at = hay.find(what); at != std::string::npos; at = hay.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+}  // namespace
+
+// A sheet was added under the first part name no entry of the package had, byte for byte, though
+// the book named it already: its content types kept a type for it, a relationship of the workbook
+// led there, or an entry had the name in other letters (part names are alike whatever their
+// case). The book was saved with two types for one part, two uses of it or two entries of one
+// name. A new sheet takes a name the book does not name at all.
+TEST(SheetWorkbook, SheetAddedTakesAPartNameTheBookDoesNotNameAlready) {
+    const std::string types = "[Content_Types].xml", rels = "xl/_rels/workbook.xml.rels";
+    const std::string plain = WithParts({});
+    const auto inserted = [&](const std::string& part, const char* before, const char* xml) {
+        std::string bytes = PartOf(plain, part);
+        bytes.insert(bytes.rfind(before), xml);
+        return bytes;
+    };
+    auto withEntry = QorSheet::Internal::ReadZip(plain);
+    withEntry.emplace_back("xl/worksheets/Sheet3.xml", "<x/>");
+    // clang-format off
+    const struct { const char* what; std::string package; } cases[] = {
+        {"a type kept", WithParts({{types, inserted(types, "</Types>", "<Override PartName=\"/xl/worksheets/sheet3.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.chartsheet+xml\"/>")}})},
+        {"a relationship", WithParts({{rels, inserted(rels, "</Relationships>", "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml\" Target=\"worksheets/sheet3.xml\"/>")}})},
+        {"other letters", QorSheet::Internal::WriteZip(withEntry)},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto book = Workbook::Load(c.package);
+        const std::vector<std::string> before = book->PartNames();
+        ASSERT_EQ(book->AddSheet("Лист3"), 3);
+        book->SetText(3, 1, 1, "третий");
+        std::string part;
+        for (const std::string& name : book->PartNames())
+            if (std::find(before.begin(), before.end(), name) == before.end())
+                part = name;
+        EXPECT_NE(Lower(part), "xl/worksheets/sheet3.xml");
+        const std::string saved = book->Save(false);
+        int entries = 0;
+        for (const auto& [name, data] : QorSheet::Internal::ReadZip(saved))
+            entries += Lower(name) == Lower(part);
+        EXPECT_EQ(entries, 1);
+        EXPECT_EQ(CountOf(PartOf(saved, types), "PartName=\"/" + part + "\""), 1);
+        EXPECT_EQ(CountOf(PartOf(saved, rels), "Target=\"" + part.substr(3) + "\""), 1);
+        EXPECT_EQ(Workbook::Load(saved)->GetText(3, 1, 1), CString("третий"));
+    }
 }
