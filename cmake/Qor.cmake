@@ -17,8 +17,23 @@
 # qor_add_tests(<Target> [LINKS ...])
 #   One GoogleTest program per library from every .cpp below tests/ (tests/data excluded),
 #   registered with CTest as one test per suite; it links the shared test support (testsupport/).
+# qor_precompile_headers(<Target> [TESTS])
+#   Compiles the outside headers most of <Target>'s files parse (cmake/pch) once for the target.
+#   TESTS adds GoogleTest and Qt Test; qor_add_tests does this for every program of five files or
+#   more. -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them, to check a file's includes.
 
 set(QOR_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+function(qor_precompile_headers target)
+  cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
+  # GCC takes a precompiled header only where every command-line macro matches, and the test
+  # programs each define their own data folders, so every target compiles its own.
+  if(ARG_TESTS)
+    target_precompile_headers(${target} PRIVATE ${QOR_CMAKE_DIR}/pch/QorTestPch.h)
+  else()
+    target_precompile_headers(${target} PRIVATE ${QOR_CMAKE_DIR}/pch/QorPch.h)
+  endif()
+endfunction()
 
 function(qor_library_sources out folder)
   cmake_parse_arguments(ARG "" "" "LAYERS" ${ARGN})
@@ -150,6 +165,11 @@ function(qor_add_tests target)
   target_compile_definitions(${exe} PRIVATE
     QOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     QOR_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  # Below five files the header costs more than it saves.
+  list(LENGTH sources count)
+  if(count GREATER_EQUAL 5)
+    qor_precompile_headers(${exe} TESTS)
+  endif()
   qor_register_suites(${exe} "${ARG_SCHEME_TABLES}")
 endfunction()
 
