@@ -19,8 +19,9 @@
 #   registered with CTest as one test per suite; it links the shared test support (testsupport/).
 # qor_precompile_headers(<Target> [TESTS])
 #   Compiles the outside headers most of <Target>'s files parse (cmake/pch) once for the target.
-#   TESTS adds GoogleTest and Qt Test; qor_add_tests does this for every program of five files or
-#   more. -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them, to check a file's includes.
+#   TESTS adds GoogleTest and Qt Test. qor_add_library does this for every library of fifteen files
+#   or more, qor_add_tests for every test program of five or more.
+#   -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them, to check a file's own includes.
 
 set(QOR_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
@@ -127,6 +128,11 @@ function(qor_add_library target prefix)
   endif()
   if(ARG_PRIVATE_LINKS)
     target_link_libraries(${target} PRIVATE ${ARG_PRIVATE_LINKS})
+  endif()
+  # Below fifteen files the precompiled header costs more than it saves.
+  list(LENGTH sources count)
+  if(count GREATER_EQUAL 15)
+    qor_precompile_headers(${target})
   endif()
   # A shared library must not leave symbols for its users to find.
   if(NOT ARG_PROGRAM)
