@@ -17,23 +17,29 @@
 # qor_add_tests(<Target> [LINKS ...])
 #   One GoogleTest program per library from every .cpp below tests/ (tests/data excluded),
 #   registered with CTest as one test per suite; it links the shared test support (testsupport/).
-# qor_precompile_headers(<Target> [TESTS])
-#   Compiles the outside headers most of <Target>'s files parse (cmake/pch) once for the target.
-#   TESTS adds GoogleTest and Qt Test. qor_add_library does this for every library of fifteen files
-#   or more, qor_add_tests for every test program of five or more.
+# qor_precompile_headers(<Target> [QT] [TESTS])
+#   Compiles the outside headers most of <Target>'s files parse (cmake/pch) once for the target:
+#   the standard ones, with QT those of the Qt modules it links, with TESTS also GoogleTest and
+#   Qt Test. qor_add_library gives every library of fifteen files or more the standard ones (a
+#   widget library names QT after it), qor_add_tests every test program of five or more TESTS.
 #   -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them, to check a file's own includes.
 
 set(QOR_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 function(qor_precompile_headers target)
-  cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
+  cmake_parse_arguments(ARG "QT;TESTS" "" "" ${ARGN})
   # GCC takes a precompiled header only where every command-line macro matches, and the test
   # programs each define their own data folders, so every target compiles its own.
   if(ARG_TESTS)
-    target_precompile_headers(${target} PRIVATE ${QOR_CMAKE_DIR}/pch/QorTestPch.h)
+    set(header QorTestPch.h)
+  elseif(ARG_QT)
+    set(header QorQtPch.h)
   else()
-    target_precompile_headers(${target} PRIVATE ${QOR_CMAKE_DIR}/pch/QorPch.h)
+    set(header QorPch.h)
   endif()
+  # A second call (a library naming QT after qor_add_library gave it the standard headers) replaces
+  # the first.
+  set_property(TARGET ${target} PROPERTY PRECOMPILE_HEADERS ${QOR_CMAKE_DIR}/pch/${header})
 endfunction()
 
 function(qor_library_sources out folder)

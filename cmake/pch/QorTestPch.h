@@ -1,5 +1,7 @@
-// What the test programs parse besides the headers every target shares.
-#include "QorPch.h"
+// What the test programs parse besides.
+#pragma once
+
+#include "QorQtPch.h"
 
 #include <gtest/gtest.h>
 
