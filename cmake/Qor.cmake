@@ -17,8 +17,30 @@
 # qor_add_tests(<Target> [LINKS ...])
 #   One GoogleTest program per library from every .cpp below tests/ (tests/data excluded),
 #   registered with CTest as one test per suite; it links the shared test support (testsupport/).
+# qor_precompile_headers(<Target> [QT] [TESTS])
+#   Compiles the outside headers most of <Target>'s files parse (cmake/pch) once for the target:
+#   the standard ones, with QT those of the Qt modules it links, with TESTS also GoogleTest and
+#   Qt Test. qor_add_library gives every library of fifteen files or more the standard ones (a
+#   widget library names QT after it), qor_add_tests every test program of five or more TESTS.
+#   -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them, to check a file's own includes.
 
 set(QOR_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+function(qor_precompile_headers target)
+  cmake_parse_arguments(ARG "QT;TESTS" "" "" ${ARGN})
+  # GCC takes a precompiled header only where every command-line macro matches, and the test
+  # programs each define their own data folders, so every target compiles its own.
+  if(ARG_TESTS)
+    set(header QorTestPch.h)
+  elseif(ARG_QT)
+    set(header QorQtPch.h)
+  else()
+    set(header QorPch.h)
+  endif()
+  # A second call (a library naming QT after qor_add_library gave it the standard headers) replaces
+  # the first.
+  set_property(TARGET ${target} PROPERTY PRECOMPILE_HEADERS ${QOR_CMAKE_DIR}/pch/${header})
+endfunction()
 
 function(qor_library_sources out folder)
   cmake_parse_arguments(ARG "" "" "LAYERS" ${ARGN})
@@ -113,6 +135,11 @@ function(qor_add_library target prefix)
   if(ARG_PRIVATE_LINKS)
     target_link_libraries(${target} PRIVATE ${ARG_PRIVATE_LINKS})
   endif()
+  # Below fifteen files the precompiled header costs more than it saves.
+  list(LENGTH sources count)
+  if(count GREATER_EQUAL 15)
+    qor_precompile_headers(${target})
+  endif()
   # A shared library must not leave symbols for its users to find.
   if(NOT ARG_PROGRAM)
     target_link_options(${target} PRIVATE -Wl,--no-undefined)
@@ -150,6 +177,11 @@ function(qor_add_tests target)
   target_compile_definitions(${exe} PRIVATE
     QOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     QOR_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  # Below five files the header costs more than it saves.
+  list(LENGTH sources count)
+  if(count GREATER_EQUAL 5)
+    qor_precompile_headers(${exe} TESTS)
+  endif()
   qor_register_suites(${exe} "${ARG_SCHEME_TABLES}")
 endfunction()
 

@@ -21,15 +21,35 @@ if [ ${#targets[@]} -eq 0 ]; then
   exit 0
 fi
 
+# The targets run side by side, one a core (QOR_FUZZ_JOBS to choose), each for its own seconds; each
+# writes to a log of its own, printed whole in the targets' order once it has finished.
+jobs=${QOR_FUZZ_JOBS:-$(nproc)}
+logs="$root/build/fuzz/logs"
+rm -rf "$logs"
+mkdir -p "$logs"
+echo "fuzz: ${#targets[@]} targets, $jobs at a time, ${seconds}s each"
+run_target() {
+  local t=$1 corpus="$root/build/fuzz/corpus/$1" seeds=()
+  mkdir -p "$corpus"
+  [ -d "$root/fuzz/$t/seeds" ] && seeds=("$root/fuzz/$t/seeds")
+  local rc=0
+  "$bin/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="$root/build/fuzz/crash-$t-" "$corpus" "${seeds[@]}" > "$logs/$t.log" 2>&1 || rc=$?
+  echo "$rc" > "$logs/$t.rc"
+}
+for t in "${targets[@]}"; do
+  while [ "$(jobs -pr | wc -l)" -ge "$jobs" ]; do
+    wait -n || true
+  done
+  run_target "$t" &
+done
+wait
+
 status=0
 for t in "${targets[@]}"; do
-  corpus="$root/build/fuzz/corpus/$t"
-  mkdir -p "$corpus"
-  seeds=()
-  [ -d "$root/fuzz/$t/seeds" ] && seeds=("$root/fuzz/$t/seeds")
   echo "== fuzz_$t for ${seconds}s"
-  if ! "$bin/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 \
-      -artifact_prefix="$root/build/fuzz/crash-$t-" "$corpus" "${seeds[@]}"; then
+  cat "$logs/$t.log"
+  if [ "$(cat "$logs/$t.rc" 2>/dev/null)" != 0 ]; then
     echo "fuzz_$t found a failure (see build/fuzz/crash-$t-*)"
     status=1
   fi

@@ -7,7 +7,7 @@ export DEBIAN_FRONTEND=noninteractive
 
 PACKAGES=(
   # build
-  g++ cmake ninja-build ccache pkg-config
+  g++ cmake ninja-build ccache pkg-config lld
   # Qt 6 Widgets and print support (Qt Test comes with it), a font for the offscreen platform
   # and the image format plug-ins (TIFF) for scanned sheets; Qt's own texts in Russian
   qt6-base-dev qt6-5compat-dev fonts-dejavu-core qt6-image-formats-plugins qt6-translations-l10n
