@@ -1082,6 +1082,56 @@ TEST_F(CListenThreadTest, StopEndsTheThreadEvenWhileAPeerStalls) {
     EXPECT_EQ(Exchange(port, Wire(Request(1))), AnswerTo(1));
 }
 
+// A record whose answer had gone out waited for the listen thread's next turn to be handed on;
+// a stop in between dropped it, while its sender took it as delivered. Senders go on sending
+// while the listener stops, at a different moment each round.
+TEST_F(CListenThreadTest, RecordAnsweredJustBeforeStopWasNotHandedOn) {
+    listener.SetThreadCommand(&host, kHostMessage);
+    std::atomic<long> next{0};
+    std::mutex lock;
+    std::vector<long> answered;
+    for (int round = 0; round < 20; ++round) {
+        Start();
+        std::atomic<bool> sending{true};
+        std::vector<std::thread> senders;
+        for (int i = 0; i < 4; ++i)
+            senders.emplace_back([&] {
+                while (sending) {
+                    asio::io_context io;
+                    tcp::socket socket(io);
+                    boost::system::error_code ec;
+                    socket.connect(Loopback(port), ec);
+                    const long param = next++;
+                    if (!ec)
+                        asio::write(socket, asio::buffer(Wire(Request(5, param))), ec);
+                    if (ec)
+                        return;
+                    if (NetTest::ReadUntilClosed(socket) == AnswerTo(5)) {
+                        std::lock_guard<std::mutex> guard(lock);
+                        answered.push_back(param);
+                    }
+                }
+            });
+        std::this_thread::sleep_for(std::chrono::milliseconds(30 + 7 * round));
+        listener.Stop();
+        sending = false;
+        for (std::thread& sender : senders)
+            sender.join();
+    }
+    std::map<long, int> handed;
+    for (const HostQueue::Posted& posted : host.Records())
+        ++handed[posted.record->GetParam()];
+    int lost = 0;
+    for (long param : answered)
+        lost += handed.count(param) == 0;
+    int twice = 0;
+    for (const auto& [param, count] : handed)
+        twice += count > 1;
+    EXPECT_EQ(lost, 0) << "of " << answered.size() << " answered";
+    EXPECT_EQ(twice, 0);
+    EXPECT_LE(host.Records().size(), static_cast<size_t>(next));
+}
+
 TEST_F(CListenThreadTest, BindFailureIsReportedNotHiddenBehindPortZero) {
     Start();
     CListenThread second;
