@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <malloc.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +31,7 @@
 #include "Notifier.h"
 #include "PeerSockets.h"
 #include "ResidentMemory.h"
+#include "SpawnedSelf.h"
 #include "Socket/Asio.h"
 #include "WireBytes.h"
 
@@ -184,35 +184,16 @@ const bool g_trimChild = [] {
 
 /// What this program says when started with `variables` added to its environment.
 std::string SpawnedSays(const std::vector<std::string>& variables) {
-    int out[2];
-    if (::pipe(out) != 0)
-        return "no pipe";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> env(variables);
-    for (char** e = environ; *e; ++e)
-        env.emplace_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    char program[] = "/proc/self/exe";
-    char* argv[] = {program, nullptr};
-    pid_t child = 0;
-    const int rc = posix_spawn(&child, program, &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
+    const QorTest::SpawnedSelf child = QorTest::SpawnSelf(variables);
+    if (!child.pid)
+        return "not started";
     std::string said;
     char buffer[64];
-    for (ssize_t n; rc == 0 && (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+    for (ssize_t n; (n = ::read(child.out, buffer, sizeof buffer)) > 0;)
         said.append(buffer, static_cast<size_t>(n));
-    ::close(out[0]);
-    if (rc != 0)
-        return "not started";
+    ::close(child.out);
     int status = 0;
-    waitpid(child, &status, 0);
+    waitpid(child.pid, &status, 0);
     return said;
 }
 

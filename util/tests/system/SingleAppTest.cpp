@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,9 +12,8 @@
 #include <vector>
 
 #include "EnvGuard.h"
+#include "SpawnedSelf.h"
 #include "TempDir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -45,34 +43,19 @@ protected:
 
     // Starts this program as a lock holder and returns what it reported.
     std::string StartHolder(const std::string& name) {
-        int out[2];
-        if (::pipe(out) != 0)
-            return "no pipe";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            env.emplace_back(*e);
-        env.push_back(std::string(kHoldVariable) + "=" + name);
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        char program[] = "/proc/self/exe";
-        char* argv[] = {program, nullptr};
-        const int rc = posix_spawn(&m_child, program, &actions, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
+        const QorTest::SpawnedSelf child =
+            QorTest::SpawnSelf({std::string(kHoldVariable) + "=" + name});
+        if (!child.pid)
+            return "not started";
+        m_child = child.pid;
         std::string said;
         char buffer[16];
         ssize_t n;
-        while (rc == 0 && said.find('\n') == std::string::npos &&
-               (n = ::read(out[0], buffer, sizeof buffer)) > 0)
+        while (said.find('\n') == std::string::npos &&
+               (n = ::read(child.out, buffer, sizeof buffer)) > 0)
             said.append(buffer, static_cast<size_t>(n));
-        ::close(out[0]);
-        return rc == 0 ? said : "not started";
+        ::close(child.out);
+        return said;
     }
 
     void KillHolder() {
