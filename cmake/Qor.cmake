@@ -182,7 +182,17 @@ function(qor_add_tests target)
   if(count GREATER_EQUAL 5)
     qor_precompile_headers(${exe} TESTS)
   endif()
+  qor_unity_build(${exe})
   qor_register_suites(${exe} "${ARG_SCHEME_TABLES}")
+endfunction()
+
+# Compiles <target>'s files eight to a batch: a test file spends most of its time on the fixtures,
+# templates and standard code it shares with the others, which a batch compiles once.
+# -DQOR_UNITY_BUILD=OFF compiles each file alone.
+function(qor_unity_build target)
+  if(QOR_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
 endfunction()
 
 # Registers the test program <exe> with CTest, one test per suite. Listing runs just before the
