@@ -186,12 +186,15 @@ function(qor_add_tests target)
   qor_register_suites(${exe} "${ARG_SCHEME_TABLES}")
 endfunction()
 
-# Compiles <target>'s files eight to a batch: a test file spends most of its time on the fixtures,
-# templates and standard code it shares with the others, which a batch compiles once.
-# -DQOR_UNITY_BUILD=OFF compiles each file alone.
+# Compiles <target>'s files in batches (QOR_UNITY_BATCH_SIZE, eight): a test file spends most of its
+# time on the fixtures, templates and standard code it shares with the others, which a batch compiles
+# once. A file's own helpers must not clash with another file's of the same program; batch size 0
+# compiles a whole program as one file, which shows every clash. -DQOR_UNITY_BUILD=OFF compiles each
+# file alone.
 function(qor_unity_build target)
   if(QOR_UNITY_BUILD)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                                               UNITY_BUILD_BATCH_SIZE ${QOR_UNITY_BATCH_SIZE})
   endif()
 endfunction()
 
