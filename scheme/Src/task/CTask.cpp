@@ -17,13 +17,13 @@ namespace SCHEME {
 
 namespace {
 
-const char kInsert[] =
+const char kInsertTask[] =
     "INSERT INTO sc_Tasks\n"
     "  (TaskID, VariantFK, MainNumber, TaskTypeCode,\n"
     "   TaskNumber, IsIncorrect, AnchorNumber, CheckTypeCode,\n"
     "   NumberParam, StringParam, AuthorTaskID, EquatMethod, EquatParam)\n"
     "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-const char kUpdate[] =
+const char kUpdateTask[] =
     "UPDATE sc_Tasks\n"
     "SET TaskID = ?, VariantFK = ?, MainNumber = ?,\n"
     "    TaskTypeCode = ?, TaskNumber = ?, IsIncorrect = ?,\n"
@@ -31,7 +31,7 @@ const char kUpdate[] =
     "    StringParam = ?, AuthorTaskID = ?, EquatMethod = ?,\n"
     "    EquatParam = ?\n"
     "WHERE (TaskID = ?)";
-const char kDelete[] = "DELETE FROM sc_Tasks WHERE (TaskID = ?)";
+const char kDeleteTask[] = "DELETE FROM sc_Tasks WHERE (TaskID = ?)";
 
 // The result cache that host programs fill for result processing.
 const char kCacheTable[] = "dbo.dat_Categories";
@@ -280,19 +280,19 @@ std::vector<CDatabaseParam> CTask::RowValues() const {
 
 int CTask::InsertTask(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CTask::InsertDB");
-    return QorDat::Internal::Execute(database, kInsert, RowValues(), comment);
+    return QorDat::Internal::Execute(database, kInsertTask, RowValues(), comment);
 }
 
 int CTask::UpdateTask(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CTask::UpdateDB");
     std::vector<CDatabaseParam> values = RowValues();
     values.emplace_back(m_taskID);
-    return QorDat::Internal::Execute(database, kUpdate, values, comment);
+    return QorDat::Internal::Execute(database, kUpdateTask, values, comment);
 }
 
 int CTask::DeleteTask(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CTask::DeleteDB");
-    return QorDat::Internal::Execute(database, kDelete, {m_taskID}, comment);
+    return QorDat::Internal::Execute(database, kDeleteTask, {m_taskID}, comment);
 }
 
 int CTask::CacheCategories(std::vector<long>&, CDatabase& database, CString* err) const {
