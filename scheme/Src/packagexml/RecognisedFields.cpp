@@ -18,7 +18,7 @@ namespace QorDat::Internal {
 
 namespace {
 
-const long kTextField = 0;
+const long kRecognisedTextField = 0;
 const long kRecognisedMarkField = 1;
 
 using Fields = std::map<CString, CString>;
@@ -40,7 +40,7 @@ CString RecognisedName(const Fields& fields, const CString& sheetName, const CSt
     char letter = 0;
     if (type == kRecognisedMarkField && kind.size() == 1 && first >= 0xC0 && first <= 0xFE)
         letter = char(first - 127);
-    else if (type == kTextField && (first >= 0xD1 || first <= 0x0D))
+    else if (type == kRecognisedTextField && (first >= 0xD1 || first <= 0x0D))
         letter = char((first + 114) % 256);
     if (!letter || sheetName.GetLength() < 2)
         return sheetName;
@@ -84,7 +84,7 @@ int LoadRecognisedFields(CSheetValue& form, const Fields& fields, int full,
         CString value;
         bool missing = false;
         bool keepOnMissing = true;  // a missing value in full mode leaves the form's value
-        if (type == kTextField) {
+        if (type == kRecognisedTextField) {
             auto found = fields.find(name);
             if (found == fields.end())
                 found = FindPrefixed(fields, name);

@@ -34,7 +34,7 @@ const char kUpdateTask[] =
 const char kDeleteTask[] = "DELETE FROM sc_Tasks WHERE (TaskID = ?)";
 
 // The result cache that host programs fill for result processing.
-const char kCacheTable[] = "dbo.dat_Categories";
+const char kCategoryCacheTable[] = "dbo.dat_Categories";
 const char kNoCategories[] = "Перечень вариантов пуст";
 
 // Three numbers and two empty texts.
@@ -314,7 +314,8 @@ int CTask::CacheCategories(std::vector<long>&, CDatabase& database, CString* err
         return 0;
     }
     const CString sql = database.GetDialect().MergeValues(
-        kCacheTable, "CategoryID, TaskFK, CategoryCode, CategoryValue, ExceptionValue", 1, rows, 0);
+        kCategoryCacheTable, "CategoryID, TaskFK, CategoryCode, CategoryValue, ExceptionValue", 1,
+        rows, 0);
     return QorDat::Internal::Execute(database, sql, std::move(params), comment);
 }
 
@@ -332,8 +333,8 @@ int CTask::ClearCache(CDatabase& database, CString* err) const {
         comment.CreateComment(kNoCategories, 0);
         return 0;
     }
-    const CString sql =
-        CString("DELETE FROM ") + kCacheTable + "\r\nWHERE CategoryID IN (" + markers + ");";
+    const CString sql = CString("DELETE FROM ") + kCategoryCacheTable +
+                        "\r\nWHERE CategoryID IN (" + markers + ");";
     return QorDat::Internal::Execute(database, sql, std::move(params), comment);
 }
 

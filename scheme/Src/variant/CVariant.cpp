@@ -32,7 +32,7 @@ const char kUpdateVariant[] =
 const char kDeleteVariant[] = "DELETE FROM sc_Variants WHERE (VariantID = ?)";
 
 // The result cache that host programs fill for result processing.
-const char kCacheTable[] = "dbo.dat_Tasks";
+const char kTaskCacheTable[] = "dbo.dat_Tasks";
 const char kCacheColumns[] = "TaskID, VariantFK, MainNumber, TaskTypeCode, TaskNumber, IsIncorrect";
 const char kNoTasks[] = "Перечень вариантов пуст";
 
@@ -203,7 +203,8 @@ int CVariant::CacheTasks(std::vector<long>& variants, CDatabase& database, CStri
     // A statement without rows is one the server refuses.
     if (params.empty())
         return 1;
-    const CString sql = database.GetDialect().MergeValues(kCacheTable, kCacheColumns, 1, rows, 0);
+    const CString sql =
+        database.GetDialect().MergeValues(kTaskCacheTable, kCacheColumns, 1, rows, 0);
     return Execute(database, sql, params, comment);
 }
 
@@ -224,7 +225,7 @@ int CVariant::ClearCache(CDatabase& database, CString* err) const {
     if (params.empty())
         return 1;
     const CString sql =
-        CString("DELETE FROM ") + kCacheTable + "\r\nWHERE TaskID IN (" + markers + ");";
+        CString("DELETE FROM ") + kTaskCacheTable + "\r\nWHERE TaskID IN (" + markers + ");";
     return Execute(database, sql, params, comment);
 }
 
