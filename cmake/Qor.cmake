@@ -30,7 +30,8 @@
 #   qor_add_tests every test program. A file's own names must not clash with another file's of the
 #   same target; batch size 0 compiles a whole target as one file, which shows every clash. A file
 #   that needs a macro before any header is read stays alone (SKIP_UNITY_BUILD_INCLUSION).
-#   -DQOR_UNITY_BUILD=OFF compiles each file alone, to check a file's own includes.
+#   -DQOR_UNITY_BUILD=OFF compiles each file alone (with -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON, to
+#   check a file's own includes).
 
 set(QOR_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
