@@ -23,6 +23,15 @@
 #   Qt Test. qor_add_library gives every library of fifteen files or more the standard ones (a
 #   widget library names QT after it), qor_add_tests every test program of five or more TESTS.
 #   -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them, to check a file's own includes.
+# qor_unity_build(<Target>)
+#   Compiles <Target>'s files in batches of QOR_UNITY_BATCH_SIZE (eight), each batch as one file:
+#   most of a file's time goes to the headers, templates and fixtures it shares with the others,
+#   which a batch compiles once. qor_add_library gives it every library of fifteen files or more,
+#   qor_add_tests every test program. A file's own names must not clash with another file's of the
+#   same target; batch size 0 compiles a whole target as one file, which shows every clash. A file
+#   that needs a macro before any header is read stays alone (SKIP_UNITY_BUILD_INCLUSION).
+#   -DQOR_UNITY_BUILD=OFF compiles each file alone (with -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON, to
+#   check a file's own includes).
 
 set(QOR_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
@@ -139,6 +148,7 @@ function(qor_add_library target prefix)
   list(LENGTH sources count)
   if(count GREATER_EQUAL 15)
     qor_precompile_headers(${target})
+    qor_unity_build(${target})
   endif()
   # A shared library must not leave symbols for its users to find.
   if(NOT ARG_PROGRAM)
@@ -182,7 +192,15 @@ function(qor_add_tests target)
   if(count GREATER_EQUAL 5)
     qor_precompile_headers(${exe} TESTS)
   endif()
+  qor_unity_build(${exe})
   qor_register_suites(${exe} "${ARG_SCHEME_TABLES}")
+endfunction()
+
+function(qor_unity_build target)
+  if(QOR_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                                               UNITY_BUILD_BATCH_SIZE ${QOR_UNITY_BATCH_SIZE})
+  endif()
 endfunction()
 
 # Registers the test program <exe> with CTest, one test per suite. Listing runs just before the

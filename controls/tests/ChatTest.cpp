@@ -13,6 +13,7 @@
 #include "TestApp.h"
 #include "TypeText.h"
 
+namespace ChatTest {
 namespace {
 
 const UINT kEditId = 1001;
@@ -276,3 +277,4 @@ TEST_F(ChatTest, LegacyShownLineKeepsOnlyItsMessage) {
 }
 
 }  // namespace
+}  // namespace ChatTest

@@ -10,6 +10,7 @@
 #include "RecordingNotifier.h"
 #include "TestApp.h"
 
+namespace CheckTest {
 namespace {
 
 const UINT kComboId = 3001;
@@ -167,3 +168,4 @@ TEST(CheckTest, FirstFailingCheckEndsTheExchange) {
 }
 
 }  // namespace
+}  // namespace CheckTest

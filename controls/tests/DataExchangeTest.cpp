@@ -8,6 +8,7 @@
 #include "DialogItems.h"
 #include "TestApp.h"
 
+namespace DataExchangeTest {
 namespace {
 
 /// A dialog with one check box and one radio button bound to two members.
@@ -83,3 +84,4 @@ TEST(DataExchangeTest, ClickedBoxesAreReadBack) {
 }
 
 }  // namespace
+}  // namespace DataExchangeTest

@@ -11,6 +11,7 @@
 #include "ModalRun.h"
 #include "TestApp.h"
 
+namespace DialogModalTest {
 namespace {
 
 /// A dialog whose OnInitDialog runs the test's start and counts its showings.
@@ -90,3 +91,4 @@ TEST(DialogModal, ShowInOnInitDialogHungTheModalRun) {
 }
 
 }  // namespace
+}  // namespace DialogModalTest

@@ -9,6 +9,7 @@
 #include "TestApp.h"
 #include "TypeText.h"
 
+namespace EditPropertyDlgTest {
 namespace {
 
 /// Opens the editor on `value`, replaces the text with `typed` and presses the button `id`.
@@ -58,3 +59,4 @@ TEST(EditPropertyDlgTest, CaptionAndButtons) {
 }
 
 }  // namespace
+}  // namespace EditPropertyDlgTest

@@ -14,6 +14,7 @@
 #include "TempDir.h"
 #include "TestApp.h"
 
+namespace MessageBoxDlgTest {
 namespace {
 
 // Code page 1251 text with a line break the system writes as CR LF.
@@ -117,3 +118,4 @@ TEST(MessageBoxDlgTest, QORMessageBoxWaitsUntilTheBoxIsClosed) {
 }
 
 }  // namespace
+}  // namespace MessageBoxDlgTest

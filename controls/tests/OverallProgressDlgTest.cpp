@@ -10,6 +10,7 @@
 #include "DialogItems.h"
 #include "TestApp.h"
 
+namespace OverallProgressDlgTest {
 namespace {
 
 constexpr time_t kNow = 1'700'000'000;
@@ -178,3 +179,4 @@ TEST(ProgressInfoTest, DefaultsStartNow) {
 }
 
 }  // namespace
+}  // namespace OverallProgressDlgTest

@@ -10,6 +10,7 @@
 #include "CReportCtrl.h"
 #include "TestApp.h"
 
+namespace ReportCtrlTest {
 namespace {
 
 /// A list with three columns and, when asked, check boxes.
@@ -298,3 +299,4 @@ TEST_F(ReportCtrlTest, LoadedColumnsFitHeadingsAndTextsWithinACap) {
 }
 
 }  // namespace
+}  // namespace ReportCtrlTest

@@ -8,6 +8,7 @@
 #include "CResizeDialog.h"
 #include "TestApp.h"
 
+namespace ResizeDialogTest {
 namespace {
 
 /// Frame around the client area as the window system draws it (none offscreen).
@@ -103,3 +104,4 @@ TEST(EditExTest, EnterAndTabStayInTheEdit) {
 }
 
 }  // namespace
+}  // namespace ResizeDialogTest

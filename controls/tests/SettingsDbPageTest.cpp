@@ -16,6 +16,7 @@
 #include "TestApp.h"
 #include "TypeText.h"
 
+namespace SettingsDbPageTest {
 namespace {
 
 class SettingsDbPageTest : public ::testing::Test {
@@ -225,3 +226,4 @@ TEST_F(SettingsDbPageTest, ConnectionIsTestedBeforeTheSettingsAreSaved) {
 }
 
 }  // namespace
+}  // namespace SettingsDbPageTest

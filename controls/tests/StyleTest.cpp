@@ -12,6 +12,7 @@
 #include "DialogItems.h"
 #include "TestApp.h"
 
+namespace StyleTest {
 namespace {
 
 using namespace QorControlLibrary::Colors;
@@ -160,3 +161,4 @@ TEST(WndSettingsTest, TextSizeIsMeasuredInTheWindowFont) {
 }
 
 }  // namespace
+}  // namespace StyleTest

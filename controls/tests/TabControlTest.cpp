@@ -8,6 +8,7 @@
 #include "CTabControl.h"
 #include "TestApp.h"
 
+namespace TabControlTest {
 namespace {
 
 /// Records what the tab control asks of a page.
@@ -198,3 +199,4 @@ TEST_F(TabControlTest, NewPageExLoadsNothingYet) {
 }
 
 }  // namespace
+}  // namespace TabControlTest

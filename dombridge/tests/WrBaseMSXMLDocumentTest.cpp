@@ -10,9 +10,10 @@
 #include "MarkedText.h"
 #include "XmlTestSupport.h"
 
-namespace fs = std::filesystem;
-
+namespace WrBaseMSXMLDocumentTest {
 namespace {
+
+namespace fs = std::filesystem;
 
 const fs::path kData = QOR_TEST_DATA_DIR;
 
@@ -77,7 +78,6 @@ std::string CaseName(const ::testing::TestParamInfo<std::string>& info) {
 CString Xml(CWrBaseMSXML& xml) {
     return xml.SaveXmlContentToString(nullptr);
 }
-}  // namespace
 
 class DomBridgeGoldenXml : public DomBridgeFiles,
                            public ::testing::WithParamInterface<std::string> {};
@@ -609,3 +609,6 @@ TEST(_wr_xml_error, ParserTextRanIntoTheFunction) {
     for (const auto& c : cases)
         EXPECT_EQ(_prepare_error_string("Шаг.", c.description, "F", "f.h").str(), c.message);
 }
+
+}  // namespace
+}  // namespace WrBaseMSXMLDocumentTest

@@ -1,6 +1,7 @@
 // Node, attribute and XPath operations.
 #include "XmlTestSupport.h"
 
+namespace WrBaseMSXMLNodesTest {
 namespace {
 
 // Releases a handle at the end of a scope.
@@ -38,8 +39,6 @@ CString NameOf(IXMLDOMNode* node) {
     CWrBaseMSXML::GetName(node, name);
     return name;
 }
-
-}  // namespace
 
 TEST_F(DomBridgeNodes, TextValuesJoinInOneTextNode) {
     Held<IXMLDOMElement> sheet;
@@ -321,3 +320,6 @@ TEST_F(DomBridgeNodes, HandlesOutliveRemovalAndReload) {
     EXPECT_EQ(RaisedBy([&] { xml.AddElement(b, "x"); }).size(), 2u);
     EXPECT_EQ(Text(), "<other/>\r\n");
 }
+
+}  // namespace
+}  // namespace WrBaseMSXMLNodesTest

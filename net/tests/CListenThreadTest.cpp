@@ -35,6 +35,7 @@
 #include "Socket/Asio.h"
 #include "WireBytes.h"
 
+namespace CListenThreadTest {
 namespace {
 
 namespace asio = boost::asio;
@@ -227,8 +228,6 @@ protected:
     CListenThread listener;
     int port = 0;
 };
-
-}  // namespace
 
 TEST_F(CListenThreadTest, EachRecordTypeIsAnsweredAndHandledWhereItBelongs) {
     listener.SetThreadCommand(&host, kHostMessage);
@@ -1136,3 +1135,6 @@ TEST_F(CListenThreadTest, BindFailureIsReportedNotHiddenBehindPortZero) {
     EXPECT_FALSE(wrongAddress.Start(&error));
     EXPECT_EQ(error, "Нить ответа уже запущена!");
 }
+
+}  // namespace
+}  // namespace CListenThreadTest

@@ -18,6 +18,7 @@
 #include "TempDir.h"
 #include "EnvGuard.h"
 
+namespace ClientDbTest {
 namespace {
 
 namespace asio = boost::asio;
@@ -73,8 +74,6 @@ int ClosedPort() {
     asio::ip::tcp::acceptor acceptor(io, {asio::ip::make_address("127.0.0.1"), 0});
     return acceptor.local_endpoint().port();
 }
-
-}  // namespace
 
 TEST_F(ClientDbTest, StationRegistersItsPortAndBlocksOthers) {
     CQORClient a;
@@ -282,3 +281,6 @@ TEST_F(ClientDbTest, StartRefusedBeforeAnythingRuns) {
     EXPECT_EQ(opened.Find("Ошибка инициализации!"), 0) << opened.GetString();
     EXPECT_FALSE(client.IsWorking());
 }
+
+}  // namespace
+}  // namespace ClientDbTest

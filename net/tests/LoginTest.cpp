@@ -19,6 +19,7 @@ CString NextUserInfo(const CString& earlier, const CString& database, long stati
                      const CString& now);
 }
 
+namespace LoginTest {
 namespace {
 
 using QorTest::AuthoriserDouble;
@@ -37,8 +38,6 @@ protected:
 
     TestRegistry registry;
 };
-
-}  // namespace
 
 TEST_F(LoginTest, AuthoriserAnswersThatAreNoLogIn) {
     AuthoriserDouble authoriser;
@@ -144,8 +143,6 @@ TEST(UserProfileTest, LogInsAreCountedAndDatabasesListedLatestFirst) {
     EXPECT_NE(third.Find("attempts=\"3\" station=\"7\""), -1);
 }
 
-namespace {
-
 /// A database login role of the test's own for an operator listed in lumUsers.
 class RealLoginTest : public SessionDbFixture {
 protected:
@@ -186,8 +183,6 @@ protected:
     TestRegistry registry;
 };
 
-}  // namespace
-
 TEST_F(RealLoginTest, OperatorLogsInWithItsOwnDatabaseLogin) {
     CQORClient client;
     CString error;
@@ -215,3 +210,6 @@ TEST_F(RealLoginTest, WrongPasswordIsRefusedWithoutShowingIt) {
     EXPECT_FALSE(client.IsWorking());
     EXPECT_TRUE(ProfileInfo().IsEmpty());
 }
+
+}  // namespace
+}  // namespace LoginTest

@@ -12,6 +12,7 @@
 #include "CQORStationDescriptionArray.h"
 #include "DbTestServer.h"
 
+namespace OperatorDbTest {
 namespace {
 
 std::string Password(const COperator& op) {
@@ -73,8 +74,6 @@ private:
 
     long m_first = 0;
 };
-
-}  // namespace
 
 TEST_F(NetDbTest, OperatorIsReadByIdAndByLogin) {
     UseRange(2810000);
@@ -209,3 +208,6 @@ TEST(NetReaders, ConnectionFailureNamesTheReaderFirst) {
         EXPECT_EQ(error.Find("pw-secret-1"), -1) << "the password must not be shown";
     }
 }
+
+}  // namespace
+}  // namespace OperatorDbTest

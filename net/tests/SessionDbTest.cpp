@@ -9,11 +9,10 @@
 #include "RecordingNotifier.h"
 #include "SessionDbFixture.h"
 
+namespace SessionDbTest {
 namespace {
 
 class SessionDbTest : public SessionDbFixture {};
-
-}  // namespace
 
 TEST_F(SessionDbTest, StartedSessionIsRegisteredReadAndClosed) {
     CConnectionDB connection(settings);
@@ -166,3 +165,6 @@ TEST(SessionTimeTest, OpenSessionShowsTheSameMomentAYearEarlier) {
     EXPECT_EQ(CQORSession::YearBefore(CTime(2025, 7, 4, 23, 59, 58)),
               CTime(2024, 7, 4, 23, 59, 58));
 }
+
+}  // namespace
+}  // namespace SessionDbTest

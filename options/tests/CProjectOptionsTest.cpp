@@ -13,10 +13,11 @@
 #include "CodePage.h"
 #include "TempDir.h"
 
+namespace CProjectOptionsTest {
+namespace {
+
 namespace fs = std::filesystem;
 using Options::CProjectOptions;
-
-namespace {
 
 using QorTest::ReadBytes;
 using QorTest::WriteBytes;
@@ -38,8 +39,6 @@ protected:
 };
 
 const char* const kHead = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
-
-}  // namespace
 
 TEST(ProjectOptionsPathTest, FileNamesResolveBesideTheProgram) {
     const std::string folder = ProgramFolder();
@@ -368,3 +367,6 @@ TEST_F(OptionsFileTest, SaveThatCannotWriteFailsAndLeavesNothing) {
     EXPECT_EQ(error, path + ": cannot open file");
     EXPECT_TRUE(fs::is_empty(m_dir));
 }
+
+}  // namespace
+}  // namespace CProjectOptionsTest

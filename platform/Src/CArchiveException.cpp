@@ -4,13 +4,13 @@
 
 namespace {
 
-struct CauseText {
+struct ArchiveCauseText {
     const char* withName;  // %s is the file name
     const char* withoutName;
 };
 
 // Indexed by cause code.
-const CauseText kTexts[] = {
+const ArchiveCauseText kArchiveCauseTexts[] = {
     {"Ошибки при чтении или записи файла '%s' нет.", "Ошибки при чтении или записи данных нет."},
     {"Ошибка при чтении или записи файла '%s'.", "Ошибка при чтении или записи данных."},
     {"Попытка записи в файл '%s', открытый для чтения.",
@@ -30,9 +30,9 @@ CArchiveException::CArchiveException(int cause, LPCTSTR archiveName)
 
 CString CArchiveException::MessageText() const {
     int cause = m_cause;
-    if (cause < 0 || cause >= static_cast<int>(std::size(kTexts)))
+    if (cause < 0 || cause >= static_cast<int>(std::size(kArchiveCauseTexts)))
         cause = genericException;
-    const CauseText& t = kTexts[cause];
+    const ArchiveCauseText& t = kArchiveCauseTexts[cause];
     CString text;
     if (m_strFileName.IsEmpty())
         text = t.withoutName;

@@ -5,13 +5,13 @@
 
 namespace {
 
-struct CauseText {
+struct FileCauseText {
     const char* withName;  // %s is the file name
     const char* withoutName;
 };
 
 // Indexed by cause code.
-const CauseText kTexts[] = {
+const FileCauseText kFileCauseTexts[] = {
     {"Ошибки при работе с файлом '%s' нет.", "Ошибки при работе с файлом нет."},
     {"Ошибка при работе с файлом '%s'.", "Ошибка при работе с файлом."},
     {"Файл '%s' не найден.", "Файл не найден."},
@@ -92,9 +92,9 @@ void CFileException::ThrowOsError(LONG osError, LPCTSTR fileName) {
 
 CString CFileException::MessageText() const {
     int cause = m_cause;
-    if (cause < 0 || cause >= static_cast<int>(std::size(kTexts)))
+    if (cause < 0 || cause >= static_cast<int>(std::size(kFileCauseTexts)))
         cause = genericException;
-    const CauseText& t = kTexts[cause];
+    const FileCauseText& t = kFileCauseTexts[cause];
     CString text;
     if (m_strFileName.IsEmpty())
         text = t.withoutName;

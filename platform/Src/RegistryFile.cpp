@@ -18,10 +18,6 @@ namespace QorPlatform::Internal {
 
 namespace {
 
-CString Shown(const std::string& path) {
-    return CString(CodePage::Utf8ToCp1251(path));
-}
-
 LONG IoFailure(int code) {
     return code == EACCES || code == EPERM || code == EROFS ? ERROR_ACCESS_DENIED
                                                             : ERROR_REGISTRY_IO_FAILED;
@@ -29,7 +25,7 @@ LONG IoFailure(int code) {
 
 LONG Failure(CString* error, const char* format, const std::string& path, int code) {
     if (error)
-        error->Format(format, Shown(path).GetString(), SystemErrorText(code).GetString());
+        error->Format(format, ShownPath(path).GetString(), SystemErrorText(code).GetString());
     return IoFailure(code);
 }
 
@@ -131,7 +127,7 @@ LONG RegistryFile::Load(RegistryKeyNode& root, CString* error) const {
         text.append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);
-    if (!RegistryFormat::Parse(text, m_rootName, Shown(m_path), root, error))
+    if (!RegistryFormat::Parse(text, m_rootName, ShownPath(m_path), root, error))
         return ERROR_BADDB;
     return ERROR_SUCCESS;
 }

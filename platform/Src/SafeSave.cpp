@@ -90,13 +90,9 @@ mode_t CurrentUmask() {
     return mask;
 }
 
-CString Shown(const std::string& nativePath) {
-    return CString(CodePage::Utf8ToCp1251(nativePath));
-}
-
 CString Message(const char* format, const std::string& nativePath, int error) {
     CString text;
-    text.Format(format, Shown(nativePath).GetString(), SystemErrorText(error).GetString());
+    text.Format(format, ShownPath(nativePath).GetString(), SystemErrorText(error).GetString());
     return text;
 }
 
@@ -161,6 +157,10 @@ private:
 };
 
 }  // namespace
+
+CString ShownPath(const std::string& nativePath) {
+    return CString(CodePage::Utf8ToCp1251(nativePath));
+}
 
 void SetSafeSaveFileLayer(SafeSaveFileLayer* layer) {
     g_layer.store(layer);
@@ -268,7 +268,7 @@ bool SaveNativeFileAtomically(const std::string& nativePath, const Platform::Saf
                        sink.Error(), true);
     if (!produced || !flushed) {
         CString text;
-        text.Format("Не удалось подготовить данные файла '%s'.", Shown(nativePath).GetString());
+        text.Format("Не удалось подготовить данные файла '%s'.", ShownPath(nativePath).GetString());
         if (!writerError.IsEmpty())
             text += "\n" + writerError;
         return abandon(text, 0, true);

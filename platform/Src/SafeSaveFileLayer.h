@@ -36,6 +36,9 @@ QOR_PLATFORM_API void SetSafeSaveFileLayer(SafeSaveFileLayer* layer);
 /// A file name as the system passes it (1251, '\' or '/') made into an on-disk UTF-8 path.
 QOR_PLATFORM_API std::string NativePath(const CString& path);
 
+/// An on-disk UTF-8 path as messages show it (1251).
+QOR_PLATFORM_API CString ShownPath(const std::string& nativePath);
+
 /// Russian text of an errno value, for messages that name a file.
 QOR_PLATFORM_API CString SystemErrorText(int error);
 

@@ -18,6 +18,7 @@
 #include "CodePage.h"
 #include "TempDir.h"
 
+namespace CFileTest {
 namespace {
 
 // A private folder per test, left behind when the test fails so its files can be looked at.
@@ -45,8 +46,6 @@ CString Message(CException* e) {
     e->GetErrorMessage(text, sizeof text);
     return text;
 }
-
-}  // namespace
 
 TEST_F(FileTest, WriteReadSeekAndLength) {
     CString path = Path("data.bin");
@@ -420,3 +419,6 @@ TEST(CMemFile, GrowingPastAttachedBufferLeavesItIntact) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(block), 8), "12345678");
     std::free(block);
 }
+
+}  // namespace
+}  // namespace CFileTest

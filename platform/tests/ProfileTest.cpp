@@ -12,6 +12,7 @@
 #include "EnvGuard.h"
 #include "TempDir.h"
 
+namespace ProfileTest {
 namespace {
 
 class ProfileTest : public ::testing::Test {
@@ -39,8 +40,6 @@ protected:
     const std::string m_dir = m_temp.Path().string();
     QorTest::RegistryDirGuard m_registry{m_dir};
 };
-
-}  // namespace
 
 TEST_F(ProfileTest, MissingEntriesGiveTheDefaults) {
     // No registry file at all yet.
@@ -125,3 +124,6 @@ TEST_F(ProfileTest, NullValueDeletesEntryAndNullEntryTheSection) {
               ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(Profile::GetProfileString("Settings", "Keep"), "1");
 }
+
+}  // namespace
+}  // namespace ProfileTest

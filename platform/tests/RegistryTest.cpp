@@ -21,6 +21,7 @@
 #include "EnvGuard.h"
 #include "TempDir.h"
 
+namespace RegistryTest {
 namespace {
 
 std::string Bytes(const char* text) {
@@ -100,8 +101,6 @@ std::vector<TypedValue> EveryKindOfValue() {
         {"", REG_SZ, Bytes("по умолчанию")},
     };
 }
-
-}  // namespace
 
 TEST_F(RegistryTest, EveryValueTypeSurvivesTheFile) {
     HKEY key = Create(HKEY_LOCAL_MACHINE, "SOFTWARE\\Проект\\Global Settings");
@@ -443,8 +442,6 @@ TEST_F(RegistryTest, HandWrittenFileIsRead) {
     RegCloseKey(key);
 }
 
-namespace {
-
 // UTF-16 text as regedit writes it: little-endian behind its mark.
 std::string Utf16File(std::u16string_view text) {
     std::string bytes = "\xFF\xFE";
@@ -469,8 +466,6 @@ std::u16string HexOfUtf16(std::u16string_view text) {
     }
     return out;
 }
-
-}  // namespace
 
 TEST_F(RegistryTest, RegeditUnicodeExportIsReadInTheCodePage) {
     using namespace std::string_view_literals;
@@ -543,8 +538,6 @@ TEST_F(RegistryTest, Regedit4SavedAsUtf8IsReadInTheCodePage) {
     RegCloseKey(key);
 }
 
-namespace {
-
 // Fails the k-th file call of every save from then on.
 class FailAtCall : public QorPlatform::Internal::SafeSaveFileLayer {
 public:
@@ -580,8 +573,6 @@ private:
     int m_k;
     int m_calls = 0;
 };
-
-}  // namespace
 
 TEST_F(RegistryTest, TornWriteLeavesOldValuesReadable) {
     HKEY key = Create(HKEY_CURRENT_USER, "Software\\Torn");
@@ -620,8 +611,6 @@ TEST_F(RegistryTest, TornWriteLeavesOldValuesReadable) {
     RegCloseKey(key);
 }
 
-namespace {
-
 // Runs `body` in a child process; true when it exited with 0.
 template <class Body>
 bool InChild(Body body) {
@@ -632,8 +621,6 @@ bool InChild(Body body) {
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
-
-}  // namespace
 
 TEST_F(RegistryTest, ValueWrittenByOneProcessIsReadByAnother) {
     ASSERT_TRUE(InChild([] {
@@ -723,3 +710,6 @@ TEST_F(RegistryTest, ConcurrentProcessesLoseNoWrites) {
               (std::set<std::string>{"HKEY_CURRENT_USER.reg", "HKEY_CURRENT_USER.reg.lock"}));
     RegCloseKey(key);
 }
+
+}  // namespace
+}  // namespace RegistryTest

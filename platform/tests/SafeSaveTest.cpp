@@ -20,10 +20,11 @@
 #include "SafeSaveFileLayer.h"
 #include "TempDir.h"
 
+namespace SafeSaveTest {
+namespace {
+
 using QorPlatform::Internal::SafeSaveFileLayer;
 using QorPlatform::Internal::SetSafeSaveFileLayer;
-
-namespace {
 
 // A private folder per test; kept for a look when the test fails.
 class SafeSaveTest : public ::testing::Test {
@@ -99,8 +100,6 @@ std::string Pattern(size_t size) {
         bytes[i] = static_cast<char>((i * 131 + i / 7) & 0xFF);
     return bytes;
 }
-
-}  // namespace
 
 TEST_F(SafeSaveTest, ReplacesContentsAndKeepsTheOldMode) {
     const std::string diskName = CodePage::Cp1251ToUtf8("пакет.b2p");  // names on disk are UTF-8
@@ -221,8 +220,6 @@ TEST_F(SafeSaveTest, WriterThatGivesUpOrThrowsKeepsOldFile) {
     EXPECT_EQ(Listing(), std::set<std::string>{"doc.csv"});
 }
 
-namespace {
-
 // Stops the process at call k and tells the parent, which then kills it.
 class BlockingLayer : public SafeSaveFileLayer {
 public:
@@ -281,8 +278,6 @@ bool RunAndKill(Child child) {
     return n == 1;
 }
 
-}  // namespace
-
 TEST_F(SafeSaveTest, KilledAtEveryFileCallLeavesOldOrNewBytes) {
     const std::string target = Path("big.b2p");
     const std::string oldBytes = Pattern(1000);
@@ -332,3 +327,6 @@ TEST_F(SafeSaveTest, KilledWhileWritingLargeFileLeavesOldBytes) {
             << "stopped after " << stopAfter << ", size " << now.size();
     }
 }
+
+}  // namespace
+}  // namespace SafeSaveTest

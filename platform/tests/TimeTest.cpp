@@ -9,6 +9,7 @@
 #include "CTime.h"
 #include "CTimeSpan.h"
 
+namespace TimeTest {
 namespace {
 
 // Runs each test in a known time zone and puts the machine's back afterwards.
@@ -39,8 +40,6 @@ private:
 };
 
 const char kCentralEurope[] = "CET-1CEST,M3.5.0,M10.5.0/3";
-
-}  // namespace
 
 TEST_F(TimeZone, CTimeFromLocalPartsAndBack) {
     CTime t(2026, 3, 5, 14, 7, 9);
@@ -257,3 +256,6 @@ TEST_F(TimeZone, COleDateTimeAndCTimeConvertInLocalTime) {
     EXPECT_FALSE(COleDateTime(1800, 1, 1, 0, 0, 0).GetAsTime(back));
     EXPECT_EQ(dt.Format("%H:%M %z"), "14:07 +0300");
 }
+
+}  // namespace
+}  // namespace TimeTest

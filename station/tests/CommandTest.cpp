@@ -12,6 +12,7 @@
 #include "FrameFixture.h"
 #include "StationResources.h"
 
+namespace CommandTest {
 namespace {
 
 using namespace StationResources;
@@ -225,3 +226,4 @@ TEST_F(FrameTest, FieldKeysReachTheViewFromAnEditAndF6DoesNothingThere) {
 }
 
 }  // namespace
+}  // namespace CommandTest

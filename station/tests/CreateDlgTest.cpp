@@ -10,6 +10,7 @@
 #include "StationFixture.h"
 #include "StationText.h"
 
+namespace CreateDlgTest {
 namespace {
 
 using StationTest::StationTest;
@@ -173,10 +174,6 @@ TEST_F(StationTest, CreateDialogEndsOnAnUnknownRegion) {
     EXPECT_EQ(boxes.Boxes()[0].text, "Неверный код региона (99).");
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(StationTest, CreateDialogTakesTheExamOfAPickedDate) {
     if (!Start())
         return;
@@ -236,3 +233,4 @@ TEST_F(StationTest, CreateDialogCutTheSheetNameOnFirstShow) {
 }
 
 }  // namespace
+}  // namespace CreateDlgTest

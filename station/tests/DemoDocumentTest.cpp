@@ -18,6 +18,7 @@
 #include "StationText.h"
 #include "StoredZip.h"
 
+namespace DemoDocumentTest {
 namespace {
 
 using StationTest::Mathematics;
@@ -273,10 +274,6 @@ TEST_F(DemoDocumentTest, SavedNewPackageNamesItsDepartment) {
     doc.OnCloseDocument();
 }
 
-}  // namespace
-
-namespace {
-
 constexpr char EssayName[] = "ESSAY_17_ab_05062026_x.zip";
 
 std::string EssayArchive() {
@@ -339,3 +336,4 @@ TEST_F(DemoDocumentTest, EssayArchiveNeedsTheStationsDepartmentInTheScheme) {
 }
 
 }  // namespace
+}  // namespace DemoDocumentTest

@@ -2,6 +2,7 @@
 
 #include "DocumentName.h"
 
+namespace DocumentNameTest {
 namespace {
 
 struct NameCase {
@@ -41,3 +42,4 @@ TEST(DocumentName, IsBuiltFromTheChoicesAndTheSuffix) {
 }
 
 }  // namespace
+}  // namespace DocumentNameTest

@@ -16,6 +16,7 @@
 #include "StationText.h"
 #include "CRecentFileList.h"
 
+namespace DocumentTest {
 namespace {
 
 using StationTest::TestDoc;
@@ -280,10 +281,6 @@ TEST_F(DocumentTest, FramePensFollowTheColours) {
     EXPECT_EQ(view.calls, std::vector<CString>{"redraw"});
 }
 
-}  // namespace
-
-namespace {
-
 constexpr char SavedName[] = "77010140-01-0056-0007--20260527.b2p";
 
 TEST_F(DocumentTest, SaveShowsTheBoxOnlyForCheckErrors) {
@@ -393,10 +390,6 @@ TEST_F(DocumentTest, PackageWithoutFormsIsRefused) {
     EXPECT_EQ(CQuilletDoc::GetCurrent(), nullptr);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(DocumentTest, CodesOfTheLastPackageAreRememberedInTheProfile) {
     if (!Start())
         return;
@@ -440,10 +433,6 @@ TEST_F(DocumentTest, FailedSaveAsLeavesTheRecentFilesAlone) {
     doc->OnCloseDocument();
 }
 
-}  // namespace
-
-namespace {
-
 // Documents the binding makes, with the create dialog answered or cancelled.
 struct RussianDoc : TestDoc {
     explicit RussianDoc(const DocumentContext& context) : TestDoc(context) {
@@ -485,3 +474,4 @@ TEST_F(DocumentTest, TemplateBindsDocumentFrameAndView) {
 }
 
 }  // namespace
+}  // namespace DocumentTest

@@ -12,6 +12,7 @@
 #include "RecordingNotifier.h"
 #include "StationFixture.h"
 
+namespace FileDlgTest {
 namespace {
 
 using StationTest::StationTest;
@@ -190,3 +191,4 @@ TEST_F(FileDlgTest, DialogsStartInTheDocumentsFolderElseTheLastOneChosen) {
 }
 
 }  // namespace
+}  // namespace FileDlgTest

@@ -27,6 +27,7 @@
 #include "StationProfile.h"
 #include "StationResources.h"
 
+namespace FrameTest {
 namespace {
 
 using namespace StationResources;
@@ -688,10 +689,6 @@ TEST_F(FrameTest, AboutShowsTheVersionResource) {
     EXPECT_EQ(frame->dialogs, 1);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(FrameTest, FormListBarLayoutFollowsTheRequest) {
     if (!StartFrame())
         return;
@@ -718,3 +715,4 @@ TEST_F(FrameTest, FormListBarLayoutFollowsTheRequest) {
 }
 
 }  // namespace
+}  // namespace FrameTest

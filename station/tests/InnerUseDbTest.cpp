@@ -32,6 +32,7 @@
 #include "StoredDemoScheme.h"
 #include "UtilRegistry.h"
 
+namespace InnerUseDbTest {
 namespace {
 
 constexpr char Key[] = "QorStationInnerUseDbTest";
@@ -249,3 +250,4 @@ TEST_F(InnerUseDbTest, SchemeThatCannotLoadEndsStartUpAfterTheSessionCloses) {
 }
 
 }  // namespace
+}  // namespace InnerUseDbTest

@@ -19,6 +19,7 @@
 #include "StationText.h"
 #include "UtilRegistry.h"
 
+namespace InnerUseTest {
 namespace {
 
 constexpr char Key[] = "QorStationInnerUseTest";
@@ -182,3 +183,4 @@ TEST_F(InnerUseDocTest, NewDocumentTakesItsDepartmentFromTheProfile) {
 }
 
 }  // namespace
+}  // namespace InnerUseTest

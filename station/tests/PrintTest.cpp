@@ -42,6 +42,7 @@
 #include "TypeText.h"
 #include "ViewControls.h"
 
+namespace PrintTest {
 namespace {
 
 namespace Demo = QorTest::Demo;
@@ -520,3 +521,4 @@ TEST_F(PrintPackageTest, CopiesAndReverseOrderChosenInThePrintDialogWereIgnored)
 }
 
 }  // namespace
+}  // namespace PrintTest

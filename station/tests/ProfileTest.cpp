@@ -6,6 +6,7 @@
 #include "StationProfile.h"
 #include "TempDir.h"
 
+namespace ProfileTest {
 namespace {
 
 // The station's own profile under a registry key of this test, in a private registry folder.
@@ -84,3 +85,4 @@ TEST_F(ProfileTest, RecentFilesKeepFourWholePaths) {
 }
 
 }  // namespace
+}  // namespace ProfileTest

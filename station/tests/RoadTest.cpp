@@ -26,6 +26,7 @@
 #include "TypeText.h"
 #include "ViewControls.h"
 
+namespace RoadTest {
 namespace {
 
 using namespace StationResources;
@@ -224,3 +225,4 @@ TEST_F(FrameTest, DemoCheckShowsAWrongKeyedValueAtItsFieldInTheViewer) {
 }
 
 }  // namespace
+}  // namespace RoadTest

@@ -7,6 +7,7 @@
 #include "ScriptFile.h"
 #include "TempDir.h"
 
+namespace RunScriptTest {
 namespace {
 
 // The checkout's scripts folder, seen from this suite's data folder.
@@ -14,8 +15,6 @@ std::filesystem::path RunScript() {
     return (std::filesystem::path(QOR_TEST_DATA_DIR) / "../../../scripts/run.sh")
         .lexically_normal();
 }
-
-}  // namespace
 
 // run.sh let a Wayland session without DISPLAY and QT_QPA_PLATFORM=xcb without an X server pass
 // its display check: the whole build ran and Qt then aborted the station (exit 134, "Reinstalling
@@ -68,3 +67,6 @@ TEST(RunScript, WaylandOrXcbWithoutAnXServerWentOnToBuildAndAbort) {
         }
     }
 }
+
+}  // namespace
+}  // namespace RunScriptTest

@@ -34,6 +34,7 @@
 #include "StationFixture.h"
 #include "StationResources.h"
 
+namespace StartupTest {
 namespace {
 
 // Records, with each box, whether the main window stood visible under it.
@@ -469,3 +470,4 @@ TEST_F(StationCommands, WindowOpensWideEnoughForTheWidestFormWithinTheScreen) {
 }
 
 }  // namespace
+}  // namespace StartupTest

@@ -17,6 +17,7 @@
 #include "TypeText.h"
 #include "ViewControls.h"
 
+namespace ViewTest {
 namespace {
 
 namespace Demo = QorTest::Demo;
@@ -569,3 +570,4 @@ TEST_F(ViewTest, ANewFormsNumberFollowsTheLargestOfThePackage) {
 }
 
 }  // namespace
+}  // namespace ViewTest

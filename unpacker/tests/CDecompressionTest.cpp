@@ -15,9 +15,10 @@
 #include "CodePage.h"
 #include "TempDir.h"
 
-namespace fs = std::filesystem;
-
+namespace CDecompressionTest {
 namespace {
+
+namespace fs = std::filesystem;
 
 struct Entry {
     std::string name;
@@ -109,8 +110,6 @@ protected:
     QorTest::TempDir m_temp{"qor-unzip"};
     fs::path m_root = m_temp.Path(), m_zip = m_root / "a.zip", m_out = m_root / "out";
 };
-
-}  // namespace
 
 TEST_F(UnzipTest, StoredDeflatedAndNestedEntriesArriveWhole) {
     const std::string binary = AllBytes(40);
@@ -358,3 +357,6 @@ TEST_F(UnzipTest, MetadataTextKeepsEveryCharacter) {
     EXPECT_EQ(CDecompression().DecompresJSON(folder.c_str()),
               L"\uFEFF{\n  \"a\" : \" \u0431 \u0432 \" ,\n\t\"b\":\"x\"\r}\n");
 }
+
+}  // namespace
+}  // namespace CDecompressionTest

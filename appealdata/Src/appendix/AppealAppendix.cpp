@@ -34,10 +34,7 @@ const char* const OwnerKeys[7] = {
 
 namespace {
 
-void SetError(CString* error, const CString& text) {
-    if (error)
-        *error = text;
-}
+using QorAC::Internal::SetError;
 
 CString BadNameText(const CString& name) {
     CString text;

@@ -51,7 +51,7 @@ const char* const kLabels[] = {"Ч1", "Ч2", "Ч3", "П1", "П2", "П3", "М1",
                                "М2", "Д1", "Р1", "Р2", "Р3", "Р4"};
 
 /// A sheet's reserve that holds a mark: present, and neither empty nor "0".
-bool Marked(const CString& reserve) {
+bool ReserveMarked(const CString& reserve) {
     return !reserve.IsEmpty() && reserve != "0";
 }
 
@@ -273,10 +273,10 @@ BOOL CAppealAddInterviewDlg::OnInitDialog() {
         humanTest ? humanTest->GetComplect() : _smart_ptr_t<CComplect>();
     if (_smart_ptr_t<CSheet_R> sheet =
             complect ? complect->GetSheet_R() : _smart_ptr_t<CSheet_R>()) {
-        if (Marked(sheet->GetReserve(5))) {
+        if (ReserveMarked(sheet->GetReserve(5))) {
             Check(this, IdRemoved)->setChecked(true);
             CheckingForCorrectness(IdRemoved, IdNotCompleted);
-        } else if (Marked(sheet->GetReserve(6))) {
+        } else if (ReserveMarked(sheet->GetReserve(6))) {
             Check(this, IdNotCompleted)->setChecked(true);
             CheckingForCorrectness(IdNotCompleted, IdRemoved);
         }

@@ -79,7 +79,7 @@ T* DataOf(const QComboBox* combo, int index) {
 }
 
 template <class T>
-T* Selected(const QComboBox* combo) {
+T* SelectedData(const QComboBox* combo) {
     return DataOf<T>(combo, combo->currentIndex());
 }
 
@@ -398,15 +398,15 @@ CDbDialect CAppealCreateDlg::Dialect() const {
 }
 
 CParticipant* CAppealCreateDlg::SelectedParticipant() const {
-    return Selected<CParticipant>(Combo(IdParticipant));
+    return SelectedData<CParticipant>(Combo(IdParticipant));
 }
 
 CHumanTest* CAppealCreateDlg::SelectedTest() const {
-    return Selected<CHumanTest>(Combo(IdResult));
+    return SelectedData<CHumanTest>(Combo(IdResult));
 }
 
 long CAppealCreateDlg::SelectedTestType() const {
-    const auto* type = Selected<const SCHEME::CTestType>(Combo(IdTestType));
+    const auto* type = SelectedData<const SCHEME::CTestType>(Combo(IdTestType));
     return type ? type->GetTestTypeCode() : -1;
 }
 
@@ -535,7 +535,7 @@ void CAppealCreateDlg::ClearResults() {
 }
 
 void CAppealCreateDlg::OnSelchangeRegion() {
-    const auto* region = Selected<const RBD::CRegion>(Combo(IdRegion));
+    const auto* region = SelectedData<const RBD::CRegion>(Combo(IdRegion));
     if (!region) {
         Combo(IdArea)->clear();
         Combo(IdSchool)->clear();
@@ -560,7 +560,7 @@ void CAppealCreateDlg::OnSelchangeRegion() {
 }
 
 void CAppealCreateDlg::OnSelchangeArea() {
-    const auto* area = Selected<const RBD::CArea>(Combo(IdArea));
+    const auto* area = SelectedData<const RBD::CArea>(Combo(IdArea));
     if (!area) {
         Combo(IdSchool)->clear();
         Combo(IdParticipant)->clear();
@@ -583,7 +583,7 @@ void CAppealCreateDlg::OnSelchangeArea() {
 }
 
 void CAppealCreateDlg::OnSelchangeSchool() {
-    const auto* school = Selected<const RBD::CSchool>(Combo(IdSchool));
+    const auto* school = SelectedData<const RBD::CSchool>(Combo(IdSchool));
     QComboBox* list = Combo(IdParticipant);
     if (!school) {
         list->clear();
@@ -855,7 +855,7 @@ void CAppealCreateDlg::OnSelchangeExamPart() {
 }
 
 void CAppealCreateDlg::OnSelchangeAppealType() {
-    const auto* type = Selected<const CEnum::CItem>(Combo(IdAppealType));
+    const auto* type = SelectedData<const CEnum::CItem>(Combo(IdAppealType));
     if (type) {
         appealTypeCode = type->code;
         Profile::WriteProfileInt(AppSection, AppealTypeCode, int(appealTypeCode));
@@ -886,7 +886,7 @@ void CAppealCreateDlg::OnSelchangeSource() {
 }
 
 void CAppealCreateDlg::OnSelchangeTestType() {
-    const auto* type = Selected<const SCHEME::CTestType>(Combo(IdTestType));
+    const auto* type = SelectedData<const SCHEME::CTestType>(Combo(IdTestType));
     testTypeCode = type ? type->GetTestTypeCode() : 0;
     Profile::WriteProfileInt(AppSection, TestTypeCode, int(testTypeCode));
     CParticipant* participant = SelectedParticipant();
@@ -1040,8 +1040,8 @@ void CAppealCreateDlg::TakeParticipant(const CParticipant& found) {
     if (located) {
         regions->setCurrentIndex(regionAt);
         OnSelchangeRegion();
-        const auto* chosenArea = Selected<const RBD::CArea>(Combo(IdArea));
-        const auto* chosenSchool = Selected<const RBD::CSchool>(Combo(IdSchool));
+        const auto* chosenArea = SelectedData<const RBD::CArea>(Combo(IdArea));
+        const auto* chosenSchool = SelectedData<const RBD::CSchool>(Combo(IdSchool));
         located = chosenArea && chosenArea->GetAreaID() == area && chosenSchool &&
                   chosenSchool->GetSchoolID() == school;
     }
@@ -1077,7 +1077,7 @@ void CAppealCreateDlg::WriteChoices() {
 }
 
 void CAppealCreateDlg::OnOK() {
-    const auto* type = Selected<const CEnum::CItem>(Combo(IdAppealType));
+    const auto* type = SelectedData<const CEnum::CItem>(Combo(IdAppealType));
     if (!type)
         return;
     WriteChoices();
@@ -1097,7 +1097,7 @@ void CAppealCreateDlg::OnOK() {
     if (m_examPartShown && Combo(IdExamPart)->currentIndex() == 0)
         appeal->SetHumanTestFK(appeal->GetHumanTestOld());
     long code = 0;
-    if (const auto* region = Selected<const RBD::CRegion>(Combo(IdRegion))) {
+    if (const auto* region = SelectedData<const RBD::CRegion>(Combo(IdRegion))) {
         code = region->GetRegionCode();
     } else {
         const CGuid id = appeal->GetParticipant() ? appeal->GetParticipant()->GetParticipantID()

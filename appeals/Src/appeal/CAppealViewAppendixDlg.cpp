@@ -72,7 +72,7 @@ bool Present(const CBaseSheet* sheet) {
     return sheet && !sheet->GetSheetID().IsNull();
 }
 
-CString Number(long value) {
+CString ImageNumberText(long value) {
     CString text;
     text.Format("%d", static_cast<int>(value));
     return text;
@@ -189,8 +189,8 @@ void CAppealViewAppendixDlg::_UpdateAppendix() {
         list->SetItemTextColor(row, -1, color);
     };
     auto addSheet = [&](const char* label, const CBaseSheet& sheet, COLORREF color) {
-        addRow(label, sheet.GetFileName(), sheet.GetBarcode(), Number(sheet.GetImageNumber()),
-               sheet.GetCRC(), color);
+        addRow(label, sheet.GetFileName(), sheet.GetBarcode(),
+               ImageNumberText(sheet.GetImageNumber()), sheet.GetCRC(), color);
     };
     auto matchColor = [&](const CString& crc) {
         return SameChecksum(crc, checksum) ? COLORREF(Green) : COLORREF(Red);
@@ -231,7 +231,7 @@ void CAppealViewAppendixDlg::_UpdateAppendix() {
                                    : stored                     ? COLORREF(Teal)
                                                                 : COLORREF(Green);
             addRow(label, own ? sheet->GetFileName() : CString(), code,
-                   own ? Number(sheet->GetImageNumber()) : CString(), crc, color);
+                   own ? ImageNumberText(sheet->GetImageNumber()) : CString(), crc, color);
         }
         if (images.empty())
             addSheet("#2", *sheet, Red);

@@ -22,7 +22,7 @@ namespace Log = QorUtilLibrary::Logging;
 
 namespace {
 
-CString Number(long value) {
+CString MarkText(long value) {
     CString text;
     text.Format("%d", int(value));
     return text;
@@ -294,8 +294,8 @@ void CAppealViewDlg::DisplayMarkChangesWindows(int show, const CAppeal* shown) {
         } else if (const _smart_ptr_t<CAppealChanges> changes = shown->GetChanges();
                    changes && !changes->GetAppealID().IsNull()) {
             // Without a stored change record the fields stay empty.
-            oldText = Number(changes->GetOldPrimaryMark());
-            newText = Number(changes->GetNewPrimaryMark());
+            oldText = MarkText(changes->GetOldPrimaryMark());
+            newText = MarkText(changes->GetNewPrimaryMark());
         }
     }
     SetItemText(IdOldMark, oldText);

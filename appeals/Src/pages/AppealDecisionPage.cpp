@@ -20,7 +20,7 @@ using QorControl::ToQt;
 
 namespace {
 
-bool HasDate(const COleDateTime& date) {
+bool DecisionHasDate(const COleDateTime& date) {
     return date.GetStatus() == COleDateTime::valid && date.GetYear() > 1900;
 }
 
@@ -205,7 +205,7 @@ BOOL CAppealAddDecisionDlg::OnInitDialog() {
             QorControl::SetWindowText(number, decision->GetDecisionNumber());
             QorControl::SetWindowText(chairman, decision->GetResponsible());
             // An appeal without a decision date starts on today's.
-            if (HasDate(decision->GetDecisionDate()))
+            if (DecisionHasDate(decision->GetDecisionDate()))
                 date->setDate(ToQDate(decision->GetDecisionDate()));
         }
     }
@@ -224,7 +224,7 @@ void CAppealAddDecisionDlg::DoDataExchange(CDataExchange* pDX) {
     if (pDX->m_bSaveAndValidate) {
         const QDate picked = date->date();
         decisionDate = COleDateTime(picked.year(), picked.month(), picked.day(), 0, 0, 0);
-    } else if (HasDate(decisionDate)) {
+    } else if (DecisionHasDate(decisionDate)) {
         date->setDate(ToQDate(decisionDate));
     }
     _CheckDecisionDate(pDX, decisionDate);
@@ -245,7 +245,7 @@ void CAppealAddDecisionDlg::_CheckDecisionDate(CDataExchange* pDX, COleDateTime 
     if (!pDX->m_bSaveAndValidate)
         return;
     // A decision comes after the exam and not after today.
-    bool plausible = HasDate(date) && ToQDate(date).isValid() && ToQDate(date) <= today();
+    bool plausible = DecisionHasDate(date) && ToQDate(date).isValid() && ToQDate(date) <= today();
     if (plausible && appeal && appeal->GetHumanTest()) {
         const QDate exam = ExamDate(appeal->GetHumanTest()->GetExamDate());
         plausible = !exam.isValid() || ToQDate(date) >= exam;

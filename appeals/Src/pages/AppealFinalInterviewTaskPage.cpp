@@ -30,7 +30,7 @@ struct CriterionLayout {
 };
 
 // clang-format off
-const CriterionLayout kCriteria[] = {
+const CriterionLayout kProtocolCriteria[] = {
     {0, "Ч1", 1095, 1129, 0},
     {0, "Ч2", 1131, 1130, 0},
     {0, "Ч3", 1154, 1155, 0},
@@ -87,7 +87,7 @@ CAppealFinalInterviewTaskPage::CAppealFinalInterviewTaskPage(SCHEME::CScheme* sc
         layout->addWidget(group, 0, task);
     }
     std::vector<int> columns(5, 0);
-    for (const CriterionLayout& criterion : kCriteria) {
+    for (const CriterionLayout& criterion : kProtocolCriteria) {
         QGridLayout* grid = groups[static_cast<size_t>(criterion.group)];
         QWidget* owner = grid->parentWidget();
         const int column = columns[static_cast<size_t>(criterion.group)]++;

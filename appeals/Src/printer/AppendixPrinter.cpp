@@ -1,13 +1,14 @@
 #include "AppendixPrinter.h"
+#include "AppendixPrinterLog.h"
 
 #include "CTime.h"
 #include "Logging.h"
 #include "UtilText.h"
 
-namespace {
+using QorControlAC::Internal::kPrinterLogModule;
+using QorControlAC::Internal::kPrinterLogSource;
 
-const char kModule[] = "QorControlAC";
-const char kSource[] = "AppendixPrinter";
+namespace {
 
 constexpr long kShiftUp = -4162;
 constexpr int16_t kNoLine = -4142;
@@ -105,7 +106,8 @@ void CAppealPrinter::Render(ExcelWrapper::CWorkbook& workbook) {
         }
         const CString took =
             (CTime::GetCurrentTime() - started).Format(" %D дней, %H часов %M минут %S секунд\r\n");
-        QorUtilLibrary::Logging::Trace(Debug, kModule, kSource, "CAppealPrinter::Render", __LINE__,
+        QorUtilLibrary::Logging::Trace(Debug, kPrinterLogModule, kPrinterLogSource,
+                                       "CAppealPrinter::Render", __LINE__,
                                        "Лист №%d подготовлен за %s", number, took.GetString());
     }
     for (const auto& [number, page] : Pages)

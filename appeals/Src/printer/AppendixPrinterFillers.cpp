@@ -25,7 +25,7 @@ namespace {
 using ExcelWrapper::CRange;
 using ExcelWrapper::CWorksheet;
 
-[[noreturn]] void Missing(const char* what) {
+[[noreturn]] void MissingSheetData(const char* what) {
     CString text;
     text.Format("Нет данных для листа: %s.", what);
     throw _com_error(DISP_E_EXCEPTION, text, "CAppealPrinter");
@@ -34,7 +34,7 @@ using ExcelWrapper::CWorksheet;
 template <class T>
 T& Need(T* source, const char* what) {
     if (!source)
-        Missing(what);
+        MissingSheetData(what);
     return *source;
 }
 
@@ -240,7 +240,7 @@ void CAppealPrinter::FillSecondSheet(const Print2AP& data) {
     if (written && subject) {
         const _smart_ptr_t<SCHEME::CVariantArray> variants = subject->GetVariants();
         if (!variants || variants->Size() == 0)
-            Missing("варианты предмета");
+            MissingSheetData("варианты предмета");
         tasks = Need(variants->Get(0UL), "вариант предмета").GetTasks();
     }
     const SCHEME::CSubject* oralSubject = nullptr;

@@ -1,4 +1,5 @@
 #include "AppendixPrinter.h"
+#include "AppendixPrinterLog.h"
 #include "CAppeal.h"
 #include "CException.h"
 #include "CHumanTest.h"
@@ -22,10 +23,11 @@
 
 #include <ctime>
 
+using QorControlAC::Internal::kPrinterLogModule;
+using QorControlAC::Internal::kPrinterLogSource;
+
 namespace {
 
-const char kModule[] = "QorControlAC";
-const char kSource[] = "AppendixPrinter";
 const char kPrepare[] = "CAppealPrinter::PreparePage";
 
 // The current local date's field `format` ("%d", "%m", "%y").
@@ -35,7 +37,7 @@ CString Today(const std::tm& now, const char* format) {
     return CString(text);
 }
 
-[[noreturn]] void Missing(const char* source);
+[[noreturn]] void MissingProtocolData(const char* source);
 
 // The form's texts; the sources were checked by the caller.
 AppendixPrinterWords::Form FormTexts(const CAppeal& appeal,
@@ -136,7 +138,7 @@ AppendixPrinterWords::Appendix AppendixTexts(const CAppeal& appeal,
     AppendixPrinterWords::Appendix a;
     const auto answers = test->GetAnswers();
     if (!answers)
-        Missing("ответы участника");
+        MissingProtocolData("ответы участника");
     a.subjectCode = subject.GetSubjectCode();
     const auto variant = VariantOf(subject, test->GetVariantCode());
     a.tasks = TaskLines(variant.get(), subject.GetTasksConfig(), *answers);
@@ -144,7 +146,7 @@ AppendixPrinterWords::Appendix AppendixTexts(const CAppeal& appeal,
         const auto oral =
             oralSubject ? oralSubject->GetVariants() : _smart_ptr_t<SCHEME::CVariantArray>();
         if (!oral || oral->Size() == 0)
-            Missing("варианты предмета устной части");
+            MissingProtocolData("варианты предмета устной части");
         a.oralTasks = TaskLines(oral->Get(0).get(), oralSubject->GetTasksConfig(), *answers);
     }
     if (page == 7) {
@@ -160,24 +162,24 @@ AppendixPrinterWords::Appendix AppendixTexts(const CAppeal& appeal,
         }
         const auto marks = test->GetMarks();
         if (!marks)
-            Missing("баллы участника");
+            MissingProtocolData("баллы участника");
         a.primaryMark = Number(marks->GetPrimaryMark());
         a.mark5 = Number(marks->GetMark5());
         // Only the parts the page shows are asked for.
         const BOOL oralOnly = data.IsOral && !data.IsOralFull;
         if (!oralOnly) {
             if (!marks->GetResultB())
-                Missing("результат части B");
+                MissingProtocolData("результат части B");
             a.primaryMarkB = Number(marks->GetResultB()->GetPrimaryMark());
             if (!data.WithoutSheet2 && !data.IsTovoExam) {
                 if (!marks->GetResultC())
-                    Missing("результат части C");
+                    MissingProtocolData("результат части C");
                 a.primaryMarkC = Number(marks->GetResultC()->GetPrimaryMark());
             }
         }
         if (data.IsOral) {
             if (!marks->GetResultD())
-                Missing("результат части D");
+                MissingProtocolData("результат части D");
             a.primaryMarkD = Number(marks->GetResultD()->GetPrimaryMark());
         }
     }
@@ -192,7 +194,7 @@ AppendixPrinterWords::Appendix AppendixTexts(const CAppeal& appeal,
     return a;
 }
 
-[[noreturn]] void Missing(const char* source) {
+[[noreturn]] void MissingProtocolData(const char* source) {
     CString text;
     text.Format("Нет данных для протокола: %s.", source);
     throw new CUserException(text);
@@ -228,36 +230,36 @@ void AddAppendixPage(CAppealPrinter::page_t& prepared, long page,
 
 void CAppealPrinter::PreparePage(long page, const Print2AP& data, int hide) {
     using namespace QorUtilLibrary::Logging;
-    Trace(Level::Error, kModule, kSource, kPrepare, __LINE__, "Подготовка страницы №%ld...\r\n",
-          page);
+    Trace(Level::Error, kPrinterLogModule, kPrinterLogSource, kPrepare, __LINE__,
+          "Подготовка страницы №%ld...\r\n", page);
     const std::time_t started = AppendixPrinterWords::ProtocolClock()();
 
     // Every page, hidden or not, carries cells drawn from these; a missing one stops the run
     // rather than printing a protocol with holes.
     if (!data.Appeal)
-        Missing("апелляция");
+        MissingProtocolData("апелляция");
     const CAppeal& appeal = *data.Appeal;
     if (!appeal.GetParticipant())
-        Missing("участник");
+        MissingProtocolData("участник");
     const auto test = appeal.GetHumanTest();
     if (!test)
-        Missing("экзамен участника");
+        MissingProtocolData("экзамен участника");
     if (!test->GetSubject())
-        Missing("предмет");
+        MissingProtocolData("предмет");
     if (!test->GetComplect())
-        Missing("комплект");
+        MissingProtocolData("комплект");
 
     // Pages 4 to 9 fall back on the subject's first variant; a subject without any cannot print.
     const auto variants = test->GetSubject()->GetVariants();
     if (!variants || variants->Size() == 0)
-        Missing("варианты предмета");
+        MissingProtocolData("варианты предмета");
     const auto participant = appeal.GetParticipant();
     if (!participant->GetRegion())
-        Missing("регион участника");
+        MissingProtocolData("регион участника");
     const auto complect = test->GetComplect();
     const auto registration = complect->GetSheet_R();
     if (!registration)
-        Missing("регистрационный бланк");
+        MissingProtocolData("регистрационный бланк");
     // The oral appendix lists the tasks of the oral subject: the oral sheet's own subject when the
     // appeal covers both parts.
     const SCHEME::CSubject* oralSubject = nullptr;
@@ -266,7 +268,7 @@ void CAppealPrinter::PreparePage(long page, const Print2AP& data, int hide) {
                       : complect->GetSheet_D() ? complect->GetSheet_D()->GetSubject()
                                                : nullptr;
     if (page == 6 && !hide && !oralSubject)
-        Missing("предмет устной части");
+        MissingProtocolData("предмет устной части");
     const AppendixPrinterWords::Words words =
         AppendixPrinterWords::ForAppeal(appeal.GetAppealTypeCode(), appeal.GetREGIONCODE());
 
@@ -318,7 +320,8 @@ void CAppealPrinter::PreparePage(long page, const Print2AP& data, int hide) {
         // The map keeps a page prepared before: a second preparation changes nothing.
         Pages.emplace(static_cast<int>(page), prepared);
     }
-    Trace(Level::Debug, kModule, kSource, kPrepare, __LINE__, "Лист №%ld подготовлен за %s", page,
+    Trace(Level::Debug, kPrinterLogModule, kPrinterLogSource, kPrepare, __LINE__,
+          "Лист №%ld подготовлен за %s", page,
           CTimeSpan(AppendixPrinterWords::ProtocolClock()() - started)
               .Format(" %D дней, %H часов %M минут %S секунд\r\n")
               .GetString());

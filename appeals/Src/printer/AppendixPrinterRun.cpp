@@ -2,6 +2,7 @@
 #include <exception>
 
 #include "AppendixPrinter.h"
+#include "AppendixPrinterLog.h"
 #include "CAppeal.h"
 #include "CCommentCreater.h"
 #include "CComplect.h"
@@ -13,10 +14,11 @@
 #include "ProtocolFiles.h"
 #include "QorSheet.h"
 
+using QorControlAC::Internal::kPrinterLogModule;
+using QorControlAC::Internal::kPrinterLogSource;
+
 namespace {
 
-const char kModule[] = "QorControlAC";
-const char kSource[] = "AppendixPrinter";
 const char kRun[] = "CAppealPrinter::_DoPrintProtocol";
 
 using QorUtilLibrary::Logging::Level::Debug;
@@ -155,8 +157,8 @@ int CAppealPrinter::_DoPrintProtocol(const CAppeal& appeal, const CKorvaneSettin
 
         status = 6;
         CTime phase = CTime::GetCurrentTime();
-        QorUtilLibrary::Logging::Trace(Error, kModule, kSource, kRun, __LINE__, "%s",
-                                       "Подготовка страниц...\r\n");
+        QorUtilLibrary::Logging::Trace(Error, kPrinterLogModule, kPrinterLogSource, kRun, __LINE__,
+                                       "%s", "Подготовка страниц...\r\n");
         const bool jav = data.IsJavExam, tovo = data.IsTovoExam;
         const int hides[] = {
             data.Kind != 1 || jav,
@@ -172,12 +174,13 @@ int CAppealPrinter::_DoPrintProtocol(const CAppeal& appeal, const CKorvaneSettin
         for (long page = 1; page <= 9; ++page)
             PreparePage(page, data, hides[page - 1]);
         QorUtilLibrary::Logging::Trace(
-            Debug, kModule, kSource, kRun, __LINE__, "Страницы подготовлены за %s",
+            Debug, kPrinterLogModule, kPrinterLogSource, kRun, __LINE__,
+            "Страницы подготовлены за %s",
             Took(phase, " %D дней, %H часов %M минут %S секунд\r\n").GetString());
 
         phase = CTime::GetCurrentTime();
         Render(book);
-        QorUtilLibrary::Logging::Trace(Debug, kModule, kSource, kRun, __LINE__,
+        QorUtilLibrary::Logging::Trace(Debug, kPrinterLogModule, kPrinterLogSource, kRun, __LINE__,
                                        "Книга Excel сформирована за %s",
                                        Took(phase, "%H часов %M минут %S секунд\r\n").GetString());
 
@@ -188,8 +191,8 @@ int CAppealPrinter::_DoPrintProtocol(const CAppeal& appeal, const CKorvaneSettin
         const CString copy =
             AppendixPrinterFiles::CopyName(folder, isJav, kind, isOral, isOralFull);
         status = 7;
-        QorUtilLibrary::Logging::Trace(Tracing, kModule, kSource, kRun, __LINE__,
-                                       "\tПапка сохранения: '%s'\r\n", copy.GetString());
+        QorUtilLibrary::Logging::Trace(Tracing, kPrinterLogModule, kPrinterLogSource, kRun,
+                                       __LINE__, "\tПапка сохранения: '%s'\r\n", copy.GetString());
         const Variant missing = Variant::Missing();
         book.SaveAs(Variant(copy), missing, missing, missing, missing, missing, 1L, missing,
                     missing, missing, missing);
@@ -202,7 +205,7 @@ int CAppealPrinter::_DoPrintProtocol(const CAppeal& appeal, const CKorvaneSettin
         sheet2.ReleaseDispatch();
         sheet3.ReleaseDispatch();
         status = 8;
-        QorUtilLibrary::Logging::Trace(Debug, kModule, kSource, kRun, __LINE__,
+        QorUtilLibrary::Logging::Trace(Debug, kPrinterLogModule, kPrinterLogSource, kRun, __LINE__,
                                        "Книга Excel сохранена за %s",
                                        Took(phase, "%H часов %M минут %S секунд\r\n").GetString());
         result = 1;
@@ -223,7 +226,7 @@ int CAppealPrinter::_DoPrintProtocol(const CAppeal& appeal, const CKorvaneSettin
         // An accessor's own failure ends the run the same way as a framework exception.
         failedWith(e.what());
     }
-    QorUtilLibrary::Logging::Trace(Debug, kModule, kSource, kRun, __LINE__,
+    QorUtilLibrary::Logging::Trace(Debug, kPrinterLogModule, kPrinterLogSource, kRun, __LINE__,
                                    "Форма 2-АП сформирована и отправлена на печать за %s",
                                    Took(started, "%H часов %M минут %S секунд\r\n").GetString());
     return result;

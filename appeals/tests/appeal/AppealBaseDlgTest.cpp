@@ -12,6 +12,7 @@
 #include "CEditEx.h"
 #include "ModalRun.h"
 
+namespace AppealBaseDlgTest {
 namespace {
 
 using AppealDialogTest::CountedPage;
@@ -263,3 +264,4 @@ TEST_F(AppealBaseDlgDb, AHeaderFieldWhoseRegisterObjectIsAbsentIsEmpty) {
 }
 
 }  // namespace
+}  // namespace AppealBaseDlgTest

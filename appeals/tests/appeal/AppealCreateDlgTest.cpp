@@ -26,6 +26,7 @@
 #include "Profile.h"
 #include "TempDir.h"
 
+namespace AppealCreateDlgTest {
 namespace {
 
 using AppealDialogTest::Entries;
@@ -658,3 +659,4 @@ TEST_F(AppealCreateDlg, SearchChoosesTheFoundParticipantsRegionByItsCode) {
 }
 
 }  // namespace
+}  // namespace AppealCreateDlgTest

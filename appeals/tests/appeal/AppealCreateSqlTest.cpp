@@ -13,6 +13,7 @@
 #include "RbdRegionArray.h"
 #include "UtilTables.h"
 
+namespace AppealCreateSqlTest {
 namespace {
 
 using Dlg = CAppealCreateDlg;
@@ -246,3 +247,4 @@ TEST_F(AppealCreateSqlDb, PreliminaryExamsByAgeRegistrationAndOncePerExam) {
 }
 
 }  // namespace
+}  // namespace AppealCreateSqlTest

@@ -19,6 +19,7 @@
 #include "CRecordset.h"
 #include "UtilTables.h"
 
+namespace AppealDecisionDlgsTest {
 namespace {
 
 using AppealTest::AppealScheme::WrittenExamID;
@@ -317,3 +318,4 @@ TEST_F(AppealDecisionDlgs, ViewOfAnEmptyArrayOrAnAppealNotInIt) {
 }
 
 }  // namespace
+}  // namespace AppealDecisionDlgsTest

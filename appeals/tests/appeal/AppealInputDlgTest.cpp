@@ -21,6 +21,7 @@
 #include "ModalRun.h"
 #include "TempDir.h"
 
+namespace AppealInputDlgTest {
 namespace {
 
 using AppealDialogTest::CountedPage;
@@ -576,3 +577,4 @@ TEST_F(AppealInputDlgDb, PageRetryAfterAnotherStationDeletedTheRowRepeatedTheRef
 }
 
 }  // namespace
+}  // namespace AppealInputDlgTest

@@ -20,6 +20,7 @@
 #include "RecordingFileChooser.h"
 #include "StationSessions.h"
 
+namespace AppealMultiInputDlgTest {
 namespace {
 
 using QorControl::GetWindowText;
@@ -676,3 +677,4 @@ TEST_F(AppealMultiInputDlgDb, OpeningByConditionAndARowWhoseAppealLeftTheList) {
 }
 
 }  // namespace
+}  // namespace AppealMultiInputDlgTest

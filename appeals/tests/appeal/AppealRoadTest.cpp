@@ -25,6 +25,7 @@
 #include "StationSessions.h"
 #include "TempDir.h"
 
+namespace AppealRoadTest {
 namespace {
 
 using QorControl::GetWindowText;
@@ -199,3 +200,4 @@ TEST_F(AppealRoad, CreatedPrintedEnteredAndViewed) {
 }
 
 }  // namespace
+}  // namespace AppealRoadTest

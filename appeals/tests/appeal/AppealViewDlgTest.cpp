@@ -8,6 +8,7 @@
 #include "AppealDialogFixture.h"
 #include "CAppealViewDlg.h"
 
+namespace AppealViewDlgTest {
 namespace {
 
 using AppealTest::AppealResults;
@@ -135,3 +136,4 @@ TEST_F(AppealViewDlg, ReviewPassMarksWithoutAChangeRecordAreNotMadeUp) {
 }
 
 }  // namespace
+}  // namespace AppealViewDlgTest

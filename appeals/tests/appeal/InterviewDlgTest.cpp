@@ -18,6 +18,7 @@
 #include "CVariantArray.h"
 #include "PageFixture.h"
 
+namespace InterviewDlgTest {
 namespace {
 
 namespace Scheme = AppealTest::AppealScheme;
@@ -299,3 +300,4 @@ TEST_F(InterviewDlg, ASubjectWithoutPassBorderIsNotReviewed) {
 }
 
 }  // namespace
+}  // namespace InterviewDlgTest

@@ -19,6 +19,7 @@
 #include "ModalRun.h"
 #include "NextModal.h"
 
+namespace ManageAppealDecisionsDbTest {
 namespace {
 
 namespace Scheme = AppealTest::AppealScheme;
@@ -802,3 +803,4 @@ TEST_F(ManageAppealDecisionsDb, DeletePreliminaryAppeal) {
 }
 
 }  // namespace
+}  // namespace ManageAppealDecisionsDbTest

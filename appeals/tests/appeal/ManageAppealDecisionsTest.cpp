@@ -5,6 +5,7 @@
 #include "CDbDialect.h"
 #include "CManageAppealDecisions.h"
 
+namespace ManageAppealDecisionsTest {
 namespace {
 
 using Dlg = CManageAppealDecisions;
@@ -111,3 +112,4 @@ TEST(ManageAppealDecisionsSql, BothFormsBindAValuePerMarker) {
 }
 
 }  // namespace
+}  // namespace ManageAppealDecisionsTest

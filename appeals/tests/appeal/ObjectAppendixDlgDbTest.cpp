@@ -28,6 +28,7 @@
 #include "TempDir.h"
 #include "TestApp.h"
 
+namespace ObjectAppendixDlgDbTest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -289,3 +290,4 @@ TEST_F(ObjectAppendixDb, AFailingOpenerShowsItsText) {
 }
 
 }  // namespace
+}  // namespace ObjectAppendixDlgDbTest

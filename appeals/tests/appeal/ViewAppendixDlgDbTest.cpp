@@ -32,6 +32,7 @@
 #include "TestApp.h"
 #include "UtilTables.h"
 
+namespace ViewAppendixDlgDbTest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -255,3 +256,4 @@ TEST_F(ViewAppendixDb, ImageQueryKeepsItsSqlServerText) {
 }
 
 }  // namespace
+}  // namespace ViewAppendixDlgDbTest

@@ -28,6 +28,7 @@
 #include "TempDir.h"
 #include "TestApp.h"
 
+namespace CancellationInputDlgTest {
 namespace {
 
 using Dlg = CCancellationInputDlg;
@@ -327,3 +328,4 @@ TEST_F(CancellationInputDb, AppendicesAreAddedUpToAFailingFileOpenedAndDeleted) 
 }
 
 }  // namespace
+}  // namespace CancellationInputDlgTest

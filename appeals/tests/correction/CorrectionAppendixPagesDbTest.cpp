@@ -23,6 +23,7 @@
 #include "RecordingFileOpener.h"
 #include "TempDir.h"
 
+namespace CorrectionAppendixPagesDbTest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -262,3 +263,4 @@ TEST_F(CorrectionAppendixPages, DeletingANewAppendixRemovesItsOwnRowNotTheFirst)
 }
 
 }  // namespace
+}  // namespace CorrectionAppendixPagesDbTest

@@ -17,6 +17,7 @@
 #include "DialogItems.h"
 #include "ModalRun.h"
 
+namespace CorrectionBaseDlgTest {
 namespace {
 
 using CorrectionTest::CorrectionFixture;
@@ -252,3 +253,4 @@ TEST(CorrectionBasePages, EnterClosesNothingCloseAndEscapeCancel) {
 }
 
 }  // namespace
+}  // namespace CorrectionBaseDlgTest

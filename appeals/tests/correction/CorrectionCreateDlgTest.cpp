@@ -31,6 +31,7 @@
 #include "TestApp.h"
 #include "TypeText.h"
 
+namespace CorrectionCreateDlgTest {
 namespace {
 
 using QorControl::GetWindowText;
@@ -695,3 +696,4 @@ TEST(CorrectionCreateHost, WithoutItsObjectsTheDialogIsNotCreated) {
 }
 
 }  // namespace
+}  // namespace CorrectionCreateDlgTest

@@ -24,6 +24,7 @@
 #include "TempDir.h"
 #include "TypeText.h"
 
+namespace CorrectionDialogsDbTest {
 namespace {
 
 /// The messages of a stored thread.
@@ -362,3 +363,4 @@ TEST_F(CorrectionView, AnEmptyListSaysSoAndShowsNoWindow) {
 }
 
 }  // namespace
+}  // namespace CorrectionDialogsDbTest

@@ -19,6 +19,7 @@
 #include "SelectDlgFixture.h"
 #include "TypeText.h"
 
+namespace CorrectionSelectDlgTest {
 namespace {
 
 using QorControl::GetWindowText;
@@ -261,3 +262,4 @@ TEST_F(CorrectionSelect, WithoutARegisterTheDialogIsNotCreated) {
 }
 
 }  // namespace
+}  // namespace CorrectionSelectDlgTest

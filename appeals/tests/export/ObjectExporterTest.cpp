@@ -31,6 +31,7 @@
 #include "TempDir.h"
 #include "VariantArray.h"
 
+namespace ObjectExporterTest {
 namespace {
 
 const CString kDone = "Экспорт участников завершен.";
@@ -506,3 +507,4 @@ TEST_F(ObjectExporterTest, AppealAndCorrectionListsExportNothing) {
 }
 
 }  // namespace
+}  // namespace ObjectExporterTest

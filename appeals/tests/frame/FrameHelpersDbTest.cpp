@@ -16,6 +16,7 @@
 #include "StationSessions.h"
 #include "TestApp.h"
 
+namespace FrameHelpersDbTest {
 namespace {
 
 using namespace AppealFrame;
@@ -292,3 +293,4 @@ TEST_F(FrameBlocksDbTest, EachNoticeClosesOrHidesBeforeItsBox) {
 }
 
 }  // namespace
+}  // namespace FrameHelpersDbTest

@@ -22,6 +22,7 @@
 #include "TempDir.h"
 #include "TestApp.h"
 
+namespace FrameTest {
 namespace {
 
 using namespace AppealFrame;
@@ -367,3 +368,4 @@ TEST(KeyTable5030, UnboundKeysDoNothing) {
 }
 
 }  // namespace
+}  // namespace FrameTest

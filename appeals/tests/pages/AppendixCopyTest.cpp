@@ -12,6 +12,7 @@
 #include "CSimpleCRC.h"
 #include "TempDir.h"
 
+namespace AppendixCopyTest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -107,3 +108,4 @@ TEST(AppendixCopy, NamesThatLeaveTheFolderAreRefusedAndNothingIsWritten) {
 }
 
 }  // namespace
+}  // namespace AppendixCopyTest

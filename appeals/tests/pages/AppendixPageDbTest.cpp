@@ -31,6 +31,7 @@
 #include "TestApp.h"
 #include "UtilTables.h"
 
+namespace AppendixPageDbTest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -331,3 +332,4 @@ TEST_F(AppendixPageDb, SheetCrcQueryKeepsItsSqlServerText) {
 }
 
 }  // namespace
+}  // namespace AppendixPageDbTest

@@ -21,6 +21,7 @@
 #include "RecordingNotifier.h"
 #include "TestApp.h"
 
+namespace BarcodePageTest {
 namespace {
 
 using AppealTest::LoadedAppeal;
@@ -72,8 +73,6 @@ std::vector<std::string> Texts(const RecordingNotifier& boxes) {
                         ((box.type & MB_ICONERROR) == MB_ICONERROR ? " [error]" : ""));
     return texts;
 }
-
-}  // namespace
 
 TEST(BarcodePage, ListsEachSheetPresentWithItsCaption) {
     CKorvaneSettings settings;
@@ -175,8 +174,6 @@ TEST(BarcodePage, SizeKeepsTheListAboveAndTheButtonsBottomRight) {
     }
 }
 
-namespace {
-
 class BarcodePageDb : public DbFixture {
 protected:
     void SetUp() override {
@@ -240,8 +237,6 @@ protected:
     CKorvaneSettings settings;
     CString trigger;
 };
-
-}  // namespace
 
 TEST_F(BarcodePageDb, PrintedSheetsAreRegisteredOnAnEditablePage) {
     ASSERT_EQ(StoredCondition(), 10);
@@ -405,3 +400,6 @@ TEST_F(BarcodePageDb, ProtocolStopsAtTheFirstLoadThatFails) {
     EXPECT_EQ(Texts(failed), std::vector<std::string>{"Ошибка запуска приложения Excel. [error]"});
     EXPECT_EQ(StoredCondition(), 10);
 }
+
+}  // namespace
+}  // namespace BarcodePageTest

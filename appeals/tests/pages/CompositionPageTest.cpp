@@ -7,6 +7,7 @@
 #include "CAppealCompositionTaskPage.h"
 #include "PageFixture.h"
 
+namespace CompositionPageTest {
 namespace {
 
 namespace Scheme = AppealTest::AppealScheme;
@@ -122,3 +123,4 @@ TEST_F(CompositionPage, NamesAndActivity) {
 }
 
 }  // namespace
+}  // namespace CompositionPageTest

@@ -32,6 +32,7 @@
 #include "RecordingNotifier.h"
 #include "TestApp.h"
 
+namespace ConflictCommissionTest {
 namespace {
 
 using Dlg = CExpertSelectDlg;
@@ -554,3 +555,4 @@ TEST_F(CommissionPageDb, ReadOnlyDisablesAddAndRemove) {
 }
 
 }  // namespace
+}  // namespace ConflictCommissionTest

@@ -11,6 +11,7 @@
 #include "PageFixture.h"
 #include "TypeText.h"
 
+namespace DecisionPageTest {
 namespace {
 
 namespace Scheme = AppealTest::AppealScheme;
@@ -222,3 +223,4 @@ TEST_F(DecisionPage, DecisionDateBetweenTheExamAndToday) {
 }
 
 }  // namespace
+}  // namespace DecisionPageTest

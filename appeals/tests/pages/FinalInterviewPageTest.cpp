@@ -7,6 +7,7 @@
 #include "CAppealFinalInterviewTaskPage.h"
 #include "PageFixture.h"
 
+namespace FinalInterviewPageTest {
 namespace {
 
 namespace Scheme = AppealTest::AppealScheme;
@@ -142,3 +143,4 @@ TEST_F(FinalInterviewPage, SheetMarksRemovedBeforeNotCompleted) {
 }
 
 }  // namespace
+}  // namespace FinalInterviewPageTest

@@ -29,6 +29,7 @@
 #include "TempDir.h"
 #include "TestApp.h"
 
+namespace NewAppendixPageTest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -203,3 +204,4 @@ TEST_F(AddAppendixDialog, BrowseFillsTheFile) {
 }
 
 }  // namespace
+}  // namespace NewAppendixPageTest

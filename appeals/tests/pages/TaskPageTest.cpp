@@ -25,6 +25,7 @@
 #include "NextModal.h"
 #include "PageFixture.h"
 
+namespace TaskPageTest {
 namespace {
 
 namespace Scheme = AppealTest::AppealScheme;
@@ -558,3 +559,4 @@ TEST_F(TaskPage, ARowWhoseTaskLeftTheArrayIsNotDeleted) {
 }
 
 }  // namespace
+}  // namespace TaskPageTest

@@ -10,6 +10,7 @@
 #include "NextModal.h"
 #include "PageFixture.h"
 
+namespace VariantPageTest {
 namespace {
 
 namespace Scheme = AppealTest::AppealScheme;
@@ -164,3 +165,4 @@ TEST_F(VariantPage, StoreFailureRollsBackAndClearsTheVariant) {
 }
 
 }  // namespace
+}  // namespace VariantPageTest

@@ -16,9 +16,10 @@
 #include "SheetWorkbook.h"
 #include "TempDir.h"
 
-namespace fs = std::filesystem;
-
+namespace AppendixPrinterEngineTest {
 namespace {
+
+namespace fs = std::filesystem;
 
 using Cells = std::map<std::pair<int, int>, CString>;
 
@@ -71,8 +72,6 @@ struct PrintingTools {
 };
 
 const char kFolder[] = "0A1B2C3D-0000-0000-0000-000000000001";
-
-}  // namespace
 
 // Each fixture printed twice through the workbook engine: the copy holds what the last run
 // prepared (page 7 after its deletions), the hidden pages are very hidden, the template is
@@ -236,3 +235,6 @@ TEST(AppendixPrinterEngine, NoValueLandsOnACoveredMergeCell) {
         }
     }
 }
+
+}  // namespace
+}  // namespace AppendixPrinterEngineTest

@@ -26,6 +26,7 @@
 #include "SheetWorkbook.h"
 #include "TempDir.h"
 
+namespace AppendixPrinterFillersTest {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -126,8 +127,6 @@ protected:
     const CTime now = CTime::GetCurrentTime();
     const CString day = now.Format("%d"), month = now.Format("%m"), year = now.Format("%y");
 };
-
-}  // namespace
 
 TEST_F(AppealPrinterFillers, FirstSheetOfAnAppeal) {
     const Lines w = Fill(&CAppealPrinter::FillFirstSheet);
@@ -500,3 +499,6 @@ TEST_F(AppealPrinterFillers, TheThreeFillTheirTemplateAndEveryCellReadsBack) {
         }
     }
 }
+
+}  // namespace
+}  // namespace AppendixPrinterFillersTest

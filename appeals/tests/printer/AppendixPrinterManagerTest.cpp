@@ -11,10 +11,11 @@
 #include "DbTestServer.h"
 #include "LoadedAppeal.h"
 
+namespace AppendixPrinterManagerTest {
+namespace {
+
 namespace AM = AppealsManager;
 using AppealsManagerTest::AppealsManagerDouble;
-
-namespace {
 
 CKorvaneSettings Settings() {
     CKorvaneSettings settings;
@@ -43,8 +44,6 @@ void ExpectEveryCallOnItsSlot(const DispatchCallLog& log) {
                            << call.dispid;
     }
 }
-
-}  // namespace
 
 TEST(AppealPrinterManager, OpensTheSessionAndRegistersTheKindsInOrder) {
     AppealsManagerDouble fake;
@@ -136,8 +135,6 @@ TEST(AppealPrinterManager, CallsWithoutASessionRaiseAnInvalidPointer) {
     EXPECT_EQ(error, "Invalid pointer");
 }
 
-namespace {
-
 class AppealPrinterSheets : public DbFixture {
 protected:
     void SetUp() override {
@@ -199,8 +196,6 @@ protected:
     AppealsManagerDouble fake;
     std::unique_ptr<AppealTest::LoadedAppeal> loaded;
 };
-
-}  // namespace
 
 TEST_F(AppealPrinterSheets, ItemsByTestTypeSubjectAndSettings) {
     enum Flag { None = 0, AddComplect = 1, NoR = 2, SecondC = 4, NoP4 = 8 };
@@ -490,3 +485,6 @@ TEST_F(AppealPrinterSheets, AnAppealWithoutItsRecordsFailsItsSearch) {
     EXPECT_EQ(statuses[1], 3);
     EXPECT_EQ(error.Find("При поиске и печати бланков обнаружены ошибки!"), 0);
 }
+
+}  // namespace
+}  // namespace AppendixPrinterManagerTest

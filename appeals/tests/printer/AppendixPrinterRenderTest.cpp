@@ -7,6 +7,7 @@
 #include "AppendixPrinter.h"
 #include "DispatchDouble.h"
 
+namespace AppendixPrinterRenderTest {
 namespace {
 
 // A workbook double whose worksheets, ranges and borders all record into one log; a range's
@@ -57,8 +58,6 @@ struct WorkbookDouble {
 };
 
 using Cell = CAppealPrinter::cell_t;
-
-}  // namespace
 
 TEST(AppendixPrinterRecords, PageKeepsEntriesInInsertionOrderAndCopies) {
     CAppealPrinter::page_t page("Форма 2-АП", FALSE);
@@ -142,3 +141,6 @@ TEST(AppendixPrinterRender, MissingWorksheetIsTheCallersComError) {
     ExcelWrapper::CWorkbook book(static_cast<IDispatch*>(wb.book), FALSE);
     EXPECT_THROW(printer.Render(book), _com_error);
 }
+
+}  // namespace
+}  // namespace AppendixPrinterRenderTest

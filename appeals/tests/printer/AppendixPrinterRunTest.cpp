@@ -17,6 +17,9 @@
 #include "ProtocolFixture.h"
 #include "TempDir.h"
 
+namespace AppendixPrinterRunTest {
+namespace {
+
 namespace fs = std::filesystem;
 
 TEST(AppendixPrinterFiles, CopyNamesEndInXlsx) {
@@ -65,8 +68,6 @@ TEST(AppendixPrinterFiles, TemplateBesideTheLibraryThenInTheDataFolders) {
     ASSERT_EQ(::chmod(local.c_str(), 0444), 0);
     EXPECT_EQ(AppendixPrinterFiles::FindTemplateIn(lib, named), beside);
 }
-
-namespace {
 
 // A spreadsheet application double: every object records into one log; `open` decides what
 // Open returns and `sheetCount` how many worksheets answer.
@@ -156,8 +157,6 @@ RunOutcome PrintRun(short kind, const CString& images) {
 }
 
 using Calls = std::vector<std::string>;
-
-}  // namespace
 
 // The runs that end before anything is saved, each with its text and the calls it made; every
 // run that started the application quits it.
@@ -274,8 +273,6 @@ TEST(AppendixPrinterPrintOut, ComErrorClosesEverythingAndIsAppended) {
     EXPECT_EQ(Calls(calls.end() - tail.size(), calls.end()), tail);
 }
 
-namespace {
-
 // The calls of a run apart from the cell writes, each with its arguments when it has any.
 std::vector<std::string> RunCalls(const ExcelDouble& excel) {
     std::vector<std::string> calls;
@@ -296,8 +293,6 @@ std::vector<std::string> RunCalls(const ExcelDouble& excel) {
     }
     return calls;
 }
-
-}  // namespace
 
 TEST(AppendixPrinterRun, WrittenAppealSavedPrintedAndQuit) {
     QorTest::TempDir images("qor-protocol-images");
@@ -430,3 +425,6 @@ TEST(AppendixPrinterRun, CopyNameAndHiddenPagesFromTheComplect) {
                 << page;
     }
 }
+
+}  // namespace
+}  // namespace AppendixPrinterRunTest

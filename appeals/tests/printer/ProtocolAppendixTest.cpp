@@ -14,6 +14,7 @@
 #include "TempDir.h"
 #include "ProtocolAppendix.h"
 
+namespace ProtocolAppendixTest {
 namespace {
 
 using AppendixPrinterWords::Appendix;
@@ -116,8 +117,6 @@ Lines Named(const Lines& rows, const std::vector<std::string>& names) {
                 kept.push_back(row);
     return kept;
 }
-
-}  // namespace
 
 TEST(AppendixPrinterPages, TaskLabelsFromTheConfigurationOrTheNumbers) {
     SCHEME::CTasksConfig config;
@@ -439,8 +438,6 @@ TEST(AppendixPrinterPages, MatrixOfATaskWithoutRowsOrWithoutARecord) {
 
 // ---- PreparePage on appeals built in memory ---------------------------------------------------
 
-namespace {
-
 using PrinterTest::AppealSpec;
 using PrinterTest::ProtocolAppeal;
 using PrinterTest::WrittenSpec;
@@ -487,8 +484,6 @@ std::unique_ptr<Prepared> Prepare(const AppealSpec& spec, const PageRun& run,
         prepared->printer.PreparePage(page, data, 0);
     return prepared;
 }
-
-}  // namespace
 
 TEST(AppendixPrinterPreparePage, WrittenAppealShortAnswersAndBriefProtocol) {
     const auto prepared = Prepare(WrittenSpec(), PageRun{}, {4, 7});
@@ -757,3 +752,6 @@ TEST(AppendixPrinterPreparePage, LogsTheStartAndTheTimeTaken) {
                              "Лист №10 подготовлен за  0 дней, 00 часов 00 минут 00 секунд\r\n"})
         EXPECT_NE(log.find(line), std::string::npos) << line;
 }
+
+}  // namespace
+}  // namespace ProtocolAppendixTest

@@ -11,11 +11,12 @@
 #include "ProtocolFixture.h"
 #include "SheetWorkbook.h"
 
+namespace ProtocolGoldenMapsTest {
+namespace {
+
 // Golden maps: every page of a protocol per fixture appeal, entry by entry and in order, as the
 // run prepares them (the pages that do not apply hidden). Each map is written out by hand from
 // the page layouts; a difference is a fault of the pages or of the map, never regenerated.
-
-namespace {
 
 using Lines = std::vector<std::string>;
 using PrinterTest::AppealSpec;
@@ -583,10 +584,6 @@ Lines PreparedMap(const CAppealPrinter& printer, long page) {
     return l;
 }
 
-}  // namespace
-
-namespace {
-
 // Prepares the nine pages of `g` as its run would (pages 8 and 9 of a computer-delivered exam
 // directly), on 9 March 2027.
 void PrepareAll(const Golden& g, const PrinterTest::ProtocolAppeal& appeal,
@@ -607,8 +604,6 @@ void PrepareAll(const Golden& g, const PrinterTest::ProtocolAppeal& appeal,
 bool Inside(const QorSheet::Area& a, int row, int column) {
     return row >= a.top && row <= a.bottom && column >= a.left && column <= a.right;
 }
-
-}  // namespace
 
 TEST(AppendixPrinterGoldenMaps, EveryPageOfEveryFixtureEntryByEntry) {
     for (const Golden& g : Fixtures()) {
@@ -673,3 +668,6 @@ TEST(AppendixPrinterGoldenMaps, TemplateHoldsEveryMap) {
         }
     }
 }
+
+}  // namespace
+}  // namespace ProtocolGoldenMapsTest

@@ -6,6 +6,7 @@
 #include "PageRows.h"
 #include "ProtocolWords.h"
 
+namespace ProtocolWordsTest {
 namespace {
 
 using AppendixPrinterWords::Words;
@@ -25,8 +26,6 @@ AppendixPrinterWords::Common Texts() {
     c.year = "27";
     return c;
 }
-
-}  // namespace
 
 TEST(AppendixPrinterWords, RoleWordsByTypeAndRegion) {
     // clang-format off
@@ -145,8 +144,6 @@ TEST(AppendixPrinterWords, SignatureBlockOfAppealsOnPagesFiveAndSix) {
     }
 }
 
-namespace {
-
 AppendixPrinterWords::Form FormTexts() {
     AppendixPrinterWords::Form f;
     f.region = "77";
@@ -203,8 +200,6 @@ std::vector<std::string> Named(const std::vector<std::string>& rows,
                 kept.push_back(row);
     return kept;
 }
-
-}  // namespace
 
 TEST(AppendixPrinterWords, FormOfAWrittenAppeal) {
     const std::string shortLabel = "Бланка ответов на задания с кратким ответом";
@@ -379,3 +374,6 @@ TEST(AppendixPrinterWords, DecisionPageOfAComputerExam) {
         EXPECT_EQ(Rows(page), c.rows) << c.type;
     }
 }
+
+}  // namespace
+}  // namespace ProtocolWordsTest

@@ -13,6 +13,7 @@
 #include "DbTestServer.h"
 #include "SheetFixture.h"
 
+namespace AppealProceduresTest {
 namespace {
 
 using AppealProcedures::ChangeAppealArgs;
@@ -410,3 +411,4 @@ TEST_F(AppealProceduresDb, MarkingAResultTheCancellationLacksIsRefusedUnchanged)
 }
 
 }  // namespace
+}  // namespace AppealProceduresTest

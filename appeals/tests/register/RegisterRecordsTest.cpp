@@ -10,6 +10,7 @@
 #include "RbdRegionArray.h"
 #include "SCHOOL.h"
 
+namespace RegisterRecordsTest {
 namespace {
 
 TEST(RegisterRecords, ToStringPadsRegionAreaAndSchoolCodes) {
@@ -176,3 +177,4 @@ TEST(RegisterRecords, ArrayCopiesShareElementsAndMovesLeaveTheSourceEmpty) {
 }
 
 }  // namespace
+}  // namespace RegisterRecordsTest

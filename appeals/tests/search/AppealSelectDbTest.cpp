@@ -20,6 +20,7 @@
 #include "TestApp.h"
 #include "TypeText.h"
 
+namespace AppealSelectDbTest {
 namespace {
 
 class AppealSelectDb : public DbFixture {
@@ -93,3 +94,4 @@ TEST_F(AppealSelectDb, ALowerCaseSurnameFindsTheFixtureAppeal) {
 }
 
 }  // namespace
+}  // namespace AppealSelectDbTest

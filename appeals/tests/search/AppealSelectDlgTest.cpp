@@ -22,6 +22,7 @@
 #include "SelectDlgFixture.h"
 #include "TypeText.h"
 
+namespace AppealSelectDlgTest {
 namespace {
 
 using QorControl::GetWindowText;
@@ -457,3 +458,4 @@ TEST_F(AppealSelect, WithoutASchemeOrARegisterTheDialogIsNotCreated) {
 }
 
 }  // namespace
+}  // namespace AppealSelectDlgTest

@@ -18,6 +18,7 @@
 #include "TestApp.h"
 #include "TypeText.h"
 
+namespace ParticipantSearchTest {
 namespace {
 
 using QorControl::GetWindowText;
@@ -272,3 +273,4 @@ TEST_F(FoundParticipants, ADoubleClickWithoutAMarkedRowDoesNothing) {
 }
 
 }  // namespace
+}  // namespace ParticipantSearchTest

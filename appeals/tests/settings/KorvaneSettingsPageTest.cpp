@@ -18,6 +18,7 @@
 #include "TempDir.h"
 #include "TestApp.h"
 
+namespace KorvaneSettingsPageTest {
 namespace {
 
 class KorvaneSettingsPageTest : public ::testing::Test {
@@ -141,3 +142,4 @@ TEST_F(KorvaneSettingsPageTest, ApplyFailureIsShownAndKeepsTheSheetOpen) {
 }
 
 }  // namespace
+}  // namespace KorvaneSettingsPageTest

@@ -21,6 +21,7 @@
 #include "TempDir.h"
 #include "UtilRegistry.h"
 
+namespace KorvaneSettingsTest {
 namespace {
 
 const char kOptions[] =
@@ -406,3 +407,4 @@ TEST(KorvaneSettingsRecord, NumbersStartAtZeroAndCopiesTakeEverything) {
 }
 
 }  // namespace
+}  // namespace KorvaneSettingsTest

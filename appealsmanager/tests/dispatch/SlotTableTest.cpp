@@ -7,9 +7,10 @@
 #include "AppealSession.h"
 #include "AppealsManagerSlots.h"
 
-namespace AM = AppealsManager;
-
+namespace SlotTableTest {
 namespace {
+
+namespace AM = AppealsManager;
 
 constexpr WORD M = DISPATCH_METHOD;
 constexpr WORD G = DISPATCH_PROPERTYGET;
@@ -21,8 +22,6 @@ struct Row {
     WORD kind;
     int argCount;
 };
-
-}  // namespace
 
 // The members the hosts call, by slot, as the manager's servers have always taken them.
 TEST(AppealsManagerSlots, EveryInterfaceHasExactlyTheSlotsItsCallersUse) {
@@ -144,3 +143,6 @@ TEST(AppealsManagerSlots, PupilsAndSheetItemsKeepWhatTheHostSets) {
     EXPECT_TRUE(pupils.Remove("Key_1"));
     EXPECT_EQ(pupils.Count(), 0u);
 }
+
+}  // namespace
+}  // namespace SlotTableTest

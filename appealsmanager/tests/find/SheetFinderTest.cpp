@@ -8,11 +8,12 @@
 #include "SheetFinder.h"
 #include "TempDir.h"
 
+namespace SheetFinderTest {
+namespace {
+
 using AppealsManager::PathMapping;
 using AppealsManager::SheetFinder;
 namespace fs = std::filesystem;
-
-namespace {
 
 struct Projects {
     QorTest::TempDir dir{"qor-am-find"};
@@ -44,8 +45,6 @@ struct Projects {
         return found->lexically_relative(dir.Path() / "projects").string();
     }
 };
-
-}  // namespace
 
 TEST(SheetFinder, FindsImagesByNameWithoutCaseAndAddsTheExtensionsInOrder) {
     Projects p;
@@ -172,3 +171,6 @@ TEST(SheetFinder, SavesIntoLocalFoldersAndMappedWindowsFoldersOnly) {
         EXPECT_EQ(finder.TargetFolder(c.folder).value_or(fs::path()).string(), c.expected)
             << c.folder;
 }
+
+}  // namespace
+}  // namespace SheetFinderTest

@@ -7,6 +7,9 @@
 #include "TempDir.h"
 #include "TestApp.h"
 
+namespace SheetPrinterTest {
+namespace {
+
 using AppealsManager::ImageFrames;
 using AppealsManager::PrintPage;
 using AppealsManager::PrintPages;
@@ -49,3 +52,6 @@ TEST(SheetPrinter, ALongListFlowsOntoMoreSheetsAndAnUnreadableFrameIsNotPrinted)
     EXPECT_GT(sheets, 2);
     EXPECT_LT(sheets, 12);
 }
+
+}  // namespace
+}  // namespace SheetPrinterTest

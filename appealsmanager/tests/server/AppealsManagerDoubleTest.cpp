@@ -5,6 +5,9 @@
 #include "ManagerSession.h"
 #include "ObjectFactory.h"
 
+namespace AppealsManagerDoubleTest {
+namespace {
+
 namespace AM = AppealsManager;
 using namespace AppealsManagerTest;
 
@@ -90,3 +93,6 @@ TEST(AppealsManagerDouble, LeavesTheRegistrationAsItFoundIt) {
     EXPECT_FALSE(ObjectFactory::IsRegistered(AM::kManagerProgId));
     EXPECT_FALSE(ObjectFactory::IsRegistered(AM::kCallbackProgId));
 }
+
+}  // namespace
+}  // namespace AppealsManagerDoubleTest

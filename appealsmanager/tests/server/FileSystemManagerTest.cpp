@@ -19,11 +19,12 @@
 #include "UtilRegistry.h"
 #include "VariantArray.h"
 
+namespace FileSystemManagerTest {
+namespace {
+
 namespace AM = AppealsManager;
 using namespace AppealsManagerTest;
 namespace fs = std::filesystem;
-
-namespace {
 
 constexpr char kGuid[] = "0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0";
 
@@ -77,8 +78,6 @@ protected:
     QorTest::RegistryDirGuard registry{dir.File("registry")};
     COleDispatchDriver manager;
 };
-
-}  // namespace
 
 TEST_F(FileSystemManagerTest, PrintsEveryPageOfEachSheetFoundIntoThePdf) {
     COleDispatchDriver pupils = Pupils();
@@ -226,3 +225,6 @@ TEST_F(FileSystemManagerTest, CallbackKeepsRegionAndAppealIdentifiersOnly) {
         EXPECT_EQ(e.Error(), E_NOINTERFACE);
     }
 }
+
+}  // namespace
+}  // namespace FileSystemManagerTest

@@ -14,15 +14,10 @@
 #include "UtilErrors.h"
 
 namespace Logging = QorUtilLibrary::Logging;
+using QorNet::Internal::kClientLogModule;
+using QorNet::Internal::kClientLogSource;
 namespace SessionSql = QorNet::Internal::SessionSql;
 using QorNet::Internal::Exchange;
-
-namespace {
-
-const char kModule[] = "QorNet";
-const char kSource[] = "Src\\QorClient";
-
-}  // namespace
 
 CQORClient::CQORClient() : m_connection(m_settings) {}
 
@@ -55,19 +50,20 @@ int CQORClient::InitializeSilent(CString& title, short stationCode, CString text
 int CQORClient::InitializeBy(const char* function, long authType, const std::function<int()>& logIn,
                              short stationCode, int readOnly, int& cancel,
                              const CStationCodeArray* blocking, CString* error) {
-    Logging::Trace(Logging::Level::Tracing, kModule, kSource, function, __LINE__,
+    Logging::Trace(Logging::Level::Tracing, kClientLogModule, kClientLogSource, function, __LINE__,
                    "Инициализация работы модуля сети...\r\n");
     m_settings.LoadRegistry(nullptr);
     if (authType == 1 || authType == 2) {
-        Logging::Trace(Logging::Level::Tracing, kModule, kSource, function, __LINE__,
+        Logging::Trace(Logging::Level::Tracing, kClientLogModule, kClientLogSource, function,
+                       __LINE__,
                        "Инициализация подключения к MS SQL Server посредством авторизации "
                        "Ocrion...\r\n");
         if (!logIn())
             return 0;
     } else if (authType >= 3 && authType <= 5) {
         CCommentCreater(error).CreateComment("Для таких типов БД авторизации пока нет!", 0);
-        Logging::Trace(Logging::Level::Error, kModule, kSource, function, __LINE__,
-                       "Для таких типов БД авториация не реализована!\r\n");
+        Logging::Trace(Logging::Level::Error, kClientLogModule, kClientLogSource, function,
+                       __LINE__, "Для таких типов БД авториация не реализована!\r\n");
         return 0;
     }
     return StartWork(function, stationCode, readOnly, cancel, blocking, error);
@@ -77,15 +73,15 @@ int CQORClient::StartWork(const char* function, short stationCode, int readOnly,
                           const CStationCodeArray* blocking, CString* error) {
     CCommentCreater comment(error, function);
     if (cancel) {
-        Logging::Trace(Logging::Level::Warning, kModule, kSource, function, __LINE__,
-                       "Операция прервана по желанию пользователя!\r\n");
+        Logging::Trace(Logging::Level::Warning, kClientLogModule, kClientLogSource, function,
+                       __LINE__, "Операция прервана по желанию пользователя!\r\n");
         return 1;
     }
     if (m_settings.GetServerDB().IsEmpty() || m_settings.GetNameDB().IsEmpty() ||
         m_settings.GetLogin().IsEmpty() || m_settings.GetPassword().IsEmpty()) {
         comment.CreateComment("Заполните корректно все поля авторизации!", 0);
-        Logging::Trace(Logging::Level::Error, kModule, kSource, function, __LINE__,
-                       "Поля авторизации должны быть заполнены корректно!\r\n");
+        Logging::Trace(Logging::Level::Error, kClientLogModule, kClientLogSource, function,
+                       __LINE__, "Поля авторизации должны быть заполнены корректно!\r\n");
         return 0;
     }
     if (m_nWorkState == 1 && !StopWork(error))
@@ -172,7 +168,7 @@ void CQORClient::StopListening() {
 int CQORClient::StopWork(CString* error) {
     const char* function = "CQORClient::StopWork";
     CCommentCreater comment(error, function);
-    Logging::Trace(Logging::Level::Tracing, kModule, kSource, function, __LINE__,
+    Logging::Trace(Logging::Level::Tracing, kClientLogModule, kClientLogSource, function, __LINE__,
                    "Остановка работы модуля сети...\r\n");
     if (m_nWorkState != 1) {
         comment.CreateComment("Неверное состояние!", 0);
@@ -184,7 +180,7 @@ int CQORClient::StopWork(CString* error) {
     }
     StopListening();
     m_nWorkState = 0;
-    Logging::Trace(Logging::Level::Info, kModule, kSource, function, __LINE__,
+    Logging::Trace(Logging::Level::Info, kClientLogModule, kClientLogSource, function, __LINE__,
                    "Модуль работы с сетью остановлен.\r\n");
     return 1;
 }

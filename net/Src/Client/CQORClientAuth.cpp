@@ -9,6 +9,7 @@
 #include "CQORClient.h"
 #include "CRecordset.h"
 #include "DispatchDriver.h"
+#include "Exchange.h"
 #include "Logging.h"
 #include "Notifier.h"
 #include "ObjectFactory.h"
@@ -16,11 +17,10 @@
 #include "UtilErrors.h"
 
 namespace Logging = QorUtilLibrary::Logging;
+using QorNet::Internal::kClientLogModule;
+using QorNet::Internal::kClientLogSource;
 
 namespace {
-
-const char kModule[] = "QorNet";
-const char kSource[] = "Src\\QorClient";
 
 // Dispatch ids of the authoriser's members, numbered as the members of its interfaces.
 enum : DISPID {
@@ -153,7 +153,7 @@ int CQORClient::InitializeTroughVELTAAuthSilent(CString& title, short stationCod
 
 int CQORClient::LogIn(const char* function, CString& title, short stationCode, long authType,
                       const CString* silent, CString* error) {
-    Logging::Trace(Logging::Level::Tracing, kModule, kSource, function, __LINE__,
+    Logging::Trace(Logging::Level::Tracing, kClientLogModule, kClientLogSource, function, __LINE__,
                    "Ocrion Инициализация клиента для приложения '%s'\r\n", title.GetString());
     CAuthorizer::Register();
     IDispatch* object = nullptr;
@@ -161,7 +161,8 @@ int CQORClient::LogIn(const char* function, CString& title, short stationCode, l
     if (FAILED(created) || !object) {
         CString text;
         text.Format("Ошибка (%X) создания объекта %s", unsigned(created), kAuthorizerProgID);
-        Logging::LogString(Logging::Level::Error, kModule, kSource, function, __LINE__, text);
+        Logging::LogString(Logging::Level::Error, kClientLogModule, kClientLogSource, function,
+                           __LINE__, text);
         Report(error, text);
         return 0;
     }
@@ -202,14 +203,14 @@ int CQORClient::LogIn(const char* function, CString& title, short stationCode, l
             m_settings.SetAppName(title);
             CheckKVUser(m_nKVUserID, m_strKVLogin, m_strKVPassword, stationCode,
                         m_settings.GetServerDB(), m_settings.GetNameDB(), error);
-            Logging::Trace(Logging::Level::Tracing, kModule, kSource, function, __LINE__,
-                           "Пользователь '%s' успешно вошёл в систему (БД: '%s')...\r\n",
+            Logging::Trace(Logging::Level::Tracing, kClientLogModule, kClientLogSource, function,
+                           __LINE__, "Пользователь '%s' успешно вошёл в систему (БД: '%s')...\r\n",
                            m_strKVLogin.GetString(), m_settings.GetNameDB().GetString());
             return 1;
         }
         if (result.GetProperty("Cancelled", kCancelled, VT_BOOL).GetBool()) {
-            Logging::Trace(Logging::Level::Warning, kModule, kSource, function, __LINE__,
-                           "Пользователь отклонил авторизацию\r\n");
+            Logging::Trace(Logging::Level::Warning, kClientLogModule, kClientLogSource, function,
+                           __LINE__, "Пользователь отклонил авторизацию\r\n");
             Report(error, "Отменено пользователем!");
             return 0;
         }
@@ -217,14 +218,16 @@ int CQORClient::LogIn(const char* function, CString& title, short stationCode, l
         const int code = result.GetProperty("ErrorCode", kErrorCode, VT_I4).GetI4();
         CString message;
         message.Format("Ошибка авторизации:\r\n:Код [%d]: %s", code, text.GetString());
-        Logging::LogString(Logging::Level::Error, kModule, kSource, function, __LINE__, message);
+        Logging::LogString(Logging::Level::Error, kClientLogModule, kClientLogSource, function,
+                           __LINE__, message);
         Report(error, message);
         return 0;
     } catch (const _com_error& e) {
         const CString reason = e.Description().IsEmpty() ? e.ErrorMessage() : e.Description();
         CString message;
         message.Format("Ошибка авторизации:\r\n:Код [%d]: %s", int(e.Error()), reason.GetString());
-        Logging::LogString(Logging::Level::Error, kModule, kSource, function, __LINE__, message);
+        Logging::LogString(Logging::Level::Error, kClientLogModule, kClientLogSource, function,
+                           __LINE__, message);
         Report(error, message);
         return 0;
     }

@@ -7,6 +7,10 @@ class CNetNotification;
 
 namespace QorNet::Internal {
 
+/// What the client's log lines name as their module and source.
+inline constexpr char kClientLogModule[] = "QorNet";
+inline constexpr char kClientLogSource[] = "Src\\QorClient";
+
 /// How long a peer may take to accept a connection, and to answer once the record was sent.
 inline constexpr DWORD kAnswerTimeoutMilliseconds = 3000;
 

@@ -14,15 +14,9 @@
 #include "CResultLoader.h"
 #include "CScaleLoader.h"
 #include "CTestLoader.h"
+#include "NullGuid.h"
 
-namespace {
-
-const CGuid& NullGuid() {
-    static const CGuid null{CString()};
-    return null;
-}
-
-}  // namespace
+using QorUseLoad::Internal::NullGuid;
 
 void CPackage::ClearData(const CString& fileName) {
     m_REGIONCODE = 0;

@@ -6,13 +6,11 @@
 #include "CHumanTestArray.h"
 #include "CParticipantArray.h"
 #include "CParticipantSelector.h"
+#include "NullGuid.h"
+
+using QorUseLoad::Internal::NullGuid;
 
 namespace {
-
-const CGuid& NullGuid() {
-    static const CGuid null{CString()};
-    return null;
-}
 
 void Join(CString& text, const CString& part) {
     if (part.IsEmpty())

@@ -11,6 +11,9 @@
 #include "RecordLoading.h"
 #include "RegisterColumns.h"
 #include "SCHOOL.h"
+#include "NullGuid.h"
+
+using QorUseLoad::Internal::NullGuid;
 
 namespace RBD {
 
@@ -18,11 +21,6 @@ using QorUseLoad::CRowReader;
 using namespace QorUseLoad::Internal;
 
 namespace {
-
-const CGuid& NullGuid() {
-    static const CGuid null{CString()};
-    return null;
-}
 
 CString Display(const char* format, long code, const CString& name) {
     CString text;

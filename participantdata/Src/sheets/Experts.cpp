@@ -7,16 +7,14 @@
 #include "CStringHash.h"
 #include "RecordLoading.h"
 #include "SheetColumns.h"
+#include "NullGuid.h"
+
+using QorUseLoad::Internal::NullGuid;
 
 using QorUseLoad::CRowReader;
 using namespace QorUseLoad::Internal;
 
 namespace {
-
-const CGuid& NullGuid() {
-    static const CGuid null{CString()};
-    return null;
-}
 
 CTime AsTime(const DBTimeStamp& stamp) {
     if (stamp.year == 0)

@@ -21,16 +21,14 @@
 #include "RbdRegionArray.h"
 #include "RecordLoading.h"
 #include "SheetColumns.h"
+#include "NullGuid.h"
+
+using QorUseLoad::Internal::NullGuid;
 
 using QorUseLoad::CRowReader;
 using namespace QorUseLoad::Internal;
 
 namespace {
-
-const CGuid& NullGuid() {
-    static const CGuid null{CString()};
-    return null;
-}
 
 // The kinds of sheet in the sheet table's SheetType column.
 enum SheetKind : long { KindRegistration = 1, KindShortAnswer = 2, KindDetailed = 3 };

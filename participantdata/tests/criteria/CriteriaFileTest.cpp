@@ -14,6 +14,7 @@
 #include "TempDir.h"
 #include "UtilRegistry.h"
 
+namespace CriteriaFileTest {
 namespace {
 
 CString Fault(const std::string& path, int line, const char* reason) {
@@ -156,3 +157,4 @@ TEST_F(SettingsCriteria, UnknownPredicateIsRefusedWithTheLogLine) {
 }
 
 }  // namespace
+}  // namespace CriteriaFileTest

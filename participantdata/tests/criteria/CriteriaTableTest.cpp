@@ -3,6 +3,7 @@
 
 #include "CCriterionsData.h"
 
+namespace CriteriaTableTest {
 namespace {
 
 TEST(CriteriaTable, CriteriaByCodeAndCopiesOfATable) {
@@ -21,3 +22,4 @@ TEST(CriteriaTable, CriteriaByCodeAndCopiesOfATable) {
 }
 
 }  // namespace
+}  // namespace CriteriaTableTest

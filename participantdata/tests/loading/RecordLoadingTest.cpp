@@ -10,6 +10,7 @@
 #include "CRecordset.h"
 #include "DbTestServer.h"
 
+namespace RecordLoadingTest {
 namespace {
 
 using QorUseLoad::CRowReader;
@@ -260,3 +261,4 @@ TEST_F(RecordLoading, ReadLongTookTheLastRowForTheFirst) {
 }
 
 }  // namespace
+}  // namespace RecordLoadingTest

@@ -11,6 +11,7 @@
 #include "CScaleLoader.h"
 #include "CTestLoader.h"
 
+namespace LoaderClearingTest {
 namespace {
 
 struct LoaderKind {
@@ -102,3 +103,4 @@ TEST(LoaderClearing, TestLoaderClearingDropsItsLimitAndWarning) {
 }
 
 }  // namespace
+}  // namespace LoaderClearingTest

@@ -14,6 +14,7 @@
 #include "DbTestServer.h"
 #include "ParticipantFixture.h"
 
+namespace PackageLoadTest {
 namespace {
 
 class PackageLoad : public DbFixture {
@@ -188,3 +189,4 @@ TEST_F(PackageLoad, ParticipantLoadersTakeEachParticipantOnceWithResults) {
 }
 
 }  // namespace
+}  // namespace PackageLoadTest

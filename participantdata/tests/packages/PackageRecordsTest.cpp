@@ -15,6 +15,7 @@
 #include "CScaleLoader.h"
 #include "CTestLoader.h"
 
+namespace PackageRecordsTest {
 namespace {
 
 TEST(PackageRecords, PackageTypeComesFromPositions9And10OfLongNames) {
@@ -103,3 +104,4 @@ TEST(PackageRecords, LoaderTakesItsPackagesWithTheirCountsAndNames) {
 }
 
 }  // namespace
+}  // namespace PackageRecordsTest

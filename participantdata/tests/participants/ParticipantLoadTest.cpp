@@ -18,6 +18,7 @@
 #include "RbdRegionArray.h"
 #include "TaskAnswers.h"
 
+namespace ParticipantLoadTest {
 namespace {
 
 class ParticipantLoad : public DbFixture {
@@ -351,3 +352,4 @@ TEST(SubtestAnswers, DamagedTasksValuesAreRefusedAndLoseNothing) {
 }
 
 }  // namespace
+}  // namespace ParticipantLoadTest

@@ -6,6 +6,7 @@
 #include "CParticipantSelector.h"
 #include "CPropertyParticipant.h"
 
+namespace ParticipantRecordsTest {
 namespace {
 
 TEST(ParticipantRecords, NewParticipantHasNoCorrectionPropertiesOrResults) {
@@ -198,3 +199,4 @@ TEST(HumanTestRecords, DeepCopyChangedWithoutTouchingItsSource) {
 }
 
 }  // namespace
+}  // namespace ParticipantRecordsTest

@@ -16,6 +16,7 @@
 #include "Recordsets.h"
 #include "UtilErrors.h"
 
+namespace RecordsetsTest {
 namespace {
 
 /// The text members of a row, for counting the filled ones.
@@ -78,8 +79,6 @@ protected:
 
     std::unique_ptr<AppealTest::RegionFixture> fixture;
 };
-
-}  // namespace
 
 TEST_F(RecordsetRows, ExpertReadsItsSixTexts) {
     const CString id = AppealTest::RegionFixture::NewId();
@@ -456,3 +455,6 @@ TEST(ProcessProgress, CopiesAndMovesCarryTheSixValuesAndTheText) {
     moveAssigned = std::move(assigned);
     EXPECT_TRUE(same(moveAssigned));
 }
+
+}  // namespace
+}  // namespace RecordsetsTest

@@ -9,6 +9,7 @@
 #include "DbTestServer.h"
 #include "RbdRegionArray.h"
 
+namespace RegisterLoadTest {
 namespace {
 
 // The rows of the register as the dialogs ask for them, for this process's two regions.
@@ -177,3 +178,4 @@ TEST_F(RegisterLoad, DocumentTypesAreTheShippedOnesInCodeOrder) {
 }
 
 }  // namespace
+}  // namespace RegisterLoadTest

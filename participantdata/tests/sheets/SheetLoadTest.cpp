@@ -16,6 +16,7 @@
 #include "SheetMerge.h"
 #include "SheetRow.h"
 
+namespace SheetLoadTest {
 namespace {
 
 class SheetLoad : public DbFixture {
@@ -340,3 +341,4 @@ TEST_F(SheetLoad, ShortAnswersAreStoredAndComeBackWithTheComplect) {
 }
 
 }  // namespace
+}  // namespace SheetLoadTest

@@ -19,6 +19,7 @@
 #include "CTovoSheetsArray.h"
 #include "SheetRow.h"
 
+namespace SheetRecordsTest {
 namespace {
 
 // Every class with reserves, reached through the same two calls.
@@ -333,3 +334,4 @@ TEST(SheetRecords, SheetRowCopiesAndMovesKeepEveryValue) {
 }
 
 }  // namespace
+}  // namespace SheetRecordsTest

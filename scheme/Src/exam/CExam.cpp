@@ -19,11 +19,11 @@ using namespace QorDat::Internal;
 
 namespace {
 
-const char kInsert[] =
+const char kInsertExam[] =
     "INSERT INTO sc_Exams\n"
     "      (ExamID, SubjectFK, WaveCode, ExamDate, ExamType)\n"
     "VALUES(?, ?, ?, ?, ?)";
-const char kUpdate[] =
+const char kUpdateExam[] =
     "UPDATE sc_Exams\n"
     "SET ExamID = ?,\n"
     "    SubjectFK = ?,\n"
@@ -31,7 +31,7 @@ const char kUpdate[] =
     "    ExamDate = ?,\n"
     "    ExamType = ?\n"
     "WHERE (ExamID = ?)";
-const char kDelete[] = "DELETE FROM sc_Exams WHERE (ExamID = ?)";
+const char kDeleteExam[] = "DELETE FROM sc_Exams WHERE (ExamID = ?)";
 
 }  // namespace
 
@@ -128,19 +128,19 @@ int CExam::InsertExam(CDatabase& database, CString* err) const {
         comment.CreateComment(text, 0);
         return 0;
     }
-    return Execute(database, kInsert, {m_examID, m_subjectFK, m_waveCode, m_examDate, m_examType},
-                   comment);
+    return Execute(database, kInsertExam,
+                   {m_examID, m_subjectFK, m_waveCode, m_examDate, m_examType}, comment);
 }
 
 int CExam::UpdateExam(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CExam::UpdateDB");
-    return Execute(database, kUpdate,
+    return Execute(database, kUpdateExam,
                    {m_examID, m_subjectFK, m_waveCode, m_examDate, m_examType, m_examID}, comment);
 }
 
 int CExam::DeleteExam(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CExam::DeleteDB");
-    return Execute(database, kDelete, {m_examID}, comment);
+    return Execute(database, kDeleteExam, {m_examID}, comment);
 }
 
 CArchive& operator>>(CArchive& archive, CExam& exam) {

@@ -21,7 +21,7 @@ using namespace QorDat::Internal;
 
 namespace {
 
-const char kDelete[] =
+const char kDeleteExamVariant[] =
     "DELETE FROM sc_ExamVariants\n"
     "WHERE (ExamFK = ? AND\n"
     "       TechnologyCode = ? AND\n"
@@ -167,17 +167,17 @@ int CExamVariant::UpdateExamVariant(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CExam::UpdateDB");
     const std::vector<long> codes = DistinctCodes(*m_variantCodes);
     return ExecuteInTransaction(database, comment, [&] {
-        database.ExecuteSQL(kDelete, {m_examFK, m_technologyCode, m_zoneCode});
+        database.ExecuteSQL(kDeleteExamVariant, {m_examFK, m_technologyCode, m_zoneCode});
         InsertExamVariantRows(database, Rows(codes));
     });
 }
 
 int CExamVariant::DeleteExamVariant(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CExamVariant::DeleteDB");
-    if (Execute(database, kDelete, {m_examFK, m_technologyCode, m_zoneCode}, comment))
+    if (Execute(database, kDeleteExamVariant, {m_examFK, m_technologyCode, m_zoneCode}, comment))
         return 1;
     if (err)
-        *err += CString("\n") + kDelete;
+        *err += CString("\n") + kDeleteExamVariant;
     return 0;
 }
 

@@ -16,7 +16,7 @@ using namespace QorDat::Internal;
 namespace {
 
 // Three numbers and an empty range text.
-constexpr ULONGLONG kSmallestVariant = 13;
+constexpr ULONGLONG kSmallestExamVariant = 13;
 long SourceKeyOf(const CExamVariant& variant) {
     return CExamVariantArray::SourceKey(variant.GetTechnologyCode(), variant.GetZoneCode());
 }
@@ -99,7 +99,7 @@ int CExamVariantArray::Merge(CDatabase& database, CString* err) const {
 
 CArchive& operator>>(CArchive& archive, CExamVariantArray& array) {
     ExamCodeCount codes;
-    ReadElements<CExamVariant>(archive, array, kSmallestVariant,
+    ReadElements<CExamVariant>(archive, array, kSmallestExamVariant,
                                [&](const CExamVariant& variant) { codes.Add(variant); });
     return archive;
 }

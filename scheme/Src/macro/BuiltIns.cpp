@@ -28,11 +28,7 @@ int DivideInts(int dividend, int divisor) {
 
 namespace {
 
-constexpr unsigned B = MACRO::ArgBool;
-constexpr unsigned I = MACRO::ArgInt;
-constexpr unsigned S = MACRO::ArgString;
-constexpr unsigned A = MACRO::ArgUntyped;
-constexpr unsigned V = MACRO::ArgVariable;
+using namespace ArgKinds;
 
 // Control forms: `last` is the argument evaluated last.
 

@@ -12,6 +12,15 @@
 
 namespace QorDat::Internal {
 
+/// One-letter argument kinds for the built-ins' signature tables.
+namespace ArgKinds {
+inline constexpr unsigned B = MACRO::ArgBool;
+inline constexpr unsigned I = MACRO::ArgInt;
+inline constexpr unsigned S = MACRO::ArgString;
+inline constexpr unsigned A = MACRO::ArgUntyped;
+inline constexpr unsigned V = MACRO::ArgVariable;
+}  // namespace ArgKinds
+
 using FunctionTable = std::vector<std::unique_ptr<MACRO::CFunction>>;
 
 /// Appends one entry; the callback's type tells its form. A control form evaluates `first`

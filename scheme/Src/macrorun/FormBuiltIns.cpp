@@ -27,9 +27,7 @@ using MACRO::FunctionDone;
 
 namespace {
 
-constexpr unsigned B = MACRO::ArgBool;
-constexpr unsigned I = MACRO::ArgInt;
-constexpr unsigned S = MACRO::ArgString;
+using namespace ArgKinds;
 
 // Viewer forms: the rule's error record.
 

@@ -14,18 +14,18 @@ using namespace QorDat::Internal;
 
 namespace {
 
-const char kInsert[] =
+const char kInsertMarkBorder[] =
     "INSERT INTO sc_MarkBorders\n"
     "  (MarkBorderID, SubjectFK, Mark5, LowBorder)\n"
     "VALUES(?, ?, ?, ?)";
-const char kUpdate[] =
+const char kUpdateMarkBorder[] =
     "UPDATE sc_MarkBorders\n"
     "SET MarkBorderID = ?,\n"
     "    SubjectFK = ?,\n"
     "    Mark5 = ?,\n"
     "    LowBorder = ?\n"
     "WHERE (MarkBorderID = ?)";
-const char kDelete[] = "DELETE FROM sc_MarkBorders WHERE (MarkBorderID = ?)";
+const char kDeleteMarkBorder[] = "DELETE FROM sc_MarkBorders WHERE (MarkBorderID = ?)";
 
 }  // namespace
 
@@ -102,18 +102,19 @@ int CMarkBorder::LoadMarkBorder(long& column, CRecordset& recordset, int& isNull
 
 int CMarkBorder::InsertMarkBorder(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CMarkBorder::InsertDB");
-    return Execute(database, kInsert, {m_markBorderID, m_subjectFK, m_mark5, m_lowBorder}, comment);
+    return Execute(database, kInsertMarkBorder, {m_markBorderID, m_subjectFK, m_mark5, m_lowBorder},
+                   comment);
 }
 
 int CMarkBorder::UpdateMarkBorder(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CMarkBorder::UpdateDB");
-    return Execute(database, kUpdate,
+    return Execute(database, kUpdateMarkBorder,
                    {m_markBorderID, m_subjectFK, m_mark5, m_lowBorder, m_markBorderID}, comment);
 }
 
 int CMarkBorder::DeleteMarkBorder(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CMarkBorder::DeleteDB");
-    return Execute(database, kDelete, {m_markBorderID}, comment);
+    return Execute(database, kDeleteMarkBorder, {m_markBorderID}, comment);
 }
 
 void CMarkBorder::SkipLoad(CArchive& archive, configuration_t&) {

@@ -14,18 +14,18 @@ using namespace QorDat::Internal;
 
 namespace {
 
-const char kInsert[] =
+const char kInsertRangingData[] =
     "INSERT INTO sc_RangingData\n"
     "  (RangingDataID, SubjectFK, Mark100, Rating)\n"
     "VALUES(?, ?, ?, ?)";
-const char kUpdate[] =
+const char kUpdateRangingData[] =
     "UPDATE sc_RangingData\n"
     "SET RangingDataID = ?,\n"
     "    SubjectFK = ?,\n"
     "    Mark100 = ?,\n"
     "    Rating = ?\n"
     "WHERE (RangingDataID = ?)";
-const char kDelete[] = "DELETE FROM sc_RangingData WHERE (RangingDataID = ?)";
+const char kDeleteRangingData[] = "DELETE FROM sc_RangingData WHERE (RangingDataID = ?)";
 
 }  // namespace
 
@@ -102,21 +102,21 @@ int CRangingData::LoadRangingData(long& column, CRecordset& recordset, int& isNu
 
 int CRangingData::InsertRangingData(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CRangingData::InsertDB");
-    return Execute(database, kInsert,
+    return Execute(database, kInsertRangingData,
                    {m_rangingDataID, m_subjectFK, m_mark100, ThreeDecimals(m_rating)}, comment);
 }
 
 int CRangingData::UpdateRangingData(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CRangingData::UpdateDB");
     return Execute(
-        database, kUpdate,
+        database, kUpdateRangingData,
         {m_rangingDataID, m_subjectFK, m_mark100, ThreeDecimals(m_rating), m_rangingDataID},
         comment);
 }
 
 int CRangingData::DeleteRangingData(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CRangingData::DeleteDB");
-    return Execute(database, kDelete, {m_rangingDataID}, comment);
+    return Execute(database, kDeleteRangingData, {m_rangingDataID}, comment);
 }
 
 void CRangingData::SkipLoad(CArchive& archive, configuration_t&) {

@@ -14,11 +14,11 @@ using namespace QorDat::Internal;
 
 namespace {
 
-const char kInsert[] =
+const char kInsertScalingData[] =
     "INSERT INTO sc_ScalingData\n"
     "  (ScalingDataID, VariantFK, Mark100, Theta, MinSuffStat)\n"
     "VALUES(?, ?, ?, ?, ?)";
-const char kUpdate[] =
+const char kUpdateScalingData[] =
     "UPDATE sc_ScalingData\n"
     "SET ScalingDataID = ?,\n"
     "    Mark100 = ?,\n"
@@ -26,7 +26,7 @@ const char kUpdate[] =
     "    Theta = ?,\n"
     "    MinSuffStat = ?\n"
     "WHERE (ScalingDataID = ?)";
-const char kDelete[] = "DELETE FROM sc_ScalingData WHERE (ScalingDataID = ?)";
+const char kDeleteScalingData[] = "DELETE FROM sc_ScalingData WHERE (ScalingDataID = ?)";
 
 }  // namespace
 
@@ -100,7 +100,7 @@ int CScalingData::LoadScalingData(long& column, CRecordset& recordset, int& isNu
 
 int CScalingData::InsertScalingData(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CScalingData::InsertDB");
-    return Execute(database, kInsert,
+    return Execute(database, kInsertScalingData,
                    {m_scalingDataID, m_variantFK, m_mark100, ThreeDecimals(m_theta),
                     ThreeDecimals(m_minSuffStat)},
                    comment);
@@ -108,7 +108,7 @@ int CScalingData::InsertScalingData(CDatabase& database, CString* err) const {
 
 int CScalingData::UpdateScalingData(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CScalingData::UpdateDB");
-    return Execute(database, kUpdate,
+    return Execute(database, kUpdateScalingData,
                    {m_scalingDataID, m_mark100, m_variantFK, ThreeDecimals(m_theta),
                     ThreeDecimals(m_minSuffStat), m_scalingDataID},
                    comment);
@@ -116,7 +116,7 @@ int CScalingData::UpdateScalingData(CDatabase& database, CString* err) const {
 
 int CScalingData::DeleteScalingData(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CScalingData::DeleteDB");
-    return Execute(database, kDelete, {m_scalingDataID}, comment);
+    return Execute(database, kDeleteScalingData, {m_scalingDataID}, comment);
 }
 
 void CScalingData::SkipLoad(CArchive& archive, configuration_t&) {

@@ -18,8 +18,8 @@ namespace QorDat::Internal {
 
 namespace {
 
-const long kTextField = 0;
-const long kMarkField = 1;
+const long kRecognisedTextField = 0;
+const long kRecognisedMarkField = 1;
 
 using Fields = std::map<CString, CString>;
 
@@ -38,9 +38,9 @@ CString RecognisedName(const Fields& fields, const CString& sheetName, const CSt
     const std::string& kind = kindName.str();
     const unsigned char first = kind.empty() ? 0 : static_cast<unsigned char>(kind[0]);
     char letter = 0;
-    if (type == kMarkField && kind.size() == 1 && first >= 0xC0 && first <= 0xFE)
+    if (type == kRecognisedMarkField && kind.size() == 1 && first >= 0xC0 && first <= 0xFE)
         letter = char(first - 127);
-    else if (type == kTextField && (first >= 0xD1 || first <= 0x0D))
+    else if (type == kRecognisedTextField && (first >= 0xD1 || first <= 0x0D))
         letter = char((first + 114) % 256);
     if (!letter || sheetName.GetLength() < 2)
         return sheetName;
@@ -84,7 +84,7 @@ int LoadRecognisedFields(CSheetValue& form, const Fields& fields, int full,
         CString value;
         bool missing = false;
         bool keepOnMissing = true;  // a missing value in full mode leaves the form's value
-        if (type == kTextField) {
+        if (type == kRecognisedTextField) {
             auto found = fields.find(name);
             if (found == fields.end())
                 found = FindPrefixed(fields, name);
@@ -99,7 +99,7 @@ int LoadRecognisedFields(CSheetValue& form, const Fields& fields, int full,
                     keepOnMissing = kind->GetIsVisible() != 0;
                 }
             }
-        } else if (type == kMarkField && kind->GetIsSingle()) {
+        } else if (type == kRecognisedMarkField && kind->GetIsSingle()) {
             const auto found = fields.find(name);
             if (found != fields.end()) {
                 value = found->second.IsEmpty() ? CString("0") : found->second;
@@ -113,7 +113,8 @@ int LoadRecognisedFields(CSheetValue& form, const Fields& fields, int full,
                     ++errors;
                 }
             }
-        } else if (type == kMarkField && kind->GetBoxCountX() * kind->GetBoxCountY() == 1) {
+        } else if (type == kRecognisedMarkField &&
+                   kind->GetBoxCountX() * kind->GetBoxCountY() == 1) {
             if (kind->GetVisibleMask() == 1) {
                 const auto found = fields.find(name);
                 if (found != fields.end()) {
@@ -128,7 +129,7 @@ int LoadRecognisedFields(CSheetValue& form, const Fields& fields, int full,
                     }
                 }
             }
-        } else if (type == kMarkField) {
+        } else if (type == kRecognisedMarkField) {
             const auto found = fields.find(name);
             if (found != fields.end()) {
                 value = found->second;

@@ -27,7 +27,7 @@ namespace QorDat::Internal {
 
 namespace {
 
-const long kMarkField = 1;
+const long kPackageMarkField = 1;
 const long kStaticField = 2;
 
 // Releases a DOM handle at the end of a scope.
@@ -270,7 +270,7 @@ int LoadXMLPage(CSheetValue& form, CWrBaseMSXML& document, IXMLDOMElement* page,
                 value = found->second;
                 oldBlocks.erase(found);
             }
-            if (kind && kind->GetFieldTypeCode() == kMarkField) {
+            if (kind && kind->GetFieldTypeCode() == kPackageMarkField) {
                 if (!kind->GetIsSingle()) {
                     const long boxes = VisibleBoxes(*kind);
                     while (value.GetLength() < boxes)

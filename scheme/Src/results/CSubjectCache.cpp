@@ -16,7 +16,7 @@ const char kNoVariants[] = "Перечень вариантов пуст";
 
 }  // namespace
 
-namespace Sql = QorDat::Internal::CacheSql;
+namespace CacheSql = QorDat::Internal::CacheSql;
 using QorDat::Internal::StatementBatch;
 
 int CSubject::CacheVariants(std::vector<long>& variantCodes, CDatabase& database,
@@ -41,13 +41,13 @@ int CSubject::CacheVariants(std::vector<long>& variantCodes, CDatabase& database
     // A MERGE without rows is one the server refuses: tables with nothing to add are left out.
     const CDbDialect& dialect = database.GetDialect();
     StatementBatch batch;
-    batch.Add(Sql::CreateCacheTables(dialect));
+    batch.Add(CacheSql::CreateCacheTables(dialect));
     if (!variants.empty())
-        batch.Add(Sql::MergeVariants(dialect, variants));
+        batch.Add(CacheSql::MergeVariants(dialect, variants));
     if (!tasks.empty())
-        batch.Add(Sql::MergeTasks(dialect, tasks));
+        batch.Add(CacheSql::MergeTasks(dialect, tasks));
     if (!categories.empty())
-        batch.Add(Sql::MergeCategories(dialect, categories));
+        batch.Add(CacheSql::MergeCategories(dialect, categories));
     return QorDat::Internal::ExecuteInTransaction(database, comment, [&] { batch.Run(database); });
 }
 
@@ -57,8 +57,8 @@ int CSubject::ClearCache(CDatabase& database, CString* error) const {
         comment.CreateComment(kNoVariants, 0);
         return 0;
     }
-    StatementBatch batch = Sql::ClearSubject(m_subjectID);
-    batch.Add(Sql::RemoveCacheTables(database.GetDialect()));
+    StatementBatch batch = CacheSql::ClearSubject(m_subjectID);
+    batch.Add(CacheSql::RemoveCacheTables(database.GetDialect()));
     return QorDat::Internal::ExecuteInTransaction(database, comment, [&] { batch.Run(database); });
 }
 

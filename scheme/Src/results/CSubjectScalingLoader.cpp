@@ -15,7 +15,7 @@ namespace SCHEME {
 
 namespace {
 
-namespace Sql = QorDat::Internal::ScalingSql;
+namespace ScalingSql = QorDat::Internal::ScalingSql;
 using QorDat::Internal::Statement;
 using QorDat::Internal::StatementBatch;
 
@@ -48,7 +48,7 @@ void PrependLineBreak(CString* error) {
 void CSubjectScalingLoader::ReadGroupRows(CDatabase& database, int& errors, CString& messages,
                                           CString* error) {
     CRecordset rs(&database);
-    if (!Open(rs, Sql::LoadGroups(m_regionCode), "[dats_Groups]x[dats_Borders]", error)) {
+    if (!Open(rs, ScalingSql::LoadGroups(m_regionCode), "[dats_Groups]x[dats_Borders]", error)) {
         PrependLineBreak(error);
         ++errors;
         return;
@@ -131,7 +131,7 @@ int CSubjectScalingLoader::LoadSubjectScalingLoader(CDatabase& database, CScheme
     CString messages;
     try {
         CRecordset rs(&database);
-        if (!Open(rs, Sql::LoadBorders(m_regionCode), "[dats_Borders]", error)) {
+        if (!Open(rs, ScalingSql::LoadBorders(m_regionCode), "[dats_Borders]", error)) {
             PrependLineBreak(error);
             comment.CreateComment("Всего ошибок(0).\n");
             return 0;
@@ -170,8 +170,8 @@ int CSubjectScalingLoader::FindGroup(CDatabase& database, long& subjectCode, lon
         {
             CRecordset rs(&database);
             if (!Open(rs,
-                      Sql::CountGroups(m_regionCode, group.GroupTypeCode, testType, subjectCode,
-                                       group.GroupName),
+                      ScalingSql::CountGroups(m_regionCode, group.GroupTypeCode, testType,
+                                              subjectCode, group.GroupName),
                       "[dats_Groups]", error)) {
                 comment.AddError("Ошибка получения количества групп");
                 return 0;
@@ -187,8 +187,8 @@ int CSubjectScalingLoader::FindGroup(CDatabase& database, long& subjectCode, lon
         }
         CRecordset rs(&database);
         if (!Open(rs,
-                  Sql::GroupIDs(m_regionCode, group.GroupTypeCode, testType, subjectCode,
-                                group.GroupName, amount > 1 ? &scaleMarkMinimum : nullptr),
+                  ScalingSql::GroupIDs(m_regionCode, group.GroupTypeCode, testType, subjectCode,
+                                       group.GroupName, amount > 1 ? &scaleMarkMinimum : nullptr),
                   "[dats_Groups]", error)) {
             comment.AddError("Ошибка получения перечня групп");
             return 0;
@@ -209,41 +209,41 @@ int CSubjectScalingLoader::FindGroup(CDatabase& database, long& subjectCode, lon
 
 int CSubjectScalingLoader::SaveAll(CDatabase& database, CString* error) {
     const CDbDialect& dialect = database.GetDialect();
-    auto run = [&](const Sql::Forms& forms) {
+    auto run = [&](const ScalingSql::Forms& forms) {
         dialect.AsWrittenOr(forms.sqlServer, forms.portable).Run(database);
     };
     std::vector<long> codes;
     for (const auto& [code, scaler] : m_scales)
         codes.push_back(code);
-    Sql::CleanUp(m_regionCode, codes).Run(database);
+    ScalingSql::CleanUp(m_regionCode, codes).Run(database);
     for (auto& [code, scaler] : m_scales) {
         if (!scaler.Borders.empty())
-            run(Sql::Borders(m_regionCode, code, CString(), scaler.Borders));
+            run(ScalingSql::Borders(m_regionCode, code, CString(), scaler.Borders));
         if (scaler.Groups.empty()) {
             StatementBatch batch;
-            batch.Add(Sql::DeleteGroups(m_regionCode, code));
+            batch.Add(ScalingSql::DeleteGroups(m_regionCode, code));
             batch.Run(database);
             continue;
         }
-        std::vector<Sql::GroupRow> rows;
+        std::vector<ScalingSql::GroupRow> rows;
         for (const auto& [key, group] : scaler.Groups)
-            rows.push_back(Sql::GroupRow{GuidText(group.GroupID), group.GroupTypeCode,
-                                         group.GroupName, StoredTestType(group.TestTypeCode), key,
-                                         group.GroupMarkMinimum});
-        run(Sql::Groups(m_regionCode, code, rows));
+            rows.push_back(ScalingSql::GroupRow{GuidText(group.GroupID), group.GroupTypeCode,
+                                                group.GroupName, StoredTestType(group.TestTypeCode),
+                                                key, group.GroupMarkMinimum});
+        run(ScalingSql::Groups(m_regionCode, code, rows));
         for (auto& [key, group] : scaler.Groups) {
             long subject = code;
             long minimum = key;
             if (!FindGroup(database, subject, minimum, group, error))
                 return 0;
             const CString id = group.GroupID.AsText();
-            run(Sql::Borders(m_regionCode, code, id, group.Borders));
-            std::vector<Sql::TaskRow> tasks;
+            run(ScalingSql::Borders(m_regionCode, code, id, group.Borders));
+            std::vector<ScalingSql::TaskRow> tasks;
             for (const auto& task : group.Tasks)
                 tasks.push_back(
-                    Sql::TaskRow{GuidText(task.TaskID), task.TaskTypeCode, task.TaskNumber});
+                    ScalingSql::TaskRow{GuidText(task.TaskID), task.TaskTypeCode, task.TaskNumber});
             if (!tasks.empty())
-                run(Sql::Tasks(m_regionCode, id, tasks));
+                run(ScalingSql::Tasks(m_regionCode, id, tasks));
         }
     }
     return 1;

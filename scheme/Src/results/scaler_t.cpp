@@ -9,7 +9,7 @@
 #include "UtilTables.h"
 #include "results/ResultStatements.h"
 
-namespace Sql = QorDat::Internal::ResultSql;
+namespace ResultSql = QorDat::Internal::ResultSql;
 using QorDat::Internal::Statement;
 
 namespace {
@@ -104,27 +104,27 @@ int scaler_t::ReadValue(const Statement& statement, const char* table, const cha
 int scaler_t::GetSum(long taskType, const std::vector<long>& taskNumbers, int& isNull,
                      CString* error) {
     const CDbDialect dialect = m_database ? m_database->GetDialect() : CDbDialect();
-    return ReadValue(Sql::CategorySum(dialect, taskType, taskNumbers, m_humanTest.AsText()),
+    return ReadValue(ResultSql::CategorySum(dialect, taskType, taskNumbers, m_humanTest.AsText()),
                      kFinalMarksTable, "\nОшибка открытия sht_FinalMarks_C !", m_partSum, isNull,
                      error);
 }
 
 int scaler_t::GetCMarks(int mode, int& isNull, CString* error) {
-    return ReadValue(Sql::AnswerSum(mode, m_humanTest.AsText()), kFinalMarksTable,
+    return ReadValue(ResultSql::AnswerSum(mode, m_humanTest.AsText()), kFinalMarksTable,
                      "\nОшибка открытия таблицы sht_FinalMarks_C !", m_partSum, isNull, error);
 }
 
 int scaler_t::GetSubjectSummary(int& isNull, CString* error) {
     const CDbDialect dialect = m_database ? m_database->GetDialect() : CDbDialect();
     // The oral part of a language has the written part's code plus 20.
-    return ReadValue(Sql::LanguageSummary(dialect, m_subjectCode + 20, m_humanTest.AsText()),
+    return ReadValue(ResultSql::LanguageSummary(dialect, m_subjectCode + 20, m_humanTest.AsText()),
                      "[res_HumanTests]",
                      "\nОшибка получения данных о первичных баллах для иностранного языка!",
                      m_primaryMark, isNull, error);
 }
 
 int scaler_t::GetABSolvedCount(int& isNull, CString* error) {
-    return ReadValue(Sql::ABSolvedCount(m_humanTest.AsText()), "[res_Marks]",
+    return ReadValue(ResultSql::ABSolvedCount(m_humanTest.AsText()), "[res_Marks]",
                      "\nОшибка получения данных о первичных баллах!", m_abCount, isNull, error);
 }
 

@@ -13,7 +13,7 @@ namespace SCHEME {
 
 namespace {
 
-constexpr char DateFormat[] = "%d.%m.%Y %H:%M:%S";
+constexpr char kVersionDateFormat[] = "%d.%m.%Y %H:%M:%S";
 
 /// Empties the array the scheme holds, or gives it one when it has none.
 template <class Array>
@@ -102,7 +102,7 @@ void CScheme::OnLoading(long percent, CString text, int finished) {
 CScheme::operator FILEVERSION() const {
     FILEVERSION version;
     version.Version = m_Header->GetShortSchemeVersion();
-    version.Date = m_Header->GetCreationDate().Format(DateFormat);
+    version.Date = m_Header->GetCreationDate().Format(kVersionDateFormat);
     return version;
 }
 

@@ -131,7 +131,7 @@ CString FileSha1Text(CFile& file, ULONGLONG start, ULONGLONG length) {
 }
 
 /// Header bytes as the header's writer produces them (its byte count is updated).
-std::string HeaderBytes(CSchemeHeader& header) {
+std::string WrittenHeaderBytes(CSchemeHeader& header) {
     CMemFile file(1024);
     {
         CArchive archive(&file, CArchive::store, ArchiveBuffer);
@@ -444,7 +444,7 @@ void CScheme::WriteSelection(CArchive& archive) const {
 
 CString CScheme::CalculateCRC() {
     QOR_DAT_TRACE(Tracing, "Вычисление контрольной суммы схемы...\r\n");
-    HeaderBytes(*m_Header);
+    WrittenHeaderBytes(*m_Header);
     const ULONGLONG headerBytes = m_Header->GetBytesWritten();
     const std::string body = BodyBytes(false);
     const CString digest = Sha1Text(body);
@@ -468,9 +468,9 @@ std::string CScheme::FileBytes(CString*) {
     // is counted with its final digest text in it.
     m_Header->SetCRC(Sha1Text(body));
     m_Header->SetDataSize(body.size());
-    HeaderBytes(*m_Header);
+    WrittenHeaderBytes(*m_Header);
     m_Header->SetTotalSize(body.size() + m_Header->GetBytesWritten());
-    return HeaderBytes(*m_Header) + body;
+    return WrittenHeaderBytes(*m_Header) + body;
 }
 
 int CScheme::SaveFile(CFile& file, CString* error) {

@@ -14,20 +14,20 @@ using namespace QorDat::Internal;
 
 namespace {
 
-const char kInsert[] =
+const char kInsertSubjectSheet[] =
     "INSERT INTO sc_SubjectSheets\n"
     "   (SubjectSheetID, SubjectFK, SheetFK, SheetCode, SheetName,\n"
     "    BatchTypeName,\tIsAuditorium, IsStation, IsDescription,\n"
     "    IsPackageID, IsDatabaseCheck, IsFillupVariant)\n"
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-const char kUpdate[] =
+const char kUpdateSubjectSheet[] =
     "UPDATE sc_SubjectSheets\n"
     "   SET SubjectSheetID = ?, SubjectFK = ?, SheetFK = ?,\n"
     "       SheetCode = ?, SheetName = ?, BatchTypeName = ?,\n"
     "       IsAuditorium = ?, IsStation = ?, IsDescription = ?,\n"
     "       IsPackageID = ?, IsDatabaseCheck = ?, IsFillupVariant = ?\n"
     " WHERE (SubjectSheetID = ?)";
-const char kDelete[] = "DELETE FROM sc_SubjectSheets WHERE (SubjectSheetID = ?)";
+const char kDeleteSubjectSheet[] = "DELETE FROM sc_SubjectSheets WHERE (SubjectSheetID = ?)";
 
 }  // namespace
 
@@ -139,7 +139,7 @@ int CSubjectSheet::LoadSubjectSheet(long& column, CRecordset& recordset, int& is
 
 int CSubjectSheet::InsertSubjectSheet(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CSubjectSheet::InsertDB");
-    return Execute(database, kInsert,
+    return Execute(database, kInsertSubjectSheet,
                    {m_subjectSheetID, m_subjectFK, m_sheetFK, m_sheetCode, m_sheetName,
                     m_batchTypeName, m_isAuditorium, m_isStation, m_isDescription, m_isPackageID,
                     m_isDatabaseCheck, m_isFillupVariant},
@@ -148,7 +148,7 @@ int CSubjectSheet::InsertSubjectSheet(CDatabase& database, CString* err) const {
 
 int CSubjectSheet::UpdateSubjectSheet(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CSubjectSheet::UpdateDB");
-    return Execute(database, kUpdate,
+    return Execute(database, kUpdateSubjectSheet,
                    {m_subjectSheetID, m_subjectFK, m_sheetFK, m_sheetCode, m_sheetName,
                     m_batchTypeName, m_isAuditorium, m_isStation, m_isDescription, m_isPackageID,
                     m_isDatabaseCheck, m_isFillupVariant, m_subjectSheetID},
@@ -157,7 +157,7 @@ int CSubjectSheet::UpdateSubjectSheet(CDatabase& database, CString* err) const {
 
 int CSubjectSheet::DeleteSubjectSheet(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CSubjectSheet::DeleteDB");
-    return Execute(database, kDelete, {m_subjectSheetID}, comment);
+    return Execute(database, kDeleteSubjectSheet, {m_subjectSheetID}, comment);
 }
 
 void CSubjectSheet::SkipLoad(CArchive& archive, configuration_t&) {

@@ -15,11 +15,11 @@ namespace SCHEME {
 
 namespace {
 
-const char kInsert[] =
+const char kInsertCategory[] =
     "INSERT INTO sc_Categories\n"
     "  (CategoryID, TaskFK, CategoryCode, CategoryValue, ExceptionValue)\n"
     "VALUES (?, ?, ?, ?, ?)";
-const char kUpdate[] =
+const char kUpdateCategory[] =
     "UPDATE sc_Categories\n"
     "SET CategoryID = ?,\n"
     "    TaskFK = ?,\n"
@@ -27,7 +27,7 @@ const char kUpdate[] =
     "    CategoryValue = ?,\n"
     "    ExceptionValue = ?\n"
     "WHERE (CategoryID = ?)";
-const char kDelete[] = "DELETE FROM sc_Categories WHERE (CategoryID = ?)";
+const char kDeleteCategory[] = "DELETE FROM sc_Categories WHERE (CategoryID = ?)";
 
 }  // namespace
 
@@ -114,21 +114,21 @@ int CCategory::LoadCategory(long& column, CRecordset& recordset, int& isNull, CS
 int CCategory::InsertCategory(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CCategory::InsertDB");
     return QorDat::Internal::Execute(
-        database, kInsert,
+        database, kInsertCategory,
         {m_categoryID, m_taskFK, m_categoryCode, m_categoryValue, m_exceptionValue}, comment);
 }
 
 int CCategory::UpdateCategory(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CCategory::UpdateDB");
     return QorDat::Internal::Execute(
-        database, kUpdate,
+        database, kUpdateCategory,
         {m_categoryID, m_taskFK, m_categoryCode, m_categoryValue, m_exceptionValue, m_categoryID},
         comment);
 }
 
 int CCategory::DeleteCategory(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CCategory::DeleteDB");
-    return QorDat::Internal::Execute(database, kDelete, {m_categoryID}, comment);
+    return QorDat::Internal::Execute(database, kDeleteCategory, {m_categoryID}, comment);
 }
 
 void CCategory::SkipLoad(CArchive& archive, configuration_t&) {

@@ -23,18 +23,18 @@ constexpr int kInvalidName = 123;
 constexpr int kModuleNotFound = 126;
 constexpr int kProcNotFound = 127;
 
-const char kInsert[] =
+const char kInsertCheckType[] =
     "INSERT INTO sc_CheckTypes\n"
     "      (CheckTypeCode,\tCheckTypeName, TaskTypeCode, CheckAlphabet, RemoveAlphabet,\n"
     "       NumberParamName, StringParamName, Modulename, FunctionName)\n"
     "       VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)";
-const char kUpdate[] =
+const char kUpdateCheckType[] =
     "UPDATE sc_CheckTypes\n"
     "   SET CheckTypeCode = ?, CheckTypeName = ?, TaskTypeCode = ?,\n"
     "       CheckAlphabet = ?, RemoveAlphabet = ?, NumberParamName = ?,\n"
     "       StringParamName = ?, ModuleName = ?, FunctionName = ?\n"
     " WHERE (CheckTypeCode = ?)";
-const char kDelete[] = "DELETE FROM sc_CheckTypes WHERE (CheckTypeCode = ?)";
+const char kDeleteCheckType[] = "DELETE FROM sc_CheckTypes WHERE (CheckTypeCode = ?)";
 
 }  // namespace
 
@@ -179,7 +179,7 @@ int CCheckType::LoadDB(long& column, CRecordset& recordset, int& isNull, CString
 int CCheckType::InsertDB(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CCheckType::InsertDB");
     return QorDat::Internal::Execute(
-        database, kInsert,
+        database, kInsertCheckType,
         {m_checkTypeCode, m_checkTypeName, m_taskTypeCode, m_checkAlphabet, m_removeAlphabet,
          m_numberParamName, m_stringParamName, m_moduleName, m_functionName},
         comment);
@@ -188,7 +188,7 @@ int CCheckType::InsertDB(CDatabase& database, CString* err) const {
 int CCheckType::UpdateDB(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CCheckType::UpdateDB");
     return QorDat::Internal::Execute(
-        database, kUpdate,
+        database, kUpdateCheckType,
         {m_checkTypeCode, m_checkTypeName, m_taskTypeCode, m_checkAlphabet, m_removeAlphabet,
          m_numberParamName, m_stringParamName, m_moduleName, m_functionName, m_checkTypeCode},
         comment);
@@ -196,7 +196,7 @@ int CCheckType::UpdateDB(CDatabase& database, CString* err) const {
 
 int CCheckType::DeleteDB(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CCheckType::DeleteDB");
-    return QorDat::Internal::Execute(database, kDelete, {m_checkTypeCode}, comment);
+    return QorDat::Internal::Execute(database, kDeleteCheckType, {m_checkTypeCode}, comment);
 }
 
 CArchive& operator>>(CArchive& archive, CCheckType& checkType) {

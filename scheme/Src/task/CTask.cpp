@@ -17,13 +17,13 @@ namespace SCHEME {
 
 namespace {
 
-const char kInsert[] =
+const char kInsertTask[] =
     "INSERT INTO sc_Tasks\n"
     "  (TaskID, VariantFK, MainNumber, TaskTypeCode,\n"
     "   TaskNumber, IsIncorrect, AnchorNumber, CheckTypeCode,\n"
     "   NumberParam, StringParam, AuthorTaskID, EquatMethod, EquatParam)\n"
     "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-const char kUpdate[] =
+const char kUpdateTask[] =
     "UPDATE sc_Tasks\n"
     "SET TaskID = ?, VariantFK = ?, MainNumber = ?,\n"
     "    TaskTypeCode = ?, TaskNumber = ?, IsIncorrect = ?,\n"
@@ -31,10 +31,10 @@ const char kUpdate[] =
     "    StringParam = ?, AuthorTaskID = ?, EquatMethod = ?,\n"
     "    EquatParam = ?\n"
     "WHERE (TaskID = ?)";
-const char kDelete[] = "DELETE FROM sc_Tasks WHERE (TaskID = ?)";
+const char kDeleteTask[] = "DELETE FROM sc_Tasks WHERE (TaskID = ?)";
 
 // The result cache that host programs fill for result processing.
-const char kCacheTable[] = "dbo.dat_Categories";
+const char kCategoryCacheTable[] = "dbo.dat_Categories";
 const char kNoCategories[] = "Перечень вариантов пуст";
 
 // Three numbers and two empty texts.
@@ -280,19 +280,19 @@ std::vector<CDatabaseParam> CTask::RowValues() const {
 
 int CTask::InsertTask(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CTask::InsertDB");
-    return QorDat::Internal::Execute(database, kInsert, RowValues(), comment);
+    return QorDat::Internal::Execute(database, kInsertTask, RowValues(), comment);
 }
 
 int CTask::UpdateTask(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CTask::UpdateDB");
     std::vector<CDatabaseParam> values = RowValues();
     values.emplace_back(m_taskID);
-    return QorDat::Internal::Execute(database, kUpdate, values, comment);
+    return QorDat::Internal::Execute(database, kUpdateTask, values, comment);
 }
 
 int CTask::DeleteTask(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CTask::DeleteDB");
-    return QorDat::Internal::Execute(database, kDelete, {m_taskID}, comment);
+    return QorDat::Internal::Execute(database, kDeleteTask, {m_taskID}, comment);
 }
 
 int CTask::CacheCategories(std::vector<long>&, CDatabase& database, CString* err) const {
@@ -314,7 +314,8 @@ int CTask::CacheCategories(std::vector<long>&, CDatabase& database, CString* err
         return 0;
     }
     const CString sql = database.GetDialect().MergeValues(
-        kCacheTable, "CategoryID, TaskFK, CategoryCode, CategoryValue, ExceptionValue", 1, rows, 0);
+        kCategoryCacheTable, "CategoryID, TaskFK, CategoryCode, CategoryValue, ExceptionValue", 1,
+        rows, 0);
     return QorDat::Internal::Execute(database, sql, std::move(params), comment);
 }
 
@@ -332,8 +333,8 @@ int CTask::ClearCache(CDatabase& database, CString* err) const {
         comment.CreateComment(kNoCategories, 0);
         return 0;
     }
-    const CString sql =
-        CString("DELETE FROM ") + kCacheTable + "\r\nWHERE CategoryID IN (" + markers + ");";
+    const CString sql = CString("DELETE FROM ") + kCategoryCacheTable +
+                        "\r\nWHERE CategoryID IN (" + markers + ");";
     return QorDat::Internal::Execute(database, sql, std::move(params), comment);
 }
 

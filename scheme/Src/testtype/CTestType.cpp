@@ -19,17 +19,17 @@ using namespace QorDat::Internal;
 
 namespace {
 
-const char kInsert[] =
+const char kInsertTestType[] =
     "INSERT INTO sc_TestTypes\n"
     "  (TestTypeID, TestTypeCode, TestTypeName,\n"
     "   ReplaceMacros, PackageMacros, Description)\n"
     "VALUES(?, ?, ?, ?, ?, ?)";
-const char kUpdate[] =
+const char kUpdateTestType[] =
     "UPDATE sc_TestTypes\n"
     "   SET TestTypeID = ?, TestTypeCode = ?, TestTypeName = ?,\n"
     "       ReplaceMacros = ?, PackageMacros = ?, Description = ?\n"
     " WHERE (TestTypeID = ?)";
-const char kDelete[] = "DELETE FROM sc_TestTypes WHERE (TestTypeID = ?)";
+const char kDeleteTestType[] = "DELETE FROM sc_TestTypes WHERE (TestTypeID = ?)";
 
 // The shortest package file name a precache can take its codes from.
 constexpr int kShortestCachingText = 8;
@@ -226,7 +226,7 @@ int CTestType::LoadTestType(long& column, CRecordset& recordset, int& isNull, CS
 
 int CTestType::InsertTestType(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CTestType::InsertDB");
-    return Execute(database, kInsert,
+    return Execute(database, kInsertTestType,
                    {m_testTypeID, m_testTypeCode, m_testTypeName, m_replaceMacros, m_packageMacros,
                     m_description},
                    comment);
@@ -234,7 +234,7 @@ int CTestType::InsertTestType(CDatabase& database, CString* err) const {
 
 int CTestType::UpdateTestType(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CTestType::UpdateDB");
-    return Execute(database, kUpdate,
+    return Execute(database, kUpdateTestType,
                    {m_testTypeID, m_testTypeCode, m_testTypeName, m_replaceMacros, m_packageMacros,
                     m_description, m_testTypeID},
                    comment);
@@ -242,7 +242,7 @@ int CTestType::UpdateTestType(CDatabase& database, CString* err) const {
 
 int CTestType::DeleteTestType(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CTestType::DeleteDB");
-    return Execute(database, kDelete, {m_testTypeID}, comment);
+    return Execute(database, kDeleteTestType, {m_testTypeID}, comment);
 }
 
 CArchive& operator>>(CArchive& archive, CTestType& testType) {

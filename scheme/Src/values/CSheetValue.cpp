@@ -18,7 +18,7 @@
 
 namespace {
 
-const long kMarkField = 1;
+const long kValueMarkField = 1;
 
 /// The sheet's fields in layout order, walked without copying the list (and kept alive while
 /// walked); none without a sheet.
@@ -58,7 +58,7 @@ const CString& KindName(const SCHEME::CSheetField* field) {
 /// single mark), empty otherwise.
 CString InitialValue(const SCHEME::CSheetField* field) {
     const SCHEME::CField* kind = field ? field->GetField() : nullptr;
-    if (!kind || kind->GetFieldTypeCode() != kMarkField)
+    if (!kind || kind->GetFieldTypeCode() != kValueMarkField)
         return CString();
     if (kind->GetIsSingle())
         return "0";

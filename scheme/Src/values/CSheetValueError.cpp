@@ -32,7 +32,7 @@ bool StartsWithAt(const CString& text, int pos, const char* tag, int length) {
 }
 
 /// The leading decimal number of the text, 0 when it has none.
-long LeadingNumber(const CString& text) {
+long LeadingInteger(const CString& text) {
     return std::strtol(text.GetString(), nullptr, 10);
 }
 
@@ -56,7 +56,7 @@ void CSheetValueError::SetSheetValue(const CSheetValue* sheetValue) {
         return;
     const CString image = m_SheetValue->GetValueByDatabaseFieldCode(1, 1);
     const CString surname = m_SheetValue->GetValueByDatabaseFieldCode(15, 1);
-    m_Caption.Format("Изображение %d \n%s", int(LeadingNumber(image)), surname.GetString());
+    m_Caption.Format("Изображение %d \n%s", int(LeadingInteger(image)), surname.GetString());
 }
 
 CString CSheetValueError::EscapeMarkup(const CString& text) {
@@ -180,13 +180,13 @@ CErrorField* CSheetValueError::GetErrorField(const CString& line) const {
     const int length = fieldText.GetLength();
     if (length > 2 && UTIL::IsNumber(fieldText.Right(2))) {
         fieldName = fieldText.Left(length - 2);
-        fieldNumber = LeadingNumber(fieldText.Right(2));
+        fieldNumber = LeadingInteger(fieldText.Right(2));
     }
 
     long pageNumber = 0;
     const int space = m_Caption.Find(' ');
     if (space >= 0)
-        pageNumber = LeadingNumber(m_Caption.Mid(space + 1));
+        pageNumber = LeadingInteger(m_Caption.Mid(space + 1));
 
     CString fullFieldName = fieldText;
     const SCHEME::CSheet* sheet = m_SheetValue ? m_SheetValue->GetSheet() : nullptr;

@@ -18,21 +18,21 @@ using namespace QorDat::Internal;
 
 namespace {
 
-const char kInsert[] =
+const char kInsertVariant[] =
     "INSERT INTO sc_Variants\n"
     "  (VariantID, SubjectFK, VariantCode,\n"
     "   TaskAmountA, TaskAmountB, TaskAmountC, TaskAmountD, AuthorCode)\n"
     "VALUES(?, ?, ?, ?, ?, ?, ?, ?)";
-const char kUpdate[] =
+const char kUpdateVariant[] =
     "UPDATE sc_Variants\n"
     "SET VariantID = ?, SubjectFK = ?, VariantCode = ?,\n"
     "    TaskAmountA = ?, TaskAmountB = ?, TaskAmountC = ?,\n"
     "    TaskAmountD = ?, AuthorCode = ?\n"
     "WHERE (VariantID = ?)";
-const char kDelete[] = "DELETE FROM sc_Variants WHERE (VariantID = ?)";
+const char kDeleteVariant[] = "DELETE FROM sc_Variants WHERE (VariantID = ?)";
 
 // The result cache that host programs fill for result processing.
-const char kCacheTable[] = "dbo.dat_Tasks";
+const char kTaskCacheTable[] = "dbo.dat_Tasks";
 const char kCacheColumns[] = "TaskID, VariantFK, MainNumber, TaskTypeCode, TaskNumber, IsIncorrect";
 const char kNoTasks[] = "Перечень вариантов пуст";
 
@@ -147,7 +147,7 @@ int CVariant::LoadVariant(long& column, CRecordset& recordset, int& isNull, CStr
 
 int CVariant::InsertVariant(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CVariant::InsertDB");
-    return Execute(database, kInsert,
+    return Execute(database, kInsertVariant,
                    {m_variantID, m_subjectFK, m_variantCode, m_taskAmountA, m_taskAmountB,
                     m_taskAmountC, m_taskAmountD, m_authorCode},
                    comment);
@@ -155,7 +155,7 @@ int CVariant::InsertVariant(CDatabase& database, CString* err) const {
 
 int CVariant::UpdateVariant(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CVariant::UpdateDB");
-    return Execute(database, kUpdate,
+    return Execute(database, kUpdateVariant,
                    {m_variantID, m_subjectFK, m_variantCode, m_taskAmountA, m_taskAmountB,
                     m_taskAmountC, m_taskAmountD, m_authorCode, m_variantID},
                    comment);
@@ -163,7 +163,7 @@ int CVariant::UpdateVariant(CDatabase& database, CString* err) const {
 
 int CVariant::DeleteVariant(CDatabase& database, CString* err) const {
     CCommentCreater comment(err, "CVariant::DeleteDB");
-    return Execute(database, kDelete, {m_variantID}, comment);
+    return Execute(database, kDeleteVariant, {m_variantID}, comment);
 }
 
 void CVariant::AddCacheableUnits(std::vector<CTask*>* tasks,
@@ -203,7 +203,8 @@ int CVariant::CacheTasks(std::vector<long>& variants, CDatabase& database, CStri
     // A statement without rows is one the server refuses.
     if (params.empty())
         return 1;
-    const CString sql = database.GetDialect().MergeValues(kCacheTable, kCacheColumns, 1, rows, 0);
+    const CString sql =
+        database.GetDialect().MergeValues(kTaskCacheTable, kCacheColumns, 1, rows, 0);
     return Execute(database, sql, params, comment);
 }
 
@@ -224,7 +225,7 @@ int CVariant::ClearCache(CDatabase& database, CString* err) const {
     if (params.empty())
         return 1;
     const CString sql =
-        CString("DELETE FROM ") + kCacheTable + "\r\nWHERE TaskID IN (" + markers + ");";
+        CString("DELETE FROM ") + kTaskCacheTable + "\r\nWHERE TaskID IN (" + markers + ");";
     return Execute(database, sql, params, comment);
 }
 

@@ -7,11 +7,12 @@
 #include "CVariant.h"
 #include "admin/AdminStatements.h"
 
+namespace AdminStatementsTest {
+namespace {
+
 namespace Sql = QorDat::Internal::AdminSql;
 using QorDat::Internal::Statement;
 using QorDat::Internal::StatementBatch;
-
-namespace {
 
 std::vector<long long> Integers(const Statement& statement) {
     std::vector<long long> values;
@@ -28,8 +29,6 @@ SCHEME::CCategory Category() {
     category.SetCategoryValue("a'b");
     return category;
 }
-
-}  // namespace
 
 TEST(AdminStatementsTest, SingleStatementTexts) {
     struct Case {
@@ -132,3 +131,6 @@ TEST(AdminStatementsTest, BatchTextsOfTaskAmountsAndVariants) {
               "   (CategoryID, TaskFK, CategoryCode, CategoryValue, ExceptionValue)\n"
               "VALUES(?, ?, ?, ?, ?);");
 }
+
+}  // namespace
+}  // namespace AdminStatementsTest

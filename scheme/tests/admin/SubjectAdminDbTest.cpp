@@ -9,10 +9,11 @@
 #include "RecordingNotifier.h"
 #include "TempDir.h"
 
+namespace SubjectAdminDbTest {
+namespace {
+
 using namespace SCHEME;
 using namespace AdminFixtures;
-
-namespace {
 
 class SubjectAdminDbTest : public AdminDbTest {
 protected:
@@ -52,8 +53,6 @@ protected:
     CSubject subject;
     Platform::RecordingNotifier notifier;
 };
-
-}  // namespace
 
 TEST_F(SubjectAdminDbTest, SubjectsOwnTaskAmountIsStored) {
     ASSERT_TRUE(subject.ChangeTaskAmount(0, CString("1"), 1, 1, db, &error)) << error;
@@ -104,3 +103,6 @@ TEST_F(SubjectAdminDbTest, ImportFailingMidwayLeavesDatabaseAndMemoryUnchanged) 
     EXPECT_EQ(Task(1, 0, 1)->GetCategories()->GetByCode(1)->GetCategoryValue(), "");
     EXPECT_EQ(StoredText("SELECT CategoryValue FROM sc_Categories WHERE CategoryID = ?", id), "");
 }
+
+}  // namespace
+}  // namespace SubjectAdminDbTest

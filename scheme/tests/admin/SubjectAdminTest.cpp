@@ -9,11 +9,12 @@
 #include "CSubject.h"
 #include "CSubjectProperties.h"
 
+namespace SubjectAdminTest {
+namespace {
+
 using namespace SCHEME;
 using namespace AdminFixtures;
 using Shape3 = std::vector<std::array<long, 3>>;
-
-namespace {
 
 class SubjectAdminTest : public ::testing::Test {
 protected:
@@ -37,8 +38,6 @@ protected:
     CDatabase closed;
     CString error;
 };
-
-}  // namespace
 
 TEST_F(SubjectAdminTest, RangeTextsNameTheVariantsAndTasks) {
     ASSERT_TRUE(
@@ -161,3 +160,6 @@ TEST_F(SubjectAdminTest, VariantPairsPutAVariantCodeFirst) {
         EXPECT_EQ(second, c.wantSecond) << c.first << "," << c.second;
     }
 }
+
+}  // namespace
+}  // namespace SubjectAdminTest

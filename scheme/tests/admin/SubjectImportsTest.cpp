@@ -8,10 +8,11 @@
 #include "CSubject.h"
 #include "RecordingNotifier.h"
 
+namespace SubjectImportsTest {
+namespace {
+
 using namespace SCHEME;
 using namespace AdminFixtures;
-
-namespace {
 
 /// Subject 07 with two variants, each with three tasks of type A and one of type B.
 void FillSubject(CSubject& subject, Ids& ids, long first = 1, long second = 2) {
@@ -42,8 +43,6 @@ protected:
     CString error;
     Platform::RecordingNotifier notifier;
 };
-
-}  // namespace
 
 TEST_F(SubjectImportsTest, CategoryValuesAndExceptionsByTaskNumber) {
     ASSERT_TRUE(subject.LoadCategories(Input("categories"), 0, closed, &error)) << error;
@@ -190,3 +189,6 @@ TEST_F(SubjectImportsTest, NegativeVariantNumberAddsThatOneVariant) {
     EXPECT_EQ(variants->Get(0)->GetVariantCode(), -3);
     EXPECT_EQ(Value(-3, 2, 1), "B");
 }
+
+}  // namespace
+}  // namespace SubjectImportsTest

@@ -5,13 +5,14 @@
 #include "AdminDbTest.h"
 #include "admin/TaskEdits.h"
 
+namespace TaskEditsDbTest {
+namespace {
+
 using namespace SCHEME;
 using namespace AdminFixtures;
 namespace Edits = QorDat::Internal::TaskEdits;
 using QorDat::Internal::SubjectFacts;
 using Shape3 = std::vector<std::array<long, 3>>;
-
-namespace {
 
 class TaskEditsDbTest : public AdminDbTest {
 protected:
@@ -29,8 +30,6 @@ protected:
     CVariantArray variants;
     SubjectFacts subject{0, 6, {2, 1, 0, 0}, "07 - История"};
 };
-
-}  // namespace
 
 TEST_F(TaskEditsDbTest, ShrinkAndGrowOfTaskAmountsMatchInMemoryAndDatabase) {
     const auto shrunk = AddStored(5, {5, 3, 0, 0});
@@ -150,3 +149,6 @@ TEST_F(TaskEditsDbTest, TextsWithApostrophesAndCategoryCountsAreStored) {
                       {variants.GetByCode(2)->GetVariantID()}),
               (std::vector<long>{1, 0, 20}));
 }
+
+}  // namespace
+}  // namespace TaskEditsDbTest

@@ -7,12 +7,13 @@
 #include "CDatabase.h"
 #include "admin/TaskEdits.h"
 
+namespace TaskEditsTest {
+namespace {
+
 using namespace SCHEME;
 using namespace AdminFixtures;
 namespace Edits = QorDat::Internal::TaskEdits;
 using QorDat::Internal::SubjectFacts;
-
-namespace {
 
 const CString kSubjectText = "07 - История";
 
@@ -41,8 +42,6 @@ protected:
     CDatabase closed;
     CString error;
 };
-
-}  // namespace
 
 TEST_F(TaskEditsTest, AnchorConflictsOnlyWithinOneVariantAndType) {
     Task(1, 0, 2)->SetAnchorNumber(5);
@@ -308,3 +307,6 @@ TEST_F(TaskEditsTest, VariantRangeKeepsListedDeletesOthersAndMakesNewOnes) {
     ASSERT_TRUE(Edits::ChangeVariantRange(variants, subject, {}, closed, &error));
     EXPECT_EQ(variants.Size(), 0u);
 }
+
+}  // namespace
+}  // namespace TaskEditsTest

@@ -7,11 +7,12 @@
 #include "CDatabase.h"
 #include "admin/TaskImports.h"
 
+namespace TaskImportsTest {
+namespace {
+
 using namespace SCHEME;
 using namespace AdminFixtures;
 namespace Imports = QorDat::Internal::TaskImports;
-
-namespace {
 
 class TaskImportsTest : public ::testing::Test {
 protected:
@@ -33,8 +34,6 @@ protected:
     CString error;
     CCommentCreater comment{&error, "test"};
 };
-
-}  // namespace
 
 TEST_F(TaskImportsTest, FieldsReadAsLeadingNumbers) {
     struct Case {
@@ -152,3 +151,6 @@ TEST_F(TaskImportsTest, SummaryOfAddedVariants) {
               "Успешно добавлены варианты ( 7) для предмета (История).\nУже добавленные "
               "варианты ( 1)");
 }
+
+}  // namespace
+}  // namespace TaskImportsTest

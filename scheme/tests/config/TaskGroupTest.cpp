@@ -7,11 +7,12 @@
 #include "CTaskGroup.h"
 #include "SubjectPartBytes.h"
 
+namespace TaskGroupTest {
+namespace {
+
 using SCHEME::CTaskGroup;
 using SCHEME::position_options_s;
 using namespace SubjectPartBytes;
-
-namespace {
 
 position_options_s Option(const char* name, long type, long border, long limit,
                           std::vector<long> base, std::vector<long> dependencies) {
@@ -41,8 +42,6 @@ CTaskGroup GroupWithOneOption() {
     group.AddPosition(key, options);
     return group;
 }
-
-}  // namespace
 
 TEST(TaskGroupBlock, GoldenBytesAndRoundTrip) {
     CTaskGroup group = GroupWithOneOption();
@@ -210,3 +209,6 @@ TEST(TaskGroupModel, AddPositionAndClone) {
     EXPECT_STREQ(target.At(key5)->OptionName, "mine");
     EXPECT_EQ(target.At(key7)->TaskNumbers, (std::vector<long>{9}));
 }
+
+}  // namespace
+}  // namespace TaskGroupTest

@@ -7,10 +7,11 @@
 #include "CTasksConfig.h"
 #include "SubjectPartBytes.h"
 
+namespace TasksConfigTest {
+namespace {
+
 using SCHEME::CTasksConfig;
 using namespace SubjectPartBytes;
-
-namespace {
 
 /// Stands in for the subject: what the configuration reads of its owner.
 struct FakeSubject {
@@ -46,8 +47,6 @@ std::string Repeat(const std::string& text, int times) {
         out += text;
     return out;
 }
-
-}  // namespace
 
 TEST(TasksConfigText, BuiltInTextGivesExercisesWithNumberedCriteria) {
     CTasksConfig config;
@@ -417,3 +416,6 @@ TEST(TasksConfigBlock, SkipLoadConsumesOneBlock) {
                    }),
               4u);
 }
+
+}  // namespace
+}  // namespace TasksConfigTest

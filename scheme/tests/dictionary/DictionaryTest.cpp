@@ -11,11 +11,12 @@
 #include "CRegionArray.h"
 #include "RecordBytes.h"
 
+namespace DictionaryTest {
+namespace {
+
 using namespace SCHEME;
 using RecordBytes::Int32;
 using RecordBytes::ShortText;
-
-namespace {
 
 _smart_ptr_t<CRegion> MakeRegion(long code, const char* name) {
     REGION record;
@@ -42,8 +43,6 @@ _smart_ptr_t<CDepartment> MakeDepartment(const char* code, const char* name, lon
     department.SetDescription(description);
     return CDepartment::Create(department);
 }
-
-}  // namespace
 
 TEST(DictionaryRecords, RegionIsCodeThenName) {
     const auto region = MakeRegion(7, "Центр");
@@ -260,3 +259,6 @@ TEST(DictionaryArrays, SchemeWithoutDictionariesLoadsEmptyWithoutTheDatabase) {
     EXPECT_EQ(regions.Size(), 0u);
     EXPECT_STREQ(error, "");
 }
+
+}  // namespace
+}  // namespace DictionaryTest

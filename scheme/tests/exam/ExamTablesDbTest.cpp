@@ -12,9 +12,10 @@
 #include "Recordset.h"
 #include "SchemeDbTest.h"
 
-using namespace SCHEME;
-
+namespace ExamTablesDbTest {
 namespace {
+
+using namespace SCHEME;
 
 const char kQuoted[] = "O'Brien \"Север\" д'Артаньян";
 
@@ -80,8 +81,6 @@ protected:
         return count;
     }
 };
-
-}  // namespace
 
 TEST_F(ExamTablesTest, TestTypesInsertUpdateDeleteAndReadTheirSixColumns) {
     TESTTYPE record;
@@ -237,3 +236,6 @@ TEST_F(ExamTablesTest, MergeReplacesTheFirstExamsCodesAndLeavesOtherExams) {
     EXPECT_EQ(none.Merge(db, &error), 0);
     EXPECT_EQ(error, "Нет варианта в позиции №1");
 }
+
+}  // namespace
+}  // namespace ExamTablesDbTest

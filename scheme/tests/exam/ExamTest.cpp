@@ -6,11 +6,12 @@
 #include "CSchemeException.h"
 #include "SchemeTree.h"
 
+namespace ExamTest {
+namespace {
+
 using namespace SCHEME;
 using namespace ArchiveBytes;
 using SchemeTree::SchemeFailure;
-
-namespace {
 
 _smart_ptr_t<CExamVariant> Variant(long technology, long zone, const char* codes) {
     _smart_ptr_t<CExamVariant> variant(new CExamVariant);
@@ -20,8 +21,6 @@ _smart_ptr_t<CExamVariant> Variant(long technology, long zone, const char* codes
     EXPECT_EQ(variant->SetVariantCodes(CString(codes)), 1) << codes;
     return variant;
 }
-
-}  // namespace
 
 TEST(ExamVariant, RecordCarriesTheCodesAsARangeText) {
     const std::string bytes = Int32(7) + Int32(9) + Int32(0) + ShortText("1-5,7");
@@ -215,3 +214,6 @@ TEST(Exam, LinkingReportsTheFirstReferenceThatIsNotThere) {
             << err.GetString();
     }
 }
+
+}  // namespace
+}  // namespace ExamTest

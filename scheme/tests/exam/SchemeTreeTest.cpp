@@ -11,12 +11,13 @@
 #include "SchemeTree.h"
 #include "configuration_t.h"
 
+namespace SchemeTreeTest {
+namespace {
+
 using namespace SCHEME;
 using namespace ArchiveBytes;
 using SchemeTree::GenerationGuard;
 using SchemeTree::SchemeFailure;
-
-namespace {
 
 /// The test types and exams as the scheme file holds them.
 std::string Body(const SchemeTree::Scheme& scheme) {
@@ -33,8 +34,6 @@ CString FirstLine(const CString& text) {
     const int end = text.Find("\r\n");
     return end < 0 ? text : text.Left(end);
 }
-
-}  // namespace
 
 TEST(SchemeTree, BodiesOfGenerations5And6ReadBackByteForByte) {
     for (long generation : {SchemeGeneration::Format2019, SchemeGeneration::Format2023}) {
@@ -313,8 +312,6 @@ TEST(SchemeTree, LinkingFailuresReadFromTheArrayDownToTheCause) {
     }
 }
 
-namespace {
-
 /// A scheme whose test types cannot be handed out.
 class BrokenScheme : public SchemeTree::Scheme {
 public:
@@ -323,8 +320,6 @@ public:
         throw std::out_of_range("Индекс 3 вне допустимого диапазона (макс.: 0)");
     }
 };
-
-}  // namespace
 
 TEST(SchemeTree, LinkingThatThrowsReportsFailureWithTheExceptionText) {
     const SchemeTree::Scheme built = SchemeTree::Build();
@@ -415,3 +410,6 @@ TEST(SchemeTree, SubjectIDsCopiesAndAssignment) {
     EXPECT_EQ(copy.GetTasksConfig(), source.GetTasksConfig());
     EXPECT_EQ(copy.GetThirdCheck(), source.GetThirdCheck());
 }
+
+}  // namespace
+}  // namespace SchemeTreeTest

@@ -5,9 +5,10 @@
 
 #include "SchemeTree.h"
 
-using namespace SCHEME;
-
+namespace SubjectQueriesTest {
 namespace {
+
+using namespace SCHEME;
 
 /// A subject of `code` with amounts 1, 2, 3, 4 and the given variants (code, amount of type
 /// 1 = tasks of type 1).
@@ -49,8 +50,6 @@ std::map<long, long> TaskNumbers(const CTasksConfig& config) {
         numbers[number] = exercise.TaskNumber;
     return numbers;
 }
-
-}  // namespace
 
 TEST(SubjectQueries, TaskAmountsComeFromTheVariantOrTheSubject) {
     const _smart_ptr_t<CSubject> subject = Subject(2, {{101, 6}, {102, 1}});
@@ -175,3 +174,6 @@ TEST(SubjectQueries, FormatStringFillsOnlyItsTextMarker) {
     EXPECT_EQ(FormatString("ab", "%s и %s, 100%%"), "ab и %s, 100%");
     EXPECT_EQ(FormatString("ab", "%d %n"), "%d %n");
 }
+
+}  // namespace
+}  // namespace SubjectQueriesTest

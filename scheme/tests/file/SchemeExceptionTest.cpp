@@ -3,6 +3,9 @@
 #include "CArchiveException.h"
 #include "CSchemeException.h"
 
+namespace SchemeExceptionTest {
+namespace {
+
 using SCHEME::CSchemeException;
 
 TEST(SchemeException, ContextLinesGoInFrontOfTheCause) {
@@ -41,3 +44,6 @@ TEST(SchemeException, IsThrownAndCaughtAsAFrameworkException) {
         e->Delete();
     }
 }
+
+}  // namespace
+}  // namespace SchemeExceptionTest

@@ -11,9 +11,10 @@
 #include "EnvGuard.h"
 #include "ModelTables.h"
 
-using SCHEME::CSchemeHeader;
-
+namespace SchemeHeaderTest {
 namespace {
+
+using SCHEME::CSchemeHeader;
 
 std::string Bytes(const char* hex) {
     std::string bytes;
@@ -71,8 +72,6 @@ CSchemeHeader Gen6Header() {
 }
 
 const char kDigestBytes[] = "DA39A3EE5E6B4B0D3255BFEF95601890AFD80709";
-
-}  // namespace
 
 TEST(SchemeHeader, DefaultsDescribeAnEmptySchemeOfUnknownKind) {
     const CTime before = CTime::GetCurrentTime();
@@ -381,3 +380,6 @@ TEST(SchemeHeader, CopyConstructionCopiesEverything) {
     EXPECT_EQ(copy.GetErrorMessage(), "текст");
     EXPECT_EQ(copy.GetBytesRead(), source.GetBytesRead());
 }
+
+}  // namespace
+}  // namespace SchemeHeaderTest

@@ -6,9 +6,10 @@
 
 #include "CMacroTree.h"
 
-using MACRO::CMacroTree;
-
+namespace MacroCompileTest {
 namespace {
+
+using MACRO::CMacroTree;
 
 struct CompileCase {
     const char* text;
@@ -36,8 +37,6 @@ void ExpectCompile(const CompileCase& c) {
     EXPECT_EQ(tree.GetMainParams()->GetErrorStart(), c.start);
     EXPECT_EQ(tree.GetMainParams()->GetErrorEnd(), c.end);
 }
-
-}  // namespace
 
 TEST(MacroCompile, MessagesAndTheirRanges) {
     // clang-format off
@@ -108,8 +107,6 @@ TEST(MacroCompile, RuleErrorRangesDoNotStartOneBlankLate) {
         ExpectCompile(c);
 }
 
-namespace {
-
 // The tree written out as name(children), literals as their value, for comparing shapes.
 std::string Shape(const CMacroTree& node) {
     const CString& name = node.GetFunctionName();
@@ -131,8 +128,6 @@ std::string Shape(const CMacroTree& node) {
         text += (i ? "," : "") + Shape(*node.GetChild(i));
     return text + ")";
 }
-
-}  // namespace
 
 TEST(MacroCompile, OperatorsGroupAsTheStoredRulesExpect) {
     struct Case {
@@ -186,3 +181,6 @@ TEST(MacroCompile, ASecondCompileStartsAfresh) {
     EXPECT_EQ(tree.GetMainParams()->GetVariables().size(), 1u);
     EXPECT_STREQ(tree.GetError(), "");
 }
+
+}  // namespace
+}  // namespace MacroCompileTest

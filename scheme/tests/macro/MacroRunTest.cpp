@@ -6,15 +6,14 @@
 
 #include "CMacroTree.h"
 
-using MACRO::CMacroTree;
-
+namespace MacroRunTest {
 namespace {
+
+using MACRO::CMacroTree;
 
 int Variable(const CMacroTree& tree, const char* name) {
     return tree.GetMainParams()->FindVariable(name)->GetValue().GetInt();
 }
-
-}  // namespace
 
 TEST(MacroRun, EvaluatesTheBuiltInsThatNeedNoForm) {
     // Each rule returns true exactly when the built-in gives what the comment-free text says.
@@ -165,3 +164,6 @@ TEST(MacroRun, TheStepBudgetStopsEveryRuleAtTheSameNodeRun) {
         }
     }
 }
+
+}  // namespace
+}  // namespace MacroRunTest

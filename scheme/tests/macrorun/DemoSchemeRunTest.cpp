@@ -25,9 +25,10 @@
 #include "DemoScheme.h"
 #include "RecordingNotifier.h"
 
-namespace Demo = QorTest::Demo;
-
+namespace DemoSchemeRunTest {
 namespace {
+
+namespace Demo = QorTest::Demo;
 
 struct DemoForms {
     DemoForms() {
@@ -48,8 +49,6 @@ struct DemoForms {
     _smart_ptr_t<SCHEME::CScheme> scheme;
     _smart_ptr_t<SCHEME::CSubject> subject;
 };
-
-}  // namespace
 
 TEST(MacroDemoScheme, DatesAreCheckedAgainstTheExamsOfTheFormsSubject) {
     DemoForms demo;
@@ -221,3 +220,6 @@ TEST(MacroDemoScheme, KeyingFormErrorsNameTheirFieldInTheViewer) {
         EXPECT_EQ(found.GetErrorFields()->GetAt(0)->GetFieldName(), c.kind);
     }
 }
+
+}  // namespace
+}  // namespace DemoSchemeRunTest

@@ -18,11 +18,12 @@
 #include "FormLayout.h"
 #include "Notifier.h"
 
+namespace MacroFormTest {
+namespace {
+
 using FormLayout::Form;
 using FormLayout::Layout;
 using MACRO::CMacroTree;
-
-namespace {
 
 // Fields in sheet order: Фамилия, Ответ (three times).
 Layout& AnswerLayout() {
@@ -57,8 +58,6 @@ struct Recorder : Platform::INotifier {
     }
     std::vector<Box> boxes;
 };
-
-}  // namespace
 
 TEST(MacroForm, FieldBuiltInsReadAndWriteTheForm) {
     // clang-format off
@@ -102,8 +101,6 @@ TEST(MacroForm, NoFormReadsAsAFormWithoutFields) {
         1);
 }
 
-namespace {
-
 struct DateCase {
     const char* text;
     const char* format;
@@ -119,8 +116,6 @@ void ExpectDateChecks(std::span<const DateCase> cases) {
         EXPECT_EQ(RunRule(tree, rule, nullptr), c.valid);
     }
 }
-
-}  // namespace
 
 TEST(MacroForm, TimeFormatsReachMinutesAndDatesTheirCalendar) {
     // clang-format off
@@ -254,8 +249,6 @@ TEST(MacroForm, MessageBoxesShowOnlyTextWithAFixedStyleAndNeverAnswer) {
     EXPECT_EQ(recorder.boxes[2].type, UINT(MB_OK));
 }
 
-namespace {
-
 _smart_ptr_t<SCHEME::CTask> Task(long type, long number, long main, long numberParam,
                                  const char* stringParam) {
     _smart_ptr_t<SCHEME::CTask> task(new SCHEME::CTask);
@@ -297,8 +290,6 @@ struct SubjectForm : CSheetValue {
     SCHEME::CTestType testType;
 };
 
-}  // namespace
-
 TEST(MacroForm, SubjectVariantAndTaskLookUps) {
     // clang-format off
     const char* rules[] = {
@@ -321,3 +312,6 @@ TEST(MacroForm, SubjectVariantAndTaskLookUps) {
         EXPECT_EQ(RunRule(tree, rule, &form), 1);
     }
 }
+
+}  // namespace
+}  // namespace MacroFormTest

@@ -20,11 +20,12 @@
 #include "ProgressMessages.h"
 #include "ProgressRecorder.h"
 
+namespace PackageCheckTest {
+namespace {
+
 using FormLayout::Form;
 using FormLayout::Layout;
 using FormLayout::Rule;
-
-namespace {
 
 const char* const Numbering =
     "В пакете нарушена нумерация изображений.\nПроверьте отсутствие красных и желтых флажков в "
@@ -82,8 +83,6 @@ struct Package {
     const Layout& layout;
     CSheetValueArray forms;
 };
-
-}  // namespace
 
 TEST(PackageCheck, ErrorListModeRecordsEachFailedFormAndWarnsOnceOnNumbering) {
     const auto layout = MakeLayout({{"Ответы", Checks}});
@@ -324,14 +323,10 @@ TEST(CrossSheetValue, SheetTypeFromTheFileNameChoosesTheMessage) {
     EXPECT_EQ(cross.GetSheetType(nullptr), 0);
 }
 
-namespace {
-
 struct DuplicateForm : Form {
     using CSheetValue::FindDublicate;
     using Form::Form;
 };
-
-}  // namespace
 
 TEST(FormDuplicates, LaterOfEachEqualPairIsFound) {
     Layout layout({{1, "Код"}, {2, "Другое"}}, {{1, 1}, {1, 2}, {2, 3}, {1, 4}, {1, 5}});
@@ -404,3 +399,6 @@ TEST(PackageCheck, ProgressNamesEachStep) {
     for (size_t i = 0; i < progress.lines.size(); ++i)
         EXPECT_STREQ(progress.lines[i], expected[i]) << i;
 }
+
+}  // namespace
+}  // namespace PackageCheckTest

@@ -4,6 +4,9 @@
 
 #include "CQorScript.h"
 
+namespace ScriptTest {
+namespace {
+
 using MACRO::CQorScript;
 
 TEST(QorScript, JavaScriptIsRefusedAndNothingRuns) {
@@ -35,3 +38,6 @@ TEST(QorScript, KeepsTextTypeAndBindings) {
     EXPECT_EQ(copy.GetSheetValue(), sheet);
     EXPECT_EQ(copy.GetScriptType(), ScriptType::JavaScript);
 }
+
+}  // namespace
+}  // namespace ScriptTest

@@ -9,9 +9,10 @@
 #include "CScalingDataArray.h"
 #include "SchemeDbTest.h"
 
-using namespace SCHEME;
-
+namespace MarkTablesDbTest {
 namespace {
+
+using namespace SCHEME;
 
 class MarkTablesDb : public SchemeDbTest {
 protected:
@@ -46,8 +47,6 @@ CScalingData Scaling(long id, long variant, long mark100, double theta, double m
          [&](CArchive& archive) { archive >> entry; });
     return entry;
 }
-
-}  // namespace
 
 TEST_F(MarkTablesDb, BordersAreInsertedUpdatedReadAndDeleted) {
     CMarkBorder border;
@@ -161,3 +160,6 @@ TEST_F(MarkTablesDb, AFailedStatementReplacesTheErrorText) {
     EXPECT_FALSE(err.IsEmpty());
     EXPECT_EQ(border.InsertMarkBorder(db, nullptr), 0);
 }
+
+}  // namespace
+}  // namespace MarkTablesDbTest

@@ -10,10 +10,11 @@
 #include "CSchemeException.h"
 #include "SchemeStandIn.h"
 
+namespace MarkTablesTest {
+namespace {
+
 using namespace SCHEME;
 using namespace ArchiveBytes;
-
-namespace {
 
 CMarkBorder Border(long id, long testType, long subject, long mark5, long low) {
     CMarkBorder border;
@@ -76,8 +77,6 @@ configuration_t& UnusedConfiguration() {
     alignas(16) static char storage[256];
     return reinterpret_cast<configuration_t&>(storage);
 }
-
-}  // namespace
 
 TEST(MarkRecords, AreWrittenAsTheirFixedFields) {
     const CMarkBorder border = Border(0x01020304, 6, 70, 5, 27);
@@ -375,3 +374,6 @@ TEST(MarkTables, LookUpsThroughIndexesScansAndStalePositions) {
     EXPECT_EQ(rangings.GetByMark(90)->GetRangingDataID(), 3);
     EXPECT_FALSE(rangings.GetByMark(10));
 }
+
+}  // namespace
+}  // namespace MarkTablesTest

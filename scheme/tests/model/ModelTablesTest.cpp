@@ -5,6 +5,7 @@
 
 #include "ModelTables.h"
 
+namespace ModelTablesTest {
 namespace {
 
 struct Row {
@@ -21,8 +22,6 @@ void ExpectTable(const CEnum* table, const std::vector<Row>& rows) {
         EXPECT_EQ(table->ByIndex(i)->name, rows[i].text) << i;
     }
 }
-
-}  // namespace
 
 TEST(ModelTables, PackageConditions) {
     // clang-format off
@@ -118,3 +117,6 @@ TEST(ModelTables, UnknownCodesThrowOnLookUp) {
     EXPECT_THROW(SCHEME::Tables::Generations()->ByCode(7), std::out_of_range);
     EXPECT_THROW(SCHEME::Tables::ProjectTypes()->ByCode(0), std::out_of_range);
 }
+
+}  // namespace
+}  // namespace ModelTablesTest

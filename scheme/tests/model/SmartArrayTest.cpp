@@ -6,11 +6,12 @@
 #include "ModelTestItem.h"
 #include "_smart_array_t.h"
 
+namespace SmartArrayTest {
+namespace {
+
 using ModelTest::Item;
 using ModelTest::ItemArray;
 using ModelTest::MakeItem;
-
-namespace {
 
 LONG Strong(const _smart_ptr_t<Item>& p) {
     return p.GetCounter() ? p.GetCounter()->GetStrongCount() : 0;
@@ -41,8 +42,6 @@ std::string OutOfRangeText(_smart_array_t<Item>& array, unsigned long pos) {
 }
 
 constexpr ULONGLONG ItemSize = sizeof(Item);
-
-}  // namespace
 
 TEST(SmartArray, CheckedGetNamesTheIndexAndTheLargestIndex) {
     _smart_array_t<Item> empty;
@@ -271,3 +270,6 @@ TEST(CStringHash, IsThirtyTwoBitFnv1a) {
     for (const Case& c : cases)
         EXPECT_EQ(CStringHash<CString>()(CString(c.text)), c.hash) << c.text;
 }
+
+}  // namespace
+}  // namespace SmartArrayTest

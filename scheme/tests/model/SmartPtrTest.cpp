@@ -6,16 +6,15 @@
 #include "ModelTestItem.h"
 #include "_smart_ptr_t.h"
 
+namespace SmartPtrTest {
+namespace {
+
 using ModelTest::Item;
 using ModelTest::MakeItem;
-
-namespace {
 
 LONG Strong(const _smart_ptr_t<Item>& p) {
     return p.GetCounter() ? p.GetCounter()->GetStrongCount() : 0;
 }
-
-}  // namespace
 
 TEST(SmartPtr, CopiesShareOneObjectAndTheLastReleaseDeletesIt) {
     const int before = Item::alive;
@@ -178,3 +177,6 @@ TEST(SmartPtr, MadeWithItsCountsInOneBlockSharesAndDestroysAsAnyOther) {
     }
     EXPECT_EQ(Item::alive, before);
 }
+
+}  // namespace
+}  // namespace SmartPtrTest

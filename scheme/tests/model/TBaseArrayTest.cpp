@@ -6,9 +6,10 @@
 #include "ModelTestItem.h"
 #include "TBaseArray.h"
 
-using ModelTest::Item;
-
+namespace TBaseArrayTest {
 namespace {
+
+using ModelTest::Item;
 
 std::vector<long> Ids(const TBaseArray<Item>& array) {
     std::vector<long> ids;
@@ -27,8 +28,6 @@ TBaseArray<Item> MakeArray(std::initializer_list<long> ids) {
 long ByCode(void* a, void* b) {
     return static_cast<Item*>(a)->GetCode() - static_cast<Item*>(b)->GetCode();
 }
-
-}  // namespace
 
 TEST(TBaseArray, PositionsOutOfRangeAreRefusedAndChangeNothing) {
     TBaseArray<Item> array = MakeArray({1, 2});
@@ -148,3 +147,6 @@ TEST(TBaseArray, MakeSortKeepsEqualElementsInOrder) {
     empty.MakeSort(&ByCode);
     EXPECT_EQ(empty.GetSize(), 0);
 }
+
+}  // namespace
+}  // namespace TBaseArrayTest

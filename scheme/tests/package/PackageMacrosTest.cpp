@@ -3,10 +3,11 @@
 #include "CPackageMacros.h"
 #include "CReplaceMacros.h"
 
+namespace PackageMacrosTest {
+namespace {
+
 using SCHEME::CPackageMacros;
 using SCHEME::CReplaceMacros;
-
-namespace {
 
 const char kBadStructure[] = "Неверная структура названия пакета.";
 const char kShort[] = "Короткое название пакета.";
@@ -16,8 +17,6 @@ CPackageMacros& Macros(CPackageMacros& macros, const char* macro) {
     EXPECT_TRUE(macros.Init(macro, &error)) << macro << ": " << error.GetString();
     return macros;
 }
-
-}  // namespace
 
 TEST(PackageMacros, InitKeepsTheMacroWithoutSquareBrackets) {
     // clang-format off
@@ -190,3 +189,6 @@ TEST(ReplaceMacros, InitRefusesOtherCharactersAndKeepsTheFormerMacro) {
     EXPECT_EQ(error, "Макрос названия пакета должен состоять из символов '-?0-9'.");
     EXPECT_EQ(macros.GetMacros(), " ??3 ");
 }
+
+}  // namespace
+}  // namespace PackageMacrosTest

@@ -18,10 +18,11 @@
 #include "package_header_t.h"
 #include "TempDir.h"
 
+namespace B2PFileTest {
+namespace {
+
 using namespace QorDat::Internal;
 namespace fs = std::filesystem;
-
-namespace {
 
 class StringSink : public Platform::SafeSaveSink {
 public:
@@ -455,10 +456,6 @@ TEST_F(B2PFileTest, SaveFailedAtEveryWriteLeavesTheOldFile) {
     EXPECT_EQ(m_temp.Read("pack.b2p").substr(0, 25), B2PBytes::Text("MQorPck.QorXml.QzPackage"));
 }
 
-}  // namespace
-
-namespace {
-
 const std::string kGoldenFolder = std::string(QOR_TEST_DATA_DIR) + "/b2p/twoforms";
 
 std::vector<B2PForm> GoldenForms() {
@@ -495,3 +492,4 @@ TEST_F(B2PFileTest, GoldenFileReadsBack) {
 }
 
 }  // namespace
+}  // namespace B2PFileTest

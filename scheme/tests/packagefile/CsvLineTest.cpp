@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-using namespace QorDat::Internal;
-
+namespace CsvLineTest {
 namespace {
+
+using namespace QorDat::Internal;
 
 CsvField Text(const char* name) {
     return {CsvField::Text, 1, 1, name};
@@ -212,3 +213,4 @@ TEST(CsvLine, HeaderIsRecognisedByTheFirstNameInAnyLetterCase) {
 }
 
 }  // namespace
+}  // namespace CsvLineTest

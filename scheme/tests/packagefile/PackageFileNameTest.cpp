@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-using namespace QorDat::Internal;
-
+namespace PackageFileNameTest {
 namespace {
+
+using namespace QorDat::Internal;
 
 TEST(PackageFileName, ExtensionSelectsFormatInAnyLetterCase) {
     // clang-format off
@@ -68,3 +69,4 @@ TEST(PackageFileName, ExamDateOfFirstFormIsReordered) {
 }
 
 }  // namespace
+}  // namespace PackageFileNameTest

@@ -18,6 +18,7 @@
 #include "StationSettings.h"
 #include "TempDir.h"
 
+namespace PackageFileTest {
 namespace {
 
 // Names the demo scheme reads: department 7701, subject 01, test type 4, sheet 01 (the
@@ -298,3 +299,4 @@ TEST_F(PackageFileTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
 }
 
 }  // namespace
+}  // namespace PackageFileTest

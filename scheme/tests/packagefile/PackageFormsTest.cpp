@@ -16,6 +16,7 @@
 #include "SheetValueRecords.h"
 #include "TempDir.h"
 
+namespace PackageFormsTest {
 namespace {
 
 using FormLayout::Form;
@@ -281,3 +282,4 @@ TEST(PackageCSV, PackageOfBlankFormsSavesAtMostTheHeader) {
 }
 
 }  // namespace
+}  // namespace PackageFormsTest

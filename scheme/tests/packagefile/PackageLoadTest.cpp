@@ -12,6 +12,7 @@
 #include "RegistrationFormTest.h"
 #include "TempDir.h"
 
+namespace PackageLoadTest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -167,3 +168,4 @@ TEST_F(PackageLoadTest, CsvLinesAreDetectedAndRefusedWithTheirMessages) {
 }
 
 }  // namespace
+}  // namespace PackageLoadTest

@@ -17,9 +17,10 @@
 #include "StoredZip.h"
 #include "TempDir.h"
 
-using namespace QorDat::Internal;
-
+namespace EssayArchiveTest {
 namespace {
+
+using namespace QorDat::Internal;
 
 /// One participant object; `extra` goes in as it stands (UTF-8 JSON).
 std::string Participant(int n, const std::string& images, const std::string& theme = "5",
@@ -72,8 +73,6 @@ protected:
     CSheetValueArray package;
     long formIndex = -1;
 };
-
-}  // namespace
 
 TEST_F(EssayArchive, ThirtyOneParticipantsFillAFormAndTheNextStartsAnother) {
     // clang-format off
@@ -306,3 +305,6 @@ TEST_F(EssayArchive, FailedLoadFileLeavesThePackageAndFreshLoadsLetOldFoldersGo)
     package.DeInit();
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "tmp"));
 }
+
+}  // namespace
+}  // namespace EssayArchiveTest

@@ -9,9 +9,10 @@
 #include "RecognisedFields.h"
 #include "XmlSchemeFixture.h"
 
-using namespace QorDat::Internal;
-
+namespace RecognisedFieldsTest {
 namespace {
+
+using namespace QorDat::Internal;
 
 class RecognisedFields : public ::testing::Test {
 protected:
@@ -34,8 +35,6 @@ protected:
     CSheetValue form;
     std::vector<DatabaseField::Codes> limits;
 };
-
-}  // namespace
 
 TEST_F(RecognisedFields, NamesValuesAndBoxes) {
     // Sheet fields: Фамилия, Б01, Б02 (single-letter kind), Отметки (three boxes), Отметка.
@@ -101,3 +100,6 @@ TEST_F(RecognisedFields, LimitsSwitchOnlyTheFieldsTheyName) {
     EXPECT_EQ(form.FieldEnabled("Фамилия", 1), 1);
     EXPECT_EQ(form.FieldEnabled("Отметки", 1), 0);
 }
+
+}  // namespace
+}  // namespace RecognisedFieldsTest

@@ -19,6 +19,7 @@
 #include "VariantArray.h"
 #include "XmlSchemeFixture.h"
 
+namespace RecognitionBatchTest {
 namespace {
 
 // Department 7701, the Russian language (01) of the unified exam (4), sheet 05: the recognition
@@ -68,8 +69,6 @@ protected:
     _smart_ptr_t<SCHEME::CScheme> scheme;
     CSheetValueArray package;
 };
-
-}  // namespace
 
 TEST_F(RecognitionBatch, EachPageBecomesAForm) {
     if (Relocated())
@@ -199,3 +198,6 @@ TEST(RecognitionBatchNoApplication, NoBatchDocumentFails) {
     EXPECT_EQ(error.Left(int(strlen("Ошибка обращения к пакету программы распознавания."))),
               "Ошибка обращения к пакету программы распознавания.");
 }
+
+}  // namespace
+}  // namespace RecognitionBatchTest

@@ -13,9 +13,10 @@
 #include "XmlPackage.h"
 #include "XmlSchemeFixture.h"
 
-using namespace QorDat::Internal;
-
+namespace XmlPackageTest {
 namespace {
+
+using namespace QorDat::Internal;
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -69,8 +70,6 @@ protected:
     const SCHEME::CSubjectSheet* sheet = nullptr;
     CSheetValueArray package;
 };
-
-}  // namespace
 
 TEST(XmlPackageBase32, KeepsOnlyTheCharactersThatCarryData) {
     // clang-format off
@@ -259,3 +258,6 @@ TEST_F(XmlPackage, SaveOfAMissingAttachmentFailsWithoutAFile) {
     EXPECT_EQ(error.Left(26), "Ошибка сохранения бланка.\n");
     EXPECT_FALSE(std::filesystem::exists(dir.File("out.xml")));
 }
+
+}  // namespace
+}  // namespace XmlPackageTest

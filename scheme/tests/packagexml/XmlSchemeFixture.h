@@ -57,14 +57,14 @@ inline _smart_ptr_t<SCHEME::CScheme> MakeScheme() {
     using namespace QorTest::Demo;
     _smart_ptr_t<SCHEME::CScheme> scheme(new SCHEME::CScheme);
     BuildScheme(*scheme);
-    Detail::AddField(*scheme, 10, "Д'Артаньян", 0, 20, "", 20);
-    Detail::AddField(*scheme, 12, "Номер_изображения", 0, 10, "0123456789", 10);
+    Demo::Detail::AddField(*scheme, 10, "Д'Артаньян", 0, 20, "", 20);
+    Demo::Detail::AddField(*scheme, 12, "Номер_изображения", 0, 10, "0123456789", 10);
     AddBoxField(*scheme, 11, "Отметки");
-    Detail::AddSheet(*scheme, {SheetID,
-                               "Бланк пакета",
-                               {SurnameFieldID, 10, 11, MarkFieldID, 12},
-                               {},
-                               {{1, "Номер_изображения"}, {15, "Фамилия"}}});
+    Demo::Detail::AddSheet(*scheme, {SheetID,
+                                     "Бланк пакета",
+                                     {SurnameFieldID, 10, 11, MarkFieldID, 12},
+                                     {},
+                                     {{1, "Номер_изображения"}, {15, "Фамилия"}}});
     AddRussianSheet(*scheme, SheetID, SheetCode, "Бланк пакета");
     CString error;
     if (!scheme->InitPointers(&error))
@@ -87,14 +87,15 @@ inline _smart_ptr_t<SCHEME::CScheme> MakeRecognitionScheme() {
     const long sheetID = 5;
     _smart_ptr_t<SCHEME::CScheme> scheme(new SCHEME::CScheme);
     BuildScheme(*scheme);
-    Detail::AddField(*scheme, 30, "Б", 1, 1, "X", 1);
+    Demo::Detail::AddField(*scheme, 30, "Б", 1, 1, "X", 1);
     AddBoxField(*scheme, 31, "Отметки");
-    Detail::AddRule(*scheme, 30, "Фамилия заполнена", 0, "return SheetValue('Фамилия', 1) != '';");
-    Detail::AddSheet(*scheme, {sheetID,
-                               "Бланк распознавания",
-                               {SurnameFieldID, 30, 30, 31, MarkFieldID},
-                               {AnswerRuleID, 30},
-                               {{15, "Фамилия"}}});
+    Demo::Detail::AddRule(*scheme, 30, "Фамилия заполнена", 0,
+                          "return SheetValue('Фамилия', 1) != '';");
+    Demo::Detail::AddSheet(*scheme, {sheetID,
+                                     "Бланк распознавания",
+                                     {SurnameFieldID, 30, 30, 31, MarkFieldID},
+                                     {AnswerRuleID, 30},
+                                     {{15, "Фамилия"}}});
     AddRussianSheet(*scheme, sheetID, RecognitionSheetCode, "Бланк распознавания");
     if (!scheme->InitPointers(nullptr))
         return _smart_ptr_t<SCHEME::CScheme>();

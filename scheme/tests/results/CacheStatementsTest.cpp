@@ -6,13 +6,12 @@
 #include "admin/AdminFixtures.h"
 #include "results/CacheStatements.h"
 
-namespace Sql = QorDat::Internal::CacheSql;
-
+namespace CacheStatementsTest {
 namespace {
 
-const CDbDialect kSqlServer(CDbDialect::SqlServer);
+namespace Sql = QorDat::Internal::CacheSql;
 
-}  // namespace
+const CDbDialect kSqlServer(CDbDialect::SqlServer);
 
 TEST(CacheStatements, ProcedureCalls) {
     EXPECT_STREQ(Sql::CreateCacheTables(kSqlServer).sql.GetString(),
@@ -102,3 +101,6 @@ TEST(CacheStatements, ClearOfOneSubject) {
         EXPECT_EQ(statement.params[0].GetInteger(), 42);
     }
 }
+
+}  // namespace
+}  // namespace CacheStatementsTest

@@ -7,6 +7,7 @@
 #include "SchemeDbTest.h"
 #include "scaler_t.h"
 
+namespace FinalMarkDbTest {
 namespace {
 
 const long kRegion = 77;
@@ -68,8 +69,6 @@ protected:
 
     std::vector<CGuid> m_tests;
 };
-
-}  // namespace
 
 TEST_F(FinalMarkDbTest, SubjectOneWeighsTheAnswersOfTasksEightToEleven) {
     struct Case {
@@ -205,3 +204,6 @@ TEST_F(FinalMarkDbTest, LanguageAddsTheOralPartOfTheSameRegion) {
     EXPECT_EQ(outcome.result, 1) << outcome.error.GetString();
     EXPECT_EQ(outcome.mark, 5);
 }
+
+}  // namespace
+}  // namespace FinalMarkDbTest

@@ -6,9 +6,10 @@
 #include "results/ResultStatements.h"
 #include "scaler_t.h"
 
-namespace Sql = QorDat::Internal::ResultSql;
-
+namespace FinalMarkTest {
 namespace {
+
+namespace Sql = QorDat::Internal::ResultSql;
 
 struct BandCase {
     long subject;
@@ -17,8 +18,6 @@ struct BandCase {
 };
 
 const char kGuid[] = "0F8FAD5B-D9CB-469F-A165-70867728950E";
-
-}  // namespace
 
 TEST(FinalMark, BandsOfEverySubjectCode) {
     // Each band is closed: its upper limit still gets its mark, the next value the next one.
@@ -135,3 +134,6 @@ TEST(FinalMarkStatements, SqlServerTexts) {
                  "FROM res_Marks\n"
                  "WHERE res_Marks.HumanTestID = ?");
 }
+
+}  // namespace
+}  // namespace FinalMarkTest

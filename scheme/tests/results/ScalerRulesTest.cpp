@@ -5,14 +5,13 @@
 #include "results/ScalingStatements.h"
 #include "subject_scaler_t.h"
 
+namespace ScalerRulesTest {
+namespace {
+
 using Scaler = SCHEME::subject_scaler_t<std::less_equal<long>>;
 namespace Sql = QorDat::Internal::ScalingSql;
 
-namespace {
-
 const CGuid kGroup(CString("6F9619FF-8B86-D011-B42D-00C04FC964FF"));
-
-}  // namespace
 
 TEST(ScalerRules, SetBorderKeepsOneBorderPerScaleMark) {
     Scaler scaler(6, 2);
@@ -148,3 +147,6 @@ TEST(ScalingStatements, SqlServerMergeOfGroupsAndTasks) {
                  "DELETE FROM dats_Groups WHERE REGION = ? AND SubjectCode NOT IN (?, ?);\r\n"
                  "DELETE FROM dats_Borders WHERE REGION = ? AND SubjectCode NOT IN (?, ?);");
 }
+
+}  // namespace
+}  // namespace ScalerRulesTest

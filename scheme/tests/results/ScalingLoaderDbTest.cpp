@@ -10,11 +10,12 @@
 #include "CSubjectScalingLoader.h"
 #include "SchemeDbTest.h"
 
+namespace ScalingLoaderDbTest {
+namespace {
+
 using SCHEME::CScheme;
 using SCHEME::CSubjectScalingLoader;
 using Scaler = CSubjectScalingLoader::scaler_type;
-
-namespace {
 
 /// What the tables keep of a group: its key and fields, borders and (type, number) of tasks.
 using GroupShape = std::tuple<long, CString, long, long, long, std::map<long, long>,
@@ -104,8 +105,6 @@ protected:
     const long region = base;
 };
 
-}  // namespace
-
 TEST_F(ScalingLoaderDbTest, SavedRulesLoadAgainEqual) {
     CScheme::ScalesMap other;
     other[2] = Scaler(6, 2, {1, 2, 3, 4});
@@ -180,3 +179,6 @@ TEST_F(ScalingLoaderDbTest, GroupNotStoredIsNotFound) {
     EXPECT_NE(error.Find("Ошибка получения перечня групп"), -1);
     EXPECT_TRUE(group.GroupID.IsNull());
 }
+
+}  // namespace
+}  // namespace ScalingLoaderDbTest

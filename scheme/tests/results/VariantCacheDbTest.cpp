@@ -12,9 +12,10 @@
 #include "SchemeDbTest.h"
 #include "admin/AdminFixtures.h"
 
-using AdminFixtures::MakeVariant;
-
+namespace VariantCacheDbTest {
 namespace {
+
+using AdminFixtures::MakeVariant;
 
 class VariantCacheDbTest : public SchemeDbTest {
 protected:
@@ -82,8 +83,6 @@ protected:
 
     AdminFixtures::Ids m_ids{base};
 };
-
-}  // namespace
 
 TEST_F(VariantCacheDbTest, CachesTheListedVariantsOrAllOfThem) {
     const SCHEME::CSubject subject = MakeSubject(base + 98, {11, 12, 13});
@@ -186,3 +185,6 @@ TEST_F(VariantCacheDbTest, FailingStatementWritesNothing) {
     EXPECT_TRUE(VariantIds().empty());
     EXPECT_TRUE(TaskIds().empty());
 }
+
+}  // namespace
+}  // namespace VariantCacheDbTest

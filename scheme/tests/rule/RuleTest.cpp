@@ -9,11 +9,12 @@
 #include "RecordBytes.h"
 #include "rule/RuleText.h"
 
+namespace RuleTest {
+namespace {
+
 using namespace SCHEME;
 using RecordBytes::Int32;
 using RecordBytes::ShortText;
-
-namespace {
 
 _smart_ptr_t<CRule> Make(long id, const char* name, long type = 0,
                          const char* text = "return true();") {
@@ -25,8 +26,6 @@ _smart_ptr_t<CRule> Make(long id, const char* name, long type = 0,
     record.RuleText = text;
     return CRule::Create(record);
 }
-
-}  // namespace
 
 TEST(MacroTree, RefusesAnEmptyTextAndAcceptsARule) {
     MACRO::CMacroTree tree;
@@ -207,3 +206,6 @@ TEST(RuleArray, FindsByIDAndNameAfterSetUp) {
     EXPECT_EQ(copy.GetIdMap(), array.GetIdMap());
     EXPECT_EQ(copy.GetByID(10).get(), array.GetByID(10).get());
 }
+
+}  // namespace
+}  // namespace RuleTest

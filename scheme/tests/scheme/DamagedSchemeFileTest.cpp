@@ -16,9 +16,10 @@
 #include "SchemeFileBytes.h"
 #include "TempDir.h"
 
-using namespace SCHEME;
-
+namespace DamagedSchemeFileTest {
 namespace {
+
+using namespace SCHEME;
 
 const char kVariantError[] = "Ошибка при чтении варианта экзамена";
 
@@ -61,8 +62,6 @@ CString SchemeLoadError(const std::string& finding) {
         return CString();
     return error;
 }
-
-}  // namespace
 
 TEST(SmallDamagedSchemeFile, BodyIsRefusedWithoutTakingAllMemory) {
     // The fuzz target's first byte chose the layout: 5 puts the rest, the body, behind a
@@ -126,3 +125,6 @@ TEST(SmallDamagedSchemeFile, ManySmallRangesNoLongerExhaustMemory) {
         EXPECT_LT(run.peakGrowthMiB, kMostGrowthMiB);
     }
 }
+
+}  // namespace
+}  // namespace DamagedSchemeFileTest

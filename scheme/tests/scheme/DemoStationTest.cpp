@@ -12,6 +12,9 @@
 #include "StationSettings.h"
 #include "TempDir.h"
 
+namespace DemoStationTest {
+namespace {
+
 namespace Demo = QorTest::Demo;
 
 TEST(DemoStation, RegistryNamesTheDemoSchemeFileAndTheDemoDepartment) {
@@ -40,3 +43,6 @@ TEST(DemoStation, RegistryNamesTheDemoSchemeFileAndTheDemoDepartment) {
     ASSERT_NE(Demo::MathematicsSheet(scheme, Demo::ProtocolSheetCode), nullptr);
     EXPECT_EQ(Demo::EssaySheet(scheme)->GetSheetCode(), Demo::EssaySheetCode);
 }
+
+}  // namespace
+}  // namespace DemoStationTest

@@ -14,10 +14,11 @@
 #include "CTestTypeArray.h"
 #include "DemoScheme.h"
 
+namespace EssayArchiveLayoutTest {
+namespace {
+
 namespace Demo = QorTest::Demo;
 using namespace SCHEME;
-
-namespace {
 
 _smart_ptr_t<CSubjectArray> EssaySubjects(CScheme& scheme) {
     return scheme.GetTestTypes()->GetByCode(Demo::EssayTestTypeCode)->GetSubjects();
@@ -31,8 +32,6 @@ _smart_ptr_t<CSubject> OtherSubject(long id, long code, long sheetCode) {
     Demo::Detail::AddSubjectSheet(*subject, Demo::EssaySheetID, sheetCode, "Бланк изложения");
     return subject;
 }
-
-}  // namespace
 
 TEST(EssayArchiveLayout, TakesSubjectOneOfTestTypeOneElseItsFirstSubjectAndThatSubjectsFirstSheet) {
     struct Case {
@@ -89,3 +88,6 @@ TEST(EssayArchiveLayout, TakesSubjectOneOfTestTypeOneElseItsFirstSubjectAndThatS
         EXPECT_EQ(sheet ? sheet->GetSheetCode() : -1, c.sheet);
     }
 }
+
+}  // namespace
+}  // namespace EssayArchiveLayoutTest

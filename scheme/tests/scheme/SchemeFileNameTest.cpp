@@ -17,9 +17,10 @@
 #include "TempDir.h"
 #include "UtilRegistry.h"
 
-using namespace SCHEME;
-
+namespace SchemeFileNameTest {
 namespace {
+
+using namespace SCHEME;
 
 class SchemeFileNameTest : public ::testing::Test {
 protected:
@@ -64,8 +65,6 @@ protected:
                                            : QorTest::RelocatedFolder() + "/registry"};
     _smart_ptr_t<CScheme> scheme;
 };
-
-}  // namespace
 
 TEST_F(SchemeFileNameTest, NamesGiveTheirPartsOrTheFirstWrongOne) {
     if (Relocated())
@@ -166,3 +165,6 @@ TEST_F(SchemeFileNameTest, CheckFollowsTheStationsDepartment) {
     EXPECT_EQ(scheme->FileNameTransform(name, &error), 0);
     EXPECT_EQ(error, "Длина имени файла должна быть не менее 8 символов.");
 }
+
+}  // namespace
+}  // namespace SchemeFileNameTest

@@ -14,10 +14,11 @@
 #include "RecordBytes.h"
 #include "TempDir.h"
 
+namespace SchemeFileTest {
+namespace {
+
 using namespace SCHEME;
 namespace Demo = QorTest::Demo;
-
-namespace {
 
 std::string HeaderBytes(CSchemeHeader& header) {
     return RecordBytes::Store([&](CArchive& archive) { archive << header; });
@@ -44,8 +45,6 @@ std::string DemoFile(const QorTest::TempDir& dir, long generation) {
     scheme.GetHeader()->SetGeneration(generation);
     return SaveBytes(scheme, dir, "demo.bin");
 }
-
-}  // namespace
 
 TEST(SchemeObject, NewSchemeIsEmptyWithDefaultHeaderAndArrays) {
     CScheme scheme;
@@ -441,8 +440,6 @@ TEST(SchemeLinks, CheckFunctionsBindFromTheFolderOfThePlugins) {
     EXPECT_EQ(error.Find("Ошибка инициализации функций проверки.\n"), 0) << error.GetString();
 }
 
-namespace {
-
 /// Loads the demo file of `generation` with `config`; the result, the error text in `error`.
 int LoadDemoWith(CScheme& scheme, long generation, configuration_t config, CString& error) {
     QorTest::TempDir dir;
@@ -458,8 +455,6 @@ configuration_t Precaching(const char* cachingText, long testTypeCode = -1) {
     config.FirstCachingCode = testTypeCode;
     return config;
 }
-
-}  // namespace
 
 TEST(SchemePrecache, PackageNameKeepsItsTestTypeSubjectAndExamsInEveryLayout) {
     for (long generation : {5L, 6L}) {
@@ -572,3 +567,6 @@ TEST(SchemeSelectiveSave, EmptySelectionSavesTheWholeScheme) {
     scheme.ApplyConfig(config);
     EXPECT_TRUE(SaveBytes(scheme, dir) == whole);
 }
+
+}  // namespace
+}  // namespace SchemeFileTest

@@ -14,9 +14,10 @@
 #include "TempDir.h"
 #include "UtilRegistry.h"
 
-using namespace SCHEME;
-
+namespace SchemeGlobalTest {
 namespace {
+
+using namespace SCHEME;
 
 // clang-format off
 struct CodeCase { long code; int schemeType, useMode, inner, oral; };
@@ -224,3 +225,4 @@ TEST_F(SchemeGlobalTest, RegistryDepartmentJoinsTheSchemesOwnDepartments) {
 }
 
 }  // namespace
+}  // namespace SchemeGlobalTest

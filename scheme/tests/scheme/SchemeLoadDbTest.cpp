@@ -22,9 +22,10 @@
 #include "ModelTables.h"
 #include "SchemeDbTest.h"
 
-using namespace SCHEME;
-
+namespace SchemeLoadDbTest {
 namespace {
+
+using namespace SCHEME;
 
 void Record(CScheme*, LPARAM user, LOADINGSTATE state) {
     reinterpret_cast<std::vector<long>*>(user)->push_back(state.Percent);
@@ -113,8 +114,6 @@ protected:
         return scheme.GetTestTypes()->GetByID(base + n);
     }
 };
-
-}  // namespace
 
 TEST_F(SchemeLoadDbTest, AnUnknownKindReadsNothing) {
     for (long kind : {0L, 5L}) {
@@ -254,3 +253,6 @@ TEST_F(SchemeLoadDbTest, SubjectRowsKeepNamesWithQuotes) {
     Open(gone, "SELECT * FROM sc_Subjects WHERE SubjectID = ?", {base + 61});
     EXPECT_TRUE(gone.IsEOF());
 }
+
+}  // namespace
+}  // namespace SchemeLoadDbTest

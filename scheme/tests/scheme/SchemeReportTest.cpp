@@ -25,9 +25,10 @@
 #include "LineEnds.h"
 #include "TempDir.h"
 
-using namespace SCHEME;
-
+namespace SchemeReportTest {
 namespace {
+
+using namespace SCHEME;
 
 std::string Utf8(const CString& text) {
     return CodePage::Cp1251ToUtf8(std::string_view(text.GetString(), size_t(text.GetLength())));
@@ -217,3 +218,4 @@ TEST(SchemeReportTest, ReportThatCannotBeWrittenFailsWithTextNotException) {
 }
 
 }  // namespace
+}  // namespace SchemeReportTest

@@ -12,9 +12,10 @@
 #include "CRecordset.h"
 #include "Recordset.h"
 
-using namespace SCHEME;
-
+namespace SchemeConfigurationTest {
 namespace {
+
+using namespace SCHEME;
 
 constexpr long kRelease = QorEdition::ReleaseNumber;
 
@@ -273,3 +274,4 @@ TEST_F(SchemeConfigurationDbTest, FilteredLoadKeepsThisLibrarysKindAndRelease) {
 }
 
 }  // namespace
+}  // namespace SchemeConfigurationTest

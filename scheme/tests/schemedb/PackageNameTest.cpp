@@ -2,9 +2,10 @@
 
 #include "schemedb/PackageName.h"
 
-using namespace QorDat::Internal;
-
+namespace PackageNameTest {
 namespace {
+
+using namespace QorDat::Internal;
 
 TEST(PackageNameTest, SplitsByPosition) {
     struct Case {
@@ -80,3 +81,4 @@ TEST(PackageNameTest, LengthSheetCodesAndOwnDepartment) {
 }
 
 }  // namespace
+}  // namespace PackageNameTest

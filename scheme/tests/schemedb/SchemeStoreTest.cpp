@@ -22,9 +22,10 @@
 #include "TempDir.h"
 #include "schemedb/VersionStatements.h"
 
-using namespace SCHEME;
-
+namespace SchemeStoreTest {
 namespace {
+
+using namespace SCHEME;
 
 namespace Demo = QorTest::Demo;
 
@@ -34,8 +35,6 @@ _smart_ptr_t<CScheme> DemoScheme() {
     EXPECT_TRUE(scheme) << error.GetString();
     return scheme;
 }
-
-}  // namespace
 
 TEST(SchemeConvertTest, EmptyKindKeepsOnlyTheHeader) {
     auto scheme = DemoScheme();
@@ -109,8 +108,6 @@ TEST(SchemeConvertTest, SubjectsKindCopiesElementsAndSharesSubjectArrays) {
     EXPECT_EQ(read.GetSheets()->Size(), scheme->GetSheets()->Size());
 }
 
-namespace {
-
 class SchemeStoreTest : public SchemeDbTest {
 protected:
     void Cleanup() override {
@@ -133,8 +130,6 @@ protected:
         return CountRows(table, "SchemeVersionID", QorDat::Internal::VersionParam(id));
     }
 };
-
-}  // namespace
 
 TEST_F(SchemeStoreTest, AVersionIsStoredWithItsFlatCopiesAndReadBack) {
     auto scheme = DemoScheme();
@@ -209,3 +204,6 @@ TEST_F(SchemeStoreTest, TheNewestVersionLoads) {
     EXPECT_EQ(read.GetHeader()->GetShortSchemeVersion(), Text(Newest(2)) + ".00");
     EXPECT_EQ(read.GetTestTypes()->Size(), 3u);
 }
+
+}  // namespace
+}  // namespace SchemeStoreTest

@@ -15,9 +15,10 @@
 #include "TempDir.h"
 #include "schemedb/VersionStatements.h"
 
-using namespace SCHEME;
-
+namespace SchemeVersionDbTest {
 namespace {
+
+using namespace SCHEME;
 
 /// The bytes of a header written to a scheme file, then `body`.
 std::string SchemeBytes(const CString& version, long supportedCount, const std::string& body) {
@@ -84,8 +85,6 @@ protected:
         return CountRows(table, "SchemeVersionID", QorDat::Internal::VersionParam(id));
     }
 };
-
-}  // namespace
 
 TEST_F(SchemeVersionDbTest, ListsVersionsWithTheirHeadersHoweverLong) {
     const CString shortId = Id(base + 1.5), longId = Id(base + 2);
@@ -307,3 +306,6 @@ TEST(SchemeHistoryTest, AVersionGivesTheRowItsIdentity) {
     row = version;
     EXPECT_EQ(row.m_SchemeID.AsText(), kept);
 }
+
+}  // namespace
+}  // namespace SchemeVersionDbTest

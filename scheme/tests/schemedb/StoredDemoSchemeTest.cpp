@@ -25,16 +25,15 @@
 #include "ModelTables.h"
 #include "StoredDemoScheme.h"
 
-using namespace SCHEME;
-
+namespace StoredDemoSchemeTest {
 namespace {
+
+using namespace SCHEME;
 
 namespace Demo = QorTest::Demo;
 using Key = QorTest::StoredDemoScheme::Key;
 
 class StoredDemoSchemeTest : public DbFixture {};
-
-}  // namespace
 
 TEST_F(StoredDemoSchemeTest, EveryElementLoadsBackUnderItsMovedKeys) {
     QorTest::StoredDemoScheme stored(db);
@@ -133,3 +132,6 @@ TEST_F(StoredDemoSchemeTest, RowsLeftInTheRangeByAnEarlierProcessAreReplaced) {
     QorTest::StoredDemoScheme later(db);
     EXPECT_TRUE(later.Store(&error)) << error.GetString();
 }
+
+}  // namespace
+}  // namespace StoredDemoSchemeTest

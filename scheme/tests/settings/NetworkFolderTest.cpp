@@ -3,6 +3,7 @@
 #include "CNetworkFolderArray.h"
 #include "SchemeDbTest.h"
 
+namespace NetworkFolderTest {
 namespace {
 
 _smart_ptr_t<CNetworkFolder> Folder(long code, const char* name) {
@@ -57,3 +58,4 @@ TEST_F(NetworkFolderDbTest, NetworkFoldersLoadInCodeOrderInPlaceOfWhatWasThere) 
 }
 
 }  // namespace
+}  // namespace NetworkFolderTest

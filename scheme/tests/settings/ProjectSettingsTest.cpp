@@ -11,6 +11,7 @@
 #include "CRecordset.h"
 #include "Recordset.h"
 
+namespace ProjectSettingsTest {
 namespace {
 
 TEST(ProjectSettingsTest, RegionAndDepartmentCodesFollowEachOther) {
@@ -155,3 +156,4 @@ TEST_F(ProjectSettingsDbTest, RegistryVersionIsRecordedAndAMissingOneFails) {
 }
 
 }  // namespace
+}  // namespace ProjectSettingsTest

@@ -11,9 +11,10 @@
 #include "RecordBytes.h"
 #include "TempDir.h"
 
-using namespace SCHEME;
-
+namespace BlobImageTest {
 namespace {
+
+using namespace SCHEME;
 
 std::string Bytes(const CBlobData& blob) {
     if (!blob.m_hData)
@@ -61,8 +62,6 @@ std::string Bitmap(unsigned width, unsigned height) {
     out += std::string(row * height, '\x80');
     return out;
 }
-
-}  // namespace
 
 TEST(BlobRecord, IsTheLengthThenTheBytes) {
     const CBlobData blob = BlobOf("\xAA\xBB\xCC");
@@ -179,3 +178,6 @@ TEST(ImageData, WhatIsNoPictureLeavesNoPicture) {
     EXPECT_EQ(image.LoadImage(CBlobData(), &error), 0);
     EXPECT_STREQ(error, "Ошибка загрузки изображения.");
 }
+
+}  // namespace
+}  // namespace BlobImageTest

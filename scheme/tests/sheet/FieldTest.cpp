@@ -7,11 +7,12 @@
 #include "CFieldArray.h"
 #include "RecordBytes.h"
 
+namespace FieldTest {
+namespace {
+
 using namespace SCHEME;
 using RecordBytes::Int32;
 using RecordBytes::ShortText;
-
-namespace {
 
 FIELD Record(long id, const char* name, long type = 0, long route = 0) {
     FIELD record;
@@ -21,8 +22,6 @@ FIELD Record(long id, const char* name, long type = 0, long route = 0) {
     record.RouteTypeCode = route;
     return record;
 }
-
-}  // namespace
 
 TEST(FieldRecord, IsTwelveValuesInOrder) {
     FIELD record = Record(12, "Ответ", 1, 0);
@@ -178,3 +177,6 @@ TEST(FieldArray, TableThatCannotBeOpenedIsReportedWithAnEmptyLineInFront) {
     EXPECT_EQ(error[0], '\n') << error.GetString();
     EXPECT_NE(error.Find("sc_Fields"), -1) << error.GetString();
 }
+
+}  // namespace
+}  // namespace FieldTest

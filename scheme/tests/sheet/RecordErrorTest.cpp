@@ -13,11 +13,12 @@
 #include "CSheetConformityArray.h"
 #include "RecordBytes.h"
 
+namespace RecordErrorTest {
+namespace {
+
 using namespace SCHEME;
 using RecordBytes::Int32;
 using RecordBytes::ShortText;
-
-namespace {
 
 /// Reads with `read` and gives the scheme exception's whole text; fails when none comes.
 template <class Read>
@@ -38,8 +39,6 @@ CString SchemeError(const std::string& bytes, Read read) {
 bool StartsWith(const CString& text, const CString& start) {
     return text.Left(start.GetLength()) == start;
 }
-
-}  // namespace
 
 TEST(RecordErrors, DictionaryRecordsNameTheirPositionAndKey) {
     const std::string region = Int32(7) + ShortText("Центр");
@@ -142,3 +141,6 @@ TEST(RecordErrors, ValidBlobCopyAfterAFailedReadKeepsItsBytesSeparate) {
     EXPECT_NE(target.m_hData, source.m_hData);
     EXPECT_EQ(target.m_dwDataLength, 2u);
 }
+
+}  // namespace
+}  // namespace RecordErrorTest

@@ -16,9 +16,10 @@
 #include "ModelTables.h"
 #include "SchemeDbTest.h"
 
-using namespace SCHEME;
-
+namespace SchemeTablesDbTest {
 namespace {
+
+using namespace SCHEME;
 
 const char kQuoted[] = "O'Brien \"Север\" д'Артаньян";
 
@@ -36,8 +37,6 @@ protected:
         Exec("DELETE FROM sca_Departments WHERE DepartmentCode IN (?, ?)", {dept1, dept2});
     }
 };
-
-}  // namespace
 
 TEST_F(SchemeTablesTest, RegionsInsertUpdateAndDeleteNamesWithQuotes) {
     REGION record;
@@ -312,3 +311,6 @@ TEST_F(SchemeTablesTest, RowWithAnEmptyKeyLoadsEmptyAndStillMovesTheColumn) {
     EXPECT_EQ(isNull, 1);
     EXPECT_EQ(column, 13);
 }
+
+}  // namespace
+}  // namespace SchemeTablesDbTest

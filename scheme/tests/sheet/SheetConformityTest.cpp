@@ -10,11 +10,12 @@
 #include "CSheetConformityArray.h"
 #include "RecordBytes.h"
 
+namespace SheetConformityTest {
+namespace {
+
 using namespace SCHEME;
 using RecordBytes::Int32;
 using RecordBytes::ShortText;
-
-namespace {
 
 // Sheets belong to the sheet classes; here a sheet is only an address to point at.
 const char sheetStandIn[2] = {};
@@ -32,8 +33,6 @@ _smart_ptr_t<CSheetConformity> Make(long id, long code, const char* name, long s
     record.SheetFieldName = name;
     return CSheetConformity::Create(record);
 }
-
-}  // namespace
 
 TEST(DatabaseFieldCodes, TableHoldsTheSharedCodes) {
     const CEnum* table = CSheetConformity::GetDatabaseFields();
@@ -163,3 +162,6 @@ TEST(SheetConformityArray, FindsByCodeAndByIDAfterSorting) {
     EXPECT_FALSE(array.GetByID(99));
     EXPECT_EQ(array.GetDatabaseFieldMap().size(), 3u);
 }
+
+}  // namespace
+}  // namespace SheetConformityTest

@@ -14,9 +14,10 @@
 #include "Recordset.h"
 #include "SchemeDbTest.h"
 
-using namespace SCHEME;
-
+namespace SheetTablesDbTest {
 namespace {
+
+using namespace SCHEME;
 
 class SheetTablesTest : public SchemeDbTest {
 protected:
@@ -98,8 +99,6 @@ std::string Bytes(const CBlobData& blob) {
         return std::string();
     return std::string(static_cast<const char*>(blob.m_hData), blob.m_dwDataLength);
 }
-
-}  // namespace
 
 TEST_F(SheetTablesTest, SubTableRowsGoToTheirOwnSheetsInOrder) {
     const long a = base + 1, b = base + 2;
@@ -302,3 +301,6 @@ TEST_F(SheetTablesTest, RuleTextsLoadWithoutTheirWrapperAndKeepTheirQuotes) {
     ASSERT_EQ(rules.LoadDB(SchemeType::Dictionaries, db, &error), 1);
     EXPECT_EQ(rules.Size(), 0u);
 }
+
+}  // namespace
+}  // namespace SheetTablesDbTest

@@ -14,11 +14,12 @@
 #include "CSheetArray.h"
 #include "RecordBytes.h"
 
+namespace SheetTest {
+namespace {
+
 using namespace SCHEME;
 using RecordBytes::Int32;
 using RecordBytes::ShortText;
-
-namespace {
 
 CBlobData Blob(const std::string& bytes) {
     CBlobData blob;
@@ -99,8 +100,6 @@ struct Scheme {
     }
     int SetUp(CString* error) { return sheets.InitPointers(fields, rules, error); }
 };
-
-}  // namespace
 
 TEST(SheetRecord, NestedRecordMatchesItsBytesBothWays) {
     const std::string picture = "\x01\x02\x03";
@@ -381,3 +380,6 @@ TEST(SheetValues, RecordCopiesAndClearDataGivesNewArrays) {
     EXPECT_EQ(sheet->GetSheetID(), 0);
     EXPECT_EQ(sheet->GetSheetData().m_dwDataLength, 0u);
 }
+
+}  // namespace
+}  // namespace SheetTest

@@ -10,9 +10,10 @@
 #include "SchemeDbTest.h"
 #include "config/CriteriaStatements.h"
 
-using SCHEME::CTasksConfig;
-
+namespace CriteriaDbTest {
 namespace {
+
+using SCHEME::CTasksConfig;
 
 /// What the configuration reads of its subject.
 struct TestSubject {
@@ -76,8 +77,6 @@ std::string Dump(const CTasksConfig& config) {
     }
     return out;
 }
-
-}  // namespace
 
 TEST_F(CriteriaDbTest, TasksConfigLoadMergesRowsIntoTheConfiguration) {
     const TestSubject subject{base + 1, 1};
@@ -362,3 +361,6 @@ TEST(CriteriaStatementsTest, SqlServerTexts) {
               "INSERTED.TaskConfigFK, INSERTED.OptionPosition, INSERTED.OptionName, "
               "INSERTED.OptionType;");
 }
+
+}  // namespace
+}  // namespace CriteriaDbTest

@@ -10,12 +10,13 @@
 #include "SubjectPartBytes.h"
 #include "subject_settings_t.h"
 
+namespace SubjectPropertiesTest {
+namespace {
+
 using SCHEME::CSubjectProperties;
 using SCHEME::CSubjectProperty;
 namespace Type = SCHEME::SubjectPropertyType;
 using namespace SubjectPartBytes;
-
-namespace {
 
 /// Stands in for the subject: what the property list reads of its owner.
 struct FakeSubject {
@@ -32,8 +33,6 @@ void AddRaw(CSubjectProperties& list, long type, long code, const char* value) {
     list.Add(_smart_ptr_t<CSubjectProperty>(
         new CSubjectProperty(-1, Type::Codes(type), code, value, "from file")));
 }
-
-}  // namespace
 
 TEST(SubjectPropertiesModel, LookUpByTypeAndCode) {
     FakeSubject subject{5, 2, "Математика"};
@@ -157,8 +156,6 @@ TEST(SubjectPropertiesRecord, RecordSetBindsTheTableColumns) {
     EXPECT_STREQ(back.GetComment(), "c");
 }
 
-namespace {
-
 /// Subject IDs of this file's database tests; each test uses its own.
 constexpr long FirstSubject = 922000;
 
@@ -206,8 +203,6 @@ protected:
         return rows;
     }
 };
-
-}  // namespace
 
 TEST_F(SubjectPropertiesDb, SaveAndLoadBack) {
     FakeSubject subject{Own(FirstSubject + 1), 9, "Английский язык"};
@@ -302,3 +297,6 @@ TEST(SubjectSettings, MovesExchangeTheAlternatives) {
     EXPECT_TRUE(target.Alternatives.empty());
     EXPECT_EQ(copy.Alternatives.size(), 1u);
 }
+
+}  // namespace
+}  // namespace SubjectPropertiesTest

@@ -8,6 +8,9 @@
 #include "CSubtestsRS.h"
 #include "DbTestServer.h"
 
+namespace SubtestsRecordsetTest {
+namespace {
+
 using SCHEME::CSubtestsRS;
 
 TEST(SubtestsRecordset, NewRecordHoldsFreshIdentifiers) {
@@ -22,8 +25,6 @@ TEST(SubtestsRecordset, NewRecordHoldsFreshIdentifiers) {
     EXPECT_EQ(rs.IsBinaryInitiated(), 0);
     EXPECT_EQ(rs.m_Tasks.m_dwDataLength, 0u);
 }
-
-namespace {
 
 /// The 23 columns in exchange order, with `tasks` as the [Tasks] expression.
 CString SubtestRow(const char* tasks) {
@@ -54,8 +55,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(SubtestsRecordsetDb, ExchangesEveryColumnInOrder) {
     CSubtestsRS rs(&db);
     ASSERT_TRUE(OpenRow(rs, "'\\x01ff02'::bytea"));
@@ -84,3 +83,6 @@ TEST_F(SubtestsRecordsetDb, UnreadableTasksLeaveTheOtherColumns) {
     EXPECT_EQ(rs.m_Mark, 4);
     EXPECT_EQ(rs.m_Minimum, 3);
 }
+
+}  // namespace
+}  // namespace SubtestsRecordsetTest

@@ -6,10 +6,11 @@
 #include "CThirdCheck.h"
 #include "RecordingNotifier.h"
 
+namespace ThirdCheckTest {
+namespace {
+
 using SCHEME::CTaskGroup;
 using SCHEME::position_options_s;
-
-namespace {
 
 void Fill(CThirdCheck& check, const std::vector<long>& first, const std::vector<long>& second,
           const std::vector<long>& third = {}) {
@@ -36,8 +37,6 @@ CThirdCheck WithOption(long type, long border, long limit, std::vector<long> bas
     group.AddPosition(key, option);
     return CThirdCheck(99, group, 1);
 }
-
-}  // namespace
 
 TEST(ThirdCheckRules, EachRuleKind) {
     // clang-format off
@@ -286,3 +285,6 @@ TEST(ThirdCheckMarks, OutOfRangeInputIsReportedNotThrown) {
     EXPECT_EQ(shortThird.CalculateFinalMarks(type), 0);
     EXPECT_EQ(shortThird.GetFinalMarksRounded(type), (std::vector<long>{2, 2}));
 }
+
+}  // namespace
+}  // namespace ThirdCheckTest

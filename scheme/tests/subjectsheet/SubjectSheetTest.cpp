@@ -9,10 +9,11 @@
 #include "SchemeDbTest.h"
 #include "SchemeStandIn.h"
 
+namespace SubjectSheetTest {
+namespace {
+
 using namespace SCHEME;
 using namespace ArchiveBytes;
-
-namespace {
 
 CSubjectSheet Sheet(long id, long code, const char* name = "Бланк ответов №1") {
     CSubjectSheet sheet;
@@ -52,8 +53,6 @@ void FillSheets(CSubjectSheetArray& array, std::initializer_list<CSubjectSheet> 
     for (const CSubjectSheet& sheet : sheets)
         array.Add(_smart_ptr_t<CSubjectSheet>(new CSubjectSheet(sheet)));
 }
-
-}  // namespace
 
 TEST(SubjectSheet, RecordIsFiveNumbersTwoTextsAndSixFlags) {
     const std::string record = Int32(40) + Int32(6) + Int32(70) + Int32(3) + Int32(5) +
@@ -216,3 +215,6 @@ TEST_F(SubjectSheetDb, RowsRoundTripWithQuotesInTheirTexts) {
     EXPECT_EQ(Load(base + 1, isNull).GetSheetName(), "не прочитан");
     EXPECT_EQ(isNull, 1);
 }
+
+}  // namespace
+}  // namespace SubjectSheetTest

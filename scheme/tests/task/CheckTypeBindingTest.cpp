@@ -8,10 +8,11 @@
 #include "CCheckTypeArray.h"
 #include "TaskFixtures.h"
 
+namespace CheckTypeBindingTest {
+namespace {
+
 using namespace SCHEME;
 using namespace TaskFixtures;
-
-namespace {
 
 /// A private check-module folder holding a copy of ProbeC.
 class CheckModuleFolder : public ::testing::Test {
@@ -25,8 +26,6 @@ protected:
 
     QorTest::TempDir folder{"qor-checks"};
 };
-
-}  // namespace
 
 TEST_F(CheckModuleFolder, BindsAPluginByItsStoredName) {
     CCheckType checkType = MakeCheckType(200, 2, "ProbeC.dll", "CheckDefault");
@@ -171,3 +170,6 @@ TEST(CheckTypeDoCheck, AnEmptyKeyCallsThePluginOnlyForTaskTypesCAndD) {
         EXPECT_EQ(score, called ? 0 : 3) << taskType;
     }
 }
+
+}  // namespace
+}  // namespace CheckTypeBindingTest

@@ -9,10 +9,11 @@
 #include "CTask.h"
 #include "TaskFixtures.h"
 
+namespace TaskCheckTest {
+namespace {
+
 using namespace SCHEME;
 using namespace TaskFixtures;
-
-namespace {
 
 struct CategoryRow {
     long code;
@@ -58,8 +59,6 @@ protected:
 
 const char kMatrix[] = "[{\"line\":\"1\",\"answers\":[\"1\",\"2\"]}]";
 const char kOtherMatrix[] = "[{\"line\":\"1\",\"answers\":[\"3\"]}]";
-
-}  // namespace
 
 TEST_F(TaskCheck, TriesTheCategoriesFromTheHighestDown) {
     Build(MakeCheckType(5, 1, "ProbeB.dll", "CheckAlphabet", "а-я"), 1,
@@ -179,3 +178,6 @@ TEST(TaskCheckWithoutCheckType, RefusesToRun) {
     EXPECT_EQ(err, "Не проинициализирован тип проверки.");
     EXPECT_EQ(score, 0);
 }
+
+}  // namespace
+}  // namespace TaskCheckTest

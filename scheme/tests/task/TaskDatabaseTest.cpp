@@ -10,10 +10,11 @@
 #include "DbTestServer.h"
 #include "TaskFixtures.h"
 
+namespace TaskDatabaseTest {
+namespace {
+
 using namespace SCHEME;
 using namespace TaskFixtures;
-
-namespace {
 
 // Every test owns its own key range, as the test programs share one database.
 class TaskDatabase : public DbFixture {
@@ -32,8 +33,6 @@ protected:
         recordset.Open(CRecordset::forwardOnly, sql, CRecordset::readOnly);
     }
 };
-
-}  // namespace
 
 TEST_F(TaskDatabase, CheckTypesRoundTripWithQuotesInTheirTexts) {
     Clear(910001, 910009);
@@ -177,3 +176,6 @@ TEST(TaskDatabaseClosed, LoadingAndWritingReportTheFailureAsText) {
     EXPECT_EQ(task.DeleteTask(closed, &err), 0);
     EXPECT_FALSE(err.IsEmpty());
 }
+
+}  // namespace
+}  // namespace TaskDatabaseTest

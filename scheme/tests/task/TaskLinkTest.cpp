@@ -9,10 +9,11 @@
 #include "CTaskArray.h"
 #include "TaskFixtures.h"
 
+namespace TaskLinkTest {
+namespace {
+
 using namespace SCHEME;
 using namespace TaskFixtures;
-
-namespace {
 
 _smart_ptr_t<CTask> MakeTask(long id, long mainNumber, long taskType, long number,
                              long checkTypeCode = 1) {
@@ -33,8 +34,6 @@ CCheckTypeArray CheckTypes(const char* alphabet = "") {
     EXPECT_EQ(array.InitPointers(nullptr), 1);
     return array;
 }
-
-}  // namespace
 
 TEST(CheckTypeLink, ResolvesTheTaskTypeAndRefusesAnUnknownOne) {
     CCheckType checkType = MakeCheckType(15, 3, "", "");
@@ -230,3 +229,6 @@ TEST(CategoryLink, ATypeBTaskWithAnUnknownCheckTypeKeepsItsValues) {
     EXPECT_EQ(err, "Неверный код типа проверки (9) для задания (97 001 1 001).");
     EXPECT_EQ(task->GetCategories()->Get(0)->GetCategoryValue(), "Ab-1#c");
 }
+
+}  // namespace
+}  // namespace TaskLinkTest

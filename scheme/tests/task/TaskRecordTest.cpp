@@ -9,10 +9,11 @@
 #include "CTaskArray.h"
 #include "TaskFixtures.h"
 
+namespace TaskRecordTest {
+namespace {
+
 using namespace SCHEME;
 using namespace TaskFixtures;
-
-namespace {
 
 CCheckType AlphabetCheckType() {
     CCheckType checkType;
@@ -44,8 +45,6 @@ CTask TaskWithThreeCategories() {
     task.GetCategories()->Add(MakeCategory(103, 7, 2, "а#б", "нет"));
     return task;
 }
-
-}  // namespace
 
 TEST(CheckTypeRecord, WritesAndReadsTheGoldenBytes) {
     const std::string golden = Golden("checktype/alphabet/record.bin");
@@ -182,3 +181,6 @@ TEST(TaskRecord, ACategoryCountBeyondTheDataIsRefusedBeforeReading) {
         EXPECT_EQ(read.GetCategories()->Size(), 0u);
     }
 }
+
+}  // namespace
+}  // namespace TaskRecordTest

@@ -9,9 +9,10 @@
 #include "SchemeDbTest.h"
 #include "element/TableProbe.h"
 
-using namespace SCHEME;
-
+namespace SubjectDbTest {
 namespace {
+
+using namespace SCHEME;
 
 class SubjectDbTest : public SchemeDbTest {
 protected:
@@ -21,8 +22,6 @@ protected:
         Exec("DELETE FROM dbo.sc_ThirdChecks WHERE SubjectFK BETWEEN ? AND ?", range);
     }
 };
-
-}  // namespace
 
 TEST_F(SubjectDbTest, RowReaderTakesElevenColumnsFromItsPosition) {
     CRecordset rs(&db);
@@ -107,3 +106,6 @@ TEST_F(SubjectDbTest, TableProbeTellsWhetherATableExists) {
         EXPECT_EQ(exists, c.exists) << c.table;
     }
 }
+
+}  // namespace
+}  // namespace SubjectDbTest

@@ -15,6 +15,7 @@
 #include "CTestTypeArray.h"
 #include "DemoScheme.h"
 
+namespace SchemeFormsTest {
 namespace {
 
 namespace Demo = QorTest::Demo;
@@ -47,8 +48,6 @@ struct DemoForms : ::testing::Test {
     _smart_ptr_t<SCHEME::CScheme> scheme;
     _smart_ptr_t<SCHEME::CSubjectSheet> answerSheet;
 };
-
-}  // namespace
 
 TEST_F(DemoForms, FormBindsToTheSubjectSheetOfTheScheme) {
     CSheetValue form;
@@ -124,3 +123,6 @@ TEST_F(DemoForms, ControlSumsCoverEveryFormBlankOnesToo) {
     package.CalculateCRC("");
     EXPECT_NE(package.RealCRC(), package.CRC());
 }
+
+}  // namespace
+}  // namespace SchemeFormsTest

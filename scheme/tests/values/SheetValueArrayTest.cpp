@@ -10,13 +10,12 @@
 #include "CSheetValueArray.h"
 #include "TempDir.h"
 
+namespace SheetValueArrayTest {
 namespace {
 
 _smart_ptr_t<CSheetValue> NewForm() {
     return _smart_ptr_t<CSheetValue>(new CSheetValue);
 }
-
-}  // namespace
 
 TEST(SheetValueArray, NewPackageHasTheDefaultHeader) {
     CSheetValueArray package;
@@ -261,3 +260,6 @@ TEST(SheetValueArray, ClearTemporaryFolderGoesOnAfterAFailure) {
     EXPECT_FALSE(error.IsEmpty());
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "third"));
 }
+
+}  // namespace
+}  // namespace SheetValueArrayTest

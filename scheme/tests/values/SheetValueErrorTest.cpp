@@ -10,6 +10,7 @@
 #include "CViewerData.h"
 #include "FormLayout.h"
 
+namespace SheetValueErrorTest {
 namespace {
 
 using FormLayout::Binding;
@@ -64,8 +65,6 @@ std::string Span(const CSheetValueError& errors, const CUIntArray* borders, int 
 
 const char kExampleLine[] = "<HEAD>Поле <Код_1><\\HEAD>\n<VAL>[12345]<\\VAL>\nНеверный код";
 const char kExampleStripped[] = "Поле <Код_1>\n[12345]\nНеверный код";
-
-}  // namespace
 
 TEST(RuleError, KeepsItsLinesAndFieldNumber) {
     CStringArray lines;
@@ -334,3 +333,6 @@ TEST(SheetValueError, RepeatedFormCodeLine) {
         EXPECT_EQ(errors.GetAt(0)->GetErrorText()[0], c.line) << c.kind;
     }
 }
+
+}  // namespace
+}  // namespace SheetValueErrorTest

@@ -10,6 +10,7 @@
 #include "FormLayout.h"
 #include "TempDir.h"
 
+namespace SheetValueTest {
 namespace {
 
 using FormLayout::Form;
@@ -47,8 +48,6 @@ struct LookUpForm : Form {
         }
     }
 };
-
-}  // namespace
 
 TEST(SheetValueInit, EachFieldStartsFromItsKind) {
     // clang-format off
@@ -305,3 +304,6 @@ TEST(SheetValueInit, NoSchemeIsRefused) {
     EXPECT_EQ(form.GetFieldValues().GetSize(), 0);
     EXPECT_EQ(form.GetFileName(), "");
 }
+
+}  // namespace
+}  // namespace SheetValueTest

@@ -11,10 +11,11 @@
 #include "SchemeStandIn.h"
 #include "TaskFixtures.h"
 
+namespace VariantTest {
+namespace {
+
 using namespace SCHEME;
 using namespace ArchiveBytes;
-
-namespace {
 
 constexpr long kCheckType = 921500;
 
@@ -102,8 +103,6 @@ std::string VariantHead(long id) {
     return Int32(id) + Int32(6) + Int32(70) + Int32(301) + Int32(2) + Int32(1) + Int32(0) +
            Int32(4) + ShortText("А-17");
 }
-
-}  // namespace
 
 TEST(SchemeVariant, RecordHoldsItsTasksAndScalingEntriesAndReadsBack) {
     const CVariant variant = FullVariant();
@@ -367,3 +366,6 @@ TEST_F(VariantDb, RowsRoundTripWithAQuoteInTheAuthorsCode) {
     EXPECT_EQ(isNull, 1);
     EXPECT_EQ(read.GetAuthorCode(), "не прочитан") << "a NULL row leaves the fields";
 }
+
+}  // namespace
+}  // namespace VariantTest

@@ -17,9 +17,10 @@
 #include "VariantArray.h"
 #include "ZipPackage.h"
 
-using namespace QorSheet;
-
+namespace ExcelAutomationTest {
 namespace {
+
+using namespace QorSheet;
 
 const Variant kMissing = Variant::Missing();
 
@@ -74,8 +75,6 @@ std::string ReadAll(const CString& path) {
     std::ifstream in(path.GetString(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-}  // namespace
 
 TEST(ExcelAutomation, ServesThePrintersMembersByIdentifier) {
     // clang-format off
@@ -325,8 +324,6 @@ TEST(ExcelAutomation, FailuresAreComErrorsWithRussianTexts) {
               std::string::npos);
 }
 
-namespace {
-
 // The participant list as the export writes it: header block, table, borders, page setup.
 void ExportParticipants(const CString& path, int count) {
     Driver app = StartExcel();
@@ -386,8 +383,6 @@ void ExportParticipants(const CString& path, int count) {
     books.Call(277);
     app.Call(302);
 }
-
-}  // namespace
 
 TEST(ExcelAutomation, ParticipantExportReadsBack) {
     for (int count : {0, 100}) {
@@ -484,3 +479,6 @@ TEST(ExcelAutomation, HungLibreOfficeIsEnded) {
     EXPECT_FALSE(Internal::PrintWorkbook(*book, "", &error));
     EXPECT_EQ(error, CString("soffice не завершился за 1 с и был остановлен."));
 }
+
+}  // namespace
+}  // namespace ExcelAutomationTest

@@ -14,9 +14,10 @@
 #include "SheetWorkbook.h"
 #include "TempDir.h"
 
-using namespace QorSheet;
-
+namespace LayoutTest {
 namespace {
+
+using namespace QorSheet;
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -45,8 +46,6 @@ sheet "Второй"
 like "Первый"
 text H20 "конец" italic right
 )";
-
-}  // namespace
 
 TEST(SheetLayout, BuildsWhatTheDescriptionSays) {
     std::unique_ptr<Workbook> book;
@@ -131,13 +130,9 @@ TEST(SheetLayout, TargetCheckFindsEveryKindOfFault) {
     EXPECT_THROW(CheckTargets(*book, "delete 1 1 1\n"), SheetFailure);
 }
 
-namespace {
-
 std::unique_ptr<Workbook> Protocol() {
     return BuildFromLayout(ReadAll(QOR_TEMPLATE_DIR "/protocol-all.layout"));
 }
-
-}  // namespace
 
 TEST(ProtocolTemplate, NineSheetsEachOnePageInLiberationFonts) {
     auto book = Workbook::Load(Protocol()->Save(true));
@@ -170,8 +165,6 @@ TEST(ProtocolTemplate, BuiltTemplateStandsBesideTheAppealLibrary) {
         GTEST_SKIP() << "protocol-all.xltx is built with the appeal library; not built here";
     EXPECT_TRUE(Workbook::LoadFile(CString(path))->IsTemplate());
 }
-
-namespace {
 
 struct Word {
     double yMin, yMax;
@@ -246,8 +239,6 @@ public:
 private:
     QorTest::TempDir m_bin{"qor-sheet-lp"};
 };
-
-}  // namespace
 
 // One real conversion: a protocol copy with its hidden pages prints one PDF page per visible
 // sheet and the PDF carries the surname.
@@ -334,3 +325,6 @@ TEST(ProtocolTemplate, FirstPageClippedItsWrappedLabels) {
         EXPECT_TRUE(found) << "not read whole";
     }
 }
+
+}  // namespace
+}  // namespace LayoutTest

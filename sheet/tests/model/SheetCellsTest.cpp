@@ -5,6 +5,9 @@
 #include "SheetCells.h"
 #include "SheetFailure.h"
 
+namespace SheetCellsTest {
+namespace {
+
 using namespace QorSheet;
 using namespace QorSheet::Internal;
 
@@ -38,3 +41,6 @@ TEST(SheetCells, RowsCellsAndKeptAttributesComeOutOfTheBookBudget) {
         }
     }
 }
+
+}  // namespace
+}  // namespace SheetCellsTest

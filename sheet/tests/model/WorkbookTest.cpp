@@ -16,9 +16,10 @@
 #include "XmlPart.h"
 #include "ZipPackage.h"
 
-using namespace QorSheet;
-
+namespace WorkbookTest {
 namespace {
+
+using namespace QorSheet;
 
 std::unique_ptr<Workbook> Reload(const Workbook& book, bool asTemplate = false) {
     return Workbook::Load(book.Save(asTemplate));
@@ -75,8 +76,6 @@ std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-}  // namespace
 
 TEST(SheetWorkbook, TextsRoundTripByteForByte) {
     // clang-format off
@@ -359,11 +358,7 @@ TEST(SheetWorkbook, CellNamesBothWays) {
         EXPECT_FALSE(ParseCellName(bad, &r, &c)) << bad;
 }
 
-namespace {
-
 using FailingCall = QorTest::FailingSaveCall;
-
-}  // namespace
 
 TEST(SheetWorkbook, SaveFailedAtAnyCallLeavesTheOldFile) {
     QorTest::TempDir dir("qor-sheet-save");
@@ -431,8 +426,6 @@ TEST(SheetWorkbook, PartsOfEmptyElementsNoLongerExhaustMemory) {
     }
 }
 
-namespace {
-
 // A list of `rows` rows of a surname and a name, each text its own shared string, as a
 // spreadsheet program saves it; columns C and D of every row are merged.
 std::string SharedStringList(int rows) {
@@ -483,8 +476,6 @@ std::string SharedStringList(int rows) {
     return WithSharedStrings(sheet, strings);
 }
 
-}  // namespace
-
 // The book's bound on its trees took in the shared strings, at four nodes a string: a list of
 // 100,000 rows of two text columns was refused, and so was a merged range on every row beside
 // them. The shared strings are read without a tree now, and such a book opens within the memory
@@ -510,8 +501,6 @@ TEST(SheetWorkbook, ListOfAHundredThousandRowsInSharedStringsOpens) {
     EXPECT_LT(run.peakGrowthMiB, kMostGrowthMiB);
 }
 
-namespace {
-
 // A sheet whose row i holds in A the shared string i - 1 and in B the inline string `items[i-1]`.
 std::string SheetOfStrings(const std::vector<std::string>& items) {
     std::string sheet = std::string("<worksheet xmlns=\"") + kMain + "\"><sheetData>";
@@ -529,8 +518,6 @@ std::string StringsOf(const std::vector<std::string>& items) {
         strings += "<si>" + item + "</si>";
     return strings + "</sst>";
 }
-
-}  // namespace
 
 // A string took every text inside it: a phonetic guide and the line breaks between runs became
 // part of a cell's text. A shared string and an inline one are read by the same rule.
@@ -757,8 +744,6 @@ TEST(SheetWorkbook, SheetWithADamagedMergeIsRefusedOnEachUseAndSavedAsItCame) {
     EXPECT_EQ(back->GetText(2, 1, 1), CString("второй"));
 }
 
-namespace {
-
 std::string Repeated(const std::string& piece, int times) {
     std::string out;
     out.reserve(piece.size() * static_cast<size_t>(times));
@@ -779,8 +764,6 @@ std::string SheetOfCells(int rows, int cells, const std::string& after = std::st
            Repeated("<row>" + Repeated("<c/>", cells) + "</row>", rows) + after +
            "</sheetData></worksheet>";
 }
-
-}  // namespace
 
 // A part whose reading failed kept what it had taken of the book's bounds on its trees and cells,
 // though it kept nothing it had read: a sound sheet read after it was refused as too large, and
@@ -912,8 +895,6 @@ TEST(SheetWorkbook, SheetAddedUnderANameInUseOrUnfitIsRefused) {
     EXPECT_EQ(Reload(*book)->SheetName(3), longest);
 }
 
-namespace {
-
 std::string Lower(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -928,8 +909,6 @@ int CountOf(const std::string& text, const std::string& needle) {
         ++count;
     return count;
 }
-
-}  // namespace
 
 // A sheet was added under the first part name no entry of the package had, byte for byte, though
 // the book named it already: its content types kept a type for it, a relationship of the workbook
@@ -974,3 +953,6 @@ TEST(SheetWorkbook, SheetAddedTakesAPartNameTheBookDoesNotNameAlready) {
         EXPECT_EQ(Workbook::Load(saved)->GetText(3, 1, 1), CString("третий"));
     }
 }
+
+}  // namespace
+}  // namespace WorkbookTest

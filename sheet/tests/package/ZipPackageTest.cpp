@@ -8,6 +8,9 @@
 #include "XmlPart.h"
 #include "ZipPackage.h"
 
+namespace ZipPackageTest {
+namespace {
+
 using namespace QorSheet;
 using namespace QorSheet::Internal;
 
@@ -175,3 +178,6 @@ TEST(XmlPart, ChildTextsPastTheirElementBoundOrBrokenAreRefused) {
         }
     }
 }
+
+}  // namespace
+}  // namespace ZipPackageTest

@@ -6,7 +6,7 @@ namespace Cryptography::Base32Utils {
 
 namespace {
 
-const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
+const char kBase32Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
 
 int ValueOf(unsigned char c) {
     if (c >= 'A' && c <= 'Z')
@@ -28,7 +28,7 @@ void base32_encode(const unsigned char* data, int length, unsigned char* text) {
             bits = (bits << 8) | (i < size ? data[at + i] : 0);
         for (int k = 0; k < 8; ++k) {
             const bool hasData = 5 * k < 8 * size;
-            text[k] = hasData ? kAlphabet[(bits >> (35 - 5 * k)) & 0x1F] : '=';
+            text[k] = hasData ? kBase32Letters[(bits >> (35 - 5 * k)) & 0x1F] : '=';
         }
     }
 }

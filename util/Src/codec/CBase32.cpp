@@ -7,7 +7,7 @@ namespace Cryptography {
 
 namespace {
 
-unsigned char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
+unsigned char kBase32Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
 
 }  // namespace
 
@@ -36,7 +36,7 @@ int CBase32::Encode32Block(unsigned char* five_bytes, unsigned char* eight_chara
     for (int i = 0; i < 8; ++i) {
         if (values[i] > 31)
             return 0;
-        eight_characters[i] = kAlphabet[values[i]];
+        eight_characters[i] = kBase32Alphabet[values[i]];
     }
     return 1;
 }
@@ -92,7 +92,7 @@ int CBase32::Encode(unsigned char* data, int length, unsigned char* text, int& c
                 b = (data[bit / 8] >> (7 - bit % 8)) & 1;
             value = (value << 1) | b;
         }
-        text[count++] = kAlphabet[value];
+        text[count++] = kBase32Alphabet[value];
     }
     return 1;
 }
@@ -101,7 +101,7 @@ int CBase32::Decode32(unsigned char* text, int length, unsigned char* data) {
     if (!text || !data || length <= 0)
         return 1;
     unsigned char table[256];
-    ReverseMap(kAlphabet, table);
+    ReverseMap(kBase32Alphabet, table);
     uint32_t bits = 0;
     int pending = 0;
     int written = 0;

@@ -6,7 +6,7 @@ namespace Cryptography {
 
 namespace {
 
-const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+const char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 unsigned ValueOf(unsigned char c) {
     if (c >= 'A' && c <= 'Z')
@@ -36,7 +36,7 @@ int CBase64::Encode(unsigned char* data, int length, unsigned char* text, int& c
         for (int i = 0; i < 3; ++i)
             bits = (bits << 8) | (at + i < length ? data[at + i] : 0);
         for (int k = 0; k < 4; ++k)
-            text[count++] = kAlphabet[(bits >> (18 - 6 * k)) & 0x3F];
+            text[count++] = kBase64Alphabet[(bits >> (18 - 6 * k)) & 0x3F];
     }
     static const int padding[3] = {0, 2, 1};
     for (int i = 0; i < padding[length % 3]; ++i)

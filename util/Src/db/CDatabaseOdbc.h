@@ -3,6 +3,7 @@
 // The ODBC API for the database classes. unixODBC's headers bring their own copies of the
 // Windows scalar types, which clash with ours; this header tells them ours are already there
 // and supplies the few they still need. Include it instead of <sql.h> and never from inc/.
+#include "MessageTarget.h"  // the system's one HWND, which odbcinst.h names
 #include "WinTypes.h"
 
 #ifndef ALREADY_HAVE_WINDOWS_TYPE
@@ -26,7 +27,6 @@ typedef float SFLOAT;
 typedef void* PTR;
 typedef short RETCODE;
 typedef void* SQLHWND;
-typedef void* HWND;
 typedef DWORD* LPDWORD;
 typedef WCHAR* LPWSTR;
 typedef const WCHAR* LPCWSTR;

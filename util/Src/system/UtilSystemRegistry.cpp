@@ -11,7 +11,7 @@ const char kBadPath[] = "Некорректно задан путь в реес�
 const char kBadType[] = "Некорректный тип данных в реестре.";
 
 // "key\name" split at the last backslash; false when there is none.
-bool SplitPath(const CString& path, CString& key, CString& name) {
+bool SplitValuePath(const CString& path, CString& key, CString& name) {
     const int slash = path.ReverseFind('\\');
     if (slash < 0)
         return false;
@@ -36,7 +36,7 @@ int GetRegistryKeyValue(HKEY root, CString path, unsigned char*& data, unsigned 
     size = 0;
     type = 0;
     CString key, name;
-    if (!SplitPath(path, key, name)) {
+    if (!SplitValuePath(path, key, name)) {
         comment.CreateComment(kBadPath, 0);
         return 0;
     }
@@ -118,7 +118,7 @@ int SetRegistryKeyValue(HKEY root, CString path, unsigned char* data, unsigned l
                         unsigned long type, CString* error) {
     CCommentCreater comment(error, "::SetRegistryKeyValue");
     CString key, name;
-    if (!SplitPath(path, key, name)) {
+    if (!SplitValuePath(path, key, name)) {
         comment.CreateComment(kBadPath, 0);
         return 0;
     }

@@ -22,7 +22,7 @@ using QorUtil::Internal::ToQt;
 const char kSection[] = "LastPath";
 const char kEntry[] = "LastPath";
 
-bool EndsWithSlash(const CString& path) {
+bool FolderEndsWithSlash(const CString& path) {
     return !path.IsEmpty() &&
            (path[path.GetLength() - 1] == '\\' || path[path.GetLength() - 1] == '/');
 }
@@ -103,7 +103,7 @@ void CSelectFolderDialog::accept() {
         }
         return;
     }
-    if (!EndsWithSlash(path))
+    if (!FolderEndsWithSlash(path))
         path += '\\';
     const CString question =
         "Директория по указанному пути '" + path + "' не существует.\nСоздать директорию?";

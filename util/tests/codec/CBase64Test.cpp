@@ -7,6 +7,7 @@
 
 using Cryptography::CBase64;
 
+namespace CBase64Test {
 namespace {
 
 constexpr unsigned char kUntouched = 0xEE;
@@ -14,8 +15,6 @@ constexpr unsigned char kUntouched = 0xEE;
 unsigned char* U(std::string& s) {
     return reinterpret_cast<unsigned char*>(s.data());
 }
-
-}  // namespace
 
 TEST(CBase64, RfcVectors) {
     struct {
@@ -68,3 +67,6 @@ TEST(CBase64, ForeignCharactersCountAsZero) {
     EXPECT_EQ(std::string(out, out + 3), "foo");
     EXPECT_EQ(std::string(out + 3, out + 6), std::string(3, '\0'));
 }
+
+}  // namespace
+}  // namespace CBase64Test

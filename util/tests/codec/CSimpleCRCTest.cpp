@@ -10,6 +10,7 @@
 #include "KCRC.h"
 #include "TempDir.h"
 
+namespace CSimpleCRCTest {
 namespace {
 
 // A private folder for file digests; left behind when a test fails, for a look.
@@ -33,8 +34,6 @@ protected:
 unsigned char* U(const char* text) {
     return reinterpret_cast<unsigned char*>(const_cast<char*>(text));
 }
-
-}  // namespace
 
 TEST(CSimpleCRC, PublishedCrcCheckValues) {
     const char nine[] = "123456789";
@@ -180,3 +179,6 @@ TEST_F(DigestFiles, OldChecksumOfFile) {
     crc.InitCRC(5);
     EXPECT_EQ(crc.CountFileCRCOld(Write("old.txt", "Контрольная сумма")), "dcdvy");
 }
+
+}  // namespace
+}  // namespace CSimpleCRCTest

@@ -23,6 +23,7 @@
 #include "CRecordset.h"
 #include "DbTestServer.h"
 
+namespace CDatabaseTest {
 namespace {
 
 class CDatabaseTest : public DbFixture {
@@ -202,10 +203,6 @@ TEST(CDatabaseOpen, BadConnectionThrowsWithoutPassword) {
     EXPECT_TRUE(db.GetConnect().IsEmpty());
 }
 
-}  // namespace
-
-namespace {
-
 // The first column of the first row, as text.
 CString Scalar(CDatabase& db, const CString& sql, const std::vector<CDatabaseParam>& params = {}) {
     CRecordset rs(&db);
@@ -229,8 +226,6 @@ void ExpectStatementFailsAsLost(CDatabase& db) {
         e->Delete();
     }
 }
-
-}  // namespace
 
 // The driver cut "a\0b" to "a" and reported success.
 TEST_F(CDatabaseTest, TextParameterWithNulIsRefusedNotCut) {
@@ -361,8 +356,6 @@ TEST_F(CDatabaseTest, FailedCommitKeepsDriverText) {
     EXPECT_FALSE(db.IsOpen());
 }
 
-namespace {
-
 // Stands between the driver and the test server, passing bytes both ways until frozen; then it
 // reads and answers nothing more, as a host that dropped off the network while its connections
 // still look open.
@@ -461,8 +454,6 @@ private:
     std::thread m_thread;
 };
 
-}  // namespace
-
 // The query time-out is a timer inside the server: when the server stopped answering, a call
 // waited for as long as the link held (a minute in the field) and then reported success. Cut
 // off, it came back later than its time-out and grace.
@@ -534,8 +525,6 @@ TEST(CDatabaseDeadServer, ConnectionsOpenedTogetherEachKnowTheirSocket) {
         EXPECT_GE(db->m_pWatch->socket, 0);
     }
 }
-
-namespace {
 
 /// A table of one column for a test that loses its connection, seen through a second one.
 class LostConnectionTest : public ::testing::Test {
@@ -719,3 +708,4 @@ TEST_F(CDatabaseTest, BoundInListSeesRowsAnotherConnectionClosed) {
 }
 
 }  // namespace
+}  // namespace CDatabaseTest

@@ -15,6 +15,7 @@
 #include "TempDir.h"
 #include "UtilTablesTrace.h"
 
+namespace UtilTablesTest {
 namespace {
 
 struct Record {
@@ -186,3 +187,4 @@ TEST_F(UtilTablesServerTest, TransactionsAndJetProbe) {
 }
 
 }  // namespace
+}  // namespace UtilTablesTest

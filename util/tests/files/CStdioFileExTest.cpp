@@ -5,6 +5,7 @@
 #include "CFileException.h"
 #include "FoldersTestSupport.h"
 
+namespace CStdioFileExTest {
 namespace {
 
 std::vector<CString> ReadAll(const CString& path, unsigned codePage = static_cast<unsigned>(-1)) {
@@ -24,8 +25,6 @@ const std::string kUtf8Text =
     "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xE4\xB8\xAD\r\n"
     "\xD0\xBC\xD0\xB8\xD1\x80";
 const std::vector<CString> kLines = {"Привет, #", "мир"};
-
-}  // namespace
 
 TEST(CStdioFileEx, ReadsEachEncodingInto1251WithTheFiller) {
     FoldersTest::TempDir dir;
@@ -135,3 +134,6 @@ TEST(CStdioFileEx, StaticConversions) {
     EXPECT_EQ(CStdioFileEx::GetNewUnicodeStringFromMultiByteString("abcd", wbuffer, -1), 4u);
     EXPECT_EQ(CStdioFileEx::GetUnicodeStringFromMultiByteString(nullptr, wide, 16, -1), 0u);
 }
+
+}  // namespace
+}  // namespace CStdioFileExTest

@@ -18,9 +18,10 @@
 #include "UtilLog.h"
 #include "t_logger_message.h"
 
-using namespace LogTest;
-
+namespace LogFilesTest {
 namespace {
+
+using namespace LogTest;
 
 using LogFileTest = LogFolderTest;
 using RotationTest = LogFolderTest;
@@ -35,8 +36,6 @@ std::map<std::string, std::string> Folder(const std::string& dir) {
             files[entry.path().filename().string()] = ReadFile(entry.path().string());
     return files;
 }
-
-}  // namespace
 
 TEST_F(LogFileTest, TextLinesHaveThePrefixAndIndentTheirContinuations) {
     t_logger_config_t config = Config(1);
@@ -372,8 +371,6 @@ TEST_F(LogFileTest, WriteCutShortLeavesNoTornRecord) {
     EXPECT_EQ(DecodeMessage(log.records[1].body).text, "after");
 }
 
-namespace {
-
 // The other writer of the torn-record test: when the logger's write finds the size limit, another
 // process's record lands in the file before the logger sees the write fail.
 int g_otherWriter = -1;
@@ -391,8 +388,6 @@ void AppendOtherRecord(int) {
     limit.rlim_cur = kept;
     setrlimit(RLIMIT_FSIZE, &limit);
 }
-
-}  // namespace
 
 TEST_F(LogFileTest, TornRecordIsKeptWhenAnotherWriterAppendedAfterIt) {
     const std::string path = Path("x.qrlb");
@@ -422,3 +417,6 @@ TEST_F(LogFileTest, TornRecordIsKeptWhenAnotherWriterAppendedAfterIt) {
     EXPECT_EQ(after.substr(0, before.size()), before);
     EXPECT_EQ(after.substr(after.size() - other.size()), other);
 }
+
+}  // namespace
+}  // namespace LogFilesTest

@@ -13,15 +13,14 @@
 #include "LogTestSupport.h"
 #include "Logging.h"
 
-using namespace LogTest;
-
+namespace LoggingTest {
 namespace {
+
+using namespace LogTest;
 
 #define LOG_AT(level, ...) Trace(level, "QorUtil", "LoggingTest.cpp", "Test", __LINE__, __VA_ARGS__)
 
 using SlotTest = LogFolderTest;
-
-}  // namespace
 
 TEST_F(SlotTest, SecondInitializeFromSameThreadKeepsTheFirstConfiguration) {
     t_logger_config_t first = Config(1, "first");
@@ -178,3 +177,8 @@ TEST_F(SlotTest, ForkedChildDoesNotWriteThroughItsParentsSlot) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_EQ(Lines(ReadFile(Path("x.qrlg"))).size(), 1u);
 }
+
+}  // namespace
+}  // namespace LoggingTest
+
+#undef LOG_AT

@@ -13,9 +13,10 @@
 #include "UtilSystem.h"
 #include "t_logger_cpu_info.h"
 
-using namespace LogTest;
-
+namespace SystemLogsTest {
 namespace {
+
+using namespace LogTest;
 
 using SystemLogTest = LogFolderTest;
 
@@ -36,8 +37,6 @@ MemoryBody DecodeMemory(const std::string& body) {
     EXPECT_TRUE(in.AtEnd());
     return m;
 }
-
-}  // namespace
 
 // A slot keeps its counters from one owner to the next, so the numbers here are relative to
 // what the slot already holds.
@@ -258,3 +257,6 @@ TEST(CpuRecord, BodyIsThreeTimesAndTheText) {
         "cpu";
     EXPECT_EQ(bytes, expected);
 }
+
+}  // namespace
+}  // namespace SystemLogsTest

@@ -15,6 +15,7 @@
 
 namespace fs = std::filesystem;
 
+namespace ScriptTest {
 namespace {
 
 // Bitwise CRC-32 (zip), written here so the library's checksum is checked against its own
@@ -319,3 +320,4 @@ TEST_F(ScriptTest, DeleteRecLeavesIdsForRebuild) {
 }
 
 }  // namespace
+}  // namespace ScriptTest

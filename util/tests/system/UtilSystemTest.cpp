@@ -22,6 +22,7 @@
 
 namespace fs = std::filesystem;
 
+namespace UtilSystemTest {
 namespace {
 
 std::string ReadAll(const fs::path& path) {
@@ -279,3 +280,4 @@ TEST(KillLatestExcel, EndsNothingAndSaysSo) {
 }
 
 }  // namespace
+}  // namespace UtilSystemTest

@@ -14,4 +14,5 @@
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
     return "leak:libfontconfig\n";
 }
+#undef QOR_TESTS_ASAN
 #endif
